@@ -1,0 +1,55 @@
+#include "common/arithmetic.h"
+
+#include <gtest/gtest.h>
+
+TEST(RoundHalfAway, HalvesGoAwayFromZero) {
+  struct Case {
+    double value;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {2.5, 3},                  // nearbyint rounds half to even: 2
+      {-2.5, -3},                // floor(x + 0.5) gives -2
+      {0.49999999999999994, 0},  // x + 0.5 rounds up to 1.0 before the cut
+      {111.5, 112},
+      {-111.5, -112},
+      {32767.5, 32768},          // the answer need not fit 16 bits
+      {12.5, 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(RoundHalfAway(c.value), c.expected);
+  }
+  // a * c / b keeps a true half exact: 29 of 200 is 14.5
+  EXPECT_EQ(RoundHalfAway(29.0 * 100 / 200), 15);
+}
+
+TEST(WrapInt16, TwosComplement) {
+  EXPECT_EQ(WrapInt16(32768), -32768);
+  EXPECT_EQ(WrapInt16(65535), -1);
+  EXPECT_EQ(WrapInt16(-32769), 32767);
+  EXPECT_EQ(WrapInt16(123), 123);
+  EXPECT_EQ(CheckedInt16(-32768), -32768);
+}
+
+TEST(OneDecimal, RoundsTheExactDoubleHalfAway) {
+  struct Case {
+    double value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {231.25, "231.3"},  // exact half: printf gives 231.2
+      {0.05, "0.1"},      // 0.05 is slightly above a half in binary
+      {0.15, "0.1"},      // 0.15 is slightly below
+      {-2.25, "-2.3"},
+      {99.95, "100.0"},   // 99.9500000000000028... in binary
+      {9.96, "10.0"},
+      {0.0, "0.0"},
+      {-0.04, "0.0"},
+      {1000.0, "1000.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(OneDecimal(c.value), c.expected);
+  }
+}

@@ -1,0 +1,157 @@
+#include "common/percentage_matrix.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/text_file.h"
+
+namespace {
+
+[[noreturn]] void OutsideMatrix(int i, int j) {
+  std::fprintf(stderr, "internal error: matrix cell (%d, %d) outside the table\n", i, j);
+  std::abort();
+}
+
+std::string RightAligned(std::int32_t value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width) {
+    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+  }
+  return digits;
+}
+
+// One row's values, laid out k to a line; the row always ends with a line end.
+void WriteValues(TextWriter& file, const PercentageMatrix& matrix, int row, int count,
+                 ValueLayout layout) {
+  std::string line;
+  for (int j = 1; j <= count; ++j) {
+    line += RightAligned(matrix.Cell(row, j), layout.width);
+    if (j % layout.perLine == 0 || j == count) {
+      file.WriteLine(line);
+      line.clear();
+    }
+  }
+}
+
+bool Fits(std::int32_t count) { return count >= 0 && count <= kMatrixSize; }
+
+}  // namespace
+
+std::int16_t& PercentageMatrix::Cell(int i, int j) {
+  if (!cells || i < 1 || j < 1 || i > kMatrixSize || j > kMatrixSize) OutsideMatrix(i, j);
+  return (*cells)[static_cast<std::size_t>((i - 1) * kMatrixSize + (j - 1))];
+}
+
+std::int16_t PercentageMatrix::Cell(int i, int j) const {
+  if (!cells || i < 1 || j < 1 || i > kMatrixSize || j > kMatrixSize) OutsideMatrix(i, j);
+  return (*cells)[static_cast<std::size_t>((i - 1) * kMatrixSize + (j - 1))];
+}
+
+std::string& LanguageNames::operator[](int i) {
+  if (i < 1 || i > kMatrixSize) OutsideMatrix(i, 0);
+  return entries[static_cast<std::size_t>(i)];
+}
+
+const std::string& LanguageNames::operator[](int i) const {
+  if (i < 1 || i > kMatrixSize) OutsideMatrix(i, 0);
+  return entries[static_cast<std::size_t>(i)];
+}
+
+void CreateMatrix(PercentageMatrix& matrix) {
+  matrix.cells = std::make_unique<std::array<std::int16_t, kMatrixSize * kMatrixSize>>();
+  matrix.cells->fill(0);
+  matrix.rows = 0;
+  matrix.columns = 0;
+  matrix.kind.clear();
+}
+
+void FreeMatrix(PercentageMatrix& matrix) { matrix.cells.reset(); }
+
+ValueLayout LayoutOfWidth(int width) { return ValueLayout{width, 80 / width}; }
+
+ValueLayout ValueWidth(std::string_view kind) {
+  std::size_t at = (!kind.empty() && kind[0] == '^') ? 1 : 0;
+  char key = at < kind.size() ? kind[at] : '\0';
+  if (key == 'A' || key == 'D' || key == 'L' || key == 'S') return LayoutOfWidth(6);
+  // "%" gives 4; so does any kind line the rule does not name.
+  return LayoutOfWidth(4);
+}
+
+bool ReadTriangular(PercentageMatrix& matrix, LanguageNames& names, const std::string& fileName) {
+  TextReader file(fileName);
+  std::int16_t n = file.ReadInt16();
+  file.SkipLine();
+  if (!Fits(n)) {
+    matrix.rows = matrix.columns = n;
+    return false;
+  }
+  matrix.rows = matrix.columns = n;
+  file.ReadLine(matrix.kind);
+  if (n >= 1) {
+    names[1] = file.ReadText(kNameLength);
+    file.SkipLine();
+  }
+  for (int i = 2; i <= n; ++i) {
+    file.ReadInt16();  // the row number, not checked
+    file.ReadChar();   // the one separator after it
+    names[i] = file.ReadText(kNameLength);
+    file.SkipLine();
+    for (int j = 1; j < i; ++j) {
+      std::int16_t value = file.ReadInt16();
+      matrix.Cell(i, j) = value;
+      matrix.Cell(j, i) = value;
+    }
+  }
+  for (int i = 1; i <= n; ++i) matrix.Cell(i, i) = 0;
+  return true;
+}
+
+void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
+                     const std::string& fileName, ValueLayout layout) {
+  TextWriter file(fileName);
+  file.WriteLine(std::to_string(matrix.rows) + " lists");
+  file.WriteLine(matrix.kind);
+  if (matrix.rows >= 1) file.WriteLine(names[1]);
+  for (int i = 2; i <= matrix.rows; ++i) {
+    file.WriteLine(std::to_string(i) + " " + names[i]);
+    WriteValues(file, matrix, i, i - 1, layout);
+  }
+  file.Close();
+}
+
+bool ReadSquare(PercentageMatrix& matrix, const std::string& fileName) {
+  TextReader file(fileName);
+  std::int16_t n = file.ReadInt16();
+  file.SkipLine();
+  matrix.rows = matrix.columns = n;
+  if (!Fits(n)) return false;
+  file.SkipLine();  // the empty second line
+  file.ReadLine(matrix.kind);
+  if (!matrix.kind.empty() && matrix.kind[0] == 'L') {
+    std::int16_t m = file.ReadInt16();
+    file.SkipLine();
+    matrix.columns = m;
+    if (!Fits(m)) return false;
+  }
+  for (int i = 1; i <= n; ++i) {
+    file.ReadInt16();  // the row number, not checked
+    file.SkipLine();
+    for (int j = 1; j <= matrix.columns; ++j) matrix.Cell(i, j) = file.ReadInt16();
+  }
+  return true;
+}
+
+void WriteSquare(const PercentageMatrix& matrix, const std::string& fileName, ValueLayout layout) {
+  TextWriter file(fileName);
+  file.WriteLine(std::to_string(matrix.rows) + " lists");
+  file.WriteLine();
+  file.WriteLine(matrix.kind);
+  if (!matrix.kind.empty() && matrix.kind[0] == 'L') {
+    file.WriteLine(std::to_string(matrix.columns) + " cells across");
+  }
+  for (int i = 1; i <= matrix.rows; ++i) {
+    file.WriteLine(std::to_string(i));
+    WriteValues(file, matrix, i, matrix.columns, layout);
+  }
+  file.Close();
+}

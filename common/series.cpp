@@ -1,0 +1,54 @@
+#include "common/series.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool SeriesKindOf(std::string_view extension, SeriesKind& kind) {
+  if (extension.size() != 4 || extension[0] != '.' || !IsDigit(extension[2]) ||
+      !IsDigit(extension[3])) {
+    return false;
+  }
+  switch (extension[1]) {
+    case '0':
+      kind = SeriesKind::kPlain;
+      return true;
+    case 'S':
+    case 's':
+      kind = SeriesKind::kS;
+      return true;
+    case 'C':
+    case 'c':
+      kind = SeriesKind::kC;
+      return true;
+    case 'G':
+    case 'g':
+      kind = SeriesKind::kG;
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string NextSeriesExtension(std::string_view extension, SeriesKind kind) {
+  std::string next(extension);
+  int counted = kind == SeriesKind::kPlain ? 3 : 2;
+  int last = static_cast<int>(next.size()) - 1;
+  for (int k = 0; k < counted && last - k >= 1; ++k) {
+    char& c = next[static_cast<std::size_t>(last - k)];
+    if (c == '9') {
+      if (k == counted - 1) {
+        c = 'A';  // no place left to carry into
+        break;
+      }
+      c = '0';
+      continue;  // carry
+    }
+    if (c == 'Z') break;
+    ++c;
+    break;
+  }
+  return next;
+}

@@ -1,0 +1,23 @@
+// A data set of item lists may span a series of numbered files sharing one
+// base name: DATA.000, DATA.001, ... or DATA.S00, DATA.S01, ... The kind of
+// the series comes from the extension of its first file: a dot, a kind letter
+// (0 for the plain item-by-item lists, S or C for item-by-item lists with a
+// header, G for list-by-list lists with a header) and two digits.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+enum class SeriesKind { kPlain, kS, kC, kG };
+
+// Answers false for an extension not of the form dot, kind letter, two digits.
+bool SeriesKindOf(std::string_view extension, SeriesKind& kind);
+
+// The next file's extension: the last character goes up ("0" .. "8" and
+// "A" .. "Y" by one), a "9" becomes "0" and carries into the character before
+// it, over at most 3 characters for the plain kind and 2 for the others; a "9"
+// that can carry no further becomes "A"; a "Z" does not count up.
+//   .009 -> .010   .999 -> .A00   .S09 -> .S10   .S99 -> .SA0   .SA9 -> .SB0
+// So the numbering has no successor after .Z99 or .SZ9: the next name is one
+// that came before, and a reader ends the series at the first repeat.
+std::string NextSeriesExtension(std::string_view extension, SeriesKind kind);

@@ -1,0 +1,47 @@
+#include "common/series.h"
+
+#include <gtest/gtest.h>
+
+TEST(SeriesKindOf, ExtensionGivesTheKind) {
+  struct Case {
+    const char* extension;
+    bool valid;
+    SeriesKind kind;
+  };
+  const Case cases[] = {
+      {".000", true, SeriesKind::kPlain}, {".S00", true, SeriesKind::kS},
+      {".C05", true, SeriesKind::kC},     {".G00", true, SeriesKind::kG},
+      {".TXT", false, {}},                {".S0", false, {}},
+      {".X00", false, {}},                {"", false, {}},
+      {".SA0", false, {}},  // a later file, not a first one
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extension);
+    SeriesKind kind{};
+    EXPECT_EQ(SeriesKindOf(c.extension, kind), c.valid);
+    if (c.valid) {
+      EXPECT_EQ(kind, c.kind);
+    }
+  }
+}
+
+TEST(NextSeriesExtension, CountsUpWithCarries) {
+  struct Case {
+    const char* from;
+    SeriesKind kind;
+    const char* to;
+  };
+  const Case cases[] = {
+      {".000", SeriesKind::kPlain, ".001"}, {".009", SeriesKind::kPlain, ".010"},
+      {".099", SeriesKind::kPlain, ".100"}, {".999", SeriesKind::kPlain, ".A00"},
+      {".A09", SeriesKind::kPlain, ".A10"}, {".Y99", SeriesKind::kPlain, ".Z00"},
+      {".Z99", SeriesKind::kPlain, ".Z00"},  // no successor: a repeat
+      {".S00", SeriesKind::kS, ".S01"},     {".S09", SeriesKind::kS, ".S10"},
+      {".S99", SeriesKind::kS, ".SA0"},     {".SA9", SeriesKind::kS, ".SB0"},
+      {".SZ9", SeriesKind::kS, ".SZ0"},     {".G19", SeriesKind::kG, ".G20"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    EXPECT_EQ(NextSeriesExtension(c.from, c.kind), c.to);
+  }
+}

@@ -1,0 +1,97 @@
+#include "platform/dos_names.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <vector>
+#include <algorithm>
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool PathExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+std::string UpperCaseDos(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return result;
+}
+
+DosName SplitDosName(std::string_view typed, std::size_t directoryLimit) {
+  DosName result;
+  std::size_t rest = 0;
+  for (std::size_t i = typed.size(); i > 0; --i) {
+    if (IsSeparator(typed[i - 1])) {
+      rest = i;
+      break;
+    }
+  }
+  result.directory = std::string(typed.substr(0, rest));
+  if (result.directory.size() > directoryLimit) result.directory.resize(directoryLimit);
+  std::string_view file = typed.substr(rest);
+  std::size_t dot = file.find('.');
+  std::string_view name = file.substr(0, dot);
+  result.name = UpperCaseDos(name.substr(0, 8));
+  if (dot != std::string_view::npos) {
+    result.extension = UpperCaseDos(file.substr(dot, 4));
+  }
+  return result;
+}
+
+std::string BaseName(const DosName& name) { return name.directory + name.name; }
+
+std::string EchoArgument(std::string_view typed) {
+  std::size_t rest = 0;
+  for (std::size_t i = typed.size(); i > 0; --i) {
+    if (IsSeparator(typed[i - 1])) {
+      rest = i;
+      break;
+    }
+  }
+  return std::string(typed.substr(0, rest)) + UpperCaseDos(typed.substr(rest));
+}
+
+std::string HostPath(std::string_view dosName) {
+  std::string path(dosName);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+std::string ResolveExisting(std::string_view dosName) {
+  std::string path = HostPath(dosName);
+  if (path.empty() || PathExists(path)) return path;
+  std::size_t slash = path.rfind('/');
+  std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (file.empty()) return path;
+  DIR* folder = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (folder == nullptr) return path;
+  std::vector<std::string> matches;
+  while (const dirent* entry = ::readdir(folder)) {
+    if (EqualIgnoringCase(entry->d_name, file)) matches.emplace_back(entry->d_name);
+  }
+  ::closedir(folder);
+  if (matches.empty()) return path;
+  std::sort(matches.begin(), matches.end());
+  return directory + matches.front();
+}

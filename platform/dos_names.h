@@ -1,0 +1,41 @@
+// DOS file names on a Linux file system.
+//
+// A name as the user types it is an optional directory part (through the
+// last "\", "/" or ":"), a name part (up to the first ".", at most 8
+// characters) and an extension (from that "." on, at most 4 characters with
+// the dot). The name part and the extension are upper-cased (letters a to z
+// only); the directory part is kept as typed, because a Linux file system is
+// case-sensitive and upper-casing "data/study" would point elsewhere.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct DosName {
+  std::string directory;  // as typed, its last separator included; may be empty
+  std::string name;       // upper-cased, at most 8 characters
+  std::string extension;  // upper-cased, "" or "." and up to 3 characters
+};
+
+// Letters a to z become A to Z; every other byte stays.
+std::string UpperCaseDos(std::string_view text);
+
+// Splits as described above. directoryLimit cuts the directory part (the
+// vocabulary list rule keeps at most 67 characters of it).
+DosName SplitDosName(std::string_view typed, std::size_t directoryLimit = std::string::npos);
+
+// Directory part plus name part: the stem every output file name is built on.
+std::string BaseName(const DosName& name);
+
+// The argument as a program echoes it in a refusal: the directory part as
+// typed, the rest upper-cased but not cut ("mydata.txt" gives MYDATA.TXT).
+std::string EchoArgument(std::string_view typed);
+
+// The Linux path of a DOS name: "\" becomes "/".
+std::string HostPath(std::string_view dosName);
+
+// The Linux path to open for a file that should exist: the computed name when
+// it exists, else the one file of its directory whose name matches it without
+// regard to letter case (the first in byte order when several do), else the
+// computed name itself, so that opening it reports the file as missing.
+std::string ResolveExisting(std::string_view dosName);

@@ -1,0 +1,29 @@
+// Memory and disk figures of the machine, as 32-bit counts of bytes.
+//
+// The programs plan their passes and check their outputs against these
+// figures. They are read once in a program's main and passed down, so that
+// tests can run the multi-pass and the out-of-space paths with small figures.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// The largest block that can still be allocated: the machine's available
+// memory (MemAvailable), capped at 2^31 - 1.
+std::int32_t LargestFreeBlock();
+
+// The total free memory; on Linux the same figure as the largest block.
+std::int32_t TotalFreeMemory();
+
+// Free space of the file system that holds the given directory ("" for the
+// current one), capped at 2^31 - 1.
+std::int32_t FreeDiskSpace(std::string_view directory);
+
+// Local time with hundredths of a second, for seeding a random generator.
+struct LocalTime {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int hundredths = 0;
+};
+LocalTime ReadLocalTime();

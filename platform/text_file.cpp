@@ -1,0 +1,300 @@
+#include "platform/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+
+#include "platform/dos_names.h"
+#include "platform/io_error.h"
+
+namespace {
+
+constexpr std::size_t kReadBlock = 1 << 16;
+constexpr std::size_t kWriteBlock = 1 << 16;
+constexpr int kEndOfFileByte = 0x1A;
+
+// ENOENT means "path not found" (3) when the directory itself is missing.
+int OpenFailureNumber(int error, const std::string& path, bool writing) {
+  if (error == ENOENT) {
+    std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+      struct stat info {};
+      if (::stat(path.substr(0, slash).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return 3;
+    }
+    return 2;
+  }
+  return IoNumberFromErrno(error, writing);
+}
+
+}  // namespace
+
+bool ParseWholeNumber(std::string_view token, std::int32_t& value) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
+    negative = token[i] == '-';
+    ++i;
+  }
+  if (i == token.size()) return false;
+  std::int64_t magnitude = 0;
+  for (; i < token.size(); ++i) {
+    if (token[i] < '0' || token[i] > '9') return false;
+    magnitude = magnitude * 10 + (token[i] - '0');
+    if (magnitude > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return false;
+  }
+  std::int64_t signedValue = negative ? -magnitude : magnitude;
+  if (signedValue > std::numeric_limits<std::int32_t>::max() ||
+      signedValue < std::numeric_limits<std::int32_t>::min()) {
+    return false;
+  }
+  value = static_cast<std::int32_t>(signedValue);
+  return true;
+}
+
+// ---------------------------------------------------------------- TextReader
+
+TextReader::TextReader(std::string dosName) : name_(std::move(dosName)) {
+  std::string path = ResolveExisting(name_);
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) FailIo(OpenFailureNumber(errno, path, false), "opening", name_);
+  struct stat info {};
+  if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    FailIo(5, "opening", name_);
+  }
+  buffer_.resize(kReadBlock);
+}
+
+TextReader::~TextReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void TextReader::Fill() {
+  if (ended_ || pos_ < size_) return;
+  pos_ = 0;
+  size_ = 0;
+  for (;;) {
+    ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) FailIo(IoNumberFromErrno(errno, false), "reading", name_);
+    if (got == 0) ended_ = true;
+    size_ = static_cast<std::size_t>(got);
+    return;
+  }
+}
+
+int TextReader::Peek() {
+  Fill();
+  if (pos_ >= size_) return -1;
+  unsigned char c = static_cast<unsigned char>(buffer_[pos_]);
+  if (c == kEndOfFileByte) {
+    ended_ = true;
+    pos_ = size_ = 0;
+    return -1;
+  }
+  return c;
+}
+
+int TextReader::Get() {
+  int c = Peek();
+  if (c >= 0) ++pos_;
+  return c;
+}
+
+bool TextReader::AtEnd() { return Peek() < 0; }
+
+bool TextReader::AtLineEnd() {
+  int c = Peek();
+  return c < 0 || c == '\r' || c == '\n';
+}
+
+void TextReader::SkipLineEnd() {
+  int c = Peek();
+  if (c == '\r') {
+    Get();
+    if (Peek() == '\n') Get();
+  } else if (c == '\n') {
+    Get();
+  }
+}
+
+std::string TextReader::ReadText(std::size_t limit) {
+  std::string text;
+  while (text.size() < limit && !AtLineEnd()) text.push_back(static_cast<char>(Get()));
+  return text;
+}
+
+void TextReader::SkipLine() {
+  while (!AtLineEnd()) Get();
+  SkipLineEnd();
+}
+
+bool TextReader::ReadLine(std::string& line, std::size_t limit) {
+  line.clear();
+  if (AtEnd()) return false;
+  line = ReadText(limit);
+  SkipLine();
+  return true;
+}
+
+char TextReader::ReadChar() {
+  if (AtLineEnd()) return '\r';
+  return static_cast<char>(Get());
+}
+
+bool TextReader::ReadToken(std::string& token) {
+  token.clear();
+  for (;;) {
+    int c = Peek();
+    if (c < 0) return false;
+    if (c > ' ') break;
+    Get();
+  }
+  for (;;) {
+    int c = Peek();
+    if (c < 0 || c == ' ' || c == '\t' || c == '\r' || c == '\n') break;
+    token.push_back(static_cast<char>(Get()));
+    // A number never needs more; a longer token is garbage all the same.
+    if (token.size() > 64) {
+      while (!AtLineEnd() && Peek() != ' ' && Peek() != '\t') Get();
+      break;
+    }
+  }
+  return true;
+}
+
+bool TextReader::TryReadInt32(std::int32_t& value) {
+  std::string token;
+  if (!ReadToken(token)) return false;
+  if (!ParseWholeNumber(token, value)) FailIo(106, "reading", name_);
+  return true;
+}
+
+bool TextReader::TryReadInt16(std::int16_t& value) {
+  std::int32_t wide = 0;
+  if (!TryReadInt32(wide)) return false;
+  if (wide < std::numeric_limits<std::int16_t>::min() ||
+      wide > std::numeric_limits<std::int16_t>::max()) {
+    FailIo(106, "reading", name_);
+  }
+  value = static_cast<std::int16_t>(wide);
+  return true;
+}
+
+std::int32_t TextReader::ReadInt32() {
+  std::int32_t value = 0;
+  if (!TryReadInt32(value)) FailIo(100, "reading", name_);
+  return value;
+}
+
+std::int16_t TextReader::ReadInt16() {
+  std::int16_t value = 0;
+  if (!TryReadInt16(value)) FailIo(100, "reading", name_);
+  return value;
+}
+
+// ---------------------------------------------------------------- TextWriter
+
+TextWriter::TextWriter(std::string dosName) { Create(std::move(dosName)); }
+
+TextWriter::~TextWriter() {
+  if (fd_ < 0) return;
+  try {
+    Flush();
+  } catch (const IoFailure&) {
+  }
+  ::close(fd_);
+}
+
+bool TextWriter::TryCreate(std::string dosName) {
+  if (fd_ >= 0) Close();
+  name_ = std::move(dosName);
+  std::string path = HostPath(name_);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  buffer_.clear();
+  written_ = 0;
+  return fd_ >= 0;
+}
+
+void TextWriter::Create(std::string dosName) {
+  if (!TryCreate(std::move(dosName))) {
+    FailIo(OpenFailureNumber(errno, HostPath(name_), true), "creating", name_);
+  }
+}
+
+void TextWriter::Flush() {
+  std::size_t done = 0;
+  while (done < buffer_.size()) {
+    ssize_t put = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) {
+      int error = errno;
+      buffer_.clear();
+      FailIo(IoNumberFromErrno(error, true), "writing", name_);
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  buffer_.clear();
+}
+
+void TextWriter::Write(std::string_view text) {
+  if (fd_ < 0) FailIo(103, "writing", name_);
+  buffer_.append(text);
+  written_ += static_cast<std::int64_t>(text.size());
+  if (buffer_.size() >= kWriteBlock) Flush();
+}
+
+void TextWriter::WriteLine(std::string_view text) {
+  Write(text);
+  Write("\r\n");
+}
+
+void TextWriter::Close() {
+  if (fd_ < 0) return;
+  int fd = fd_;
+  try {
+    Flush();
+  } catch (const IoFailure&) {
+    ::close(fd);
+    fd_ = -1;
+    throw;
+  }
+  fd_ = -1;
+  if (::close(fd) != 0) FailIo(IoNumberFromErrno(errno, true), "closing", name_);
+}
+
+// ---------------------------------------------------------------- files
+
+bool FileExists(std::string_view dosName) {
+  std::string path = ResolveExisting(dosName);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool regular = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  ::close(fd);
+  return regular;
+}
+
+std::int64_t FileSizeOf(std::string_view dosName) {
+  std::string path = ResolveExisting(dosName);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    FailIo(OpenFailureNumber(errno, path, false), "measuring", dosName);
+  }
+  return static_cast<std::int64_t>(info.st_size);
+}
+
+void DeleteFile(std::string_view dosName) {
+  std::string path = ResolveExisting(dosName);
+  if (::unlink(path.c_str()) != 0) {
+    FailIo(OpenFailureNumber(errno, path, true), "deleting", dosName);
+  }
+}
+
+void RemoveIfPresent(std::string_view dosName) {
+  if (FileExists(dosName)) DeleteFile(dosName);
+}
