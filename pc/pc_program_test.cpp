@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "common/percentage_matrix.h"
+#include "common/series.h"
+#include "platform/io_error.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -120,4 +123,71 @@ TEST(RunPc, RealSeriesSomePairsByHand) {
   EXPECT_EQ(names[2], "Ume_Saami");
   EXPECT_EQ(names[21], "Hungarian");
   EXPECT_GT(matrix.Cell(2, 1), 2 * matrix.Cell(21, 1));
+}
+
+TEST(RunPc, ASeriesEndsWhereItsNumberingRepeats) {
+  ScratchDir scratch;
+  // .S00 .. .S99, .SA0 .. .SZ9: 360 names, and the one after .SZ9 is .SZ0 again.
+  WriteBytes("DATA.S00", "strings\r\n3\r\nA\r\nB\r\nC\r\nitem a a b\r\n");
+  std::string extension = ".S00";
+  for (int k = 1; k < 360; ++k) {
+    extension = NextSeriesExtension(extension, SeriesKind::kS);
+    WriteBytes("DATA" + extension, k < 90 ? "item a a b\r\n" : "item a a a\r\n");
+  }
+  ASSERT_EQ(extension, ".SZ9");
+  EXPECT_NE(RunFenkpc({"data.s00"}).find("  Done."), std::string::npos);
+  PercentageMatrix matrix;
+  CreateMatrix(matrix);
+  LanguageNames names;
+  ASSERT_TRUE(ReadTriangular(matrix, names, "DATA.PC"));
+  EXPECT_EQ(matrix.Cell(2, 1), 100);
+  EXPECT_EQ(matrix.Cell(3, 1), 75);  // 270 of 360 items, each file read once
+}
+
+TEST(RunPc, BadInputNeverCrashes) {
+  std::mt19937 random(20240611);
+  auto bytes = [&](std::size_t size, bool anyByte) {
+    const std::string alphabet = "aAbB-* \t()item list\r\n";
+    std::string text;
+    for (std::size_t k = 0; k < size; ++k) {
+      text.push_back(anyByte ? static_cast<char>(random() & 0xFF)
+                             : alphabet[random() % alphabet.size()]);
+    }
+    return text;
+  };
+  const std::string headers[] = {"characters\r\n3\r\nA\r\nB\r\nC\r\n",
+                                 "strings\r\n4\r\nA\r\nB\r\nC\r\nD\r\n",
+                                 "characters\r\n10\r\n3\r\nA\r\nB\r\nC\r\n",
+                                 "strings\r\n12\r\n180\r\n"};
+  const char* extensions[] = {".S00", ".C00", ".G00", ".G00"};
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    ScratchDir scratch;
+    int kind = round % 4;
+    std::string first = headers[kind];
+    switch (round % 5) {
+      case 0: first += bytes(3000, true); break;                       // binary bytes
+      case 1: first += "item " + std::string(100000, 'a') + "\r\n"; break;  // a very long line
+      case 2: for (int k = 0; k < 400; ++k) first += "list " + std::string(250, 'x') + "\r\n"; break;
+      case 3: first += "item (an unclosed comment\r\nlist a a (b\r\n"; break;
+      default: first += bytes(5000, false); break;
+    }
+    if (kind == 3) {
+      for (int k = 0; k < 180; ++k) first += "N" + std::to_string(k) + "\r\n";
+      first += bytes(4000, false);
+    }
+    WriteBytes(std::string("DATA") + extensions[kind], round % 7 == 0 ? bytes(200, true) : first);
+    WriteBytes(std::string("DATA") + NextSeriesExtension(extensions[kind], SeriesKind::kS),
+               round % 3 == 0 ? "" : bytes(2000, round % 2 == 0));
+    WriteBytes("PLAIN.000", bytes(3000, true));
+    WriteBytes("PLAIN.NAM", bytes(500, round % 2 == 0));
+    for (const std::string& argument : {std::string("DATA") + extensions[kind], std::string("PLAIN")}) {
+      std::ostringstream console;
+      int code = RunProgram([&] { return RunPc({argument}, console, kPlenty); });
+      EXPECT_EQ(code, 0) << console.str();
+    }
+    // Small memory: the list-by-list series in many passes.
+    std::ostringstream console;
+    EXPECT_EQ(RunProgram([&] { return RunPc({"DATA.G00"}, console, 3000); }), 0);
+  }
 }
