@@ -4,19 +4,10 @@
 
 #include <sstream>
 
-#include "platform/io_error.h"
+#include "tests/support/io_failure.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
-
-int FailureNumber(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const IoFailure& failure) {
-    return failure.number;
-  }
-  return 0;
-}
 
 struct ArgumentRun {
   std::optional<std::string> baseName;
@@ -88,7 +79,7 @@ TEST(ListEntries, EveryLineInOrderWhetherTheFilesExistOrNot) {
 
   WriteBytes("EMPTY.LST", "");
   EXPECT_TRUE(ListEntries("EMPTY").empty());
-  EXPECT_EQ(FailureNumber([] { ListEntries("ABSENT"); }), 2);
+  EXPECT_EQ(IoFailureNumber([] { ListEntries("ABSENT"); }), 2);
 }
 
 TEST(ListEntries, AListOfTenThousandFiles) {
@@ -187,9 +178,9 @@ TEST(ReadVocabularyHeader, ACountThatIsNoWholeNumberFailsWith106) {
                             "Hindi\r\n70000\r\n", "Hindi\r\n\x01\xff\xfe\r\n"}) {
     SCOPED_TRACE(bytes);
     WriteBytes("BAD.VOC", bytes);
-    EXPECT_EQ(FailureNumber([] { ReadVocabularyHeader("BAD.VOC"); }), 106);
+    EXPECT_EQ(IoFailureNumber([] { ReadVocabularyHeader("BAD.VOC"); }), 106);
   }
-  EXPECT_EQ(FailureNumber([] { ReadVocabularyHeader("ABSENT.VOC"); }), 2);
+  EXPECT_EQ(IoFailureNumber([] { ReadVocabularyHeader("ABSENT.VOC"); }), 2);
 }
 
 TEST(ReadVocabularyHeaderFrom, LeavesTheReaderAtTheFirstItem) {

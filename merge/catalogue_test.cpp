@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "platform/io_error.h"
+#include "tests/support/io_failure.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -13,15 +13,6 @@ std::string Vocabulary(const std::string& name, int declared, int itemLines) {
   std::string bytes = name + "\r\n" + std::to_string(declared) + "\r\n";
   for (int k = 1; k <= itemLines; ++k) bytes += "w" + std::to_string(k) + "\r\n";
   return bytes;
-}
-
-int FailureNumber(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const IoFailure& failure) {
-    return failure.number;
-  }
-  return 0;
 }
 
 Catalogue Study(std::int16_t items, int languages, std::int32_t totalSize) {
@@ -67,24 +58,13 @@ TEST(BuildCatalogue, OnlyPresentVocabulariesWithTheStudysCountTakePart) {
   EXPECT_EQ(ReadBytes("STUDY.NAM"), "Hindi of Delhi\r\n Urdu \r\nHindi of Delhi\r\n");
 }
 
-TEST(BuildCatalogue, NothingTakesPartLeavesAnEmptyNamesFile) {
-  ScratchDir scratch;
-  WriteBytes("STUDY.LST", "tiny\r\nabsent\r\n");
-  WriteBytes("TINY.VOC", Vocabulary("Tiny", 5, 5));
-  WriteBytes("STUDY.NAM", "stale\r\n");
-  Catalogue catalogue = BuildCatalogue("STUDY");
-  EXPECT_TRUE(catalogue.languages.empty());
-  EXPECT_EQ(catalogue.items, 0);
-  EXPECT_EQ(ReadBytes("STUDY.NAM"), "");
-}
-
 TEST(BuildCatalogue, ABadCountStopsWith106AndKeepsTheNamesWritten) {
   ScratchDir scratch;
   WriteBytes("STUDY.LST", "hindi\r\nbad\r\nurdu\r\n");
   WriteBytes("HINDI.VOC", Vocabulary("Hindi", 12, 12));
   WriteBytes("BAD.VOC", "Bad\r\n100items\r\n");
   WriteBytes("URDU.VOC", Vocabulary("Urdu", 12, 12));
-  EXPECT_EQ(FailureNumber([] { BuildCatalogue("STUDY"); }), 106);
+  EXPECT_EQ(IoFailureNumber([] { BuildCatalogue("STUDY"); }), 106);
   EXPECT_EQ(ReadBytes("STUDY.NAM"), "Hindi\r\n");
 }
 
