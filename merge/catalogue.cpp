@@ -45,9 +45,9 @@ Catalogue BuildCatalogue(const std::string& baseName) {
 }
 
 MemoryPlan PlanMemory(const Catalogue& catalogue, std::int32_t largestBlock) {
-  // Each item line takes its text and a byte 0 in a slice, where the file
-  // has its text and a line end: so the need is the total size less one byte
-  // per item and language, and a little per language for the header lines.
+  // A text with its byte 0 in a slice takes one byte less than the same line
+  // with its CR LF in the file: so the need is the total size less one byte
+  // per item of every language, plus 4 bytes a language.
   const std::int64_t n = catalogue.items;
   const std::int64_t languages = static_cast<std::int64_t>(catalogue.languages.size());
   MemoryPlan plan;

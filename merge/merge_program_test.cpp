@@ -300,3 +300,28 @@ TEST(RunMerge, NothingToMergeAndTooLittleMemoryWriteOnlyTheNamesFile) {
   EXPECT_EQ(ReadBytes("STUDY.NAM"), "Language 1\r\nLanguage 2\r\nLanguage 3\r\n");
   EXPECT_FALSE(Exists("STUDY.000"));
 }
+
+TEST(RunMerge, AListNamingTenThousandFilesMergesTheFirst180) {
+  ScratchDir scratch;
+  std::vector<std::string> items;
+  for (int k = 1; k <= 10; ++k) items.push_back("w" + std::to_string(k));
+  WriteVocabulary("SAME.VOC", "Same", 10, items);
+  std::string list;
+  for (int i = 0; i < 10000; ++i) {
+    list += i % 2 == 0 ? "same\r\n" : "absent" + std::to_string(i) + "\r\n";
+  }
+  WriteBytes("STUDY.LST", list);
+
+  std::string printed = Merge("study", kPlenty);
+
+  const std::string tail =
+      "  FENKPC STUDY\n"
+      "\n"
+      "Only the first 180 vocabularies were merged; 4820 more were left out.\n";
+  EXPECT_EQ(printed.substr(printed.size() - tail.size()), tail);
+  EXPECT_EQ(Count(ReadBytes("STUDY.NAM"), "Same\r\n"), 180);
+  std::string merged = ReadBytes("STUDY.000");
+  EXPECT_EQ(Count(merged, "  w10\r\n"), 180);
+  // "  w1" .. "  w9" take 6 bytes a line, "  w10" 7; "item #1" .. "item #9" 9 bytes, "item #10" 10.
+  EXPECT_EQ(merged.size(), std::size_t{180 * (9 * 6 + 7) + 9 * 9 + 10});
+}

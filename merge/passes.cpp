@@ -43,7 +43,6 @@ std::int16_t ReadSlices(MergeRun& run, std::int16_t first, std::int16_t plannedL
   const bool singlePass = run.itemsPerPass == catalogue.items;
   std::int16_t lastRead = std::numeric_limits<std::int16_t>::max();
   run.slices.assign(catalogue.languages.size(), Slice{});
-  run.itemLines.resize(catalogue.languages.size(), -1);
   std::string line;
   for (std::size_t i = 0; i < catalogue.languages.size(); ++i) {
     const CatalogueEntry& language = catalogue.languages[i];
@@ -117,6 +116,7 @@ void WriteItems(MergeRun& run, std::int16_t first, std::int16_t lastRead) {
 void RunPasses(MergeRun& run, std::ostream& out) {
   const std::int16_t n = run.catalogue->items;
   run.extension = kFirstMergedExtension;
+  run.itemLines.assign(run.catalogue->languages.size(), -1);
   run.output.Create(run.baseName + run.extension);
   run.byteCount = 0;
   std::int16_t first = 1;
