@@ -325,3 +325,37 @@ TEST(RunMerge, AListNamingTenThousandFilesMergesTheFirst180) {
   // "  w1" .. "  w9" take 6 bytes a line, "  w10" 7; "item #1" .. "item #9" 9 bytes, "item #10" 10.
   EXPECT_EQ(merged.size(), std::size_t{180 * (9 * 6 + 7) + 9 * 9 + 10});
 }
+
+TEST(RunMerge, SlicesOfLargeFilesAreNotLimitedTo16Bits) {
+  // Files of about 200 KB: one pass needs slices of that size, two passes
+  // slices of about 120 KB.
+  auto study = [] {
+    std::vector<std::string> files;
+    std::string list;
+    for (int i = 1; i <= 3; ++i) {
+      std::vector<std::string> items;
+      for (int k = 1; k <= 1000; ++k) {
+        items.push_back(std::string(200, static_cast<char>('a' + (k + i) % 26)) + std::to_string(k));
+      }
+      files.push_back("BIG" + std::to_string(i) + ".VOC");
+      WriteVocabulary(files.back(), "Big " + std::to_string(i), 1000, items);
+      list += files.back() + "\r\n";
+    }
+    WriteBytes("STUDY.LST", list);
+    return files;
+  };
+  std::map<std::string, std::string> onePass;
+  {
+    ScratchDir scratch;
+    study();
+    Merge("study", kPlenty);
+    onePass = MergedFiles("STUDY");
+  }
+  ScratchDir scratch;
+  std::vector<std::string> files = study();
+  EXPECT_GT(SliceSize(static_cast<std::int32_t>(FileSizeOf(files[0])), 1000, 600), 65535);
+  std::string printed = Merge("study", BlockFor(files, 1000, 600));
+  EXPECT_EQ(Count(printed, "Reading items #"), 2);
+  EXPECT_EQ(MergedFiles("STUDY"), onePass);
+  EXPECT_GE(onePass.size(), 11u);  // 600 KB of merged lists and the names file
+}
