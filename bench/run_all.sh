@@ -1,0 +1,8 @@
+#!/bin/bash
+# Runs every benchmark of this folder on a release build: bench/run_all.sh BUILD_DIR
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+for script in "$here"/*.sh; do
+  [ "$script" = "$here/run_all.sh" ] && continue
+  "$script" "$1"
+done
