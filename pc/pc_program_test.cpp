@@ -173,7 +173,7 @@ TEST(RunPc, BadInputNeverCrashes) {
       default: first += bytes(5000, false); break;
     }
     if (kind == 3) {
-      for (int k = 0; k < 180; ++k) first += "N" + std::to_string(k) + "\r\n";
+      for (int k = 0; k < 180; ++k) first += std::to_string(k) + " name\r\n";
       first += bytes(4000, false);
     }
     WriteBytes(std::string("DATA") + extensions[kind], round % 7 == 0 ? bytes(200, true) : first);
