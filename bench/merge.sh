@@ -34,15 +34,7 @@ mkdir "$work/one" "$work/three"
   }' )
 cp "$work/one"/* "$work/three/"
 
-seconds() { date +%s.%N; }
-run() {  # run DIR COMMAND...: prints the seconds taken
-  local dir=$1; shift
-  local start end
-  start=$(seconds)
-  ( cd "$dir" && "$@" > run.out )
-  end=$(seconds)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
-}
+. "$(dirname "$0")/timing.sh"
 
 total=$(cat "$work/one"/*.VOC | wc -c)
 need=$((total - 1000 * 180 + 4 * 180))
@@ -54,7 +46,6 @@ for f in $(cd "$work/one" && ls BENCH.[0-9]* BENCH.NAM); do
   cmp -s "$work/one/$f" "$work/three/$f" || { echo "FAIL: $f differs between the two plans"; exit 1; }
 done
 files=$(cd "$work/one" && ls BENCH.[0-9]* | wc -l)
-verdict() { awk -v t="$1" -v limit="$2" 'BEGIN { if (t < limit) print "ok, under " limit " s"; else print "TOO SLOW, target " limit " s" }'; }
 printf 'merge: 180 vocabularies x 1000 items, %d bytes in, %d merged list files out\n' "$total" "$files"
 printf '  single pass:  %s s  (%s)\n' "$one" "$(verdict "$one" 0.5)"
 printf '  %d passes:     %s s  (%s)\n' "$passes" "$three" "$(verdict "$three" 1.5)"

@@ -59,15 +59,7 @@ awk -v out="$work" 'BEGIN {
   }'
 cp "$work/lists"/BENCH.G0* "$work/passes/"
 
-seconds() { date +%s.%N; }
-run() {  # run DIR COMMAND...: prints the seconds taken
-  local dir=$1; shift
-  local start end
-  start=$(seconds)
-  ( cd "$dir" && "$@" > run.out )
-  end=$(seconds)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
-}
+. "$(dirname "$0")/timing.sh"
 
 items=$(run "$work/items" "$build/pc/FENKPC" BENCH.S00)
 lists=$(run "$work/lists" "$build/pc/FENKPC" BENCH.G00)
@@ -81,7 +73,6 @@ done
 cmp -s "$work/items/BENCH.PC" "$work/lists/BENCH.PC" || { echo "FAIL: the two layouts give other percentages"; exit 1; }
 cmp -s "$work/lists/BENCH.PC" "$work/passes/BENCH.PC" || { echo "FAIL: the passes give other percentages"; exit 1; }
 
-verdict() { awk -v t="$1" -v limit="$2" 'BEGIN { if (t < limit) print "ok, under " limit " s"; else print "TOO SLOW, target " limit " s" }'; }
 printf 'pc: 180 lists x 2000 items, STRINGS marks, %d bytes item by item, %d bytes list by list\n' \
   "$(cat "$work/items"/BENCH.S0* | wc -c)" "$need"
 printf '  item by item (.S00):         %s s  (%s)\n' "$items" "$(verdict "$items" 0.3)"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/scratch_dir.h"
+#include "pc/errors_written.h"
 
 namespace {
 
@@ -10,8 +10,7 @@ constexpr const char* kHeader3 = "characters\r\n3\r\nA\r\nB\r\nC\r\n";  // 5 hea
 
 struct ItemRun {
   CountMatrix counts;
-  std::int16_t errorCount = 0;
-  std::string errorFile;
+  ErrorsWritten errors;
 };
 
 ItemRun ReadItems(const std::string& bytes, MarkKind markKind, std::int16_t lists = 3,
@@ -19,12 +18,9 @@ ItemRun ReadItems(const std::string& bytes, MarkKind markKind, std::int16_t list
   WriteBytes("DATA.S00", bytes);
   ItemRun run;
   CreateCountMatrix(run.counts, lists);
-  ErrorFile errors;
-  CreateErrorFile(errors, "DATA.ERR");
-  ReadItemFile("DATA.S00", headerLines, markKind, lists, run.counts, errors);
-  errors.file.Close();
-  run.errorCount = errors.errorCount;
-  run.errorFile = ReadBytes("DATA.ERR");
+  run.errors = WithErrorFile([&](ErrorFile& errors) {
+    ReadItemFile("DATA.S00", headerLines, markKind, lists, run.counts, errors);
+  });
   return run;
 }
 
@@ -40,8 +36,8 @@ TEST(ReadItemFile, ItemsOverSeveralLinesWithComments) {
                               "b b\r\n"
                               "item x y -\r\n",
                           MarkKind::kCharacters);
-  EXPECT_EQ(run.errorCount, 0);
-  EXPECT_EQ(run.errorFile, "");
+  EXPECT_EQ(run.errors.count, 0);
+  EXPECT_EQ(run.errors.text, "");
   EXPECT_EQ(Compared(run.counts, 2, 1), 3u);
   EXPECT_EQ(Cognate(run.counts, 2, 1), 1u);
   EXPECT_EQ(Cognate(run.counts, 3, 2), 1u);
@@ -53,7 +49,7 @@ TEST(ReadItemFile, StringMarks) {
   ItemRun run = ReadItems(
       "strings\r\n4\r\nA\r\nB\r\nC\r\nD\r\nitem hand hand foot *\r\nitem 1-a\t1-a\r\n  1-b 1-a\r\n",
       MarkKind::kStrings, 4, 6);
-  EXPECT_EQ(run.errorCount, 0);
+  EXPECT_EQ(run.errors.count, 0);
   EXPECT_EQ(Cognate(run.counts, 2, 1), 2u);
   EXPECT_EQ(Compared(run.counts, 4, 1), 1u);
   EXPECT_EQ(Cognate(run.counts, 4, 1), 1u);
@@ -71,13 +67,13 @@ TEST(ReadItemFile, MarksShortAndOverReportedOnTheirLines) {
                               "item a b c d\r\n"    // 11: too many on the item line itself
                               "item a\r\n",         // 12: short at the end of the file
                           MarkKind::kCharacters);
-  EXPECT_EQ(run.errorFile,
+  EXPECT_EQ(run.errors.text,
             "Line 7: item a b c\r\n  too few cognate groups (2) for previous item.\r\n"
             "Line 8:      d\r\n  too many cognate groups (4) for current item.\r\n"
             "Line 9: (a comment)\r\n  too many cognate groups (4) for current item.\r\n"
             "Line 11: item a b c d\r\n  too many cognate groups (4) for current item.\r\n"
             "Line 12: item a\r\n  too few cognate groups (1) for current item.\r\n");
-  EXPECT_EQ(run.errorCount, 5);
+  EXPECT_EQ(run.errors.count, 5);
   EXPECT_EQ(Compared(run.counts, 2, 1), 1u);  // only line 10's item
   EXPECT_EQ(Cognate(run.counts, 3, 1), 1u);
 }
@@ -85,15 +81,15 @@ TEST(ReadItemFile, MarksShortAndOverReportedOnTheirLines) {
 TEST(ReadItemFile, EndOfFileOverAndEmpty) {
   ScratchDir scratch;
   ItemRun over = ReadItems(std::string(kHeader3) + "item a b c\r\n d\r\n", MarkKind::kCharacters);
-  EXPECT_EQ(over.errorFile,
+  EXPECT_EQ(over.errors.text,
             "Line 7:  d\r\n  too many cognate groups (4) for current item.\r\n"
             "Line 7:  d\r\n  too many cognate groups (4) for current item.\r\n");
   // A next file of the series without any item: 0 marks, on line 0.
   ItemRun empty = ReadItems("", MarkKind::kCharacters, 3, 0);
-  EXPECT_EQ(empty.errorFile, "Line 0: \r\n  too few cognate groups (0) for current item.\r\n");
+  EXPECT_EQ(empty.errors.text, "Line 0: \r\n  too few cognate groups (0) for current item.\r\n");
   // A first file with a header only: the last header line is the last line.
   ItemRun headerOnly = ReadItems(kHeader3, MarkKind::kCharacters);
-  EXPECT_EQ(headerOnly.errorFile, "Line 5: C\r\n  too few cognate groups (0) for current item.\r\n");
+  EXPECT_EQ(headerOnly.errors.text, "Line 5: C\r\n  too few cognate groups (0) for current item.\r\n");
 }
 
 TEST(ReadItemFile, StopsAtTheFiftiethError) {
@@ -101,12 +97,12 @@ TEST(ReadItemFile, StopsAtTheFiftiethError) {
   std::string items = kHeader3;
   for (int k = 0; k < 80; ++k) items += "item a\r\n";
   ItemRun run = ReadItems(items, MarkKind::kCharacters);
-  EXPECT_EQ(run.errorCount, 50);
+  EXPECT_EQ(run.errors.count, 50);
   // The first record is at line 7 (the item of line 6 closes there), the
   // 50th at line 56; nothing is read after it.
-  EXPECT_EQ(run.errorFile.find("Line 7: "), 0u);
-  EXPECT_NE(run.errorFile.find("Line 56: item a\r\n"), std::string::npos);
-  EXPECT_EQ(run.errorFile.find("Line 57: "), std::string::npos);
+  EXPECT_EQ(run.errors.text.find("Line 7: "), 0u);
+  EXPECT_NE(run.errors.text.find("Line 56: item a\r\n"), std::string::npos);
+  EXPECT_EQ(run.errors.text.find("Line 57: "), std::string::npos);
 }
 
 TEST(ReadPlainFile, BlocksOfOnePlusLLines) {

@@ -4,25 +4,20 @@
 
 #include <sstream>
 
-#include "tests/support/scratch_dir.h"
+#include "pc/errors_written.h"
 
 namespace {
 
 struct HeaderRun {
   ListHeader header;
-  std::int16_t errorCount = 0;
-  std::string errorFile;
+  ErrorsWritten errors;
 };
 
 HeaderRun ReadHeader(const std::string& fileName, const std::string& bytes, SeriesKind kind) {
   WriteBytes(fileName, bytes);
   HeaderRun run;
-  ErrorFile errors;
-  CreateErrorFile(errors, "DATA.ERR");
-  ReadListHeader(fileName, kind, run.header, errors);
-  errors.file.Close();
-  run.errorCount = errors.errorCount;
-  run.errorFile = ReadBytes("DATA.ERR");
+  run.errors = WithErrorFile(
+      [&](ErrorFile& errors) { ReadListHeader(fileName, kind, run.header, errors); });
   return run;
 }
 
@@ -79,8 +74,8 @@ TEST(ReadListHeader, ErrorRecordsOfBadHeaders) {
     SCOPED_TRACE(c.name);
     ScratchDir scratch;
     HeaderRun run = ReadHeader("DATA.S00", c.file, c.kind);
-    EXPECT_EQ(run.errorCount, c.errors);
-    EXPECT_EQ(run.errorFile, c.records);
+    EXPECT_EQ(run.errors.count, c.errors);
+    EXPECT_EQ(run.errors.text, c.records);
   }
 }
 
@@ -90,34 +85,36 @@ TEST(ReadListHeader, GoodHeadersFillTheNames) {
                                "Strings (one word a mark)\r\n3\r\nEnglish\r\n"
                                "A name longer than twenty characters\r\nDutch\r\nitem a b c\r\n",
                                SeriesKind::kS);
-  EXPECT_EQ(items.errorCount, 0);
+  EXPECT_EQ(items.errors.count, 0);
   EXPECT_EQ(items.header.markKind, MarkKind::kStrings);
   EXPECT_EQ(items.header.listCount, 3);
   EXPECT_EQ(items.header.names[2], "A name longer than t");
   // The last name may read like an item line only in a list-by-list header.
   HeaderRun lists = ReadHeader("DATA.G00", "CHARACTERS\r\n 2000 items\r\n3\r\nA\r\nB\r\nitem\r\n",
                                SeriesKind::kG);
-  EXPECT_EQ(lists.errorCount, 0);
+  EXPECT_EQ(lists.errors.count, 0);
   EXPECT_EQ(lists.header.markKind, MarkKind::kCharacters);
   EXPECT_EQ(lists.header.itemCount, 2000);
   EXPECT_EQ(lists.header.names[3], "item");
-  EXPECT_EQ(lists.errorFile, "");
+  EXPECT_EQ(lists.errors.text, "");
 }
 
 TEST(ReadNamesFile, NamesFromTheNamesFile) {
   ScratchDir scratch;
-  ErrorFile errors;
-  CreateErrorFile(errors, "DATA.ERR");
   std::ostringstream console;
   ListHeader header;
-  EXPECT_FALSE(ReadNamesFile("DATA", header, errors, console));
+  ErrorsWritten missing = WithErrorFile([&](ErrorFile& errors) {
+    EXPECT_FALSE(ReadNamesFile("DATA", header, errors, console));
+  });
   EXPECT_EQ(console.str(), "File DATA.NAM is missing.\n");
+  EXPECT_EQ(missing.count, 0);
 
   WriteBytes("DATA.NAM", "English\r\nGerman\r\nDutch\r\n");
-  EXPECT_TRUE(ReadNamesFile("DATA", header, errors, console));
+  ErrorsWritten found = WithErrorFile(
+      [&](ErrorFile& errors) { EXPECT_TRUE(ReadNamesFile("DATA", header, errors, console)); });
   EXPECT_EQ(header.listCount, 3);
   EXPECT_EQ(header.names[3], "Dutch");
-  EXPECT_EQ(errors.errorCount, 0);
+  EXPECT_EQ(found.count, 0);
 }
 
 TEST(ReadNamesFile, MoreThan180NamesAreRefused) {
@@ -125,13 +122,11 @@ TEST(ReadNamesFile, MoreThan180NamesAreRefused) {
   std::string names;
   for (int k = 1; k <= 200; ++k) names += "Language " + std::to_string(k) + "\r\n";
   WriteBytes("DATA.NAM", names);
-  ErrorFile errors;
-  CreateErrorFile(errors, "DATA.ERR");
   std::ostringstream console;
   ListHeader header;
-  EXPECT_TRUE(ReadNamesFile("DATA", header, errors, console));
-  errors.file.Close();
-  EXPECT_EQ(errors.errorCount, 1);
-  EXPECT_EQ(ReadBytes("DATA.ERR"), "Line 181: Language 181\r\n  too many lists (maximum: 180)\r\n");
+  ErrorsWritten run = WithErrorFile(
+      [&](ErrorFile& errors) { EXPECT_TRUE(ReadNamesFile("DATA", header, errors, console)); });
+  EXPECT_EQ(run.count, 1);
+  EXPECT_EQ(run.text, "Line 181: Language 181\r\n  too many lists (maximum: 180)\r\n");
   EXPECT_EQ(header.listCount, 180);
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/scratch_dir.h"
+#include "pc/errors_written.h"
 
 namespace {
 
@@ -18,8 +18,7 @@ constexpr const char* kThreeLists =
 struct SeriesRun {
   CountMatrix counts;
   int passes = 0;
-  std::int16_t errorCount = 0;
-  std::string errorFile;
+  ErrorsWritten errors;
 };
 
 SeriesRun ReadSeries(MarkKind markKind, std::int16_t lists, std::int16_t items,
@@ -30,13 +29,10 @@ SeriesRun ReadSeries(MarkKind markKind, std::int16_t lists, std::int16_t items,
   header.itemCount = items;
   SeriesRun run;
   CreateCountMatrix(run.counts, lists);
-  ErrorFile errors;
-  CreateErrorFile(errors, "DATA.ERR");
-  run.passes = ReadListSeries("DATA", ".G00", 3 + lists, header, largestFreeBlock, run.counts,
-                              errors);
-  errors.file.Close();
-  run.errorCount = errors.errorCount;
-  run.errorFile = ReadBytes("DATA.ERR");
+  run.errors = WithErrorFile([&](ErrorFile& errors) {
+    run.passes = ReadListSeries("DATA", ".G00", 3 + lists, header, largestFreeBlock, run.counts,
+                                errors);
+  });
   return run;
 }
 
@@ -56,13 +52,13 @@ TEST(ReadListSeries, ThreeListsOfTenItemsInOnePass) {
   ScratchDir scratch;
   WriteBytes("DATA.G00", kThreeLists);
   SeriesRun run = ReadSeries(MarkKind::kCharacters, 3, 10, kPlenty);
-  EXPECT_EQ(run.errorCount, 0);
+  EXPECT_EQ(run.errors.count, 0);
   EXPECT_EQ(run.passes, 1);
   EXPECT_EQ(Compared(run.counts, 2, 1), 10u);
   EXPECT_EQ(Cognate(run.counts, 2, 1), 5u);
   EXPECT_EQ(Cognate(run.counts, 3, 1), 6u);
   EXPECT_EQ(Cognate(run.counts, 3, 2), 1u);
-  EXPECT_EQ(run.errorFile, "\r\nProcessing DATA.G00\r\n");
+  EXPECT_EQ(run.errors.text, "\r\nProcessing DATA.G00\r\n");
 }
 
 TEST(ReadListSeries, SmallMemoryReadsInPassesWithTheSameResult) {
@@ -72,7 +68,7 @@ TEST(ReadListSeries, SmallMemoryReadsInPassesWithTheSameResult) {
   // 4 bytes a buffer: items 1-4, 5-8, 9-10.
   SeriesRun parts = ReadSeries(MarkKind::kCharacters, 3, 10, 14 * 3 + 3 * 4);
   EXPECT_EQ(parts.passes, 3);
-  EXPECT_EQ(parts.errorCount, 0);
+  EXPECT_EQ(parts.errors.count, 0);
   ExpectSameCounts(whole.counts, parts.counts, 3);
   // One byte a buffer: one item a pass.
   SeriesRun single = ReadSeries(MarkKind::kCharacters, 3, 10, 14 * 3 + 3 * 1);
@@ -96,15 +92,15 @@ TEST(ReadListSeries, WordsOfUnequalLengthsNeverSplitAnItem) {
   WriteBytes("DATA.G00", file.substr(0, file.find(lists[2])));
   WriteBytes("DATA.G01", file.substr(file.find(lists[2])));
   SeriesRun whole = ReadSeries(MarkKind::kStrings, 4, 12, kPlenty);
-  EXPECT_EQ(whole.errorCount, 0);
+  EXPECT_EQ(whole.errors.count, 0);
   EXPECT_EQ(whole.passes, 1);
-  EXPECT_EQ(whole.errorFile, "\r\nProcessing DATA.G00\r\n\r\nProcessing DATA.G01\r\n");
+  EXPECT_EQ(whole.errors.text, "\r\nProcessing DATA.G00\r\n\r\nProcessing DATA.G01\r\n");
   EXPECT_EQ(Compared(whole.counts, 2, 1), 11u);
   EXPECT_EQ(Cognate(whole.counts, 4, 2), 1u);  // item 3 only: item 4 of B is "*"
   for (std::int32_t capacity : {12, 13, 14, 20, 31}) {
     SCOPED_TRACE(capacity);
     SeriesRun parts = ReadSeries(MarkKind::kStrings, 4, 12, 14 * 4 + 4 * capacity);
-    EXPECT_EQ(parts.errorCount, 0);
+    EXPECT_EQ(parts.errors.count, 0);
     EXPECT_GT(parts.passes, 1);
     ExpectSameCounts(whole.counts, parts.counts, 4);
   }
@@ -141,8 +137,8 @@ TEST(ReadListSeries, NumbersOfItemsAndListsChecked) {
     ScratchDir scratch;
     WriteBytes("DATA.G00", std::string("characters\r\n10\r\n3\r\nA\r\nB\r\nC\r\n") + c.lists);
     SeriesRun run = ReadSeries(MarkKind::kCharacters, 3, 10, kPlenty);
-    EXPECT_EQ(run.errorCount, c.errors);
-    EXPECT_EQ(run.errorFile, std::string("\r\nProcessing DATA.G00\r\n") + c.records);
+    EXPECT_EQ(run.errors.count, c.errors);
+    EXPECT_EQ(run.errors.text, std::string("\r\nProcessing DATA.G00\r\n") + c.records);
     if (c.errors > 0) {
       EXPECT_EQ(run.passes, 0);
     }
@@ -156,7 +152,7 @@ TEST(ReadListSeries, StringsCleanedInTheRecord) {
              "list a a a a a\r\n  b\t\tb (c c)  b b\r\n"
              "list a a a a a b b b b b\r\nlist a a a a a b b b b b\r\n");
   SeriesRun run = ReadSeries(MarkKind::kStrings, 3, 10, kPlenty);
-  EXPECT_EQ(run.errorFile,
+  EXPECT_EQ(run.errors.text,
             "\r\nProcessing DATA.G00\r\n"
             "Line 9:  b b b b\r\n  too few items (9) in previous list\r\n");
 }
@@ -168,12 +164,12 @@ TEST(ReadListSeries, ListsEndWithTheirFile) {
   WriteBytes("DATA.G00", "characters\r\n10\r\n3\r\nA\r\nB\r\nC\r\nlist aaaaabbbbb\r\nlist aaaaa\r\n");
   WriteBytes("DATA.G01", "list aaaaabbbbb\r\nlist abcdeabcde\r\n");
   SeriesRun run = ReadSeries(MarkKind::kCharacters, 3, 10, kPlenty);
-  EXPECT_EQ(run.errorFile,
+  EXPECT_EQ(run.errors.text,
             "\r\nProcessing DATA.G00\r\n"
             "Line 8: list aaaaa\r\n  too few items (5) in current list\r\n"
             "\r\nProcessing DATA.G01\r\n"
             "Line 2: list abcdeabcde\r\n  too many lists\r\n");
-  EXPECT_EQ(run.errorCount, 2);
+  EXPECT_EQ(run.errors.count, 2);
 }
 
 TEST(ReadListSeries, StopsAtTheFiftiethError) {
@@ -184,10 +180,10 @@ TEST(ReadListSeries, StopsAtTheFiftiethError) {
   WriteBytes("DATA.G00", file);
   WriteBytes("DATA.G01", "x\r\n");
   SeriesRun run = ReadSeries(MarkKind::kCharacters, 3, 10, kPlenty);
-  EXPECT_EQ(run.errorCount, 50);
-  EXPECT_NE(run.errorFile.find("Line 59: x\r\n  too many items (60)\r\n"), std::string::npos);
-  EXPECT_EQ(run.errorFile.find("Line 60: "), std::string::npos);
-  EXPECT_EQ(run.errorFile.find("DATA.G01"), std::string::npos);
+  EXPECT_EQ(run.errors.count, 50);
+  EXPECT_NE(run.errors.text.find("Line 59: x\r\n  too many items (60)\r\n"), std::string::npos);
+  EXPECT_EQ(run.errors.text.find("Line 60: "), std::string::npos);
+  EXPECT_EQ(run.errors.text.find("DATA.G01"), std::string::npos);
 }
 
 TEST(ReadListSeries, MemoryForNotEvenOneItem) {
@@ -195,8 +191,8 @@ TEST(ReadListSeries, MemoryForNotEvenOneItem) {
   WriteBytes("DATA.G00", kThreeLists);
   SeriesRun run = ReadSeries(MarkKind::kCharacters, 3, 10, 14 * 3 + 2);
   EXPECT_EQ(run.passes, 0);
-  EXPECT_EQ(run.errorCount, 1);
-  EXPECT_EQ(run.errorFile,
+  EXPECT_EQ(run.errors.count, 1);
+  EXPECT_EQ(run.errors.text,
             "\r\nProcessing DATA.G00\r\n"
             "  not enough memory for the marks of item 1 (44 bytes free)\r\n");
 }
