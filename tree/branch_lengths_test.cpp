@@ -5,15 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "tree/tree_fixtures.h"
 
-GroupPaths PathsOf(const std::vector<std::vector<int>>& codes) {
-  GroupPaths paths;
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    for (int code : codes[i]) paths[i + 1].push_back(static_cast<char>(code));
-  }
-  return paths;
-}
+namespace {
 
 // The six-language family: {1, 2, 3} and {4, 5, 6}, then {1, 2}, {3}, {4}, {5, 6}.
 GroupPaths SixPaths() {
@@ -25,16 +19,10 @@ GroupPaths SixPaths() {
 TEST(BranchLengthsOf, SixLanguages) {
   // Distances from ancestors of the six languages with the percentages
   // 85; 60, 62; 40, 41, 42; 38, 40, 39, 70; 37, 36, 40, 66, 72.
-  const int a[6][6] = {
+  PercentageMatrix ancestors = SquareMatrix({
       {0, 92, 235, 471, 489, 482},   {72, 0, 209, 449, 453, 485},  {276, 270, 0, 468, 497, 463},
       {445, 443, 401, 0, 171, 180},  {479, 463, 446, 187, 0, 144}, {513, 537, 453, 237, 185, 0},
-  };
-  PercentageMatrix ancestors;
-  CreateMatrix(ancestors);
-  ancestors.rows = ancestors.columns = 6;
-  for (int i = 1; i <= 6; ++i) {
-    for (int j = 1; j <= 6; ++j) ancestors.Cell(i, j) = static_cast<std::int16_t>(a[i - 1][j - 1]);
-  }
+  });
   PercentageMatrix lengths;
   CreateMatrix(lengths);
   BranchLengthsOf(ancestors, SixPaths(), lengths);

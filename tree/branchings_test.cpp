@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/support/scratch_dir.h"
-#include "tree/distances.h"
+#include "tree/tree_fixtures.h"
 
 namespace {
 
@@ -101,22 +101,10 @@ TEST(FindBranchings, ALevelThatSplitsNoGroupEndsTheTree) {
 
 TEST(ComputeBranchings, SixLanguagesFromTheirPercentages) {
   ScratchDir scratch;
-  WriteBytes("DATA.PC",
-             "6 lists\r\n% (cognates per hundred)\r\nALPHA\r\n2 BETA\r\n  85\r\n3 GAMMA\r\n"
-             "  60  62\r\n4 DELTA\r\n  40  41  42\r\n5 EPSILON\r\n  38  40  39  70\r\n"
-             "6 ZETA\r\n  37  36  40  66  72\r\n");
-  TreeRun run;
-  run.baseName = "DATA";
-  std::int16_t languages = 0;
-  ASSERT_TRUE(ComputeLexicalDistances(run, languages));
-  ComputeAncestorDistances(run);
-  ComputeSplitTimes(run);
-  ComputeBranchings(run);
-  // {1, 2, 3} and {4, 5, 6}; then {1, 2}, {3}, {4}, {5, 6}; then one each.
-  const std::string expected[] = {Path({33, 33, 33}), Path({33, 33, 34}), Path({33, 34, 35}),
-                                  Path({34, 35, 36}), Path({34, 36, 37}), Path({34, 36, 38})};
-  for (int i = 1; i <= 6; ++i) {
-    EXPECT_EQ(run.groupPaths[static_cast<std::size_t>(i)], expected[i - 1]) << i;
-  }
+  WriteBytes("DATA.PC", kSixLanguages);
+  TreeRun run = RunToBranchings("DATA");
+  GroupPaths expected =
+      PathsOf({{33, 33, 33}, {33, 33, 34}, {33, 34, 35}, {34, 35, 36}, {34, 36, 37}, {34, 36, 38}});
+  EXPECT_EQ(run.groupPaths, expected);
   EXPECT_EQ(run.names[5], "EPSILON");
 }

@@ -5,23 +5,7 @@
 #include <cmath>
 
 #include "tests/support/scratch_dir.h"
-
-namespace {
-
-PercentageMatrix Square(const std::vector<std::vector<int>>& cells) {
-  PercentageMatrix matrix;
-  CreateMatrix(matrix);
-  const int n = static_cast<int>(cells.size());
-  matrix.rows = matrix.columns = static_cast<std::int16_t>(n);
-  for (int i = 1; i <= n; ++i) {
-    for (int j = 1; j <= n; ++j) {
-      matrix.Cell(i, j) = static_cast<std::int16_t>(cells[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)]);
-    }
-  }
-  return matrix;
-}
-
-}  // namespace
+#include "tree/tree_fixtures.h"
 
 TEST(DistanceOfPercent, TableFollowsTheLogarithm) {
   for (int p = 1; p <= 100; ++p) {
@@ -76,7 +60,7 @@ TEST(Distances, ThreeLanguagesThroughTheWorkingFiles) {
 TEST(SplitTimes, MeansOfTheLargestAndTruncatedHalves) {
   // Six languages: each root distance is the mean of the two largest
   // distances to ancestors, the language itself left out.
-  PercentageMatrix ancestors = Square({
+  PercentageMatrix ancestors = SquareMatrix({
       {0, 12, 0, 0, 0, 0},           // (12 + 0) / 2 = 6
       {2, 0, 0, 0, 0, 0},            // 1
       {0, 0, 0, 0, 7, 0},            // 3.5 rounds to 4

@@ -13,8 +13,7 @@
 
 #include "platform/io_error.h"
 #include "tests/support/scratch_dir.h"
-#include "tree/branchings.h"
-#include "tree/distances.h"
+#include "tree/tree_fixtures.h"
 
 namespace {
 
@@ -38,11 +37,6 @@ std::set<std::string> FilesHere() {
   }
   return files;
 }
-
-const char kSixLanguages[] =
-    "6 lists\r\n% (cognates per hundred)\r\nALPHA\r\n2 BETA\r\n  85\r\n3 GAMMA\r\n"
-    "  60  62\r\n4 DELTA\r\n  40  41  42\r\n5 EPSILON\r\n  38  40  39  70\r\n"
-    "6 ZETA\r\n  37  36  40  66  72\r\n";
 
 const char kUsage[] =
     "\n\n\n\nUsage:\nFENKTREE <file of cognate percentages>\nFor example: FENKTREE MYDATA.PC\n\n"
@@ -226,13 +220,7 @@ TEST(RunTree, GroupsOfAGrownFamilyAreItsClades) {
     const int n = 40;
     Family family = GrowFamily(n, seed);
     WriteBytes("FAMILY.PC", MatrixText(NamesOf(n), family.percent));
-    TreeRun run;
-    run.baseName = "FAMILY";
-    std::int16_t languages = 0;
-    ASSERT_TRUE(ComputeLexicalDistances(run, languages));
-    ComputeAncestorDistances(run);
-    ComputeSplitTimes(run);
-    ComputeBranchings(run);
+    TreeRun run = RunToBranchings("FAMILY");
 
     std::set<std::pair<int, int>> clades(family.clades.begin(), family.clades.end());
     const std::size_t depth = run.groupPaths[1].size();
