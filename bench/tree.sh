@@ -58,10 +58,9 @@ fastest=${sorted[0]}
 slowest=${sorted[$((runs - 1))]}
 median=${sorted[$((runs / 2))]}
 levels=$(awk 'NR == 4 { print $1; exit }' 'BIG.L$$')
-printf 'FENKTREE, 181 languages, %s levels: fastest %d.%03d ms, median %d.%03d ms, slowest %d.%03d ms (limit %s s)\n' \
-  "$levels" $((fastest / 1000)) $((fastest % 1000)) $((median / 1000)) $((median % 1000)) \
-  $((slowest / 1000)) $((slowest % 1000)) "$limit"
-if [ "$slowest" -ge 100000 ]; then
-  echo "FAIL: a run took longer than $limit s"
-  exit 1
-fi
+if [ "$slowest" -lt 100000 ]; then verdict="ok, under $limit s"; else verdict="FAIL: over $limit s"; fi
+printf 'tree: 181 languages, %s levels, %d runs\n' "$levels" "$runs"
+printf '  whole run:  fastest %d.%03d ms, median %d.%03d ms, slowest %d.%03d ms  (%s)\n' \
+  $((fastest / 1000)) $((fastest % 1000)) $((median / 1000)) $((median % 1000)) \
+  $((slowest / 1000)) $((slowest % 1000)) "$verdict"
+[ "$slowest" -lt 100000 ]
