@@ -119,7 +119,7 @@ void ComputeTheoreticalPercentages(TreeRun& run) {
   CreateMatrix(theoretical);
   TheoreticalPercentagesOf(lengths, run.groupPaths, theoretical);
   FreeMatrix(lengths);
-  WriteTriangular(theoretical, run.names, run.File(run.theoreticalExtension.c_str()),
+  WriteTriangular(theoretical, run.names, run.File(run.theoreticalExtension),
                   ValueWidth(theoretical.kind));
 
   PercentageMatrix observed;
@@ -136,6 +136,6 @@ void ComputeTheoreticalPercentages(TreeRun& run) {
     }
   }
   observed.kind = "D% Differences between observed and theoretical percentages";
-  WriteTriangular(observed, run.names, run.File(run.differencesExtension.c_str()),
+  WriteTriangular(observed, run.names, run.File(run.differencesExtension),
                   ValueWidth(observed.kind));
 }

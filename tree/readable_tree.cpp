@@ -11,6 +11,14 @@ namespace {
 constexpr std::int32_t kNoLoss = 1000;
 constexpr int kWidestColumn = 8;
 
+constexpr const char* kHeading = "Tree reconstructed from ";
+constexpr const char* kFromCognates = "cognate";
+constexpr const char* kFromSimilarities = "lexicophonological";
+constexpr const char* kPercentagesIn = " percentages in ";
+constexpr const char* kCognateLegend = "(Figures on branches are words retained per 1000)";
+constexpr const char* kSimilarityLegend =
+    "(Figures on branches are lexicophonological similarities x1000)";
+
 constexpr char kBlank = ' ';
 constexpr char kLine = '-';          // a line running through
 constexpr char kJunctionTop = ':';   // the top row of a junction
@@ -24,7 +32,8 @@ std::int32_t Retention(std::int16_t length) {
 }
 
 // The drawing's grid, rows in key order, columns 1 .. W; column 1 is the
-// root, column W the languages themselves. A row may join the row above it
+// root, column W the languages themselves. The rows are as wide as the tree
+// is deep, beyond 50 columns too. A row may join the row above it
 // at column c when their keys agree there; the bottom row of a group draws
 // the whole junction at once.
 std::vector<std::string> DrawGrid(const std::vector<std::string>& keys) {
@@ -122,13 +131,11 @@ void WriteReadableTree(const TreeRun& run) {
 
   TextWriter file(run.File(kTreeFile));
   file.WriteLine();
-  file.WriteLine(std::string("Tree reconstructed from ") +
-                 (run.FromCognates() ? "cognate" : "lexicophonological") + " percentages in " +
-                 run.InputFile());
+  file.WriteLine(kHeading + std::string(run.FromCognates() ? kFromCognates : kFromSimilarities) +
+                 kPercentagesIn + run.InputFile());
   file.WriteLine();
   for (const std::string& line : drawing) file.WriteLine(line);
   file.WriteLine();
-  file.WriteLine(run.FromCognates() ? "(Figures on branches are words retained per 1000)"
-                                    : "(Figures on branches are lexicophonological similarities x1000)");
+  file.WriteLine(run.FromCognates() ? kCognateLegend : kSimilarityLegend);
   file.Close();
 }

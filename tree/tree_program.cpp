@@ -28,6 +28,14 @@ constexpr const char* kWrongExtension = ": extension must be .PC (or none) or .L
 constexpr const char* kNotFound = " not found.";
 constexpr const char* kDone = " Done.";
 
+constexpr const char* kLexicalDistances = "Computing lexical distances...";
+constexpr const char* kAncestorDistances = "Computing distances from ancestors...";
+constexpr const char* kSplitTimes = "Computing times of splits...";
+constexpr const char* kBranchings = "Computing branchings from times of splits...";
+constexpr const char* kBranchLengths = "Computing lengths of branches...";
+constexpr const char* kTheoretical = "Computing theoretical percentages and differences...";
+constexpr const char* kReadableTree = "Building a readable tree...";
+
 constexpr const char* kTreeIsIn = "                The reconstructed tree is in file ";
 constexpr const char* kCognatesAreIn = "           Theoretical cognate percentages are in ";
 constexpr const char* kSimilaritiesAreIn = "Theoretical lexicophonological percentages are in ";
@@ -89,7 +97,7 @@ int RunTree(const std::vector<std::string>& arguments, std::ostream& console) {
     return 0;
   }
 
-  console << "Computing lexical distances..." << std::flush;
+  console << kLexicalDistances << std::flush;
   std::int16_t languages = 0;
   if (!ComputeLexicalDistances(run, languages)) {
     // Only when the file has changed since it was checked.
@@ -97,25 +105,24 @@ int RunTree(const std::vector<std::string>& arguments, std::ostream& console) {
     return 0;
   }
   console << kDone << '\n';
-  RunStage(console, "Computing distances from ancestors...", [&] {
+  RunStage(console, kAncestorDistances, [&] {
     ComputeAncestorDistances(run);
     RemoveIfPresent(run.File(kDistancesFile));
   });
-  RunStage(console, "Computing times of splits...", [&] { ComputeSplitTimes(run); });
-  RunStage(console, "Computing branchings from times of splits...", [&] {
+  RunStage(console, kSplitTimes, [&] { ComputeSplitTimes(run); });
+  RunStage(console, kBranchings, [&] {
     ComputeBranchings(run);
     RemoveIfPresent(run.File(kSplitTimesFile));
   });
-  RunStage(console, "Computing lengths of branches...", [&] { ComputeBranchLengths(run); });
-  RunStage(console, "Computing theoretical percentages and differences...",
-           [&] { ComputeTheoreticalPercentages(run); });
-  RunStage(console, "Building a readable tree...", [&] { WriteReadableTree(run); });
+  RunStage(console, kBranchLengths, [&] { ComputeBranchLengths(run); });
+  RunStage(console, kTheoretical, [&] { ComputeTheoreticalPercentages(run); });
+  RunStage(console, kReadableTree, [&] { WriteReadableTree(run); });
 
   console << '\n';
   console << kTreeIsIn << run.File(kTreeFile) << '\n';
   console << (run.FromCognates() ? kCognatesAreIn : kSimilaritiesAreIn)
-          << run.File(run.theoreticalExtension.c_str()) << '\n';
-  console << kDifferencesAreIn << run.File(run.differencesExtension.c_str()) << '\n';
+          << run.File(run.theoreticalExtension) << '\n';
+  console << kDifferencesAreIn << run.File(run.differencesExtension) << '\n';
   console << '\n';
   return 0;
 }

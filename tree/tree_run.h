@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "common/percentage_matrix.h"
 
@@ -34,7 +35,7 @@ struct TreeRun {
   LanguageNames names;    // filled by every triangular read, used by every triangular write
   GroupPaths groupPaths;  // written by the branchings, read by the lengths and the drawing
 
-  std::string File(const char* extension) const { return baseName + extension; }
+  std::string File(std::string_view extension) const { return baseName + std::string(extension); }
   std::string InputFile() const { return baseName + inputExtension; }
   bool FromCognates() const { return inputExtension == ".PC"; }
 };
