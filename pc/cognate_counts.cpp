@@ -1,5 +1,6 @@
 #include "pc/cognate_counts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
