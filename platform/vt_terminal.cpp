@@ -62,7 +62,11 @@ void InstallEndingHandlers() {
   struct sigaction action {};
   action.sa_handler = OnEndingSignal;
   sigemptyset(&action.sa_mask);
-  for (int i = 0; i < 3; ++i) ::sigaction(kEndingSignals[i], &action, &previousActions[i]);
+  for (int i = 0; i < 3; ++i) {
+    ::sigaction(kEndingSignals[i], nullptr, &previousActions[i]);
+    // A signal the program was started to ignore (nohup) stays ignored.
+    if (previousActions[i].sa_handler != SIG_IGN) ::sigaction(kEndingSignals[i], &action, nullptr);
+  }
   if (!atExitRegistered) {
     std::atexit(OnExit);
     atExitRegistered = true;
