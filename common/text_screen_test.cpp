@@ -332,6 +332,15 @@ TEST(GetKey, PairsAndTheConsolesTwoPartCodes) {
   EXPECT_EQ(ReadKey(f.screen), 0x92);
   EXPECT_FALSE(KeyPressed(f.screen));
   EXPECT_THROW(GetKey(f.screen), ScriptExhausted);
+
+  // "Press a key", then every waiting key dropped: the keys typed after a
+  // pause are not waiting yet.
+  f.terminal.AddBytes("ab");
+  f.terminal.AddPause();
+  f.terminal.AddBytes("c");
+  ReadKey(f.screen);
+  while (KeyPressed(f.screen)) ReadKey(f.screen);
+  EXPECT_EQ(ReadKey(f.screen), 'c');
 }
 
 TEST(Console, WritesAtTheCursorInTheTextAttributeWrapsAndScrolls) {

@@ -1,5 +1,7 @@
 #include "platform/scripted_terminal.h"
 
+#include <algorithm>
+
 void ScriptedTerminal::AddBytes(std::string_view bytes) {
   KeyDecoder decoder;
   for (char c : bytes) decoder.Add(static_cast<std::uint8_t>(c));
@@ -27,4 +29,8 @@ void ScriptedTerminal::Close(const CellGrid& grid) {
 Key ScriptedTerminal::ReadKey() {
   if (next_ >= keys_.size()) throw ScriptExhausted();
   return keys_[next_++];
+}
+
+bool ScriptedTerminal::KeyWaiting() {
+  return next_ < keys_.size() && std::find(pauses_.begin(), pauses_.end(), next_) == pauses_.end();
 }

@@ -29,6 +29,9 @@ class ScriptedTerminal : public Terminal {
   // end of the bytes counts as the Esc key).
   void AddKey(std::uint8_t character, std::uint8_t scanCode) { keys_.push_back({character, scanCode}); }
   void AddBytes(std::string_view bytes);
+  // The person stops typing here: the keys after the pause are not waiting
+  // (KeyWaiting is false) until every key before it has been read.
+  void AddPause() { pauses_.push_back(keys_.size()); }
   std::size_t KeysLeft() const { return keys_.size() - next_; }
 
   TerminalFacts Probe() override { return facts_; }
@@ -36,7 +39,7 @@ class ScriptedTerminal : public Terminal {
   void Show(const CellGrid& grid, const Cursor& cursor) override;
   void Close(const CellGrid& grid) override;
   Key ReadKey() override;
-  bool KeyWaiting() override { return next_ < keys_.size(); }
+  bool KeyWaiting() override;
   void Tone(int hertz, int milliseconds) override { tones.push_back({hertz, milliseconds}); }
   void Wait(std::int32_t microseconds) override { waits.push_back(microseconds); }
   void WriteConsole(std::string_view text) override { console += text; }
@@ -56,6 +59,7 @@ class ScriptedTerminal : public Terminal {
  private:
   TerminalFacts facts_;
   std::vector<Key> keys_;
+  std::vector<std::size_t> pauses_;  // a pause comes before the key of each index
   std::size_t next_ = 0;
   CellGrid shown_;
   Cursor shownCursor_;
