@@ -18,11 +18,19 @@
 // Each operation shows its result at once, as writes into video memory do.
 // DeferDrawing gathers the writes of a whole redraw into one frame.
 //
-// A run: TextScreen screen(terminal); InitScreen(screen); ... The screen is
-// given back to the terminal when `screen` goes out of scope (also when an
-// I/O error unwinds through it) or by CloseScreen: what the console left on
-// the screen (the closing lines) then stays on the terminal. While the screen
-// is up, all output must go through these operations.
+// A run: main makes the terminal and hands it to the driver,
+//   int main(int argc, char** argv) {
+//     VtTerminal terminal;
+//     return RunProgram([&] { return RunEditor(argc, argv, terminal); });
+//   }
+// and the driver: TextScreen screen(terminal); InitScreen(screen); ... The
+// screen is given back to the terminal when `screen` goes out of scope or by
+// CloseScreen; since it lives inside the driver, an I/O error unwinding
+// through it gives the terminal back before RunProgram reports the error.
+// What the console left on the screen (the closing lines) then stays on the
+// terminal. While the screen is up, all output must go through these
+// operations, none straight to std::cout. Tests hand the driver a
+// ScriptedTerminal instead.
 #pragma once
 
 #include <cstdint>
