@@ -1,0 +1,112 @@
+#include "editor/editor_program.h"
+
+#include <string_view>
+
+#include "editor/editor_state.h"
+#include "editor/key_loop.h"
+#include "editor/keyboard_config.h"
+#include "editor/matrix_files.h"
+#include "editor/matrix_screen.h"
+#include "platform/dos_names.h"
+
+namespace {
+
+constexpr std::string_view kUsage[] = {
+    "",
+    "",
+    "Usage:",
+    "FENKED <file of cognate percentages>",
+    "For example: FENKED MYDATA.PC",
+    "",
+    "The filename extension must be .PC, .TPC, .DPC, or none.",
+    "If no extension is given, .PC will be used.",
+    "If the file does not exist it will be created.",
+};
+constexpr std::string_view kNewDataIn = "New data is in ";
+constexpr std::string_view kFormattedDataIn = "Formatted data is in ";
+constexpr std::string_view kConfigFile = "FENKED.CFG";
+constexpr std::string_view kStandardKeys = "US";
+constexpr std::string_view kDefaultExtension = ".PC";
+constexpr std::size_t kDirectoryLimit = 67;
+constexpr int kNewLanguages = 10;
+
+struct CommandLine {
+  std::string directory;
+  std::string name;
+  std::string extension;
+};
+
+// The matrix file's parts, and the key configuration unless the second
+// argument is "US". No argument or more than two: all parts stay empty.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments, KeyConfig& keys) {
+  CommandLine line;
+  if (arguments.empty() || arguments.size() > 2) return line;
+  const DosName typed = SplitDosName(arguments[0], kDirectoryLimit);
+  line.directory = typed.directory;
+  line.name = typed.name;
+  line.extension = typed.extension.empty() ? std::string(kDefaultExtension) : typed.extension;
+  if (!(arguments.size() == 2 && arguments[1] == kStandardKeys)) LoadKeyConfig(keys);
+  return line;
+}
+
+void ShowUsage(TextScreen& screen) {
+  for (std::string_view line : kUsage) WriteLine(screen, line);
+}
+
+struct ClosingLines {
+  std::string first;
+  std::string second;
+};
+
+ClosingLines RunEditor(TextScreen& screen, KeyConfig& keys, const CommandLine& line) {
+  EditorState state(screen, keys);
+  CreateMatrix(state.matrix);
+  state.matrix.rows = state.matrix.columns = kNewLanguages;
+  state.deletedIndex = 0;
+  state.deletedName.clear();
+  OpenMatrix(state, line.directory, line.name, line.extension);
+
+  state.row = 2;
+  state.column = 1;
+  InitView(state);
+  DrawScreen(state, 1, 2);
+  while (!state.quit) {
+    KeyLoop(state);
+    if (!state.quit && NeedsScroll(state)) ScrollTo(state);
+  }
+  FreeMatrix(state.matrix);
+
+  ClosingLines closing;
+  if (state.changed && state.written) closing.first = std::string(kNewDataIn) + state.baseName + state.extension;
+  if (state.formatted) {
+    closing.second = std::string(kFormattedDataIn) + state.baseName + state.formatExtension;
+  }
+  return closing;
+}
+
+}  // namespace
+
+int RunFenked(const std::vector<std::string>& arguments, const std::string& programDirectory,
+              Terminal& terminal) {
+  TextScreen screen(terminal);
+  InitScreen(screen);
+  KeyConfig keys;
+  keys.table = StandardKeyTable();
+  keys.fileName = programDirectory + std::string(kConfigFile);
+  const std::uint8_t textAttrAtStart = screen.textAttr;
+
+  const CommandLine line = ParseCommandLine(arguments, keys);
+  if (ExtensionIndex(line.extension) == kNoKind) {
+    ShowUsage(screen);
+    screen.textAttr = textAttrAtStart;
+    SetCursorShape(screen, screen.cursorAtStart);
+    return 0;
+  }
+  const ClosingLines closing = RunEditor(screen, keys, line);
+  screen.textAttr = textAttrAtStart;
+  SetCursorShape(screen, screen.cursorAtStart);
+  ClearScreen(screen);
+  if (!closing.first.empty()) WriteLine(screen, closing.first);
+  if (!closing.second.empty()) WriteLine(screen, closing.second);
+  return 0;
+}

@@ -1,0 +1,95 @@
+#include "editor/matrix_files.h"
+
+#include <array>
+#include <string_view>
+
+#include "platform/dos_names.h"
+#include "platform/io_error.h"
+#include "platform/text_file.h"
+
+namespace {
+
+struct FileKind {
+  std::string_view extension;
+  std::string_view formatExtension;
+};
+
+constexpr std::array<FileKind, 6> kKinds = {{
+    {".PC", ".PPC"},
+    {".TPC", ".PTP"},
+    {".DPC", ".PDP"},
+    {".LPP", ".PLP"},
+    {".TLP", ".PTL"},
+    {".DLP", ".PDL"},
+}};
+
+constexpr std::string_view kSavedKind = "% (cognates per hundred)";
+constexpr std::string_view kUnnamed = "Unnamed";
+constexpr int kNewLanguages = 10;
+constexpr std::string_view kNotFound = " not found.";
+
+// "DATA.PC: the editor needs at least 2 languages, the file holds 1."
+// "DATA.PC: at most 180 languages can be edited, the file holds 200."
+std::string Refusal(const std::string& file, std::int32_t count) {
+  if (count < kFewestLanguages) {
+    return file + ": the editor needs at least " + std::to_string(kFewestLanguages) +
+           " languages, the file holds " + std::to_string(count) + ".";
+  }
+  return file + ": at most " + std::to_string(kMaxLanguages) +
+         " languages can be edited, the file holds " + std::to_string(count) + ".";
+}
+
+// Before the screen is drawn: two line ends, the line, and the end of the run.
+[[noreturn]] void Refuse(EditorState& state, const std::string& line) {
+  WriteText(state.screen, "\n\n");
+  WriteLine(state.screen, line);
+  HaltProgram(0);
+}
+
+}  // namespace
+
+int ExtensionIndex(const std::string& extension) {
+  for (std::size_t i = 0; i < kKinds.size(); ++i) {
+    if (kKinds[i].extension == extension) return static_cast<int>(i);
+  }
+  return kNoKind;
+}
+
+void OpenMatrix(EditorState& state, const std::string& directory, const std::string& name,
+                const std::string& extension) {
+  state.extension = extension;
+  state.baseName = directory + name;
+  const std::string fullName = state.baseName + state.extension;
+  const int kind = ExtensionIndex(state.extension);
+  state.editable = kind == 0;
+  state.formatExtension = kind < kNoKind ? std::string(kKinds[static_cast<std::size_t>(kind)].formatExtension)
+                                         : std::string();
+  if (FileExists(fullName)) {
+    std::int32_t languages = 0;
+    if (!ReadMatrix(state, fullName, languages)) Refuse(state, Refusal(fullName, languages));
+  } else if (state.editable) {
+    for (int i = 1; i <= kNewLanguages; ++i) state.names[i] = kUnnamed;
+  } else {
+    Refuse(state, fullName + std::string(kNotFound));
+  }
+}
+
+bool ReadMatrix(EditorState& state, const std::string& fileName, std::int32_t& languages) {
+  {
+    TextReader file(fileName);
+    languages = file.ReadInt32();
+  }
+  if (languages < kFewestLanguages || languages > kMaxLanguages) return false;
+  ReadTriangular(state.matrix, state.names, fileName);
+  state.matrix.kind.clear();
+  return true;
+}
+
+void SaveMatrix(EditorState& state) {
+  state.matrix.kind = kSavedKind;
+  // The file that was opened, also when it was found under a lower-case name.
+  std::string target = state.baseName + ".PC";
+  if (FileExists(target)) target = ResolveExisting(target);
+  WriteTriangular(state.matrix, state.names, target, LayoutOfWidth(kCellWidth));
+  state.written = true;
+}

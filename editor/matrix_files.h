@@ -1,0 +1,38 @@
+// The matrix files the editor opens and saves. Six kinds are accepted:
+//
+//   index  extension  editable  formatted copy
+//   0      .PC        yes       .PPC
+//   1      .TPC       no        .PTP
+//   2      .DPC       no        .PDP
+//   3      .LPP       no        .PLP
+//   4      .TLP       no        .PTL
+//   5      .DLP       no        .PDL
+//
+// Whatever the kind, the editor treats the values as cognate percentages per
+// hundred; the kind line a file brings is read and dropped, and a saved file
+// gets "% (cognates per hundred)".
+#pragma once
+
+#include <string>
+
+#include "editor/editor_state.h"
+
+// 0 .. 5 for the kinds above, 6 for anything else (the empty extension too).
+int ExtensionIndex(const std::string& extension);
+constexpr int kNoKind = 6;
+
+// Fills the state's file names from the parts of the command-line argument
+// (the extension one of the six), then reads the file; a missing .PC gives a new matrix of 10 languages
+// named "Unnamed". A missing view-only file, or one of fewer than 2 or more
+// than 180 languages, is refused on the console and the program stops
+// (exit code 0) before the matrix screen is drawn.
+void OpenMatrix(EditorState& state, const std::string& directory, const std::string& name,
+                const std::string& extension);
+
+// Reads the triangular form into the state's matrix and names. Answers
+// false, reading nothing more, when the file's number of languages is
+// outside 2 .. 180, and gives that number.
+bool ReadMatrix(EditorState& state, const std::string& fileName, std::int32_t& languages);
+
+// Writes the matrix as baseName + ".PC", 20 values of width 4 to a line.
+void SaveMatrix(EditorState& state);
