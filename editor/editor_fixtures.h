@@ -1,0 +1,80 @@
+// Test fixtures of the editor: matrix files, and whole runs of FENKED on the
+// scripted terminal with their keys written as words (editor/key_script.h).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/percentage_matrix.h"
+#include "editor/editor_program.h"
+#include "editor/key_script.h"
+#include "platform/io_error.h"
+#include "platform/scripted_terminal.h"
+
+// The value of cell (i, j), i > j, in the fixtures' matrices: two digits,
+// different in every neighbouring cell.
+inline std::int16_t FixtureValue(int i, int j) {
+  return static_cast<std::int16_t>((i * 7 + j * 3) % 90 + 10);
+}
+
+// A triangular matrix file of n languages named L1 .. Ln (or as given).
+inline void WriteFixtureMatrix(const std::string& file, int n, std::vector<std::string> names = {},
+                               std::string_view kind = "% (cognates per hundred)") {
+  PercentageMatrix matrix;
+  CreateMatrix(matrix);
+  LanguageNames table;
+  matrix.rows = matrix.columns = static_cast<std::int16_t>(n);
+  matrix.kind = kind;
+  for (int i = 1; i <= n; ++i) {
+    table[i] = i <= static_cast<int>(names.size()) ? names[static_cast<std::size_t>(i - 1)]
+                                                     : "L" + std::to_string(i);
+    for (int j = 1; j < i; ++j) matrix.Cell(i, j) = FixtureValue(i, j);
+  }
+  WriteTriangular(matrix, table, file, LayoutOfWidth(4));
+}
+
+// One run of FENKED in the current directory (also its program directory).
+// When the keys run out before the editor ends, the run stops there and the
+// screen it was waiting on can be read.
+class EditorSession {
+ public:
+  EditorSession(const std::vector<std::string>& arguments, std::string_view keys,
+                TerminalFacts facts = {3, 25, 80, 0x76})
+      : terminal(facts) {
+    AddKeys(terminal, keys);
+    try {
+      exitCode = RunProgram([&] { return RunFenked(arguments, "", terminal); });
+    } catch (const ScriptExhausted&) {
+      keysRanOut = true;
+    }
+  }
+
+  // A row of the screen as last shown, without its trailing blanks.
+  std::string Row(int row) const { return terminal.Shown().TrimmedRowText(row); }
+  std::string Status() const { return Row(2); }
+  // The characters of a stretch of a row.
+  std::string Text(int row, int column, int count) const {
+    return terminal.Shown().RowText(row).substr(static_cast<std::size_t>(column - 1),
+                                                static_cast<std::size_t>(count));
+  }
+  std::uint8_t Attr(int row, int column) const { return terminal.Shown().At(row, column).attribute; }
+  int Beeps() const {
+    int beeps = 0;
+    for (const RecordedTone& tone : terminal.tones) beeps += tone.hertz == 1600 ? 1 : 0;
+    return beeps;
+  }
+
+  ScriptedTerminal terminal;
+  int exitCode = -1;
+  bool keysRanOut = false;
+};
+
+// The status line of the selected cell in a fixture matrix of names L1 .. Ln.
+inline std::string FixtureStatus(int row, int column) {
+  return "L" + std::to_string(row) + " (" + std::to_string(row) + "), L" + std::to_string(column) +
+         " (" + std::to_string(column) + "): " + std::to_string(FixtureValue(row, column)) + "%";
+}
