@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,17 +38,18 @@ inline void WriteFixtureMatrix(const std::string& file, int n, std::vector<std::
   WriteTriangular(matrix, table, file, LayoutOfWidth(4));
 }
 
-// One run of FENKED in the current directory (also its program directory).
+// One run of FENKED in the current directory, which is also its program
+// directory unless another is given.
 // When the keys run out before the editor ends, the run stops there and the
 // screen it was waiting on can be read.
 class EditorSession {
  public:
   EditorSession(const std::vector<std::string>& arguments, std::string_view keys,
-                TerminalFacts facts = {3, 25, 80, 0x76})
+                TerminalFacts facts = {3, 25, 80, 0x76}, const std::string& programDirectory = "")
       : terminal(facts) {
     AddKeys(terminal, keys);
     try {
-      exitCode = RunProgram([&] { return RunFenked(arguments, "", terminal); });
+      exitCode = RunProgram([&] { return RunFenked(arguments, programDirectory, terminal); });
     } catch (const ScriptExhausted&) {
       keysRanOut = true;
     }
@@ -77,4 +79,35 @@ class EditorSession {
 inline std::string FixtureStatus(int row, int column) {
   return "L" + std::to_string(row) + " (" + std::to_string(row) + "), L" + std::to_string(column) +
          " (" + std::to_string(column) + "): " + std::to_string(FixtureValue(row, column)) + "%";
+}
+
+// A matrix file as lines "name: v(i,1) v(i,2) ... v(i,i-1)".
+inline std::vector<std::string> MatrixRows(const std::string& file) {
+  PercentageMatrix matrix;
+  CreateMatrix(matrix);
+  LanguageNames names;
+  ReadTriangular(matrix, names, file);
+  std::vector<std::string> rows;
+  for (int i = 1; i <= matrix.rows; ++i) {
+    std::string row = names[i] + ":";
+    for (int j = 1; j < i; ++j) row += " " + std::to_string(matrix.Cell(i, j));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The same lines for the fixture's languages in a new order: each entry the
+// language's place in the fixture, 0 for a new language "Unnamed".
+inline std::vector<std::string> FixtureRows(const std::vector<int>& order) {
+  std::vector<std::string> rows;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    std::string row = (order[i] == 0 ? std::string("Unnamed") : "L" + std::to_string(order[i])) + ":";
+    for (std::size_t j = 0; j < i; ++j) {
+      const int a = order[i];
+      const int b = order[j];
+      row += " " + std::to_string(a == 0 || b == 0 ? 0 : FixtureValue(std::max(a, b), std::min(a, b)));
+    }
+    rows.push_back(row);
+  }
+  return rows;
 }
