@@ -1,0 +1,130 @@
+#!/bin/bash
+# FENKED on a real terminal: runs it inside tmux, types at it with
+# send-keys, reads the screen with capture-pane, and checks the files it
+# wrote byte for byte.
+#
+#   editor_test.sh FENKED
+#
+# A copy of the program runs from the scratch folder, so that its key
+# configuration (FENKED.CFG beside the program file) is written there.
+# Exit 77 (skipped) when tmux is missing.
+set -u
+program=$1
+command -v tmux >/dev/null 2>&1 || { echo "tmux missing: skipped"; exit 77; }
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset TMUX
+socket="suite-editor-$$"
+work=$(mktemp -d)
+trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+cp "$program" "$work/FENKED"
+
+fail=0
+problem() { echo "FAIL: $*"; fail=1; }
+screen() { tmux -L "$socket" capture-pane -p -t "$1"; }
+wait_for() {  # pane, text: waits until the pane shows it (10 s at most)
+  for _ in $(seq 100); do
+    screen "$1" | grep -qF -- "$2" && return 0
+    sleep 0.1
+  done
+  problem "$1 never showed: $2"
+  echo "--- $1 shows:"; screen "$1"; echo "---"
+  return 1
+}
+expect_line() {  # pane, line number, exact text
+  local got
+  got=$(screen "$1" | sed -n "$2p")
+  [ "$got" = "$3" ] || problem "$1 line $2: '$got', expected '$3'"
+}
+keys() { tmux -L "$socket" send-keys -t "$@"; sleep 0.2; }
+start() {  # session, arguments...
+  local session=$1; shift
+  tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
+    "cd '$work'; ./FENKED $*; echo EXIT:\$?; sleep 600"
+}
+
+# Four languages, as FENKPC writes them.
+printf '4 lists\r\n%% (cognates per hundred)\r\nHindi\r\n2 Urdu\r\n  81\r\n3 Bengali\r\n  62  60\r\n4 Nepali\r\n  70  66  58\r\n' \
+  > "$work/SMALL.PC"
+
+# --- Open, move, type a value, save, leave.
+start edit small
+wait_for edit "Editing SMALL.PC" || exit 1
+expect_line edit 2 "Urdu (2), Hindi (1): 81%"
+expect_line edit 4 " Hindi"
+expect_line edit 5 "  81 Urdu"
+expect_line edit 6 "  62  60 Bengali"
+expect_line edit 7 "  70  66  58 Nepali"
+expect_line edit 25 " F1  Help   F2  Save   F9  configure keyboard  Alt-X  Exit"
+colours=$(tmux -L "$socket" capture-pane -p -e -t edit | sed -n 5p)
+case "$colours" in
+  *$'\e[97m\e[42m  81'*) ;;
+  *) problem "the selected cell is not highlighted: $(printf %s "$colours" | cat -v)" ;;
+esac
+keys edit Down Right
+expect_line edit 2 "Bengali (3), Urdu (2): 60%"
+keys edit 5 7
+expect_line edit 6 "  62 57  Bengali"
+keys edit Enter
+expect_line edit 6 "  62  57 Bengali"
+expect_line edit 2 "Nepali (4), Hindi (1): 70%"
+# The help window, and the screen as it was after Esc.
+keys edit F1
+wait_for edit "Press  Esc  to continue"
+keys edit Escape
+sleep 0.3
+expect_line edit 6 "  62  57 Bengali"
+expect_line edit 25 " F1  Help   F2  Save   F9  configure keyboard  Alt-X  Exit"
+keys edit F2 M-x
+wait_for edit "EXIT:0"
+expect_line edit 1 "New data is in SMALL.PC"
+printf '4 lists\r\n%% (cognates per hundred)\r\nHindi\r\n2 Urdu\r\n  81\r\n3 Bengali\r\n  62  57\r\n4 Nepali\r\n  70  66  58\r\n' \
+  | cmp -s - "$work/SMALL.PC" || { problem "the saved file differs:"; od -c "$work/SMALL.PC" | head -20; }
+
+# --- A change left unsaved: the question, answered y.
+start ask small
+wait_for ask "Editing SMALL.PC"
+keys ask 4 0 Enter M-x
+wait_for ask "Save changes?  (y/n)"
+expect_line ask 11 "                         ║ Save changes?  (y/n)   ║"
+keys ask y
+wait_for ask "EXIT:0"
+expect_line ask 1 "New data is in SMALL.PC"
+grep -q $'^2 Urdu\r$' "$work/SMALL.PC" && grep -q $'^  40\r$' "$work/SMALL.PC" \
+  || problem "the answer y did not save: $(cat -v "$work/SMALL.PC")"
+
+# --- F9 teaches Alt-C the q key; the next run of the program uses it, and
+# the run with US does not.
+start teach small
+wait_for teach "Editing SMALL.PC"
+keys teach F9
+wait_for teach "Please press letter C"
+keys teach q r x
+wait_for teach "Is that correct? (Y/N)"
+keys teach Y M-x
+wait_for teach "EXIT:0"
+[ "$(stat -c %s "$work/FENKED.CFG" 2>/dev/null)" = 256 ] || problem "FENKED.CFG is not 256 bytes"
+[ "$(od -An -tx1 -j 16 -N 1 "$work/FENKED.CFG" | tr -d ' ')" = 43 ] || problem "the q key (10h) is not C"
+start taught small
+wait_for taught "Editing SMALL.PC"
+keys taught M-q
+wait_for taught "Rename Hindi (1) to:"
+keys taught Enter M-x
+wait_for taught "EXIT:0"
+start standard small US
+wait_for standard "Editing SMALL.PC"
+keys standard M-q
+expect_line standard 2 "Urdu (2), Hindi (1): 40%"
+keys standard M-x
+wait_for standard "EXIT:0"
+
+# --- A view-only file that is missing, and the usage text.
+start missing nosuch.tpc
+wait_for missing "EXIT:0"
+expect_line missing 3 "NOSUCH.TPC not found."
+start usage
+wait_for usage "EXIT:0"
+expect_line usage 3 "Usage:"
+expect_line usage 9 "If the file does not exist it will be created."
+
+[ $fail -eq 0 ] && echo "ok: FENKED in tmux"
+exit $fail
