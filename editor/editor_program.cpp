@@ -68,11 +68,16 @@ ClosingLines RunEditor(TextScreen& screen, KeyConfig& keys, const CommandLine& l
 
   state.row = 2;
   state.column = 1;
-  InitView(state);
-  DrawScreen(state, 1, 2);
-  while (!state.quit) {
-    KeyLoop(state);
-    if (!state.quit && NeedsScroll(state)) ScrollTo(state);
+  {
+    // What a key changes reaches the terminal as one frame, when the editor
+    // waits for the next key.
+    DeferDrawing untilTheNextKey(screen);
+    InitView(state);
+    DrawScreen(state, 1, 2);
+    while (!state.quit) {
+      KeyLoop(state);
+      if (!state.quit && NeedsScroll(state)) ScrollTo(state);
+    }
   }
   FreeMatrix(state.matrix);
 

@@ -1,0 +1,8 @@
+#!/bin/sh
+# FENKED on a matrix of 180 languages: 1000 keys through the whole editor,
+# on the scripted terminal and on the real terminal backend into a
+# pseudo-terminal, and single full redraws of the matrix screen (target:
+# under 5 ms after a key).
+#   bench/editor.sh BUILD_FOLDER     (the release build: build/release)
+set -eu
+"${1:?the build folder}/bench/editor_bench"

@@ -1,0 +1,186 @@
+// The editor on a matrix of 180 languages (the most it holds): 1000 keys
+// through the whole editor on the scripted terminal and on a real terminal
+// backend into a pseudo-terminal, and the time of single full redraws of the
+// matrix screen. Target: a full redraw after a key under 5 ms.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "common/percentage_matrix.h"
+#include "editor/editor_program.h"
+#include "editor/editor_state.h"
+#include "editor/key_script.h"
+#include "editor/matrix_files.h"
+#include "editor/matrix_screen.h"
+#include "platform/scripted_terminal.h"
+#include "platform/vt_terminal.h"
+
+namespace {
+
+constexpr int kLanguages = 180;
+constexpr int kRounds = 100;  // of ten keys each
+constexpr int kRedraws = 1000;
+constexpr double kRedrawTargetMs = 5.0;
+
+// Ten keys, most of which leave the block on screen: the whole column down
+// and up, ten columns right, and so on.
+constexpr const char* kRound = "PgDn PgUp Ctrl-Right Ctrl-Down End Home Right Down Ctrl-Left Ctrl-Up ";
+// The same keys as an xterm sends them.
+constexpr const char* kRoundBytes =
+    "\x1b[6~\x1b[5~\x1b[1;5C\x1b[1;5B\x1b[F\x1b[H\x1b[C\x1b[B\x1b[1;5D\x1b[1;5A";
+
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void WriteMatrix(const std::string& file) {
+  PercentageMatrix matrix;
+  CreateMatrix(matrix);
+  LanguageNames names;
+  matrix.rows = matrix.columns = kLanguages;
+  matrix.kind = "% (cognates per hundred)";
+  for (int i = 1; i <= kLanguages; ++i) {
+    names[i] = "Language number " + std::to_string(i);
+    for (int j = 1; j < i; ++j) matrix.Cell(i, j) = static_cast<std::int16_t>((i * 7 + j * 13) % 101);
+  }
+  WriteTriangular(matrix, names, file, LayoutOfWidth(4));
+}
+
+struct Pty {
+  int master = -1;
+  int slave = -1;
+  std::atomic<bool> stop{false};
+  std::atomic<long> bytes{0};
+  std::thread reader;
+
+  Pty() {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) std::abort();
+    slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    if (slave < 0) std::abort();
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ::ioctl(slave, TIOCSWINSZ, &size);
+    reader = std::thread([this] {
+      char buffer[65536];
+      pollfd request{master, POLLIN, 0};
+      while (!stop) {
+        if (::poll(&request, 1, 20) <= 0) continue;
+        const ssize_t count = ::read(master, buffer, sizeof buffer);
+        if (count > 0) bytes += count;
+      }
+    });
+  }
+  ~Pty() {
+    stop = true;
+    reader.join();
+    ::close(slave);
+    ::close(master);
+  }
+  void Type(const std::string& keys) const {
+    std::size_t done = 0;
+    while (done < keys.size()) {
+      const ssize_t put = ::write(master, keys.data() + done, keys.size() - done);
+      if (put <= 0) std::abort();
+      done += static_cast<std::size_t>(put);
+    }
+  }
+};
+
+// The whole editor, keys from the script.
+double ScriptedRun(int& frames) {
+  ScriptedTerminal terminal;
+  std::string keys;
+  for (int r = 0; r < kRounds; ++r) keys += kRound;
+  AddKeys(terminal, keys + "Alt-x");
+  const auto start = std::chrono::steady_clock::now();
+  RunFenked({"bench"}, "", terminal);
+  const double seconds = Since(start);
+  frames = terminal.frames;
+  return seconds;
+}
+
+// The whole editor on the terminal backend, keys typed into a pty.
+double PtyRun(long& bytes) {
+  Pty pty;
+  VtTerminal terminal(pty.slave, pty.slave, "xterm-256color");
+  std::string keys;
+  for (int r = 0; r < kRounds; ++r) keys += kRoundBytes;
+  keys += "\x1bx";  // Alt-X
+  const auto start = std::chrono::steady_clock::now();
+  std::thread typist([&] { pty.Type(keys); });
+  RunFenked({"bench"}, "", terminal);
+  const double seconds = Since(start);
+  typist.join();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  bytes = pty.bytes;
+  return seconds;
+}
+
+// Full redraws of the matrix screen at blocks all over the matrix, each
+// timed on its own.
+void Redraws(double& meanMs, double& slowestMs) {
+  ScriptedTerminal terminal;
+  TextScreen screen(terminal);
+  InitScreen(screen);
+  KeyConfig keys;
+  EditorState state(screen, keys);
+  CreateMatrix(state.matrix);
+  OpenMatrix(state, "", "BENCH", ".PC");
+  InitView(state);
+  double total = 0;
+  slowestMs = 0;
+  for (int k = 0; k < kRedraws; ++k) {
+    state.row = static_cast<std::int16_t>(2 + (k * 37) % (kLanguages - 1));
+    state.column = static_cast<std::int16_t>(1 + (k * 53) % (state.row - 1));
+    const auto start = std::chrono::steady_clock::now();
+    ScrollTo(state);
+    const double ms = Since(start) * 1000;
+    total += ms;
+    slowestMs = std::max(slowestMs, ms);
+  }
+  meanMs = total / kRedraws;
+}
+
+}  // namespace
+
+int main() {
+  const std::filesystem::path work = std::filesystem::temp_directory_path() / "editor-bench";
+  std::filesystem::create_directories(work);
+  std::filesystem::current_path(work);
+  WriteMatrix("BENCH.PC");
+
+  int frames = 0;
+  const double scripted = ScriptedRun(frames);
+  long bytes = 0;
+  const double pty = PtyRun(bytes);
+  double meanMs = 0;
+  double slowestMs = 0;
+  Redraws(meanMs, slowestMs);
+  std::filesystem::current_path(work.parent_path());
+  std::filesystem::remove_all(work);
+
+  const int keys = kRounds * 10 + 1;
+  std::printf("editor: %d languages, %d keys (PgDn, PgUp, Ctrl-arrows, End, Home, arrows), then Alt-X\n",
+              kLanguages, keys);
+  std::printf("  scripted terminal:  %.3f s, %.3f ms a key, %d frames\n", scripted, scripted * 1000 / keys,
+              frames);
+  std::printf("  terminal into a pty: %.3f s, %.3f ms a key, %.0f bytes a key\n", pty, pty * 1000 / keys,
+              static_cast<double>(bytes) / keys);
+  std::printf("  full redraw (ScrollTo): %.3f ms on average, %.3f ms the slowest of %d\n", meanMs, slowestMs,
+              kRedraws);
+  const bool ok = slowestMs < kRedrawTargetMs && pty * 1000 / keys < kRedrawTargetMs;
+  std::printf("%s: a full redraw after a key under %.0f ms\n", ok ? "ok" : "TOO SLOW", kRedrawTargetMs);
+  return ok ? 0 : 1;
+}
