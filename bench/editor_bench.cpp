@@ -2,13 +2,8 @@
 // through the whole editor on the scripted terminal and on a real terminal
 // backend into a pseudo-terminal, and the time of single full redraws of the
 // matrix screen. Target: a full redraw after a key under 5 ms.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/pty.h"
 #include "common/percentage_matrix.h"
 #include "editor/editor_program.h"
 #include "editor/editor_state.h"
@@ -55,48 +51,6 @@ void WriteMatrix(const std::string& file) {
   }
   WriteTriangular(matrix, names, file, LayoutOfWidth(4));
 }
-
-struct Pty {
-  int master = -1;
-  int slave = -1;
-  std::atomic<bool> stop{false};
-  std::atomic<long> bytes{0};
-  std::thread reader;
-
-  Pty() {
-    master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) std::abort();
-    slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-    if (slave < 0) std::abort();
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    ::ioctl(slave, TIOCSWINSZ, &size);
-    reader = std::thread([this] {
-      char buffer[65536];
-      pollfd request{master, POLLIN, 0};
-      while (!stop) {
-        if (::poll(&request, 1, 20) <= 0) continue;
-        const ssize_t count = ::read(master, buffer, sizeof buffer);
-        if (count > 0) bytes += count;
-      }
-    });
-  }
-  ~Pty() {
-    stop = true;
-    reader.join();
-    ::close(slave);
-    ::close(master);
-  }
-  void Type(const std::string& keys) const {
-    std::size_t done = 0;
-    while (done < keys.size()) {
-      const ssize_t put = ::write(master, keys.data() + done, keys.size() - done);
-      if (put <= 0) std::abort();
-      done += static_cast<std::size_t>(put);
-    }
-  }
-};
 
 // The whole editor, keys from the script.
 double ScriptedRun(int& frames) {

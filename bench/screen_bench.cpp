@@ -6,58 +6,19 @@
 // change at every cell (the worst frame), the backend with text in one
 // attribute per row, and the screen library drawing whole rows with WriteAt
 // inside one DeferDrawing per frame (the editor's redraw).
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
+#include "bench/pty.h"
 #include "common/text_screen.h"
 #include "platform/vt_terminal.h"
 
 namespace {
 
 constexpr int kFrames = 1000;
-
-struct Pty {
-  int master = -1;
-  int slave = -1;
-  std::atomic<bool> stop{false};
-  std::atomic<long> bytes{0};
-  std::thread reader;
-
-  Pty() {
-    master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) std::abort();
-    slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-    if (slave < 0) std::abort();
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    ::ioctl(slave, TIOCSWINSZ, &size);
-    reader = std::thread([this] {
-      char buffer[65536];
-      pollfd request{master, POLLIN, 0};
-      while (!stop) {
-        if (::poll(&request, 1, 20) <= 0) continue;
-        const ssize_t count = ::read(master, buffer, sizeof buffer);
-        if (count > 0) bytes += count;
-      }
-    });
-  }
-  ~Pty() {
-    stop = true;
-    reader.join();
-    ::close(slave);
-    ::close(master);
-  }
-};
 
 struct Figures {
   double seconds = 0;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/percentage_matrix.h"
 #include "common/text_screen.h"
@@ -16,6 +17,8 @@ constexpr int kMaxLanguages = 180;
 constexpr int kFewestLanguages = 2;
 // Every matrix is shown and printed as percentages, 4 characters a cell.
 constexpr int kCellWidth = 4;
+// The name of a language the editor adds.
+constexpr std::string_view kUnnamed = "Unnamed";
 
 // Scan code -> the character printed on that key (0: a key the table does
 // not know). The letter of an Alt key is looked up here.
@@ -73,3 +76,8 @@ struct EditorState {
 };
 
 inline int Languages(const EditorState& state) { return state.matrix.rows; }
+
+// Keys are matched upper-cased: letters a to z become A to Z.
+inline std::uint8_t UpperCaseKey(std::uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+}

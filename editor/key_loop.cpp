@@ -47,11 +47,9 @@ constexpr std::string_view kRenameTo = ") to: ";
 constexpr std::string_view kDelete = "Delete ";
 constexpr std::string_view kDeleteQuestion = ")?  \b";
 constexpr std::string_view kSaveChanges = "Save changes? ";
-constexpr std::string_view kUnnamed = "Unnamed";
 
 constexpr int kStatusRow = 2;
 constexpr int kPromptRow = 3;
-constexpr int kFirstMatrixScreenRow = 5;
 
 constexpr std::uint8_t kExtendedBlock = 0xE0;
 constexpr std::uint8_t kEsc = 0x1B;
@@ -61,18 +59,6 @@ constexpr std::uint8_t kDel = 0x53, kIns = 0x52, kCtrlIns = 0x92, kPgDn = 0x51;
 // Ordinary keys, by their character.
 constexpr std::uint8_t kCtrlA = 0x01, kBackspace = 0x08, kTab = 0x09, kEnter = 0x0D;
 constexpr std::uint8_t kCtrlP = 0x10, kCtrlR = 0x12;
-
-std::uint8_t UpperCase(std::uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
-
-int CellScreenRow(const EditorState& state) {
-  return kFirstMatrixScreenRow + state.row - state.firstRow;
-}
-
-int CellScreenColumn(const EditorState& state) {
-  return (state.column - state.firstColumn) * kCellWidth + 1;
-}
 
 void MarkChanged(EditorState& state) {
   state.unsaved = true;
@@ -103,9 +89,9 @@ void TypeDigit(EditorState& state, int digit) {
   TextScreen& screen = state.screen;
   DeferDrawing oneFrame(screen);
   if (state.typedDigits == 0) {
-    FillBox(screen, CellScreenRow(state), CellScreenColumn(state), 1, kCellWidth,
+    FillBox(screen, SelectedScreenRow(state), SelectedScreenColumn(state), 1, kCellWidth,
             screen.highlightAttr, ' ');
-    GotoRC(screen, CellScreenRow(state), CellScreenColumn(state) + 1);
+    GotoRC(screen, SelectedScreenRow(state), SelectedScreenColumn(state) + 1);
   }
   screen.textAttr = screen.highlightAttr;
   WriteText(screen, std::string(1, static_cast<char>('0' + digit)));
@@ -213,7 +199,7 @@ bool ExtendedKey(EditorState& state, std::uint8_t letter, std::uint8_t scanCode)
 // Keys with a character, matched upper-cased. Answers whether the key ends
 // the loop.
 bool OrdinaryKey(EditorState& state, std::uint8_t character) {
-  const std::uint8_t c = UpperCase(character);
+  const std::uint8_t c = UpperCaseKey(character);
   switch (c) {
     case 'H':
     case '?':
@@ -267,7 +253,7 @@ void KeyLoop(EditorState& state) {
   while (!moved && !state.quit) {
     const Key key = GetKey(state.screen);
     const std::uint8_t letter = state.keys.table[key.scanCode];
-    const std::uint8_t c = UpperCase(key.character);
+    const std::uint8_t c = UpperCaseKey(key.character);
     moved = (c == 0 || c == kExtendedBlock) ? ExtendedKey(state, letter, key.scanCode)
                                             : OrdinaryKey(state, key.character);
   }

@@ -34,10 +34,6 @@ constexpr KeyRow kKeyRows[] = {
     {44, "ZXCVBNM,./", 9, 17},
 };
 
-std::uint8_t UpperCase(std::uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
-
 // Row 6 shows the digit row's legends and one block, rows 7 to 9 a block on
 // every key, each key two columns from the next.
 void DrawKeyboard(TextScreen& screen) {
@@ -70,12 +66,12 @@ bool TeachLetters(TextScreen& screen, KeyTable& working) {
       if (offset < 0 || offset >= static_cast<int>(row.characters.size())) continue;
       working[key.scanCode] = static_cast<std::uint8_t>(letter);
       PutCell(screen, row.screenRow, row.screenColumn + 2 * offset, kKeepAttr,
-              UpperCase(key.character));
+              UpperCaseKey(key.character));
     }
   }
   WriteAt(screen, kPromptRow, kPictureColumn, kKeepAttr, kIsThatCorrect);
   while (true) {
-    const std::uint8_t answer = UpperCase(GetKey(screen).character);
+    const std::uint8_t answer = UpperCaseKey(GetKey(screen).character);
     if (answer == 'Y') return true;
     if (answer == 'N') return false;
   }

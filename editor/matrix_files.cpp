@@ -24,7 +24,6 @@ constexpr std::array<FileKind, 6> kKinds = {{
 }};
 
 constexpr std::string_view kSavedKind = "% (cognates per hundred)";
-constexpr std::string_view kUnnamed = "Unnamed";
 constexpr int kNewLanguages = 10;
 constexpr std::string_view kNotFound = " not found.";
 

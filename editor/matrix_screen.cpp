@@ -34,15 +34,15 @@ std::string Abbreviated(const std::string& name, int width) {
   return text;
 }
 
-int CellScreenRow(const EditorState& state) {
+}  // namespace
+
+int SelectedScreenRow(const EditorState& state) {
   return kFirstMatrixScreenRow + state.row - state.firstRow;
 }
 
-int CellScreenColumn(const EditorState& state) {
+int SelectedScreenColumn(const EditorState& state) {
   return (state.column - state.firstColumn) * kCellWidth + 1;
 }
-
-}  // namespace
 
 std::string RightAligned(std::int32_t value, int width) {
   std::string digits = std::to_string(value);
@@ -129,15 +129,15 @@ void ShowStatus(EditorState& state) {
            screen.screenColumns - static_cast<int>(state.deletedName.size()) - 1);
     WriteText(screen, "[" + state.deletedName + "]");
   }
-  SetAttr(screen, CellScreenRow(state), CellScreenColumn(state), 1, kCellWidth,
+  SetAttr(screen, SelectedScreenRow(state), SelectedScreenColumn(state), 1, kCellWidth,
           screen.highlightAttr);
-  GotoRC(screen, CellScreenRow(state), CellScreenColumn(state) + 1);
+  GotoRC(screen, SelectedScreenRow(state), SelectedScreenColumn(state) + 1);
 }
 
 void Unhighlight(EditorState& state) {
   state.typedDigits = 0;
   state.typedValue = 0;
-  WriteAt(state.screen, CellScreenRow(state), CellScreenColumn(state), state.screen.normalAttr,
+  WriteAt(state.screen, SelectedScreenRow(state), SelectedScreenColumn(state), state.screen.normalAttr,
           RightAligned(state.matrix.Cell(state.row, state.column), kCellWidth));
 }
 

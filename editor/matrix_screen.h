@@ -20,6 +20,10 @@
 
 #include "editor/editor_state.h"
 
+// Where the selected cell stands on screen: its row, and its first column.
+int SelectedScreenRow(const EditorState& state);
+int SelectedScreenColumn(const EditorState& state);
+
 // The value right-aligned in `width` characters (longer values run over).
 std::string RightAligned(std::int32_t value, int width);
 

@@ -18,23 +18,7 @@ work=$(mktemp -d)
 trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 cp "$program" "$work/FENKED"
 
-fail=0
-problem() { echo "FAIL: $*"; fail=1; }
-screen() { tmux -L "$socket" capture-pane -p -t "$1"; }
-wait_for() {  # pane, text: waits until the pane shows it (10 s at most)
-  for _ in $(seq 100); do
-    screen "$1" | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  problem "$1 never showed: $2"
-  echo "--- $1 shows:"; screen "$1"; echo "---"
-  return 1
-}
-expect_line() {  # pane, line number, exact text
-  local got
-  got=$(screen "$1" | sed -n "$2p")
-  [ "$got" = "$3" ] || problem "$1 line $2: '$got', expected '$3'"
-}
+. "$(dirname "$0")/tmux_helpers.sh"
 keys() { tmux -L "$socket" send-keys -t "$@"; sleep 0.2; }
 start() {  # session, arguments...
   local session=$1; shift

@@ -18,24 +18,7 @@ socket="suite-probe-$$"
 work=$(mktemp -d)
 trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 
-fail=0
-problem() { echo "FAIL: $*"; fail=1; }
-screen() { tmux -L "$socket" capture-pane -p -t "$1"; }
-# Waits until the pane shows the text (10 s at most).
-wait_for() {
-  for _ in $(seq 100); do
-    screen "$1" | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  problem "$1 never showed: $2"
-  echo "--- $1 shows:"; screen "$1"; echo "---"
-  return 1
-}
-expect_line() {  # pane, line number, exact text
-  local got
-  got=$(screen "$1" | sed -n "$2p")
-  [ "$got" = "$3" ] || problem "$1 line $2: '$got', expected '$3'"
-}
+. "$(dirname "$0")/tmux_helpers.sh"
 # A pane that runs the probe after a line of its own, then reports how it
 # ended and the terminal's mode.
 start() {  # session, probe arguments...
