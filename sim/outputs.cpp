@@ -37,7 +37,7 @@ std::string WordForm(std::uint16_t form, int width) {
   std::string word;
   int r = form;
   if (r == 0) {
-    word = "*";
+    word.push_back('*');
   } else if (r <= 5) {
     word = Vowel(r);
   } else if (r <= 100) {

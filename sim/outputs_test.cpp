@@ -27,7 +27,10 @@ Family MakeFamily(const std::vector<std::string>& names, int items, FormOf form)
 
 std::vector<std::string> Names(int count) {
   std::vector<std::string> names;
-  for (int i = 1; i <= count; ++i) names.push_back("L" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+  for (int i = 1; i <= count; ++i) {
+    std::string name = i < 10 ? "L0" : "L";
+    names.push_back(name.append(std::to_string(i)));
+  }
   return names;
 }
 

@@ -73,7 +73,8 @@ void WriteItemList(SimLog& log, const ItemFlags& flags, std::string_view word, i
         return;
       }
     }
-    file.Write(" " + std::to_string(i));
+    file.Write(" ");
+    file.Write(std::to_string(i));
   }
   file.WriteLine();
 }

@@ -218,7 +218,9 @@ TEST(RunSim, NoCommandFileCrashesOrHangs) {
   int column = 250;
   for (int i = 1; i <= 110; ++i) {
     std::string date = std::to_string(30000 - 100 * i);
-    std::string line = "L" + std::to_string(1000 + i) + " ";
+    std::string line = "L";
+    line += std::to_string(1000 + i);
+    line += ' ';
     std::string branch(static_cast<std::size_t>(column - 6 - 5 - 5), '-');
     branch += date + ":";
     if (i > 1) branch += "-'";
