@@ -7,14 +7,15 @@
 //     German splits from Proto
 //
 //   1200 BP:
-//        Proto has innovated 17 items (16.3 expected) in 800 years
-//          Effective retention rate: 79.1% (80.0% specified)
-//          Items innovated: 3 8 11 ...
+//        Proto has innovated 13 items (16.3 expected) in 800 years
+//          Effective retention rate: 84.0% (80.0% specified)
+//          Items innovated: 3 4 6 14 15 24 34 38 43 48 53 78 90
 //     English splits from Proto
 //
 //   1000 BP:
-//     *English borrows 9 items from Proto
-//          Items borrowed: 4 17 ...
+//        ...
+//     *English borrows 14 items from Proto
+//          Items borrowed: 1 7 8 10 25 32 33 42 46 56 58 64 72 89
 //
 // Item lists are written in the LONG log and the ones that save word lists;
 // the SHORT log leaves them out.

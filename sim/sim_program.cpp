@@ -1,6 +1,6 @@
 #include "sim/sim_program.h"
 
-#include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/percentage_matrix.h"
@@ -87,19 +87,18 @@ int RunSim(int argc, const char* const* argv, const SimMachine& machine, std::os
   const std::string logFile = names.baseName + ".LOG";
   DiskGauge disk([&machine, &names] { return machine.freeDiskSpace(names.diskDirectory); });
 
+  // The command file is read twice: the settings and the sizing pass first,
+  // then, from its start again, the tree and the borrowings.
+  std::optional<TextReader> commands(std::in_place, commandFile);
   TextWriter errorWriter(errorFile);
   SimSettings settings;
   settings.seed = SeedFromClock(machine.localTime());
   console << "Reading simulation... " << std::flush;
 
-  TreeSize size;
-  {
-    TextReader file(commandFile);
-    std::string firstLine;
-    file.ReadLine(firstLine);
-    ReadSettings(firstLine, settings);
-    size = SizeTree(file);
-  }
+  std::string firstLine;
+  commands->ReadLine(firstLine);
+  ReadSettings(firstLine, settings);
+  TreeSize size = SizeTree(*commands);
   std::int32_t memoryNeed = size.bytes + 2 * std::int32_t{settings.items} * size.lines + kFixedNeed;
   std::int32_t available = machine.largestFreeBlock();
   if (available < memoryNeed) {
@@ -118,21 +117,20 @@ int RunSim(int argc, const char* const* argv, const SimMachine& machine, std::os
 
   Family family;
   CommandErrors errors{&errorWriter, 0};
-  {
-    TextReader file(commandFile);
-    std::string nextLine;
-    if (!ReadTree(file, family, nextLine)) {
-      console << "Too many languages (" << kMaxLanguages + 1 << ")\n";
-      return 0;
-    }
-    if (family.languageCount == 0) {
-      errors.Line(kNoTree);
-      ++errors.count;
-    } else {
-      ParseTree(family, settings.retention, errors);
-      ReadBorrowings(file, nextLine, family, errors);
-    }
+  commands.emplace(commandFile);
+  std::string nextLine;
+  if (!ReadTree(*commands, family, nextLine)) {
+    console << "Too many languages (" << kMaxLanguages + 1 << ")\n";
+    return 0;
   }
+  if (family.languageCount == 0) {
+    errors.Line(kNoTree);
+    ++errors.count;
+  } else {
+    ParseTree(family, settings.retention, errors);
+    ReadBorrowings(*commands, nextLine, family, errors);
+  }
+  commands.reset();
   errorWriter.Close();
   ReportErrorSummary(errors.count, names.baseName, console);
   if (errors.count > 0) return 0;

@@ -80,8 +80,7 @@ class BranchParser {
         if (!allowed) return Fail(kIllFormed);
         if (afterDigit && !EndOfRate()) return false;
         figure_ = 0;
-        if (!joined_) Join(column);
-        return true;
+        return joined_ || Join(column);
       }
       case ':':
         if (!afterDigit) return Fail(kNoDate);
@@ -124,19 +123,27 @@ class BranchParser {
   }
 
   // The nearest line above with a ":" in this column is the parent; the
-  // number of ":" up to that column tells which of its marks is met.
-  void Join(int column) {
+  // number of ":" up to that column tells which of its marks is met. No ":"
+  // above: no join (reported at the end of the line).
+  bool Join(int column) {
     for (int k = line_ - 1; k >= 1; --k) {
       const std::string& above = family_.treeLines[static_cast<std::size_t>(k - 1)];
       if (At(above, column) != ':') continue;
       int mark = 0;
       for (int j = family_.separatorColumn + 1; j <= column; ++j) mark += At(above, j) == ':';
+      std::uint16_t date = family_.Language(k).Date(mark);
+      // The split must be older than the line's own marks, or the history
+      // of the language would run backwards.
+      if (date <= lastDate_) {
+        return Fail("date should be earlier than " + std::to_string(lastDate_) + " BP");
+      }
       record_.parent = k;
       record_.splitMark = mark;
-      AppendMark(family_.Language(k).Date(mark));
+      AppendMark(date);
       joined_ = true;
-      return;
+      return true;
     }
+    return true;
   }
 
   Family& family_;

@@ -102,6 +102,9 @@ TEST(ParseTree, ReportsBranchErrorsUnderTheFailingCharacter) {
        "   Error: branch does not join any line above\n"
        "\n    Proto -----1200:  \n  English -------1200:\n                   ^\n"
        "   Error in branch joins\n"},
+      // A split no older than the line's own mark would run its history backwards.
+      {"    Proto -----1200:\n  English -1500:---'\n",
+       "\n  English -1500:---'\n                   ^\n   Error: date should be earlier than 1500 BP\n"},
       {"    Proto -----1200:\n English-----------'\n",  // no blank at the separator column
        "Tree branch ends are misaligned\n"},
   };
