@@ -10,6 +10,16 @@
 #include "sim/tree.h"
 #include "tests/support/scratch_dir.h"
 
+// The example family: four languages and one borrowing.
+constexpr char kExampleCommandFile[] =
+    "ITEMS=100 RETENTION=80% LOG=LONG SEED=7\n"
+    "A made-up family\n"
+    "    Proto -----1200:------2000:\n"
+    "  English ---700---'          |\n"
+    "   German -----800:-----------'\n"
+    "    Dutch --------'\n"
+    "1000 English Proto 10%\n";
+
 struct CheckedCommandFile {
   Family family;
   std::string errors;        // the error file, its CR LF shown as "\n"

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/text_file.h"
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -37,21 +39,19 @@ std::string_view NextWord(std::string_view text, std::size_t& pos) {
 }
 
 bool ParseWhole(std::string_view text, std::int64_t& value) {
-  constexpr std::int64_t kSaturation = std::int64_t{1} << 40;
-  std::size_t pos = 0;
-  bool negative = false;
-  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-    negative = text[pos] == '-';
-    ++pos;
+  std::int32_t narrow = 0;
+  if (ParseWholeNumber(text, narrow)) {
+    value = narrow;
+    return true;
   }
-  if (pos == text.size()) return false;
-  std::int64_t magnitude = 0;
-  for (; pos < text.size(); ++pos) {
-    if (!IsDigit(text[pos])) return false;
-    magnitude = magnitude * 10 + (text[pos] - '0');
-    if (magnitude > kSaturation) magnitude = kSaturation;
+  // Digits beyond 32 bits are still a whole number, far out of every range.
+  bool hasSign = !text.empty() && (text[0] == '+' || text[0] == '-');
+  std::string_view digits = text.substr(hasSign ? 1 : 0);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return false;
   }
-  value = negative ? -magnitude : magnitude;
+  constexpr std::int64_t kFar = std::int64_t{1} << 40;
+  value = text[0] == '-' ? -kFar : kFar;
   return true;
 }
 

@@ -9,15 +9,6 @@
 
 namespace {
 
-const char kExample[] =
-    "ITEMS=100 RETENTION=80% LOG=LONG SEED=7\n"
-    "A made-up family\n"
-    "    Proto -----1200:------2000:\n"
-    "  English ---700---'          |\n"
-    "   German -----800:-----------'\n"
-    "    Dutch --------'\n"
-    "1000 English Proto 10%\n";
-
 struct Figures {
   std::int32_t memory = 1 << 30;
   std::int32_t disk = 1 << 30;
@@ -54,7 +45,7 @@ TEST(RunSim, RefusesBadCommandLines) {
 
 TEST(RunSim, NamesTheFilesOfARun) {
   ScratchDir scratch;
-  WriteCommandFile("ABCDEFGH.SIM", kExample);
+  WriteCommandFile("ABCDEFGH.SIM", kExampleCommandFile);
   std::string console = Fenksim({"abcdefgh.sim"});
   EXPECT_NE(console.find("Cognate percentages are in ABCDEFG$.PC\n   Log of simulation is in ABCDEFGH.LOG\n"),
             std::string::npos);
@@ -63,7 +54,7 @@ TEST(RunSim, NamesTheFilesOfARun) {
   EXPECT_FALSE(Exists("ABCDEFGH.ERR"));
 
   std::filesystem::create_directory("sub");
-  WriteCommandFile("sub/MY.SIM", kExample);
+  WriteCommandFile("sub/MY.SIM", kExampleCommandFile);
   console = Fenksim({"sub/my"});
   EXPECT_NE(console.find("in sub/MY$.PC\n   Log of simulation is in sub/MY.LOG\n"), std::string::npos);
   EXPECT_EQ(ReadBytes("sub/MY.LOG").substr(0, 34), "Simulation of the tree in sub/MY.S");
@@ -71,10 +62,10 @@ TEST(RunSim, NamesTheFilesOfARun) {
 
 TEST(RunSim, SummarisesTheErrorsAndStops) {
   ScratchDir scratch;
-  WriteCommandFile("ONE.SIM", std::string(kExample) + "1500 English Proto 10%\n");
+  WriteCommandFile("ONE.SIM", std::string(kExampleCommandFile) + "1500 English Proto 10%\n");
   EXPECT_EQ(Fenksim({"one"}),
             "\nReading simulation... One error encountered in ONE.SIM\nSee ONE.ERR for details.\n");
-  WriteCommandFile("TWO.SIM", std::string(kExample) + "English\n");
+  WriteCommandFile("TWO.SIM", std::string(kExampleCommandFile) + "English\n");
   EXPECT_EQ(Fenksim({"two"}),
             "\nReading simulation... 2 errors encountered in TWO.SIM\nSee TWO.ERR for details.\n");
   WriteCommandFile("NONE.SIM", "ITEMS=100\njust notes\n");
@@ -92,7 +83,7 @@ TEST(RunSim, SummarisesTheErrorsAndStops) {
 
 TEST(RunSim, ChecksTheMemoryBeforeAnything) {
   ScratchDir scratch;
-  WriteCommandFile("MYDATA.SIM", kExample);
+  WriteCommandFile("MYDATA.SIM", kExampleCommandFile);
   // 4 tree lines of 120 bytes with their line ends, 2 * 100 * 4 for the
   // vocabularies and 88800 for the cells and the rate tables
   EXPECT_EQ(Fenksim({"mydata"}, Figures{89719, 1 << 30}),
@@ -126,7 +117,7 @@ TEST(RunSim, TooManyLanguagesEndsTheRun) {
 
 TEST(RunSim, AFullDiskStopsEachOutputOnItsOwn) {
   ScratchDir scratch;
-  WriteCommandFile("MYDATA.SIM", kExample);
+  WriteCommandFile("MYDATA.SIM", kExampleCommandFile);
   // Below 1000 bytes: the log stops at its first wrapped item list, and the
   // percentages (1168 bytes for 4 languages) cannot be saved either.
   std::string console = Fenksim({"mydata"}, Figures{1 << 30, 999});
@@ -141,7 +132,7 @@ TEST(RunSim, AFullDiskStopsEachOutputOnItsOwn) {
   EXPECT_FALSE(Exists("MYDATA$.PC"));
 
   // Room for the percentages, not for the word lists.
-  std::string all = kExample;
+  std::string all = kExampleCommandFile;
   all.replace(all.find("LOG=LONG"), 8, "LOG=ALL");
   WriteCommandFile("ALL.SIM", all);
   console = Fenksim({"all"}, Figures{1 << 30, 3700});
@@ -191,20 +182,20 @@ TEST(RunSim, ClosingLinesOfEachLogSetting) {
 
 TEST(RunSim, SameSeedSameFilesAndTheClockOtherwise) {
   ScratchDir scratch;
-  WriteCommandFile("A.SIM", kExample);
+  WriteCommandFile("A.SIM", kExampleCommandFile);
   Fenksim({"a"});
   std::string first = ReadBytes("A$.PC") + ReadBytes("A.LOG");
   Fenksim({"a"});
   EXPECT_EQ(ReadBytes("A$.PC") + ReadBytes("A.LOG"), first);
 
   // Without SEED the clock seeds the generator.
-  std::string clocked = kExample;
+  std::string clocked = kExampleCommandFile;
   clocked.replace(clocked.find(" SEED=7"), 7, "");
   WriteCommandFile("B.SIM", clocked);
   Fenksim({"b"});
   std::string byClock = ReadBytes("B.LOG");
   std::uint32_t seed = (10 * 256 + 20) + 65536u * (30 * 256 + 40);
-  std::string seeded = kExample;
+  std::string seeded = kExampleCommandFile;
   seeded.replace(seeded.find("SEED=7"), 6, "SEED=" + std::to_string(static_cast<std::int32_t>(seed)));
   WriteCommandFile("B.SIM", seeded);
   Fenksim({"b"});

@@ -6,18 +6,9 @@
 
 namespace {
 
-const char kExample[] =
-    "ITEMS=100 RETENTION=80% LOG=LONG SEED=7\n"
-    "A made-up family\n"
-    "    Proto -----1200:------2000:\n"
-    "  English ---700---'          |\n"
-    "   German -----800:-----------'\n"
-    "    Dutch --------'\n"
-    "1000 English Proto 10%\n";
-
 TEST(ParseTree, FillsTheLanguagesOfTheExampleFamily) {
   ScratchDir scratch;
-  CheckedCommandFile checked = CheckCommandFile(kExample, 800);
+  CheckedCommandFile checked = CheckCommandFile(kExampleCommandFile, 800);
   EXPECT_EQ(checked.errors, "");
   const Family& family = checked.family;
   ASSERT_EQ(family.languageCount, 4);
