@@ -7,6 +7,7 @@
 #   bench/sim.sh BUILD_DIR        (a release build, e.g. build/release)
 set -eu
 build=$(cd "${1:?usage: bench/sim.sh BUILD_DIR}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -34,13 +35,17 @@ dashes() { local n=$1; local s=''; while [ "$n" -gt 0 ]; do s="$s-"; n=$((n - 1)
   done
 } | sed 's/$/\r/' > BENCH.SIM
 
-start=$(date +%s%N)
-"$build/sim/FENKSIM" bench > console.txt
-end=$(date +%s%N)
-grep -q "No errors encountered" console.txt || { cat console.txt BENCH.ERR; exit 1; }
-ms=$(( (end - start) / 1000000 ))
-files=$(ls | wc -l)
-echo "FENKSIM: 180 languages x 2000 items, LOG=ALL, variation 50%: ${ms} ms," \
-     "$(du -sk . | cut -f1) KB in $files files (log $(wc -l < BENCH.LOG) lines," \
-     "item lists BENCH\$.S00 to $(ls BENCH\$.S* | tail -1 | sed 's/.*\$//'))"
-[ "$ms" -lt 1000 ] || { echo "over the 1 s budget"; exit 1; }
+. "$here/timing.sh"
+runs=5
+slowest=0
+for ((r = 0; r < runs; r++)); do
+  seconds=$(run "$work" "$build/sim/FENKSIM" bench)
+  grep -q "No errors encountered" run.out || { cat run.out BENCH.ERR; exit 1; }
+  slowest=$(awk -v a="$seconds" -v b="$slowest" 'BEGIN { print (a > b) ? a : b }')
+  [ "$r" -eq 0 ] && fastest=$seconds
+  fastest=$(awk -v a="$seconds" -v b="$fastest" 'BEGIN { print (a < b) ? a : b }')
+done
+printf 'sim: 180 languages x 2000 items, LOG=ALL, variation 50%%: %d files, %d KB (log %d lines, item lists .S00 to %s)\n' \
+  "$(ls | wc -l)" "$(du -sk . | cut -f1)" "$(wc -l < BENCH.LOG)" "$(ls BENCH\$.S* | tail -1 | sed 's/.*\$//')"
+printf '  whole run:  fastest %s s, slowest %s s of %d  (%s)\n' "$fastest" "$slowest" "$runs" "$(verdict "$slowest" 1)"
+awk -v t="$slowest" 'BEGIN { exit !(t < 1) }'

@@ -1,5 +1,9 @@
 #include "common/series.h"
 
+#include <set>
+
+#include "platform/text_file.h"
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -51,4 +55,18 @@ std::string NextSeriesExtension(std::string_view extension, SeriesKind kind) {
     break;
   }
   return next;
+}
+
+std::vector<std::string> ExistingSeriesFiles(std::string_view base, std::string_view firstExtension,
+                                             SeriesKind kind) {
+  std::vector<std::string> files;
+  std::set<std::string> seen;
+  std::string extension(firstExtension);
+  while (seen.insert(extension).second) {
+    std::string name = std::string(base) + extension;
+    if (!FileExists(name)) break;
+    files.push_back(name);
+    extension = NextSeriesExtension(extension, kind);
+  }
+  return files;
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class SeriesKind { kPlain, kS, kC, kG };
 
@@ -21,3 +22,8 @@ bool SeriesKindOf(std::string_view extension, SeriesKind& kind);
 // So the numbering has no successor after .Z99 or .SZ9: the next name is one
 // that came before, and a reader ends the series at the first repeat.
 std::string NextSeriesExtension(std::string_view extension, SeriesKind kind);
+
+// The files of a series that exist, in order: base + firstExtension, then each
+// next name as long as its file exists and the name has not come up before.
+std::vector<std::string> ExistingSeriesFiles(std::string_view base, std::string_view firstExtension,
+                                             SeriesKind kind);

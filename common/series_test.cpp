@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scratch_dir.h"
+
 TEST(SeriesKindOf, ExtensionGivesTheKind) {
   struct Case {
     const char* extension;
@@ -44,4 +46,27 @@ TEST(NextSeriesExtension, CountsUpWithCarries) {
     SCOPED_TRACE(c.from);
     EXPECT_EQ(NextSeriesExtension(c.from, c.kind), c.to);
   }
+}
+
+TEST(ExistingSeriesFiles, EndsAtTheFirstMissingFile) {
+  ScratchDir scratch;
+  for (const char* name : {"DATA.S00", "DATA.S01", "DATA.S03"}) WriteBytes(name, "x");
+  EXPECT_EQ(ExistingSeriesFiles("DATA", ".S00", SeriesKind::kS),
+            (std::vector<std::string>{"DATA.S00", "DATA.S01"}));
+  EXPECT_TRUE(ExistingSeriesFiles("DATA", ".S02", SeriesKind::kS).empty());
+}
+
+TEST(ExistingSeriesFiles, EndsWhereTheNumberingRepeats) {
+  ScratchDir scratch;
+  // .SZ9 has no successor: the next name is .SZ0, which came before.
+  for (const char* name : {"D.SZ0", "D.SZ1", "D.SZ2", "D.SZ3", "D.SZ4", "D.SZ5", "D.SZ6",
+                           "D.SZ7", "D.SZ8", "D.SZ9"}) {
+    WriteBytes(name, "x");
+  }
+  EXPECT_EQ(ExistingSeriesFiles("D", ".SZ0", SeriesKind::kS).size(), 10u);
+  // A directory part stays in every name.
+  WriteBytes("sub/E.000", "x");
+  WriteBytes("sub/E.001", "x");
+  EXPECT_EQ(ExistingSeriesFiles("sub/E", ".000", SeriesKind::kPlain),
+            (std::vector<std::string>{"sub/E.000", "sub/E.001"}));
 }

@@ -1,0 +1,95 @@
+#include "common/vocabulary_files.h"
+
+#include "platform/dos_names.h"
+
+namespace {
+
+// A list entry's directory part, as the list rules keep it.
+constexpr std::size_t kDirectoryLimit = 67;
+
+constexpr std::string_view kListExtension = ".LST";
+constexpr std::string_view kVocabularyExtension = ".VOC";
+constexpr std::string_view kWrongExtension = ": extension must be .LST or none";
+constexpr std::string_view kNotFound = " not found.";
+
+void PrintUsage(std::string_view programName, std::ostream& out) {
+  out << '\n'
+      << "Usage:\n"
+      << programName << " <file name>\n"
+      << "in which <file name> is the name of the file containing\n"
+      << "the list of sample vocabulary files. You may omit its\n"
+      << "extension, which is always .LST\n"
+      << "For instance:\n"
+      << '\n'
+      << programName << " MYDATA.LST\n"
+      << '\n'
+      << "or:\n"
+      << '\n'
+      << programName << " MYDATA\n";
+}
+
+}  // namespace
+
+std::optional<std::string> ListArgument(int argc, const char* const* argv,
+                                        std::string_view programName, std::ostream& out) {
+  if (argc != 2) {
+    PrintUsage(programName, out);
+    return std::nullopt;
+  }
+  std::string_view typed = argv[1];
+  DosName split = SplitDosName(typed, kDirectoryLimit);
+  if (split.extension.empty()) split.extension = kListExtension;
+  if (split.extension != kListExtension) {
+    out << EchoArgument(typed) << kWrongExtension << '\n';
+    return std::nullopt;
+  }
+  std::string baseName = BaseName(split);
+  if (!FileExists(baseName + std::string(kListExtension))) {
+    out << baseName << kListExtension << kNotFound << '\n';
+    return std::nullopt;
+  }
+  return baseName;
+}
+
+std::optional<std::string> VocabularyFileOfLine(std::string_view line) {
+  // A TAB is not a separator: only a blank ends the entry.
+  std::string_view entry = line.substr(0, line.find(' '));
+  if (entry.empty() || entry.front() == '.') return std::nullopt;
+  DosName split = SplitDosName(entry, kDirectoryLimit);
+  if (!split.extension.empty() && split.extension != kVocabularyExtension) return std::nullopt;
+  return BaseName(split) + std::string(kVocabularyExtension);
+}
+
+std::vector<std::string> ListEntries(const std::string& baseName) {
+  std::vector<std::string> files;
+  TextReader list(baseName + std::string(kListExtension));
+  std::string line;
+  while (list.ReadLine(line)) {
+    if (std::optional<std::string> file = VocabularyFileOfLine(line)) {
+      files.push_back(std::move(*file));
+    }
+  }
+  return files;
+}
+
+VocabularyHeader ReadVocabularyHeaderFrom(TextReader& reader) {
+  VocabularyHeader header;
+  reader.ReadLine(header.name);
+  // An empty or missing count line lets the number be looked for further on;
+  // a file that ends first declares nothing and reads as 0.
+  if (reader.TryReadInt16(header.itemCount)) reader.SkipLine();
+  return header;
+}
+
+VocabularyHeader ReadVocabularyHeader(const std::string& fileName) {
+  TextReader reader(fileName);
+  return ReadVocabularyHeaderFrom(reader);
+}
+
+bool TakesPart(const VocabularyHeader& header, ItemCountRange range, std::int16_t& fixedCount) {
+  if (fixedCount == 0 && header.itemCount >= range.lowest && header.itemCount <= range.highest) {
+    fixedCount = header.itemCount;
+    return true;
+  }
+  return fixedCount != 0 && header.itemCount == fixedCount;
+}

@@ -1,0 +1,80 @@
+#include "merge/catalogue.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/text_file.h"
+
+namespace {
+
+constexpr std::string_view kNamesExtension = ".NAM";
+
+// Memory figures are 32-bit; a sum beyond that (files of gigabytes) stays at
+// the largest figure instead of wrapping round to a small or negative one.
+std::int32_t Saturated32(std::int64_t value) {
+  constexpr std::int64_t kHighest = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int64_t kLowest = std::numeric_limits<std::int32_t>::min();
+  if (value > kHighest) return static_cast<std::int32_t>(kHighest);
+  if (value < kLowest) return static_cast<std::int32_t>(kLowest);
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+Catalogue BuildCatalogue(const std::string& baseName) {
+  Catalogue catalogue;
+  std::int64_t totalSize = 0;
+  // Created before the list is read: a run that takes nothing leaves it empty.
+  TextWriter names(baseName + std::string(kNamesExtension));
+  for (const std::string& file : ListEntries(baseName)) {
+    if (!FileExists(file)) continue;
+    std::int32_t size = Saturated32(FileSizeOf(file));
+    VocabularyHeader header = ReadVocabularyHeader(file);
+    if (!TakesPart(header, kMergeItemRange, catalogue.items)) continue;
+    if (catalogue.languages.size() == kMaxMergeLanguages) {
+      ++catalogue.leftOut;
+      continue;
+    }
+    names.WriteLine(header.name);
+    catalogue.languages.push_back(CatalogueEntry{file, size});
+    totalSize += size;
+  }
+  names.Close();
+  catalogue.totalSize = Saturated32(totalSize);
+  return catalogue;
+}
+
+MemoryPlan PlanMemory(const Catalogue& catalogue, std::int32_t largestBlock) {
+  // A text with its byte 0 in a slice takes one byte less than the same line
+  // with its CR LF in the file: so the need is the total size less one byte
+  // per item of every language, plus 4 bytes a language.
+  const std::int64_t n = catalogue.items;
+  const std::int64_t languages = static_cast<std::int64_t>(catalogue.languages.size());
+  MemoryPlan plan;
+  plan.memoryNeed = Saturated32(std::int64_t{catalogue.totalSize} - n * languages + 4 * languages);
+  plan.availableMemory = Saturated32(std::int64_t{largestBlock} - kMemoryReserve);
+  if (plan.availableMemory > plan.memoryNeed) {
+    plan.itemsPerPass = catalogue.items;
+  } else if (plan.availableMemory <= 0) {
+    plan.itemsPerPass = 0;  // nothing at all fits
+  } else {
+    // n times the share of the need that is available, multiplied first so
+    // that an exact share such as one half gives exactly n / 2.
+    double share = static_cast<double>(n * plan.availableMemory) / plan.memoryNeed;
+    plan.itemsPerPass = static_cast<std::int32_t>(std::trunc(share));
+  }
+  return plan;
+}
+
+void PrintMemoryRefusal(const MemoryPlan& plan, std::ostream& out) {
+  out << '\n'
+      << "I sense only " << plan.availableMemory << " bytes of RAM to merge the lists\n"
+      << "I would need " << plan.memoryNeed << " bytes to merge them in one single pass\n"
+      << "This means that I could only merge less than five items at a time,\n"
+      << "which would take very long, and thrash the hard disk.\n"
+      << "Try and make more RAM available.\n"
+      << "NB. If you find that there is in fact ample RAM available, this might be\n"
+      << "    the same bug that was reported to me by one user.\n"
+      << "    I have been unable to reproduce it, even on his data\n"
+      << "    set. Please report it to me.\n";
+}

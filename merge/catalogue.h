@@ -1,0 +1,51 @@
+// The first half of a merge: which vocabularies of the study take part (the
+// catalogue), the names file that records them for the cognate percentage
+// program, and the memory plan that decides how many items one pass merges.
+//
+// Names file (base name + ".NAM"), CR LF lines: the name line of every
+// vocabulary that takes part, unchanged, in catalogue order.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/vocabulary_files.h"
+
+constexpr int kMaxMergeLanguages = 180;
+constexpr ItemCountRange kMergeItemRange{10, 1000};
+// Fewer items than this in one pass would take very long: the merge is refused.
+constexpr std::int32_t kFewestItemsPerPass = 5;
+// Bytes of the largest free block kept back for everything but the slices.
+constexpr std::int32_t kMemoryReserve = 4000;
+
+struct CatalogueEntry {
+  std::string fileName;       // directory part + name part + ".VOC"
+  std::int32_t fileSize = 0;  // bytes, measured when the catalogue is built
+};
+
+struct Catalogue {
+  std::vector<CatalogueEntry> languages;  // L, numbered 1 .. L in list order
+  std::int16_t items = 0;                 // n, fixed by the first vocabulary taken
+  std::int32_t totalSize = 0;             // sum of the file sizes
+  std::int32_t leftOut = 0;               // vocabularies that took part beyond the 180th
+};
+
+// Reads the list base name + ".LST" and every vocabulary it names, writes the
+// names file and answers the catalogue. Absent vocabularies and those whose
+// declared count does not fit the study are passed over without a word; the
+// first 180 that fit take part, the rest are only counted.
+Catalogue BuildCatalogue(const std::string& baseName);
+
+struct MemoryPlan {
+  std::int32_t memoryNeed = 0;       // bytes one single pass over all items would need
+  std::int32_t availableMemory = 0;  // the largest free block less the reserve
+  std::int32_t itemsPerPass = 0;     // below kFewestItemsPerPass: refused
+};
+
+// Plans the passes for the largest block that can still be allocated.
+MemoryPlan PlanMemory(const Catalogue& catalogue, std::int32_t largestBlock);
+
+// The message of a merge refused for lack of memory.
+void PrintMemoryRefusal(const MemoryPlan& plan, std::ostream& out);

@@ -1,0 +1,361 @@
+#include "merge/merge_program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "merge/passes.h"
+#include "platform/text_file.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+constexpr std::int32_t kPlenty = 1 << 30;
+
+void WriteVocabulary(const std::string& file, const std::string& name, int declared,
+                     const std::vector<std::string>& items) {
+  std::string bytes = name + "\r\n" + std::to_string(declared) + "\r\n";
+  for (const std::string& item : items) bytes += item + "\r\n";
+  WriteBytes(file, bytes);
+}
+
+std::string Padded(int number, std::size_t width) {
+  std::string digits = std::to_string(number);
+  return std::string(width - digits.size(), '0') + digits;
+}
+
+std::string Merge(const std::string& argument, std::int32_t largestBlock) {
+  const char* argv[] = {"FENKMRG", argument.c_str()};
+  std::ostringstream out;
+  EXPECT_EQ(RunMerge(2, argv, largestBlock, out), 0);
+  return out.str();
+}
+
+// The largest block for which a study of n items is planned at `itemsPerPass`
+// items a pass.
+std::int32_t BlockFor(const std::vector<std::string>& files, int items, int itemsPerPass) {
+  std::int64_t total = 0;
+  for (const std::string& file : files) total += FileSizeOf(file);
+  std::int64_t languages = static_cast<std::int64_t>(files.size());
+  std::int64_t need = total - items * languages + 4 * languages;
+  std::int64_t available = (need * itemsPerPass + items - 1) / items;
+  return static_cast<std::int32_t>(available + 4000);
+}
+
+// Every file of the scratch directory with the given stem, by name.
+std::map<std::string, std::string> MergedFiles(const std::string& stem) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind(stem + ".", 0) == 0 && name != stem + ".LST") files[name] = ReadBytes(name);
+  }
+  return files;
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+// A study of `languages` vocabularies of n items whose item lengths vary.
+std::vector<std::string> VariedStudy(int languages, int n) {
+  std::vector<std::string> files;
+  std::string list;
+  std::uint32_t seed = 12345;
+  for (int i = 1; i <= languages; ++i) {
+    std::vector<std::string> items;
+    for (int k = 1; k <= n; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      std::size_t length = 1 + (seed >> 16) % 40;
+      items.push_back(k % 17 == 0 ? "*" : std::string(length, static_cast<char>('a' + i % 26)));
+    }
+    std::string file = "V" + std::to_string(i) + ".VOC";
+    WriteVocabulary(file, "Language " + std::to_string(i), n, items);
+    files.push_back(file);
+    list += file + "\r\n";
+  }
+  WriteBytes("STUDY.LST", list);
+  return files;
+}
+
+}  // namespace
+
+TEST(NextExtension, CountsThroughDigitsThenLetters) {
+  struct Case {
+    const char* from;
+    const char* to;
+  };
+  const Case cases[] = {{".000", ".001"}, {".008", ".009"}, {".009", ".010"}, {".099", ".100"},
+                        {".998", ".999"}, {".999", ".A00"}, {".A09", ".A10"}, {".A99", ".B00"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    EXPECT_EQ(NextExtension(c.from), c.to);
+  }
+}
+
+TEST(SliceSize, AverageItemTimesItemsPerPass) {
+  struct Case {
+    std::int32_t fileSize;
+    std::int16_t items;
+    std::int16_t itemsPerPass;
+    std::int64_t size;
+  };
+  const Case cases[] = {
+      {1010, 10, 5, 500},
+      {13, 10, 5, 2},            // 1.5 rounds away from zero
+      {1012, 100, 3, 27},        // 912 * 3 / 100 = 27.36
+      {200000, 10, 10, 199990},  // beyond 16 bits
+      {8, 10, 5, 0},             // a file shorter than its count
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fileSize);
+    EXPECT_EQ(SliceSize(c.fileSize, c.items, c.itemsPerPass), c.size);
+  }
+}
+
+TEST(RunMerge, ItemLinesAreWrittenIndentedOrAsAStar) {
+  ScratchDir scratch;
+  std::string line255(255, 'x');
+  line255[252] = 'L';  // the last character kept
+  std::string binary("a\0b\xff\t c", 7);
+  std::vector<std::string> items = {
+      "*", "*?", line255, std::string(300, 'y'), "", " blank first", binary,
+      "hand (remark", "**", "ten"};
+  WriteVocabulary("ONE.VOC", "One", 10, items);
+  WriteBytes("STUDY.LST", "one\r\n");
+
+  Merge("study", kPlenty);
+
+  std::string expected;
+  const char* written[] = {"*", "  *?", nullptr, nullptr, "  ", "   blank first", nullptr,
+                           "  hand (remark", "  **", "  ten"};
+  for (int k = 1; k <= 10; ++k) {
+    expected += "item #" + std::to_string(k) + "\r\n";
+    if (k == 3) expected += "  " + line255.substr(0, 253);
+    else if (k == 4) expected += "  " + std::string(253, 'y');
+    else if (k == 7) expected += "  " + binary;
+    else expected += written[k - 1];
+    expected += "\r\n";
+  }
+  EXPECT_EQ(ReadBytes("STUDY.000"), expected);
+  EXPECT_EQ(ReadBytes("STUDY.NAM"), "One\r\n");
+}
+
+TEST(RunMerge, ANewFileBeginsAfterTheItemThatReaches60000Bytes) {
+  struct Case {
+    int items;
+    std::vector<std::string> files;
+  };
+  // Every item counts 12 + 9 * (12 + 4) + (11 + 4) = 171 bytes: item 351 is
+  // the first to reach 60000 (350 * 171 = 59850, 351 * 171 = 60021).
+  const Case cases[] = {{500, {"STUDY.000", "STUDY.001"}}, {351, {"STUDY.000"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.items);
+    ScratchDir scratch;
+    std::string list;
+    for (int i = 0; i < 10; ++i) {
+      std::vector<std::string> items;
+      for (int k = 1; k <= c.items; ++k) {
+        items.push_back(std::string(1, static_cast<char>('a' + i)) + Padded(k, i == 9 ? 10 : 11));
+      }
+      std::string file = std::string(1, static_cast<char>('A' + i)) + ".VOC";
+      WriteVocabulary(file, file, c.items, items);
+      list += file + "\r\n";
+    }
+    WriteBytes("STUDY.LST", list);
+
+    std::string printed = Merge("study", kPlenty);
+
+    std::map<std::string, std::string> files = MergedFiles("STUDY");
+    files.erase("STUDY.NAM");
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : files) names.push_back(name);
+    EXPECT_EQ(names, c.files);
+    const std::string& first = files["STUDY.000"];
+    std::string lastItem = "item #351\r\n";
+    for (int i = 0; i < 10; ++i) {
+      lastItem += "  " + std::string(1, static_cast<char>('a' + i)) + Padded(351, i == 9 ? 10 : 11) + "\r\n";
+    }
+    EXPECT_EQ(first.substr(first.size() - lastItem.size()), lastItem);
+    if (c.items == 500) {
+      EXPECT_EQ(files["STUDY.001"].substr(0, 11), "item #352\r\n");
+      EXPECT_NE(printed.find("Merged lists are in files STUDY.000 to .001\n"), std::string::npos);
+    } else {
+      EXPECT_NE(printed.find("Merged lists are in file STUDY.000\n"), std::string::npos);
+    }
+  }
+}
+
+TEST(RunMerge, StaleFilesAreRemovedUpToTheFirstGap) {
+  ScratchDir scratch;
+  VariedStudy(3, 10);
+  for (const char* stale : {"STUDY.001", "STUDY.002", "study.003", "STUDY.004", "STUDY.006"}) {
+    WriteBytes(stale, "from an earlier run\r\n");
+  }
+  Merge("study", kPlenty);
+  EXPECT_TRUE(Exists("STUDY.000"));
+  for (const char* gone : {"STUDY.001", "STUDY.002", "study.003", "STUDY.004"}) {
+    EXPECT_FALSE(Exists(gone)) << gone;
+  }
+  EXPECT_TRUE(Exists("STUDY.006"));  // behind the missing .005
+}
+
+TEST(RunMerge, AThreePassMergeWritesWhatAOnePassMergeWrites) {
+  std::map<std::string, std::string> onePass;
+  {
+    ScratchDir scratch;
+    VariedStudy(12, 300);
+    std::string printed = Merge("study", kPlenty);
+    EXPECT_EQ(Count(printed, "Reading items #"), 1);
+    onePass = MergedFiles("STUDY");
+  }
+  ScratchDir scratch;
+  std::vector<std::string> files = VariedStudy(12, 300);
+  std::string printed = Merge("study", BlockFor(files, 300, 120));
+  EXPECT_EQ(printed.substr(0, 36), "\n\nReading items #1 to 120...  Done.\n");
+  EXPECT_GE(Count(printed, "Reading items #"), 3);
+  EXPECT_GE(onePass.size(), 3u);  // the names file and at least two merged lists
+  EXPECT_EQ(MergedFiles("STUDY"), onePass);
+}
+
+TEST(RunMerge, ShortVocabulariesArePaddedWithStarsInEveryPlan) {
+  std::vector<std::string> full, partial;
+  std::string expected;
+  for (int k = 1; k <= 20; ++k) {
+    std::string number = std::to_string(k);
+    full.push_back("full" + number);
+    if (k <= 7) partial.push_back("part" + number);
+    std::string part = k <= 7 ? "  part" + number + "\r\n" : "*\r\n";
+    // full, part, the empty vocabulary, part again
+    expected += "item #" + number + "\r\n  full" + number + "\r\n" + part + "*\r\n" + part;
+  }
+  const std::vector<std::string> files = {"FULL.VOC", "PART.VOC", "NONE.VOC", "PART.VOC"};
+  for (int itemsPerPass : {20, 5}) {
+    SCOPED_TRACE(itemsPerPass);
+    ScratchDir scratch;
+    WriteVocabulary("FULL.VOC", "Full", 20, full);
+    WriteVocabulary("PART.VOC", "Part", 20, partial);
+    WriteVocabulary("NONE.VOC", "None", 20, {});
+    WriteBytes("STUDY.LST", "full\r\npart\r\nnone\r\npart\r\n");
+    std::string printed =
+        Merge("study", itemsPerPass == 20 ? kPlenty : BlockFor(files, 20, itemsPerPass));
+    EXPECT_EQ(ReadBytes("STUDY.000"), expected);
+    // The short file's slices are sized from its declared count, so they hold
+    // only one of its items a pass until it runs out.
+    EXPECT_EQ(Count(printed, "Reading items #"), itemsPerPass == 20 ? 1 : 9);
+    const std::string tail =
+        "  FENKPC STUDY\n"
+        "\n"
+        "PART.VOC has only 7 item lines: items 8 to 20 were merged as \"*\".\n"
+        "NONE.VOC has only 0 item lines: items 1 to 20 were merged as \"*\".\n";
+    EXPECT_EQ(printed.substr(printed.size() - tail.size()), tail);
+  }
+}
+
+TEST(RunMerge, ALongItemAmongShortOnesNeverStallsThePasses) {
+  std::vector<std::string> plain, withLong;
+  for (int k = 1; k <= 100; ++k) {
+    plain.push_back("p");
+    withLong.push_back(k == 50 ? std::string(255, 'L') : "s");
+  }
+  std::map<std::string, std::string> onePass;
+  for (bool small : {false, true}) {
+    ScratchDir scratch;
+    WriteVocabulary("PLAIN.VOC", "Plain", 100, plain);
+    WriteVocabulary("LONG.VOC", "Long", 100, withLong);
+    WriteBytes("STUDY.LST", "plain\r\nlong\r\n");
+    std::string printed =
+        Merge("study", small ? BlockFor({"PLAIN.VOC", "LONG.VOC"}, 100, 5) : kPlenty);
+    if (!small) {
+      onePass = MergedFiles("STUDY");
+      continue;
+    }
+    EXPECT_NE(printed.find("Reading items #50 to 54...  Done.\nWriting items #50 to 50...  Done.\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(MergedFiles("STUDY"), onePass);
+  }
+}
+
+TEST(RunMerge, NothingToMergeAndTooLittleMemoryWriteOnlyTheNamesFile) {
+  ScratchDir scratch;
+  WriteVocabulary("TINY.VOC", "Tiny", 5, {"a", "b", "c", "d", "e"});
+  WriteBytes("STUDY.LST", "tiny\r\nabsent\r\n");
+  EXPECT_EQ(Merge("study", kPlenty),
+            "\n"
+            "No vocabulary named in STUDY.LST can be merged: none of them exists\n"
+            "and declares from 10 to 1000 items.\n");
+  EXPECT_EQ(ReadBytes("STUDY.NAM"), "");
+  EXPECT_FALSE(Exists("STUDY.000"));
+
+  VariedStudy(3, 200);
+  std::string printed = Merge("study", BlockFor({"V1.VOC", "V2.VOC", "V3.VOC"}, 200, 4));
+  EXPECT_EQ(printed.substr(0, 14), "\nI sense only ");
+  EXPECT_EQ(Count(printed, "\n"), 10);
+  EXPECT_EQ(ReadBytes("STUDY.NAM"), "Language 1\r\nLanguage 2\r\nLanguage 3\r\n");
+  EXPECT_FALSE(Exists("STUDY.000"));
+}
+
+TEST(RunMerge, AListNamingTenThousandFilesMergesTheFirst180) {
+  ScratchDir scratch;
+  std::vector<std::string> items;
+  for (int k = 1; k <= 10; ++k) items.push_back("w" + std::to_string(k));
+  WriteVocabulary("SAME.VOC", "Same", 10, items);
+  std::string list;
+  for (int i = 0; i < 10000; ++i) {
+    list += i % 2 == 0 ? "same\r\n" : "absent" + std::to_string(i) + "\r\n";
+  }
+  WriteBytes("STUDY.LST", list);
+
+  std::string printed = Merge("study", kPlenty);
+
+  const std::string tail =
+      "  FENKPC STUDY\n"
+      "\n"
+      "Only the first 180 vocabularies were merged; 4820 more were left out.\n";
+  EXPECT_EQ(printed.substr(printed.size() - tail.size()), tail);
+  EXPECT_EQ(Count(ReadBytes("STUDY.NAM"), "Same\r\n"), 180);
+  std::string merged = ReadBytes("STUDY.000");
+  EXPECT_EQ(Count(merged, "  w10\r\n"), 180);
+  // "  w1" .. "  w9" take 6 bytes a line, "  w10" 7; "item #1" .. "item #9" 9 bytes, "item #10" 10.
+  EXPECT_EQ(merged.size(), std::size_t{180 * (9 * 6 + 7) + 9 * 9 + 10});
+}
+
+TEST(RunMerge, SlicesOfLargeFilesAreNotLimitedTo16Bits) {
+  // Files of about 200 KB: one pass needs slices of that size, two passes
+  // slices of about 120 KB.
+  auto study = [] {
+    std::vector<std::string> files;
+    std::string list;
+    for (int i = 1; i <= 3; ++i) {
+      std::vector<std::string> items;
+      for (int k = 1; k <= 1000; ++k) {
+        items.push_back(std::string(200, static_cast<char>('a' + (k + i) % 26)) + std::to_string(k));
+      }
+      files.push_back("BIG" + std::to_string(i) + ".VOC");
+      WriteVocabulary(files.back(), "Big " + std::to_string(i), 1000, items);
+      list += files.back() + "\r\n";
+    }
+    WriteBytes("STUDY.LST", list);
+    return files;
+  };
+  std::map<std::string, std::string> onePass;
+  {
+    ScratchDir scratch;
+    study();
+    Merge("study", kPlenty);
+    onePass = MergedFiles("STUDY");
+  }
+  ScratchDir scratch;
+  std::vector<std::string> files = study();
+  EXPECT_GT(SliceSize(static_cast<std::int32_t>(FileSizeOf(files[0])), 1000, 600), 65535);
+  std::string printed = Merge("study", BlockFor(files, 1000, 600));
+  EXPECT_EQ(Count(printed, "Reading items #"), 2);
+  EXPECT_EQ(MergedFiles("STUDY"), onePass);
+  EXPECT_GE(onePass.size(), 11u);  // 600 KB of merged lists and the names file
+}

@@ -1,0 +1,82 @@
+// The second half of a merge: the passes that read a run of items from every
+// vocabulary into memory and write them out as merged item lists.
+//
+// Merged item list, as written (base name + ".000", ".001", ...; CR LF):
+//   item #1                 for every item k in order: "item #" and k,
+//     hand                  then one line per language in catalogue order:
+//   *                       two blanks and the language's item line (cut to
+//     kasi                  255 characters in all), or "*" alone for an item
+//   item #2                 line that is exactly "*"
+//   ...
+// The linguist overwrites the first blank of a line with the cognate mark.
+// A file is closed after the first whole item that brings its byte count to
+// 60000 or more (an item line counts 12, a language line its length plus 2),
+// so every file holds whole items and a new one begins with an "item #" line.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "merge/catalogue.h"
+#include "platform/text_file.h"
+
+constexpr std::int32_t kMergedFileBytes = 60000;
+constexpr std::string_view kFirstMergedExtension = ".000";
+
+// One language's item texts of the current pass.
+struct Slice {
+  std::string texts;                // the texts one after another
+  std::vector<std::size_t> ends;    // where each text ends in `texts`
+  std::size_t readPosition = 0;     // the next text to write
+  bool fileEnded = false;           // the file ran out of item lines in this pass
+};
+
+// A vocabulary that holds fewer item lines than it declares: its missing
+// items are merged as "*".
+struct ShortVocabulary {
+  std::string fileName;
+  std::int16_t itemLines = 0;
+};
+
+struct MergeRun {
+  std::string baseName;
+  const Catalogue* catalogue = nullptr;
+  std::int16_t itemsPerPass = 0;
+  std::int32_t byteCount = 0;  // bytes counted in the current merged list file
+  std::string extension{kFirstMergedExtension};
+  TextWriter output;
+  std::vector<Slice> slices;   // one per language, during one pass
+  std::vector<std::int16_t> itemLines;  // per language: item lines held, -1 while not short
+};
+
+// The bytes a language's slice may take in a pass: the average item of its
+// file (its size less one byte per item, divided by n) times the items per
+// pass, rounded. Not limited to 16 bits.
+std::int64_t SliceSize(std::int32_t fileSize, std::int16_t items, std::int16_t itemsPerPass);
+
+// Reads items first .. plannedLast of every language into its slice and
+// answers the last item that every language holds.
+std::int16_t ReadSlices(MergeRun& run, std::int16_t first, std::int16_t plannedLast);
+
+// Writes items first .. lastRead from the slices, starting new files as they
+// fill up; closes the last file after item n.
+void WriteItems(MergeRun& run, std::int16_t first, std::int16_t lastRead);
+
+// Runs every pass from item 1 to item n, printing each half on `out`; leaves
+// the last extension written in run.extension.
+void RunPasses(MergeRun& run, std::ostream& out);
+
+// The extension of the next merged list file: .000 .. .009, .010 .. .999,
+// then .A00, .A01 ...
+std::string NextExtension(std::string_view extension);
+
+// Deletes the merged list files an earlier, longer run left behind: those
+// after `extension`, up to the first one that does not exist.
+void RemoveStale(const std::string& baseName, std::string_view extension);
+
+// The vocabularies whose missing items were merged as "*", in catalogue order,
+// each file once.
+std::vector<ShortVocabulary> ShortVocabularies(const MergeRun& run);

@@ -1,0 +1,124 @@
+#include "pc/cognate_counts.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "common/arithmetic.h"
+#include "common/item_lists.h"
+
+namespace {
+
+constexpr std::string_view kKindLine = "% (cognates per hundred)";
+constexpr int kPercentWidth = 4;
+
+// A list's mark within one item: the group it names, or none.
+constexpr int kNoForm = -1;
+constexpr int kLoneForm = -2;
+
+[[noreturn]] void OutsideCounts(int i, int j) {
+  std::fprintf(stderr, "internal error: count cell (%d, %d) outside the table\n", i, j);
+  std::abort();
+}
+
+// Counts the pairs of one item whose marks are given as groups: two lists are
+// cognate when they name the same group (0 or more).
+void CountGroups(CountMatrix& counts, const std::vector<int>& groups) {
+  int withForm[kMaxLists];
+  int formCount = 0;
+  for (std::size_t list = 0; list < groups.size() && list < kMaxLists; ++list) {
+    if (groups[list] != kNoForm) withForm[formCount++] = static_cast<int>(list);
+  }
+  std::uint32_t* cells = counts.cells->data();
+  for (int a = 1; a < formCount; ++a) {
+    int i = withForm[a];
+    int group = groups[static_cast<std::size_t>(i)];
+    for (int b = 0; b < a; ++b) {
+      int j = withForm[b];
+      ++cells[j * kMaxLists + i];  // Compared(i, j)
+      if (group >= 0 && group == groups[static_cast<std::size_t>(j)]) {
+        ++cells[i * kMaxLists + j];  // Cognate(i, j)
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::uint32_t& CountMatrix::Cell(int i, int j) {
+  if (!cells || i < 1 || j < 1 || i > kMaxLists || j > kMaxLists) OutsideCounts(i, j);
+  return (*cells)[static_cast<std::size_t>((i - 1) * kMaxLists + (j - 1))];
+}
+
+std::uint32_t CountMatrix::Cell(int i, int j) const {
+  if (!cells || i < 1 || j < 1 || i > kMaxLists || j > kMaxLists) OutsideCounts(i, j);
+  return (*cells)[static_cast<std::size_t>((i - 1) * kMaxLists + (j - 1))];
+}
+
+void CreateCountMatrix(CountMatrix& counts, std::int16_t listCount) {
+  counts.cells = std::make_unique<std::array<std::uint32_t, kMaxLists * kMaxLists>>();
+  counts.cells->fill(0);
+  counts.listCount = listCount;
+}
+
+std::uint32_t Compared(const CountMatrix& counts, int i, int j) { return counts.Cell(j, i); }
+
+std::uint32_t Cognate(const CountMatrix& counts, int i, int j) { return counts.Cell(i, j); }
+
+void CountItemCharacters(CountMatrix& counts, std::string_view marks) {
+  std::vector<int> groups;
+  groups.reserve(marks.size());
+  for (char mark : marks) {
+    if (!HasCharacterForm(mark)) {
+      groups.push_back(kNoForm);
+    } else if (mark == kLoneFormMark) {
+      groups.push_back(kLoneForm);
+    } else {
+      groups.push_back(static_cast<unsigned char>(mark));
+    }
+  }
+  CountGroups(counts, groups);
+}
+
+void CountItemStrings(CountMatrix& counts, const std::vector<std::string>& words, int k) {
+  std::unordered_map<std::string_view, int> groupOf;
+  std::vector<int> groups;
+  std::size_t marks = std::min(static_cast<std::size_t>(k < 0 ? 0 : k), words.size());
+  groups.reserve(marks);
+  for (std::size_t list = 0; list < marks; ++list) {
+    const std::string& word = words[list];
+    if (!HasStringForm(word)) {
+      groups.push_back(kNoForm);
+    } else if (word.size() == 1 && word[0] == kLoneFormMark) {
+      groups.push_back(kLoneForm);
+    } else {
+      auto [entry, added] = groupOf.emplace(word, static_cast<int>(groupOf.size()));
+      groups.push_back(entry->second);
+    }
+  }
+  CountGroups(counts, groups);
+}
+
+std::int16_t CognatePercentage(const CountMatrix& counts, int i, int j) {
+  std::uint32_t compared = Compared(counts, i, j);
+  if (compared == 0) return 0;
+  // Multiplied first, so that a true half such as 1 of 8 is exactly 12.5.
+  double scaled = 100.0 * static_cast<double>(Cognate(counts, i, j));
+  return CheckedInt16(RoundHalfAway(scaled / static_cast<double>(compared)));
+}
+
+void WritePercentages(const CountMatrix& counts, const LanguageNames& names,
+                      const std::string& fileName) {
+  PercentageMatrix matrix;
+  CreateMatrix(matrix);
+  matrix.rows = matrix.columns = counts.listCount;
+  matrix.kind = kKindLine;
+  for (int i = 2; i <= counts.listCount; ++i) {
+    for (int j = 1; j < i; ++j) {
+      matrix.Cell(i, j) = matrix.Cell(j, i) = CognatePercentage(counts, i, j);
+    }
+  }
+  WriteTriangular(matrix, names, fileName, LayoutOfWidth(kPercentWidth));
+  FreeMatrix(matrix);
+}

@@ -1,0 +1,52 @@
+// Counting cognates item by item, and the cognate percentages.
+//
+// For every pair of lists j < i the run counts the items on which both lists
+// have a form (Compared) and, of those, the items on which their forms are
+// cognate (Cognate). Both live in one 180 x 180 table: Compared(i, j) above
+// the diagonal in cell (j, i), Cognate(i, j) below it in cell (i, j). The
+// counters keep counting across all files of a series.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/percentage_matrix.h"
+
+constexpr int kMaxLists = 180;
+
+struct CountMatrix {
+  std::int16_t listCount = 0;
+  // cell (i, j), 1 <= i, j <= 180, at index (i - 1) * 180 + (j - 1). The
+  // counters are 32-bit: a plain series has no limit on its items, and a
+  // 16-bit counter would wrap past 65535 into percentages above 100.
+  std::unique_ptr<std::array<std::uint32_t, kMaxLists * kMaxLists>> cells;
+
+  // Checked access: outside 1 .. 180 stops loudly.
+  std::uint32_t& Cell(int i, int j);
+  std::uint32_t Cell(int i, int j) const;
+};
+
+void CreateCountMatrix(CountMatrix& counts, std::int16_t listCount);
+
+// For j < i.
+std::uint32_t Compared(const CountMatrix& counts, int i, int j);
+std::uint32_t Cognate(const CountMatrix& counts, int i, int j);
+
+// One item: the marks of lists 1 .. k in list order (k at most 180).
+// A list has no form for "*" (and, with characters, for a blank or a TAB);
+// "-" is a form that is never cognate, not even with another "-".
+void CountItemCharacters(CountMatrix& counts, std::string_view marks);
+void CountItemStrings(CountMatrix& counts, const std::vector<std::string>& words, int k);
+
+// 100 * Cognate / Compared rounded half away from zero, 0 for a pair never
+// compared.
+std::int16_t CognatePercentage(const CountMatrix& counts, int i, int j);
+
+// Writes the percentages of lists 1 .. listCount as a percentage matrix file
+// with the kind line "% (cognates per hundred)".
+void WritePercentages(const CountMatrix& counts, const LanguageNames& names,
+                      const std::string& fileName);

@@ -1,0 +1,114 @@
+#include "pc/cognate_counts.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+CountMatrix Counts(std::int16_t lists) {
+  CountMatrix counts;
+  CreateCountMatrix(counts, lists);
+  return counts;
+}
+
+}  // namespace
+
+TEST(CountItem, OnlyListsWithAFormAreCompared) {
+  CountMatrix counts = Counts(3);
+  CountItemCharacters(counts, "aa*");
+  EXPECT_EQ(Compared(counts, 2, 1), 1u);
+  EXPECT_EQ(Cognate(counts, 2, 1), 1u);
+  EXPECT_EQ(Compared(counts, 3, 1), 0u);
+  EXPECT_EQ(Compared(counts, 3, 2), 0u);
+  // Compared sits above the diagonal, Cognate below it.
+  EXPECT_EQ(counts.Cell(1, 2), 1u);
+  EXPECT_EQ(counts.Cell(2, 1), 1u);
+  // Blanks and TABs are no form either.
+  CountItemCharacters(counts, " \tb");
+  EXPECT_EQ(Compared(counts, 3, 1), 0u);
+}
+
+TEST(CountItem, LoneFormsAndCaseMakeNoCognates) {
+  struct Case {
+    const char* marks;
+    std::uint32_t compared;
+    std::uint32_t cognate;
+  };
+  const Case cases[] = {
+      {"--", 1, 0},  // "-" is never cognate, not even with "-"
+      {"Aa", 1, 0},  // A and a are two groups
+      {"a-", 1, 0},
+      {"77", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.marks);
+    CountMatrix counts = Counts(2);
+    CountItemCharacters(counts, c.marks);
+    EXPECT_EQ(Compared(counts, 2, 1), c.compared);
+    EXPECT_EQ(Cognate(counts, 2, 1), c.cognate);
+  }
+}
+
+TEST(CountItem, StringsCompareWholeWords) {
+  CountMatrix counts = Counts(4);
+  CountItemStrings(counts, {"hand", "hand", "foot", "*"}, 4);
+  EXPECT_EQ(Cognate(counts, 2, 1), 1u);
+  EXPECT_EQ(Compared(counts, 3, 1), 1u);
+  EXPECT_EQ(Cognate(counts, 3, 1), 0u);
+  EXPECT_EQ(Compared(counts, 4, 1), 0u);
+  CountItemStrings(counts, {"-", "-", "Hand", "hand"}, 4);
+  EXPECT_EQ(Cognate(counts, 2, 1), 1u);  // unchanged
+  EXPECT_EQ(Compared(counts, 2, 1), 2u);
+  EXPECT_EQ(Cognate(counts, 4, 3), 0u);
+  EXPECT_EQ(Compared(counts, 4, 3), 1u);
+}
+
+TEST(CountItem, EveryPairOf180Lists) {
+  CountMatrix counts = Counts(180);
+  CountItemCharacters(counts, std::string(180, 'x'));
+  EXPECT_EQ(Cognate(counts, 180, 1), 1u);
+  EXPECT_EQ(Compared(counts, 180, 179), 1u);
+  EXPECT_EQ(Cognate(counts, 91, 90), 1u);
+}
+
+TEST(CognatePercentage, RoundsHalvesUpAndNeverComparedIsZero) {
+  struct Case {
+    int cognate;
+    int compared;
+    std::int16_t percent;
+  };
+  const Case cases[] = {
+      {2, 3, 67}, {1, 8, 13},  // 12.5 rounds up
+      {1, 3, 33}, {0, 0, 0},   // never compared
+      {0, 5, 0},  {29, 200, 15},  // 14.5, exact only when multiplied first
+      {7, 7, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cognate) + " of " + std::to_string(c.compared));
+    CountMatrix counts = Counts(2);
+    for (int k = 0; k < c.compared; ++k) CountItemCharacters(counts, k < c.cognate ? "aa" : "ab");
+    EXPECT_EQ(CognatePercentage(counts, 2, 1), c.percent);
+  }
+}
+
+TEST(WritePercentages, TriangularFileWithTheKindLine) {
+  ScratchDir scratch;
+  CountMatrix counts = Counts(3);
+  LanguageNames names;
+  names[1] = "English";
+  names[2] = "German";
+  names[3] = "Dutch";
+  CountItemCharacters(counts, "aab");
+  CountItemCharacters(counts, "aab");
+  CountItemCharacters(counts, "ab*");
+  WritePercentages(counts, names, "DATA.PC");
+  EXPECT_EQ(ReadBytes("DATA.PC"),
+            "3 lists\r\n"
+            "% (cognates per hundred)\r\n"
+            "English\r\n"
+            "2 German\r\n"
+            "  67\r\n"
+            "3 Dutch\r\n"
+            "   0   0\r\n");
+}

@@ -1,0 +1,141 @@
+#include "pc/item_reading.h"
+
+#include <gtest/gtest.h>
+
+#include "pc/errors_written.h"
+
+namespace {
+
+constexpr const char* kHeader3 = "characters\r\n3\r\nA\r\nB\r\nC\r\n";  // 5 header lines
+
+struct ItemRun {
+  CountMatrix counts;
+  ErrorsWritten errors;
+};
+
+ItemRun ReadItems(const std::string& bytes, MarkKind markKind, std::int16_t lists = 3,
+                  std::int32_t headerLines = 5) {
+  WriteBytes("DATA.S00", bytes);
+  ItemRun run;
+  CreateCountMatrix(run.counts, lists);
+  run.errors = WithErrorFile([&](ErrorFile& errors) {
+    ReadItemFile("DATA.S00", headerLines, markKind, lists, run.counts, errors);
+  });
+  return run;
+}
+
+}  // namespace
+
+TEST(ReadItemFile, ItemsOverSeveralLinesWithComments) {
+  ScratchDir scratch;
+  ItemRun run = ReadItems(std::string(kHeader3) +
+                              "item a (one word) a\r\n"
+                              "     b\r\n"
+                              "item\r\n"
+                              "  a (b\r\n"   // an unclosed comment ends with the line
+                              "b b\r\n"
+                              "item x y -\r\n",
+                          MarkKind::kCharacters);
+  EXPECT_EQ(run.errors.count, 0);
+  EXPECT_EQ(run.errors.text, "");
+  EXPECT_EQ(Compared(run.counts, 2, 1), 3u);
+  EXPECT_EQ(Cognate(run.counts, 2, 1), 1u);
+  EXPECT_EQ(Cognate(run.counts, 3, 2), 1u);
+  EXPECT_EQ(Compared(run.counts, 3, 1), 3u);
+}
+
+TEST(ReadItemFile, StringMarks) {
+  ScratchDir scratch;
+  ItemRun run = ReadItems(
+      "strings\r\n4\r\nA\r\nB\r\nC\r\nD\r\nitem hand hand foot *\r\nitem 1-a\t1-a\r\n  1-b 1-a\r\n",
+      MarkKind::kStrings, 4, 6);
+  EXPECT_EQ(run.errors.count, 0);
+  EXPECT_EQ(Cognate(run.counts, 2, 1), 2u);
+  EXPECT_EQ(Compared(run.counts, 4, 1), 1u);
+  EXPECT_EQ(Cognate(run.counts, 4, 1), 1u);
+  EXPECT_EQ(Cognate(run.counts, 3, 1), 0u);
+}
+
+TEST(ReadItemFile, MarksShortAndOverReportedOnTheirLines) {
+  ScratchDir scratch;
+  ItemRun run = ReadItems(std::string(kHeader3) +
+                              "item a b\r\n"        // 6: one mark short
+                              "item a b c\r\n"      // 7
+                              "     d\r\n"          // 8: one too many
+                              "(a comment)\r\n"     // 9: still too many
+                              "item a a a\r\n"      // 10: counted
+                              "item a b c d\r\n"    // 11: too many on the item line itself
+                              "item a\r\n",         // 12: short at the end of the file
+                          MarkKind::kCharacters);
+  EXPECT_EQ(run.errors.text,
+            "Line 7: item a b c\r\n  too few cognate groups (2) for previous item.\r\n"
+            "Line 8:      d\r\n  too many cognate groups (4) for current item.\r\n"
+            "Line 9: (a comment)\r\n  too many cognate groups (4) for current item.\r\n"
+            "Line 11: item a b c d\r\n  too many cognate groups (4) for current item.\r\n"
+            "Line 12: item a\r\n  too few cognate groups (1) for current item.\r\n");
+  EXPECT_EQ(run.errors.count, 5);
+  EXPECT_EQ(Compared(run.counts, 2, 1), 1u);  // only line 10's item
+  EXPECT_EQ(Cognate(run.counts, 3, 1), 1u);
+}
+
+TEST(ReadItemFile, EndOfFileOverAndEmpty) {
+  ScratchDir scratch;
+  ItemRun over = ReadItems(std::string(kHeader3) + "item a b c\r\n d\r\n", MarkKind::kCharacters);
+  EXPECT_EQ(over.errors.text,
+            "Line 7:  d\r\n  too many cognate groups (4) for current item.\r\n"
+            "Line 7:  d\r\n  too many cognate groups (4) for current item.\r\n");
+  // A next file of the series without any item: 0 marks, on line 0.
+  ItemRun empty = ReadItems("", MarkKind::kCharacters, 3, 0);
+  EXPECT_EQ(empty.errors.text, "Line 0: \r\n  too few cognate groups (0) for current item.\r\n");
+  // A first file with a header only: the last header line is the last line.
+  ItemRun headerOnly = ReadItems(kHeader3, MarkKind::kCharacters);
+  EXPECT_EQ(headerOnly.errors.text, "Line 5: C\r\n  too few cognate groups (0) for current item.\r\n");
+}
+
+TEST(ReadItemFile, StopsAtTheFiftiethError) {
+  ScratchDir scratch;
+  std::string items = kHeader3;
+  for (int k = 0; k < 80; ++k) items += "item a\r\n";
+  ItemRun run = ReadItems(items, MarkKind::kCharacters);
+  EXPECT_EQ(run.errors.count, 50);
+  // The first record is at line 7 (the item of line 6 closes there), the
+  // 50th at line 56; nothing is read after it.
+  EXPECT_EQ(run.errors.text.find("Line 7: "), 0u);
+  EXPECT_NE(run.errors.text.find("Line 56: item a\r\n"), std::string::npos);
+  EXPECT_EQ(run.errors.text.find("Line 57: "), std::string::npos);
+}
+
+TEST(ReadPlainFile, BlocksOfOnePlusLLines) {
+  ScratchDir scratch;
+  // Four lists: lines 1, 6, 11 ... are the item lines.
+  WriteBytes("DATA.000",
+             "item #1\r\na  hand\r\na  hand\r\n  foot\r\n*\r\n"
+             "item #2\r\nb  x\r\nb  y\r\n\r\n-  w\r\n");
+  CountMatrix counts;
+  CreateCountMatrix(counts, 4);
+  ReadPlainFile("DATA.000", 4, counts);
+  EXPECT_EQ(Cognate(counts, 2, 1), 2u);
+  EXPECT_EQ(Compared(counts, 3, 1), 0u);  // two blanks as written: no form
+  EXPECT_EQ(Compared(counts, 4, 1), 1u);
+  EXPECT_EQ(Cognate(counts, 4, 2), 0u);   // "-" against b
+  EXPECT_EQ(Compared(counts, 4, 3), 0u);  // an empty line: no form
+}
+
+TEST(ReadPlainFile, AStrayLineShiftsEveryLaterBlock) {
+  ScratchDir scratch;
+  // The blank line 6 stands where item #2 belongs and is skipped; "item #2"
+  // then falls on a list line and is read as the mark "i" of list 5, and the
+  // marks go on into the same item up to the end of the file.
+  WriteBytes("DATA.000",
+             "item #1\r\na\r\na\r\nb\r\n*\r\n"
+             "\r\n"
+             "item #2\r\nc\r\nc\r\nc\r\nc\r\n");
+  CountMatrix counts;
+  CreateCountMatrix(counts, 4);
+  ReadPlainFile("DATA.000", 4, counts);
+  EXPECT_EQ(Compared(counts, 2, 1), 1u);  // one item only
+  EXPECT_EQ(Cognate(counts, 2, 1), 1u);
+  EXPECT_EQ(Compared(counts, 5, 1), 1u);  // the item line read as list 5
+  EXPECT_EQ(Cognate(counts, 8, 6), 1u);   // lines 8 .. 10 as lists 6 .. 8
+  EXPECT_EQ(Compared(counts, 9, 1), 0u);  // line 11 stands where an item line belongs
+}

@@ -1,0 +1,37 @@
+// What a cognate percentage run learns before it counts: how many lists the
+// data set has, what they are called, which marks it uses and, for a
+// list-by-list series, how many items every list holds. The plain layout
+// takes its names from the names file; the header layouts from the top of
+// their first file, which is checked line by line into the error file.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "common/item_lists.h"
+#include "common/percentage_matrix.h"
+#include "common/series.h"
+#include "pc/error_file.h"
+
+constexpr std::int32_t kMinLists = 3;
+constexpr std::int32_t kMinItems = 10;
+constexpr std::int32_t kMaxItems = 2000;
+
+struct ListHeader {
+  MarkKind markKind = MarkKind::kCharacters;
+  std::int16_t listCount = 0;
+  std::int16_t itemCount = 0;  // list-by-list series only
+  LanguageNames names;         // 1 .. listCount, 20 characters each
+};
+
+// The plain layout: reads baseName + ".NAM". A missing names file is told on
+// the console and answers false; more than 180 names are an error record,
+// as a header with too many lists is.
+bool ReadNamesFile(const std::string& baseName, ListHeader& header, ErrorFile& errors,
+                   std::ostream& console);
+
+// The header layouts (kinds S, C and G): reads and checks the header of the
+// first file, every problem an error record.
+void ReadListHeader(const std::string& fileName, SeriesKind kind, ListHeader& header,
+                    ErrorFile& errors);

@@ -1,0 +1,20 @@
+// FENKPC: turns a series of item lists in which a linguist has marked the
+// cognate groups into the matrix of cognate percentages between the lists.
+//
+//   FENKPC DATA        reads DATA.000 (names in DATA.NAM), DATA.001 ...
+//   FENKPC DATA.S00    reads DATA.S00, DATA.S01 ... (the same for .C00 and .G00)
+//
+// The errors found in the lists go to DATA.ERR (beside the lists); a run
+// without errors removes that file and writes DATA.PC into the current
+// directory.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The run; `arguments` are the command-line words after the program's name.
+// Answers the exit code, 0 for every orderly stop.
+int RunPc(const std::vector<std::string>& arguments, std::ostream& console,
+          std::int32_t largestFreeBlock);

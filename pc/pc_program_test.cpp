@@ -1,0 +1,193 @@
+#include "pc/pc_program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "common/percentage_matrix.h"
+#include "common/series.h"
+#include "platform/io_error.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+constexpr std::int32_t kPlenty = 1 << 30;
+
+std::string RunFenkpc(const std::vector<std::string>& arguments) {
+  std::ostringstream console;
+  EXPECT_EQ(RunPc(arguments, console, kPlenty), 0);
+  return console.str();
+}
+
+// The cognate percentage of every pair, worked out from the series file on
+// its own terms: a header of 2 + L lines, then items opened by "item" whose
+// words are the marks of lists 1 .. L, "*" for no form.
+std::map<std::pair<int, int>, int> PercentagesOf(const std::string& path, int& lists) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  std::getline(in, line);
+  lists = std::stoi(line);
+  for (int k = 0; k < lists; ++k) std::getline(in, line);
+  std::vector<std::vector<std::string>> items;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream words(line);
+    std::string word;
+    if (line.rfind("item ", 0) == 0) {
+      items.emplace_back();
+      words >> word;
+    }
+    while (words >> word) items.back().push_back(word);
+  }
+  for (const std::vector<std::string>& item : items) {
+    EXPECT_EQ(item.size(), static_cast<std::size_t>(lists));
+  }
+  std::map<std::pair<int, int>, int> percentages;
+  for (int i = 2; i <= lists; ++i) {
+    for (int j = 1; j < i; ++j) {
+      int compared = 0;
+      int cognate = 0;
+      for (const std::vector<std::string>& item : items) {
+        const std::string& a = item.at(static_cast<std::size_t>(i - 1));
+        const std::string& b = item.at(static_cast<std::size_t>(j - 1));
+        if (a == "*" || b == "*") continue;
+        ++compared;
+        if (a == b && a != "-") ++cognate;
+      }
+      percentages[{i, j}] = compared == 0 ? 0 : (200 * cognate + compared) / (2 * compared);
+    }
+  }
+  return percentages;
+}
+
+std::filesystem::path RealData() { return std::filesystem::path(SUITE_REALDATA_DIR); }
+
+}  // namespace
+
+TEST(RunPc, RealSeriesWithExpertCognateSets) {
+  struct Case {
+    const char* folder;
+    const char* file;
+    const char* base;
+    int lists;
+  };
+  const Case cases[] = {
+      {"uralex", "URALEX.S00", "URALEX", 26},
+      {"walworth", "WALWORTH.S00", "WALWORTH", 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    std::filesystem::path source = RealData() / c.folder / c.file;
+    if (!std::filesystem::exists(source)) GTEST_SKIP() << "no real data at " << source;
+    ScratchDir scratch;
+    std::filesystem::copy_file(source, c.file);
+    std::string console = RunFenkpc({c.file});
+    EXPECT_NE(console.find("  Done.\n"), std::string::npos) << console;
+    EXPECT_FALSE(Exists(std::string(c.base) + ".ERR"));
+
+    int lists = 0;
+    std::map<std::pair<int, int>, int> expected = PercentagesOf(c.file, lists);
+    ASSERT_EQ(lists, c.lists);
+    PercentageMatrix matrix;
+    CreateMatrix(matrix);
+    LanguageNames names;
+    ASSERT_TRUE(ReadTriangular(matrix, names, std::string(c.base) + ".PC"));
+    ASSERT_EQ(matrix.rows, lists);
+    int related = 0;
+    for (const auto& [pair, percent] : expected) {
+      EXPECT_EQ(matrix.Cell(pair.first, pair.second), percent)
+          << names[pair.first] << " - " << names[pair.second];
+      if (percent > 0) ++related;
+    }
+    EXPECT_GT(related, 0);
+  }
+}
+
+TEST(RunPc, RealSeriesSomePairsByHand) {
+  // Sami languages share far more than Sami and Hungarian do.
+  std::filesystem::path source = RealData() / "uralex" / "URALEX.S00";
+  if (!std::filesystem::exists(source)) GTEST_SKIP() << "no real data at " << source;
+  ScratchDir scratch;
+  std::filesystem::copy_file(source, "URALEX.S00");
+  RunFenkpc({"uralex.s00"});
+  PercentageMatrix matrix;
+  CreateMatrix(matrix);
+  LanguageNames names;
+  ASSERT_TRUE(ReadTriangular(matrix, names, "URALEX.PC"));
+  EXPECT_EQ(names[1], "South_Saami");
+  EXPECT_EQ(names[2], "Ume_Saami");
+  EXPECT_EQ(names[21], "Hungarian");
+  EXPECT_GT(matrix.Cell(2, 1), 2 * matrix.Cell(21, 1));
+}
+
+TEST(RunPc, ASeriesEndsWhereItsNumberingRepeats) {
+  ScratchDir scratch;
+  // .S00 .. .S99, .SA0 .. .SZ9: 360 names, and the one after .SZ9 is .SZ0 again.
+  WriteBytes("DATA.S00", "strings\r\n3\r\nA\r\nB\r\nC\r\nitem a a b\r\n");
+  std::string extension = ".S00";
+  for (int k = 1; k < 360; ++k) {
+    extension = NextSeriesExtension(extension, SeriesKind::kS);
+    WriteBytes("DATA" + extension, k < 90 ? "item a a b\r\n" : "item a a a\r\n");
+  }
+  ASSERT_EQ(extension, ".SZ9");
+  EXPECT_NE(RunFenkpc({"data.s00"}).find("  Done."), std::string::npos);
+  PercentageMatrix matrix;
+  CreateMatrix(matrix);
+  LanguageNames names;
+  ASSERT_TRUE(ReadTriangular(matrix, names, "DATA.PC"));
+  EXPECT_EQ(matrix.Cell(2, 1), 100);
+  EXPECT_EQ(matrix.Cell(3, 1), 75);  // 270 of 360 items, each file read once
+}
+
+TEST(RunPc, BadInputNeverCrashes) {
+  std::mt19937 random(20240611);
+  auto bytes = [&](std::size_t size, bool anyByte) {
+    const std::string alphabet = "aAbB-* \t()item list\r\n";
+    std::string text;
+    for (std::size_t k = 0; k < size; ++k) {
+      text.push_back(anyByte ? static_cast<char>(random() & 0xFF)
+                             : alphabet[random() % alphabet.size()]);
+    }
+    return text;
+  };
+  const std::string headers[] = {"characters\r\n3\r\nA\r\nB\r\nC\r\n",
+                                 "strings\r\n4\r\nA\r\nB\r\nC\r\nD\r\n",
+                                 "characters\r\n10\r\n3\r\nA\r\nB\r\nC\r\n",
+                                 "strings\r\n12\r\n180\r\n"};
+  const char* extensions[] = {".S00", ".C00", ".G00", ".G00"};
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    ScratchDir scratch;
+    int kind = round % 4;
+    std::string first = headers[kind];
+    switch (round % 5) {
+      case 0: first += bytes(3000, true); break;                       // binary bytes
+      case 1: first += "item " + std::string(100000, 'a') + "\r\n"; break;  // a very long line
+      case 2: for (int k = 0; k < 400; ++k) first += "list " + std::string(250, 'x') + "\r\n"; break;
+      case 3: first += "item (an unclosed comment\r\nlist a a (b\r\n"; break;
+      default: first += bytes(5000, false); break;
+    }
+    if (kind == 3) {
+      for (int k = 0; k < 180; ++k) first += std::to_string(k) + " name\r\n";
+      first += bytes(4000, false);
+    }
+    WriteBytes(std::string("DATA") + extensions[kind], round % 7 == 0 ? bytes(200, true) : first);
+    WriteBytes(std::string("DATA") + NextSeriesExtension(extensions[kind], SeriesKind::kS),
+               round % 3 == 0 ? "" : bytes(2000, round % 2 == 0));
+    WriteBytes("PLAIN.000", bytes(3000, true));
+    WriteBytes("PLAIN.NAM", bytes(500, round % 2 == 0));
+    for (const std::string& argument : {std::string("DATA") + extensions[kind], std::string("PLAIN")}) {
+      std::ostringstream console;
+      int code = RunProgram([&] { return RunPc({argument}, console, kPlenty); });
+      EXPECT_EQ(code, 0) << console.str();
+    }
+    // Small memory: the list-by-list series in many passes.
+    std::ostringstream console;
+    EXPECT_EQ(RunProgram([&] { return RunPc({"DATA.G00"}, console, 3000); }), 0);
+  }
+}

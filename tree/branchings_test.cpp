@@ -1,0 +1,110 @@
+#include "tree/branchings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/scratch_dir.h"
+#include "tree/tree_fixtures.h"
+
+namespace {
+
+constexpr int M = kMissingValue;
+
+// rows[i - 1] holds v(i, i + 1) .. v(i, n): the pairs above the diagonal.
+PercentageMatrix Values(const std::vector<std::vector<int>>& rows) {
+  PercentageMatrix values;
+  CreateMatrix(values);
+  const int n = static_cast<int>(rows.size());
+  values.rows = values.columns = static_cast<std::int16_t>(n);
+  for (int i = 1; i <= n; ++i) {
+    values.Cell(i, i) = kMissingValue;
+    for (int j = i + 1; j <= n; ++j) {
+      auto v = static_cast<std::int16_t>(rows[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - i - 1)]);
+      values.Cell(i, j) = v;
+      values.Cell(j, i) = v;
+    }
+  }
+  return values;
+}
+
+// A path written as its character codes, level by level.
+std::string Path(std::initializer_list<int> codes) {
+  std::string path;
+  for (int code : codes) path.push_back(static_cast<char>(code));
+  return path;
+}
+
+}  // namespace
+
+TEST(FindBranchings, ClusteringRules) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<int>> values;
+    std::vector<std::string> paths;
+  };
+  const std::vector<Case> cases = {
+      {"no pair below the mean (0 is not below 1/3 rounded to 0): all split at once",
+       {{0, 1}, {0}, {}},
+       {Path({33}), Path({34}), Path({35})}},
+      {"a tie for the closest pair goes to the first in list order, (1,2) before (1,3)",
+       {{2, 2}, {6}, {}},
+       {Path({33, 33}), Path({33, 34}), Path({34, 35})}},
+      {"a missing value is never averaged; a lone language gains a character per level",
+       {{M, 2}, {3}, {}},
+       {Path({33, 33}), Path({34, 34}), Path({33, 35})}},
+      {"the mean is taken once per turn, not after every merge",
+       {{6, -1, 4}, {4, 2}, {-2}, {}},
+       {Path({33, 33}), Path({34, 34}), Path({35, 35}), Path({35, 36})}},
+      {"merged values are weighted by the languages they stand for",
+       {{-2, 1, -2}, {-2, M}, {-2}, {}},
+       {Path({33, 33}), Path({33, 34}), Path({34, 35}), Path({33, 36})}},
+      {"each level starts again from the values as read",
+       {{1, 3, -1}, {3, -1}, {2}, {}},
+       {Path({33, 33, 33}), Path({33, 34, 34}), Path({34, 35, 35}), Path({33, 33, 36})}},
+      {"a cluster's list runs in the order of merging (1, 4, 2, 3), not by number",
+       {{0, 1, -1, 6}, {-2, -2, 2}, {0, M}, {2}, {}},
+       {Path({33, 33, 33}), Path({33, 35, 34}), Path({33, 34, 35}), Path({33, 35, 36}),
+        Path({34, 36, 37})}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PercentageMatrix values = Values(c.values);
+    GroupPaths paths;
+    FindBranchings(values, paths);
+    for (std::size_t i = 0; i < c.paths.size(); ++i) EXPECT_EQ(paths[i + 1], c.paths[i]) << i + 1;
+    EXPECT_TRUE(paths[c.paths.size() + 1].empty());
+  }
+}
+
+// A group whose languages all merge into one would be clustered the same way
+// at every level: such a level splits its groups into single languages.
+TEST(FindBranchings, ALevelThatSplitsNoGroupEndsTheTree) {
+  {
+    SCOPED_TRACE("the whole family merges at level 1");
+    PercentageMatrix values = Values({{1, -2, -2, 0}, {-3, -3, -3}, {0, 0}, {-2}, {}});
+    GroupPaths paths;
+    FindBranchings(values, paths);
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(paths[static_cast<std::size_t>(i)], Path({32 + i}));
+  }
+  {
+    SCOPED_TRACE("{1..5} and {6} at level 1, then {1..5} merges whole");
+    PercentageMatrix values =
+        Values({{0, -2, -1, -1, 1}, {-1, -3, -3, 1}, {0, -2, 4}, {-1, 2}, {0}, {}});
+    GroupPaths paths;
+    FindBranchings(values, paths);
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(paths[static_cast<std::size_t>(i)], Path({33, 32 + i}));
+    EXPECT_EQ(paths[6], Path({34, 38}));
+  }
+}
+
+TEST(ComputeBranchings, SixLanguagesFromTheirPercentages) {
+  ScratchDir scratch;
+  WriteBytes("DATA.PC", kSixLanguages);
+  TreeRun run = RunToBranchings("DATA");
+  GroupPaths expected =
+      PathsOf({{33, 33, 33}, {33, 33, 34}, {33, 34, 35}, {34, 35, 36}, {34, 36, 37}, {34, 36, 38}});
+  EXPECT_EQ(run.groupPaths, expected);
+  EXPECT_EQ(run.names[5], "EPSILON");
+}

@@ -1,0 +1,150 @@
+#include "tree/distances.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "common/arithmetic.h"
+
+namespace {
+
+constexpr std::int16_t kMissingDistance = 7000;
+constexpr std::int16_t kBelowEveryValue = -32767;
+
+// 1000 ln(100/p) rounded, p = 1 .. 100; entry 0 is the distance of a pair
+// that shares nothing.
+constexpr std::array<std::int16_t, 101> kDistanceOfPercent = {
+    6000, 4605, 3912, 3507, 3219, 2996, 2813, 2659, 2526, 2408,
+    2303, 2207, 2120, 2040, 1966, 1897, 1833, 1772, 1715, 1661,
+    1609, 1561, 1514, 1470, 1427, 1386, 1347, 1309, 1273, 1238,
+    1204, 1171, 1139, 1109, 1079, 1050, 1022, 994,  968,  942,
+    916,  892,  868,  844,  821,  799,  777,  755,  734,  713,
+    693,  673,  654,  635,  616,  598,  580,  562,  545,  528,
+    511,  494,  478,  462,  446,  431,  416,  400,  386,  371,
+    357,  342,  329,  315,  301,  288,  274,  261,  248,  236,
+    223,  211,  198,  186,  174,  163,  151,  139,  128,  117,
+    105,  94,   83,   73,   62,   51,   41,   30,   20,   10,
+    0,
+};
+
+void SetSize(PercentageMatrix& matrix, std::int16_t n, const char* kind) {
+  matrix.rows = n;
+  matrix.columns = n;
+  matrix.kind = kind;
+}
+
+}  // namespace
+
+std::int16_t DistanceOfPercent(std::int16_t percent) {
+  if (percent < 0) return kMissingDistance;
+  // A matrix of similarities may hold values above 100: they count as 100.
+  if (percent > 100) return 0;
+  return kDistanceOfPercent[static_cast<std::size_t>(percent)];
+}
+
+void LexicalDistances(const PercentageMatrix& observed, PercentageMatrix& distances) {
+  const int n = observed.rows;
+  SetSize(distances, observed.rows, "D (Lexical distances)");
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j < i; ++j) {
+      std::int16_t d = DistanceOfPercent(observed.Cell(i, j));
+      distances.Cell(i, j) = d;
+      distances.Cell(j, i) = d;
+    }
+    distances.Cell(i, i) = 0;
+  }
+}
+
+// Each language's distance to the ancestor it shares with another: half the
+// pair's distance, shifted by how much farther the one stands from all the
+// others than the other does.
+void AncestorDistances(const PercentageMatrix& distances, PercentageMatrix& ancestors) {
+  const int n = distances.rows;
+  SetSize(ancestors, distances.rows, "A (Distances from Ancestors)");
+  std::vector<std::int32_t> total(static_cast<std::size_t>(n) + 1, 0);
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= n; ++j) {
+      if (j != i) total[static_cast<std::size_t>(i)] += distances.Cell(i, j);
+    }
+  }
+  const double others = n - 2;
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j < i; ++j) {
+      std::int32_t difference = total[static_cast<std::size_t>(i)] - total[static_cast<std::size_t>(j)];
+      std::int32_t h = RoundHalfAway(difference / others);
+      std::int32_t d = distances.Cell(i, j);
+      // The two halves are rounded apart; their sum may miss d by one.
+      ancestors.Cell(i, j) = CheckedInt16(RoundHalfAway((d + h) / 2.0));
+      ancestors.Cell(j, i) = CheckedInt16(RoundHalfAway((d - h) / 2.0));
+    }
+    ancestors.Cell(i, i) = 0;
+  }
+}
+
+// Each language's distance up to the root is estimated as the mean of its
+// n div 3 largest distances to ancestors; a split is later the farther both
+// languages stand below the root at their common ancestor.
+void SplitTimes(const PercentageMatrix& ancestors, PercentageMatrix& splitTimes) {
+  const int n = ancestors.rows;
+  const int t = n / 3;
+  SetSize(splitTimes, ancestors.rows, "S (Split times)");
+  std::vector<std::int16_t> rootDistance(static_cast<std::size_t>(n) + 1, 0);
+  std::vector<std::int16_t> row(static_cast<std::size_t>(n));
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= n; ++j) {
+      row[static_cast<std::size_t>(j - 1)] = j == i ? kBelowEveryValue : ancestors.Cell(i, j);
+    }
+    // Only the t largest values count, so any descending sort gives the same sum.
+    std::sort(row.begin(), row.end(), std::greater<>());
+    std::int32_t sum = 0;
+    for (int k = 0; k < t; ++k) sum += row[static_cast<std::size_t>(k)];
+    rootDistance[static_cast<std::size_t>(i)] = CheckedInt16(RoundHalfAway(static_cast<double>(sum) / t));
+  }
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j < i; ++j) {
+      std::int32_t below = (rootDistance[static_cast<std::size_t>(i)] - ancestors.Cell(i, j)) +
+                           (rootDistance[static_cast<std::size_t>(j)] - ancestors.Cell(j, i));
+      std::int16_t s = CheckedInt16(below / 2);  // truncates toward zero: -7 gives -3
+      splitTimes.Cell(i, j) = s;
+      splitTimes.Cell(j, i) = s;
+    }
+    splitTimes.Cell(i, i) = 0;
+  }
+}
+
+bool ComputeLexicalDistances(TreeRun& run, std::int16_t& languages) {
+  PercentageMatrix observed;
+  CreateMatrix(observed);
+  bool fits = ReadTriangular(observed, run.names, run.InputFile());
+  languages = observed.rows;
+  if (!fits || observed.rows < kFewestLanguages) return false;
+  PercentageMatrix distances;
+  CreateMatrix(distances);
+  LexicalDistances(observed, distances);
+  FreeMatrix(observed);
+  WriteTriangular(distances, run.names, run.File(kDistancesFile), ValueWidth(distances.kind));
+  return true;
+}
+
+void ComputeAncestorDistances(TreeRun& run) {
+  PercentageMatrix distances;
+  CreateMatrix(distances);
+  ReadTriangular(distances, run.names, run.File(kDistancesFile));
+  PercentageMatrix ancestors;
+  CreateMatrix(ancestors);
+  AncestorDistances(distances, ancestors);
+  FreeMatrix(distances);
+  WriteSquare(ancestors, run.File(kAncestorsFile), ValueWidth(ancestors.kind));
+}
+
+void ComputeSplitTimes(TreeRun& run) {
+  PercentageMatrix ancestors;
+  CreateMatrix(ancestors);
+  ReadSquare(ancestors, run.File(kAncestorsFile));
+  PercentageMatrix splitTimes;
+  CreateMatrix(splitTimes);
+  SplitTimes(ancestors, splitTimes);
+  FreeMatrix(ancestors);
+  WriteTriangular(splitTimes, run.names, run.File(kSplitTimesFile), ValueWidth(splitTimes.kind));
+}

@@ -1,0 +1,33 @@
+// The first three stages of a tree reconstruction: from observed percentages
+// to lexical distances, from these to each language's distance from the
+// ancestor it shares with every other language, and from these to the time
+// of every split, counted downward from the root of the family.
+//
+// Lexical distances are in thousandths of a natural logarithm: a pair that
+// keeps the fraction r of its vocabulary is 1000 ln(1/r) apart.
+#pragma once
+
+#include <cstdint>
+
+#include "common/percentage_matrix.h"
+#include "tree/tree_run.h"
+
+// The distance of a whole percentage: 0 gives 6000, 1 .. 100 give
+// 1000 ln(100/p) rounded; a missing pair (a negative value) gives 7000, more
+// than any measured distance; a value above 100 counts as 100 (distance 0).
+std::int16_t DistanceOfPercent(std::int16_t percent);
+
+// Each works on matrices already created; the result has the input's size
+// and its kind line.
+void LexicalDistances(const PercentageMatrix& observed, PercentageMatrix& distances);
+void AncestorDistances(const PercentageMatrix& distances, PercentageMatrix& ancestors);
+void SplitTimes(const PercentageMatrix& ancestors, PercentageMatrix& splitTimes);
+
+// Stage 1: reads the input matrix (and the language names), writes .D$$.
+// Answers false, having written nothing, for a matrix of fewer than 3 or
+// more than 181 languages; languages is the number the file declares.
+bool ComputeLexicalDistances(TreeRun& run, std::int16_t& languages);
+// Stage 2: reads .D$$, writes .A$$ in square form. The caller removes .D$$.
+void ComputeAncestorDistances(TreeRun& run);
+// Stage 3: reads .A$$, writes .S$$.
+void ComputeSplitTimes(TreeRun& run);

@@ -1,0 +1,105 @@
+#include "tree/distances.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/support/scratch_dir.h"
+#include "tree/tree_fixtures.h"
+
+TEST(DistanceOfPercent, TableFollowsTheLogarithm) {
+  for (int p = 1; p <= 100; ++p) {
+    SCOPED_TRACE(p);
+    double exact = 1000.0 * std::log(100.0 / p);
+    EXPECT_EQ(DistanceOfPercent(static_cast<std::int16_t>(p)), static_cast<int>(std::floor(exact + 0.5)));
+  }
+  struct Case {
+    std::int16_t percent;
+    std::int16_t distance;
+  };
+  const Case cases[] = {
+      {100, 0},   {99, 10},   {50, 693},  {3, 3507}, {2, 3912},
+      {1, 4605},  {0, 6000},  // nothing shared: below the missing pair's distance
+      {-1, 7000}, {-32768, 7000},          // a missing pair
+      {101, 0},   {1000, 0},  {32767, 0},  // above 100 counts as 100
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.percent);
+    EXPECT_EQ(DistanceOfPercent(c.percent), c.distance);
+  }
+}
+
+// Percentages 80 (1-2), 40 (1-3) and 40 (2-3).
+TEST(Distances, ThreeLanguagesThroughTheWorkingFiles) {
+  ScratchDir scratch;
+  WriteBytes("THREE.PC", "3 lists\r\n% (cognates per hundred)\r\nA\r\n2 B\r\n  80\r\n3 C\r\n  40  40\r\n");
+  TreeRun run;
+  run.baseName = "THREE";
+  std::int16_t languages = 0;
+  ASSERT_TRUE(ComputeLexicalDistances(run, languages));
+  EXPECT_EQ(languages, 3);
+  EXPECT_EQ(ReadBytes("THREE.D$$"),
+            "3 lists\r\nD (Lexical distances)\r\nA\r\n2 B\r\n   223\r\n3 C\r\n   916   916\r\n");
+
+  // R = 1139, 1139, 1832. Pair (2,1): h = 0, 223 / 2 = 111.5 gives 112 both
+  // ways. Pair (3,1): h = 693, A(3,1) = 805 and A(1,3) = 111.5, so 112.
+  ComputeAncestorDistances(run);
+  EXPECT_EQ(ReadBytes("THREE.A$$"),
+            "3 lists\r\n\r\nA (Distances from Ancestors)\r\n"
+            "1\r\n     0   112   112\r\n"
+            "2\r\n   112     0   112\r\n"
+            "3\r\n   805   805     0\r\n");
+
+  // n div 3 = 1: each language's root distance is its largest distance to an
+  // ancestor (112, 112, 805), and every split lies at the root.
+  ComputeSplitTimes(run);
+  EXPECT_EQ(ReadBytes("THREE.S$$"),
+            "3 lists\r\nS (Split times)\r\nA\r\n2 B\r\n     0\r\n3 C\r\n     0     0\r\n");
+}
+
+TEST(SplitTimes, MeansOfTheLargestAndTruncatedHalves) {
+  // Six languages: each root distance is the mean of the two largest
+  // distances to ancestors, the language itself left out.
+  PercentageMatrix ancestors = SquareMatrix({
+      {0, 12, 0, 0, 0, 0},           // (12 + 0) / 2 = 6
+      {2, 0, 0, 0, 0, 0},            // 1
+      {0, 0, 0, 0, 7, 0},            // 3.5 rounds to 4
+      {0, 0, 0, 0, 0, 6},            // 3
+      {0, 0, 0, 0, 0, 0},            // 0
+      {-10, -10, -10, -10, -10, 0},  // -10: its own 0 does not count
+  });
+  PercentageMatrix splits;
+  CreateMatrix(splits);
+  SplitTimes(ancestors, splits);
+  EXPECT_EQ(splits.kind, "S (Split times)");
+  struct Case {
+    int i, j, time;
+  };
+  const Case cases[] = {
+      {2, 1, -3},  // (6 - 12) + (1 - 2) = -7 halves to -3, toward zero
+      {4, 3, 3},   // 4 + 3 = 7 halves to 3
+      {5, 3, -1},  // 0 + (4 - 7) = -3 halves to -1
+      {3, 1, 5},   // (4 - 0) + (6 - 0)
+      {6, 5, 0},   // (-10 + 10) + 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.i << "," << c.j);
+    EXPECT_EQ(splits.Cell(c.i, c.j), c.time);
+    EXPECT_EQ(splits.Cell(c.j, c.i), c.time);
+  }
+  for (int i = 1; i <= 6; ++i) EXPECT_EQ(splits.Cell(i, i), 0);
+}
+
+TEST(ComputeLexicalDistances, RefusesTooFewAndTooManyLanguagesWritingNothing) {
+  ScratchDir scratch;
+  TreeRun run;
+  run.baseName = "M";
+  std::int16_t languages = 0;
+  WriteBytes("M.PC", "2 lists\r\n%\r\nA\r\n2 B\r\n  50\r\n");
+  EXPECT_FALSE(ComputeLexicalDistances(run, languages));
+  EXPECT_EQ(languages, 2);
+  WriteBytes("M.PC", "182 lists\r\n%\r\n");
+  EXPECT_FALSE(ComputeLexicalDistances(run, languages));
+  EXPECT_EQ(languages, 182);
+  EXPECT_FALSE(Exists("M.D$$"));
+}

@@ -1,0 +1,141 @@
+#include "tree/readable_tree.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/arithmetic.h"
+#include "platform/text_file.h"
+
+namespace {
+
+constexpr std::int32_t kNoLoss = 1000;
+constexpr int kWidestColumn = 8;
+
+constexpr const char* kHeading = "Tree reconstructed from ";
+constexpr const char* kFromCognates = "cognate";
+constexpr const char* kFromSimilarities = "lexicophonological";
+constexpr const char* kPercentagesIn = " percentages in ";
+constexpr const char* kCognateLegend = "(Figures on branches are words retained per 1000)";
+constexpr const char* kSimilarityLegend =
+    "(Figures on branches are lexicophonological similarities x1000)";
+
+constexpr char kBlank = ' ';
+constexpr char kLine = '-';          // a line running through
+constexpr char kJunctionTop = ':';   // the top row of a junction
+constexpr char kJunctionInner = '|'; // a row inside a junction
+constexpr char kJunctionBottom = '\'';
+
+std::size_t At(int index) { return static_cast<std::size_t>(index); }
+
+std::int32_t Retention(std::int16_t length) {
+  return RoundHalfAway(1000.0 * std::exp(-0.001 * length));
+}
+
+// The drawing's grid, rows in key order, columns 1 .. W; column 1 is the
+// root, column W the languages themselves. The rows are as wide as the tree
+// is deep, beyond 50 columns too. A row may join the row above it
+// at column c when their keys agree there; the bottom row of a group draws
+// the whole junction at once.
+std::vector<std::string> DrawGrid(const std::vector<std::string>& keys) {
+  const int rows = static_cast<int>(keys.size()) - 1;  // keys[1 .. rows]
+  const int width = static_cast<int>(keys[1].size());
+  std::vector<std::string> grid(keys.size(), std::string(At(width), kBlank));
+  auto key = [&](int row, int column) { return keys[At(row)][At(column - 1)]; };
+  auto cell = [&](int row, int column) -> char& { return grid[At(row)][At(column - 1)]; };
+
+  for (int k = rows; k >= 1; --k) {
+    for (int c = width; c >= 1; --c) {
+      const char ch = cell(k, c);
+      const bool lastColumn = c == 1 || ch == kJunctionBottom || ch == kJunctionInner;
+      if (k > 1 && key(k - 1, c) == key(k, c)) {
+        if (ch == kBlank) cell(k, c) = kJunctionBottom;
+        int r = k - 1;
+        for (; r >= 1 && key(r, c) == key(k, c); --r) cell(r, c) = kJunctionInner;
+        cell(r + 1, c) = kJunctionTop;
+        break;
+      }
+      if (ch == kBlank) cell(k, c) = kLine;
+      if (lastColumn) break;
+    }
+  }
+  return grid;
+}
+
+// One level's segment of a row: fw + 1 characters of branch, then the
+// grid character. A branch carries its retention unless nothing is lost.
+std::string Segment(std::int32_t retention, int fw, char gridCharacter) {
+  std::string segment;
+  if (retention == kNoLoss) {
+    segment.assign(At(fw + 1), kLine);
+  } else {
+    segment = kLine + std::to_string(retention);
+    // Figures wider than the column are written whole and widen the line.
+    if (segment.size() < At(fw + 1)) segment.append(At(fw + 1) - segment.size(), kLine);
+  }
+  segment.push_back(gridCharacter);
+  return segment;
+}
+
+}  // namespace
+
+std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPaths& paths,
+                                  const LanguageNames& names) {
+  const int n = lengths.rows;
+  // A language's key is "!" and its path; the last characters differ, code
+  // 32 + i, so sorting the keys puts the members of every group together.
+  std::vector<std::string> sorted;
+  for (int i = 1; i <= n; ++i) sorted.push_back("!" + paths[At(i)]);
+  std::sort(sorted.begin(), sorted.end());  // byte-wise: char_traits<char> compares unsigned
+  std::vector<std::string> keys(1);
+  keys.insert(keys.end(), sorted.begin(), sorted.end());
+  std::vector<int> rowLanguage(At(n) + 1, 0);
+  for (int k = 1; k <= n; ++k) {
+    rowLanguage[At(k)] = static_cast<unsigned char>(keys[At(k)].back()) - 32;
+  }
+  const int width = static_cast<int>(keys[1].size());  // W = D + 1
+
+  std::size_t nameWidth = 0;
+  for (int i = 1; i <= n; ++i) nameWidth = std::max(nameWidth, names[i].size());
+  int fw = (79 - static_cast<int>(nameWidth)) / width - 2;
+  if (fw > kWidestColumn || fw < 0) fw = kWidestColumn;
+
+  const std::vector<std::string> grid = DrawGrid(keys);
+  std::vector<std::string> lines;
+  for (int k = 1; k <= n; ++k) {
+    const int language = rowLanguage[At(k)];
+    const std::string& row = grid[At(k)];
+    const std::string& name = names[language];
+    std::string line(nameWidth - std::min(nameWidth, name.size()), kBlank);
+    line += name;
+    line += kBlank;
+    for (int c = width - 1; c >= 1; --c) {
+      const char here = row[At(c - 1)];
+      const char after = row[At(c)];
+      if (c == width - 1 || after == kLine || after == kJunctionTop) {
+        line += Segment(Retention(lengths.Cell(language, c)), fw, here);
+      } else {
+        line += std::string(At(fw + 1), kBlank) + here;
+      }
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+void WriteReadableTree(const TreeRun& run) {
+  PercentageMatrix lengths;
+  CreateMatrix(lengths);
+  ReadSquare(lengths, run.File(kLengthsFile));
+  const std::vector<std::string> drawing = DrawTree(lengths, run.groupPaths, run.names);
+  FreeMatrix(lengths);
+
+  TextWriter file(run.File(kTreeFile));
+  file.WriteLine();
+  file.WriteLine(kHeading + std::string(run.FromCognates() ? kFromCognates : kFromSimilarities) +
+                 kPercentagesIn + run.InputFile());
+  file.WriteLine();
+  for (const std::string& line : drawing) file.WriteLine(line);
+  file.WriteLine();
+  file.WriteLine(run.FromCognates() ? kCognateLegend : kSimilarityLegend);
+  file.Close();
+}

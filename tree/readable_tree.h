@@ -1,0 +1,26 @@
+// Stage 7 of a tree reconstruction: the tree as a text drawing.
+//
+// Every language has one line: its name, then its branches from the deepest
+// level up to the root, left to right, each with the retention on it (per
+// 1000: 1000 e^(-length/1000)). Groups are joined by vertical strokes in the
+// column of the level where they meet; the root is the rightmost column.
+//
+//       ALPHA -912-----:-869-----:-791-----:
+//        BETA -931-----'         |         |
+//       GAMMA -----------761-----'         |
+//       DELTA -----------839-----:-768-----'
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/percentage_matrix.h"
+#include "tree/tree_run.h"
+
+// The lines of the languages, in the drawing's order. lengths: n rows, D
+// columns of branch lengths; paths: D characters each.
+std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPaths& paths,
+                                  const LanguageNames& names);
+
+// Reads .L$$ and writes the .TRE file: heading, the drawing, the legend.
+void WriteReadableTree(const TreeRun& run);

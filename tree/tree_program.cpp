@@ -1,0 +1,134 @@
+#include "tree/tree_program.h"
+
+#include <cstdint>
+#include <functional>
+#include <iostream>
+
+#include "platform/dos_names.h"
+#include "platform/text_file.h"
+#include "tree/branch_lengths.h"
+#include "tree/branchings.h"
+#include "tree/distances.h"
+#include "tree/readable_tree.h"
+#include "tree/tree_run.h"
+
+namespace {
+
+constexpr const char* kUsage[] = {
+    "",
+    "",
+    "Usage:",
+    "FENKTREE <file of cognate percentages>",
+    "For example: FENKTREE MYDATA.PC",
+    "",
+    "The filename extension must be .PC or none.",
+    "If no extension is given, .PC will be used",
+};
+constexpr const char* kWrongExtension = ": extension must be .PC (or none) or .LPP";
+constexpr const char* kNotFound = " not found.";
+constexpr const char* kDone = " Done.";
+
+constexpr const char* kLexicalDistances = "Computing lexical distances...";
+constexpr const char* kAncestorDistances = "Computing distances from ancestors...";
+constexpr const char* kSplitTimes = "Computing times of splits...";
+constexpr const char* kBranchings = "Computing branchings from times of splits...";
+constexpr const char* kBranchLengths = "Computing lengths of branches...";
+constexpr const char* kTheoretical = "Computing theoretical percentages and differences...";
+constexpr const char* kReadableTree = "Building a readable tree...";
+
+constexpr const char* kTreeIsIn = "                The reconstructed tree is in file ";
+constexpr const char* kCognatesAreIn = "           Theoretical cognate percentages are in ";
+constexpr const char* kSimilaritiesAreIn = "Theoretical lexicophonological percentages are in ";
+constexpr const char* kDifferencesAreIn = "               Differences between the two are in ";
+
+// A matrix the tree cannot be built from:
+//   "DATA.PC: a tree needs at least 3 languages, the file holds 2."
+//   "DATA.PC: at most 181 languages can be processed, the file holds 200."
+std::string Refusal(const std::string& file, std::int32_t count) {
+  if (count < kFewestLanguages) {
+    return file + ": a tree needs at least " + std::to_string(kFewestLanguages) +
+           " languages, the file holds " + std::to_string(count) + ".";
+  }
+  return file + ": at most " + std::to_string(kMatrixSize) +
+         " languages can be processed, the file holds " + std::to_string(count) + ".";
+}
+
+// The number on the first line of a matrix file: its languages.
+std::int32_t LanguageCount(const std::string& file) {
+  TextReader reader(file);
+  return reader.ReadInt32();
+}
+
+void RunStage(std::ostream& console, const char* text, const std::function<void()>& work) {
+  console << text << std::flush;
+  work();
+  console << kDone << '\n';
+}
+
+}  // namespace
+
+int RunTree(const std::vector<std::string>& arguments, std::ostream& console) {
+  console << "\n\n";
+  if (arguments.size() != 1) {
+    for (const char* line : kUsage) console << line << '\n';
+    return 0;
+  }
+  const DosName typed = SplitDosName(arguments[0]);
+  if (!typed.extension.empty() && typed.extension != ".PC" && typed.extension != ".LPP") {
+    console << EchoArgument(arguments[0]) << kWrongExtension << '\n';
+    return 0;
+  }
+  TreeRun run;
+  run.baseName = BaseName(typed);
+  if (typed.extension == ".LPP") {
+    run.inputExtension = ".LPP";
+    run.theoreticalExtension = ".TLP";
+    run.differencesExtension = ".DLP";
+  }
+  const std::string input = run.InputFile();
+  if (!FileExists(input)) {
+    console << input << kNotFound << '\n';
+    return 0;
+  }
+  // Refused before anything is written.
+  const std::int32_t count = LanguageCount(input);
+  if (count < kFewestLanguages || count > kMatrixSize) {
+    console << Refusal(input, count) << '\n';
+    return 0;
+  }
+
+  console << kLexicalDistances << std::flush;
+  std::int16_t languages = 0;
+  if (!ComputeLexicalDistances(run, languages)) {
+    // Only when the file has changed since it was checked.
+    console << '\n' << Refusal(input, languages) << '\n';
+    return 0;
+  }
+  console << kDone << '\n';
+  RunStage(console, kAncestorDistances, [&] {
+    ComputeAncestorDistances(run);
+    RemoveIfPresent(run.File(kDistancesFile));
+  });
+  RunStage(console, kSplitTimes, [&] { ComputeSplitTimes(run); });
+  RunStage(console, kBranchings, [&] {
+    ComputeBranchings(run);
+    RemoveIfPresent(run.File(kSplitTimesFile));
+  });
+  RunStage(console, kBranchLengths, [&] { ComputeBranchLengths(run); });
+  RunStage(console, kTheoretical, [&] { ComputeTheoreticalPercentages(run); });
+  RunStage(console, kReadableTree, [&] { WriteReadableTree(run); });
+
+  console << '\n';
+  console << kTreeIsIn << run.File(kTreeFile) << '\n';
+  console << (run.FromCognates() ? kCognatesAreIn : kSimilaritiesAreIn)
+          << run.File(run.theoreticalExtension) << '\n';
+  console << kDifferencesAreIn << run.File(run.differencesExtension) << '\n';
+  console << '\n';
+  return 0;
+}
+
+int RunTree(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  return RunTree(arguments, std::cout);
+}

@@ -1,0 +1,18 @@
+// The tree program: reconstructs a family tree from a matrix of percentages
+// (cognate percentages in a .PC file, lexicophonological ones in a .LPP
+// file) and writes the tree drawing (.TRE), the percentages the tree
+// predicts (.TPC or .TLP) and the differences observed minus predicted
+// (.DPC or .DLP), running seven stages that hand their matrices on through
+// working files.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// arguments: the command line without the program's name. Console lines go
+// to console. Answers the exit code: 0, refusals included; a file failure
+// raises the I/O error report.
+int RunTree(const std::vector<std::string>& arguments, std::ostream& console);
+
+int RunTree(int argc, char** argv);

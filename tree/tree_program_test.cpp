@@ -1,0 +1,275 @@
+#include "tree/tree_program.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/io_error.h"
+#include "tests/support/scratch_dir.h"
+#include "tree/tree_fixtures.h"
+
+namespace {
+
+struct Outcome {
+  int exitCode = 0;
+  std::string console;
+};
+
+Outcome RunFenktree(const std::vector<std::string>& arguments) {
+  std::ostringstream console;
+  Outcome outcome;
+  outcome.exitCode = RunProgram([&] { return RunTree(arguments, console); });
+  outcome.console = console.str();
+  return outcome;
+}
+
+std::set<std::string> FilesHere() {
+  std::set<std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
+    files.insert(std::filesystem::relative(entry.path(), ".").string());
+  }
+  return files;
+}
+
+const char kUsage[] =
+    "\n\n\n\nUsage:\nFENKTREE <file of cognate percentages>\nFor example: FENKTREE MYDATA.PC\n\n"
+    "The filename extension must be .PC or none.\nIf no extension is given, .PC will be used\n";
+
+// A matrix file in the layout the other programs write.
+std::string MatrixText(const std::vector<std::string>& names, const std::vector<std::vector<int>>& lower) {
+  std::string text = std::to_string(names.size()) + " lists\r\n% (cognates per hundred)\r\n" + names[0] + "\r\n";
+  for (std::size_t i = 1; i < names.size(); ++i) {
+    text += std::to_string(i + 1) + " " + names[i] + "\r\n";
+    for (std::size_t j = 0; j < i; ++j) {
+      std::string v = std::to_string(lower[i][j]);
+      text += std::string(4 - std::min<std::size_t>(4, v.size()), ' ') + v;
+      if ((j + 1) % 20 == 0 || j + 1 == i) text += "\r\n";
+    }
+  }
+  return text;
+}
+
+// A family that grew as a tree: the range of languages [first, last) splits
+// into two clades, neither less than a third of it, each at a smaller height
+// than its parent. Two languages are twice the height of their lowest common clade
+// apart, and share 100 e^(-distance / 1000) percent of their words.
+struct Family {
+  std::vector<std::vector<int>> percent;
+  std::vector<std::pair<int, int>> clades;  // [first, last), languages from 0
+};
+
+void Grow(Family& family, std::uint32_t& seed, int first, int last, double height) {
+  family.clades.emplace_back(first, last);
+  if (last - first < 2) return;
+  const int size = last - first;
+  const int least = std::max(1, size / 3);
+  seed = seed * 1103515245u + 12345u;
+  int split = first + least + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(std::max(1, size - 2 * least + 1)));
+  for (int i = split; i < last; ++i) {
+    for (int j = first; j < split; ++j) {
+      int p = static_cast<int>(std::lround(100.0 * std::exp(-2.0 * height / 1000.0)));
+      family.percent[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = p;
+    }
+  }
+  seed = seed * 1103515245u + 12345u;
+  double shrink = 0.45 + static_cast<double>((seed >> 8) % 30) / 100.0;
+  Grow(family, seed, first, split, height * shrink);
+  Grow(family, seed, split, last, height * shrink);
+}
+
+Family GrowFamily(int n, std::uint32_t seed) {
+  Family family;
+  family.percent.assign(static_cast<std::size_t>(n), std::vector<int>(static_cast<std::size_t>(n), 0));
+  Grow(family, seed, 0, n, 900.0);
+  return family;
+}
+
+std::vector<std::string> NamesOf(int n) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= n; ++i) names.push_back("LANG" + std::to_string(i));
+  return names;
+}
+
+}  // namespace
+
+TEST(RunTree, RefusalsWriteNothing) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string input;  // written to DATA.PC when not empty
+    std::string console;
+  };
+  const std::string two = "2 lists\r\n%\r\nA\r\n2 B\r\n  50\r\n";
+  const std::vector<Case> cases = {
+      {"no argument", {}, "", kUsage},
+      {"two arguments", {"data", "more"}, kSixLanguages, kUsage},
+      {"another extension", {"data.txt"}, kSixLanguages,
+       "\n\nDATA.TXT: extension must be .PC (or none) or .LPP\n"},
+      {"the directory part is echoed as typed", {"Sub/data.pcx"}, "",
+       "\n\nSub/DATA.PCX: extension must be .PC (or none) or .LPP\n"},
+      {"a missing file", {"other"}, kSixLanguages, "\n\nOTHER.PC not found.\n"},
+      {"a missing similarity matrix", {"data.lpp"}, kSixLanguages, "\n\nDATA.LPP not found.\n"},
+      {"fewer than 3 languages", {"data"}, two,
+       "\n\nDATA.PC: a tree needs at least 3 languages, the file holds 2.\n"},
+      {"no languages", {"data.pc"}, "0 lists\r\n%\r\n",
+       "\n\nDATA.PC: a tree needs at least 3 languages, the file holds 0.\n"},
+      {"more than 181 languages", {"data"}, "182 lists\r\n%\r\nA\r\n",
+       "\n\nDATA.PC: at most 181 languages can be processed, the file holds 182.\n"},
+      {"a count beyond 16 bits", {"data"}, "40000 lists\r\n",
+       "\n\nDATA.PC: at most 181 languages can be processed, the file holds 40000.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    if (!c.input.empty()) WriteBytes("DATA.PC", c.input);
+    const std::set<std::string> before = FilesHere();
+    Outcome outcome = RunFenktree(c.arguments);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.console, c.console);
+    EXPECT_EQ(FilesHere(), before);
+  }
+}
+
+TEST(RunTree, ADirectoryIsNotAnInputFile) {
+  ScratchDir scratch;
+  std::filesystem::create_directory("DATA.PC");
+  EXPECT_EQ(RunFenktree({"data"}).console, "\n\nDATA.PC not found.\n");
+}
+
+TEST(RunTree, BadInputGivesTheIoErrorReport) {
+  struct Case {
+    const char* what;
+    std::string input;
+    int exitCode;
+  };
+  const std::vector<Case> cases = {
+      {"an empty file", "", 100},
+      {"a count that is not a number", "six lists\r\n", 106},
+      {"a value that is not a number", "3 lists\r\n%\r\nA\r\n2 B\r\n  8O\r\n3 C\r\n  40  40\r\n", 106},
+      {"a value beyond 16 bits", "3 lists\r\n%\r\nA\r\n2 B\r\n  80\r\n3 C\r\n  40 99999\r\n", 106},
+      {"fewer values than the count promises", "3 lists\r\n%\r\nA\r\n2 B\r\n  80\r\n3 C\r\n  40\r\n", 100},
+      {"a file cut after its names", "4 lists\r\n%\r\nA\r\n2 B\r\n", 100},
+      {"the end-of-file byte inside the values", "3 lists\r\n%\r\nA\r\n2 B\r\n  80\r\n3 C\r\n  40\x1A  40\r\n", 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    WriteBytes("DATA.PC", c.input);
+    Outcome outcome = RunFenktree({"data"});
+    EXPECT_EQ(outcome.exitCode, c.exitCode);
+    // Stage 1 reads the whole matrix before it writes: nothing is left behind.
+    EXPECT_EQ(FilesHere(), std::set<std::string>{"DATA.PC"});
+  }
+}
+
+TEST(RunTree, AFailingStageLeavesTheFilesWrittenBefore) {
+  ScratchDir scratch;
+  WriteBytes("DATA.PC", kSixLanguages);
+  std::filesystem::create_directory("DATA.TRE");  // the drawing cannot be created
+  Outcome outcome = RunFenktree({"data"});
+  EXPECT_EQ(outcome.exitCode, 5);
+  EXPECT_EQ(outcome.console.substr(outcome.console.size() - 27), "Building a readable tree...");
+  EXPECT_EQ(FilesHere(), (std::set<std::string>{"DATA.PC", "DATA.A$$", "DATA.L$$", "DATA.TPC",
+                                                 "DATA.DPC", "DATA.TRE"}));
+}
+
+// Whatever the bytes, a run ends in a refusal, a tree or the I/O error
+// report: never a crash, a hang or a write outside the tables.
+TEST(RunTree, DamagedFilesNeverCrash) {
+  std::vector<std::string> inputs;
+  const std::string six = kSixLanguages;
+  for (std::size_t cut = 0; cut < six.size(); ++cut) inputs.push_back(six.substr(0, cut));
+  std::uint32_t seed = 7;
+  for (int k = 0; k < 40; ++k) {
+    std::string damaged = six;
+    for (int hits = 0; hits < 3; ++hits) {
+      seed = seed * 1103515245u + 12345u;
+      damaged[(seed >> 8) % damaged.size()] = static_cast<char>(seed >> 24);
+    }
+    inputs.push_back(damaged);
+  }
+  inputs.push_back("3 lists\r\n%\r\n" + std::string(255, 'N') + "\r\n2 " + std::string(1000, 'M') +
+                   "\r\n  80\r\n3 C\r\n  40  40  1  2  3  4\r\n");  // long names, values to spare
+  inputs.push_back("3 lists\r\n%\r\nA\r\n2 B\r\n 32767\r\n3 C\r\n -32768 -1\r\n");
+  for (const std::string& input : inputs) {
+    ScratchDir scratch;
+    WriteBytes("DATA.PC", input);
+    Outcome outcome = RunFenktree({"data"});
+    EXPECT_TRUE(outcome.exitCode == 0 || outcome.exitCode == 100 || outcome.exitCode == 106)
+        << outcome.exitCode;
+    if (outcome.exitCode == 0 && Exists("DATA.TRE")) {
+      EXPECT_TRUE(Exists("DATA.TPC") && Exists("DATA.DPC") && Exists("DATA.A$$") && Exists("DATA.L$$"));
+      EXPECT_FALSE(Exists("DATA.D$$") || Exists("DATA.S$$"));
+    }
+  }
+}
+
+// A family grown as a tree with exact percentages: every group the program
+// forms, at every level, is one of the family's clades.
+TEST(RunTree, GroupsOfAGrownFamilyAreItsClades) {
+  for (std::uint32_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    ScratchDir scratch;
+    const int n = 40;
+    Family family = GrowFamily(n, seed);
+    WriteBytes("FAMILY.PC", MatrixText(NamesOf(n), family.percent));
+    TreeRun run = RunToBranchings("FAMILY");
+
+    std::set<std::pair<int, int>> clades(family.clades.begin(), family.clades.end());
+    const std::size_t depth = run.groupPaths[1].size();
+    ASSERT_GT(depth, 2u);
+    for (std::size_t level = 1; level <= depth; ++level) {
+      std::set<std::string> seen;
+      for (int i = 1; i <= n; ++i) {
+        const std::string group = run.groupPaths[static_cast<std::size_t>(i)].substr(0, level);
+        if (!seen.insert(group).second) continue;
+        int first = n;
+        int last = 0;
+        int members = 0;
+        for (int j = 1; j <= n; ++j) {
+          if (run.groupPaths[static_cast<std::size_t>(j)].compare(0, level, group) != 0) continue;
+          first = std::min(first, j - 1);
+          last = std::max(last, j);
+          ++members;
+        }
+        EXPECT_EQ(members, last - first) << "a group with a gap at level " << level;
+        EXPECT_TRUE(clades.count({first, last})) << "languages " << first + 1 << " to " << last
+                                                 << " at level " << level;
+      }
+    }
+  }
+}
+
+TEST(RunTree, TheLargestMatrixRunsThrough) {
+  ScratchDir scratch;
+  const int n = 181;
+  Family family = GrowFamily(n, 11);
+  WriteBytes("BIG.PC", MatrixText(NamesOf(n), family.percent));
+  Outcome outcome = RunFenktree({"big"});
+  ASSERT_EQ(outcome.exitCode, 0);
+  const std::string tree = ReadBytes("BIG.TRE");
+  for (int i = 1; i <= n; ++i) {
+    const std::string name = "LANG" + std::to_string(i);
+    EXPECT_NE(tree.find("\n" + std::string(7 - name.size(), ' ') + name + " -"), std::string::npos) << i;
+  }
+  EXPECT_EQ(std::count(tree.begin(), tree.end(), '\n'), n + 5);
+  // The tree predicts the grown percentages closely.
+  std::istringstream differences(ReadBytes("BIG.DPC"));
+  std::string line;
+  for (int skip = 0; skip < 3; ++skip) std::getline(differences, line);
+  int largest = 0;
+  while (std::getline(differences, line)) {
+    if (line.find("LANG") != std::string::npos) continue;  // a row header
+    std::istringstream values(line);
+    int value = 0;
+    while (values >> value) largest = std::max(largest, std::abs(value));
+  }
+  EXPECT_LE(largest, 10);
+}
