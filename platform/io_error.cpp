@@ -31,6 +31,8 @@ void FailIo(int number, std::string_view action, std::string_view fileName) {
   throw IoFailure{number, std::string(action), std::string(fileName)};
 }
 
+void HaltProgram(int exitCode) { throw ProgramHalt{exitCode}; }
+
 int IoNumberFromErrno(int error, bool writing) {
   switch (error) {
     case ENOENT:
@@ -66,5 +68,9 @@ int RunProgram(const std::function<int()>& run) {
     std::cerr << IoErrorLine(failure) << '\n';
     std::cerr.flush();
     return failure.number;
+  } catch (const ProgramHalt& halt) {
+    std::cout.flush();
+    std::fflush(stdout);
+    return halt.exitCode;
   }
 }

@@ -16,6 +16,15 @@ struct IoFailure {
 
 [[noreturn]] void FailIo(int number, std::string_view action, std::string_view fileName);
 
+// An orderly stop from deep inside a run (the text screen's wrong video mode,
+// the editor's view-only file that is missing): it unwinds like an I/O
+// failure, so files are closed and the screen restored, and RunProgram
+// returns the exit code. Whatever the stop has to say is printed before.
+struct ProgramHalt {
+  int exitCode = 0;
+};
+[[noreturn]] void HaltProgram(int exitCode);
+
 // The one errno table: 2 file not found, 3 path not found, 5 access denied,
 // 100 read error, 101 write error (a full disk too).
 int IoNumberFromErrno(int error, bool writing);
@@ -24,5 +33,6 @@ int IoNumberFromErrno(int error, bool writing);
 std::string IoErrorLine(const IoFailure& failure);
 
 // Runs a program's driver; an IoFailure that escapes it is reported on
-// standard error (after standard output is flushed) and its number returned.
+// standard error (after standard output is flushed) and its number returned;
+// a ProgramHalt returns its exit code.
 int RunProgram(const std::function<int()>& run);

@@ -51,3 +51,18 @@ TEST(RunProgram, ReturnsTheErrorNumberOfARealFailure) {
             106);
   EXPECT_EQ(RunProgram([] { return 0; }), 0);
 }
+
+TEST(RunProgram, AHaltEndsTheRunWithItsExitCode) {
+  bool unwound = false;
+  struct Guard {
+    bool& flag;
+    ~Guard() { flag = true; }
+  };
+  EXPECT_EQ(RunProgram([&] {
+              Guard guard{unwound};
+              HaltProgram(1);
+              return 0;
+            }),
+            1);
+  EXPECT_TRUE(unwound);
+}

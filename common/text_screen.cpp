@@ -1,0 +1,500 @@
+#include "common/text_screen.h"
+
+#include <algorithm>
+
+#include "common/arithmetic.h"
+#include "platform/io_error.h"
+
+namespace {
+
+constexpr std::uint8_t kFrames[5][6] = {
+    {0x20, 0x20, 0x20, 0x20, 0x20, 0x20},
+    {0xDA, 0xC4, 0xBF, 0xB3, 0xD9, 0xC0},
+    {0xC9, 0xCD, 0xBB, 0xBA, 0xBC, 0xC8},
+    {0xD5, 0xCD, 0xB8, 0xB3, 0xBE, 0xD4},
+    {0xD6, 0xC4, 0xB7, 0xBA, 0xBD, 0xD3},
+};
+enum FramePart { kTopLeft, kHorizontal, kTopRight, kVertical, kBottomRight, kBottomLeft };
+
+constexpr int kLargestCount = 255;
+
+// Cell numbers are formed in 64 bits, so that no row or column a caller
+// passes can overflow them; the grid drops what lies outside it.
+std::int64_t CellNumber(int row, int column) {
+  return (std::int64_t{row} - 1) * kGridColumns + (std::int64_t{column} - 1);
+}
+
+int Count(int value) { return std::clamp(value, 0, kLargestCount); }
+
+bool InsideGrid(const TextScreen& screen, std::int64_t number) {
+  return number >= 0 && number < screen.grid.CellCount();
+}
+
+void Put(TextScreen& screen, std::int64_t number, std::int16_t attr, std::uint8_t character) {
+  if (!InsideGrid(screen, number)) return;
+  const auto index = static_cast<std::int32_t>(number);
+  Cell cell = screen.grid.CellAt(index);
+  cell.character = character;
+  if (attr != kKeepAttr) cell.attribute = static_cast<std::uint8_t>(attr & 0xFF);
+  if (screen.grid.SetCell(index, cell)) screen.dirty = true;
+}
+
+void PutWhole(TextScreen& screen, std::int64_t number, Cell cell) {
+  if (!InsideGrid(screen, number)) return;
+  if (screen.grid.SetCell(static_cast<std::int32_t>(number), cell)) screen.dirty = true;
+}
+
+std::uint16_t Wrap16(std::int64_t value) { return static_cast<std::uint16_t>(value & 0xFFFF); }
+
+// Shows what changed, unless a DeferDrawing gathers it.
+void Present(TextScreen& screen) {
+  if (screen.up && screen.deferDepth == 0 && screen.dirty) {
+    screen.terminal.Show(screen.grid, screen.cursor);
+    screen.dirty = false;
+  }
+}
+
+// Before the program waits, the user must see everything.
+void PresentNow(TextScreen& screen) {
+  if (screen.up && screen.dirty) {
+    screen.terminal.Show(screen.grid, screen.cursor);
+    screen.dirty = false;
+  }
+}
+
+void MoveCursor(TextScreen& screen, int row, int column) {
+  if (screen.cursor.row == row && screen.cursor.column == column) return;
+  screen.cursor.row = row;
+  screen.cursor.column = column;
+  screen.dirty = true;
+}
+
+std::uint8_t UpperCase(std::uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+}
+
+// The console's line end: column 1 of the next row; below the last row the
+// screen scrolls up by one.
+void ConsoleLineEnd(TextScreen& screen) {
+  int row = screen.cursor.row + 1;
+  const int rows = screen.grid.Rows();
+  if (row > rows && rows > 0) {
+    CellGrid scrolled(rows);
+    for (std::int32_t n = 0; n < (rows - 1) * kGridColumns; ++n) {
+      scrolled.SetCell(n, screen.grid.CellAt(n + kGridColumns));
+    }
+    for (std::int32_t n = (rows - 1) * kGridColumns; n < rows * kGridColumns; ++n) {
+      scrolled.SetCell(n, Cell{' ', screen.textAttr});
+    }
+    if (!(scrolled == screen.grid)) {
+      screen.grid = scrolled;
+      screen.dirty = true;
+    }
+    row = rows;
+  }
+  MoveCursor(screen, row, 1);
+}
+
+void ConsoleCharacter(TextScreen& screen, std::uint8_t c) {
+  switch (c) {
+    case '\n':
+      ConsoleLineEnd(screen);
+      return;
+    case '\r':
+      MoveCursor(screen, screen.cursor.row, 1);
+      return;
+    case '\b':
+      if (screen.cursor.column > 1) MoveCursor(screen, screen.cursor.row, screen.cursor.column - 1);
+      return;
+    case '\a':
+      PresentNow(screen);
+      screen.terminal.Tone(800, 0);
+      return;
+    default:
+      break;
+  }
+  if (screen.cursor.column > kGridColumns) ConsoleLineEnd(screen);
+  Put(screen, CellNumber(screen.cursor.row, screen.cursor.column), screen.textAttr, c);
+  if (screen.cursor.column >= kGridColumns) {
+    ConsoleLineEnd(screen);
+  } else {
+    MoveCursor(screen, screen.cursor.row, screen.cursor.column + 1);
+  }
+}
+
+}  // namespace
+
+TextScreen::TextScreen(Terminal& host) : terminal(host) {}
+
+TextScreen::~TextScreen() {
+  try {
+    CloseScreen(*this);
+  } catch (...) {
+    // Giving the terminal back must not end the program another way.
+  }
+}
+
+DeferDrawing::DeferDrawing(TextScreen& screen) : screen_(screen) { ++screen_.deferDepth; }
+
+DeferDrawing::~DeferDrawing() {
+  --screen_.deferDepth;
+  Present(screen_);
+}
+
+void InitScreen(TextScreen& screen) {
+  const TerminalFacts facts = screen.terminal.Probe();
+  screen.cursor.shape = facts.cursorShape;
+  screen.cursorAtStart = GetCursorShape(screen);
+  screen.videoMode = facts.videoMode;
+  // A terminal has no byte of rows: its own count of rows takes its place.
+  screen.screenRows = static_cast<std::uint8_t>(std::clamp(facts.rows, 1, 255));
+  // Every accepted mode of the PC has 80 columns, and the grid counts 80
+  // cells to a row: a wider terminal still has 80 columns here, a narrower
+  // one its own count, so that centred windows stay in sight.
+  screen.screenColumns = static_cast<std::uint8_t>(std::clamp(facts.columns, 1, kGridColumns));
+  if (screen.videoMode != 2 && screen.videoMode != 3 && screen.videoMode != 7) {
+    WriteLine(screen, kWrongVideoMode);
+    HaltProgram(1);
+  }
+  const bool monochrome = screen.videoMode == 7;
+  screen.normalAttr = 0x0E;
+  screen.boxAttr = 0x0E;
+  screen.alertAttr = monochrome ? 0x0F : 0x4F;
+  screen.highlightAttr = monochrome ? 0x70 : 0x2F;
+  screen.hotKeyAttr = monochrome ? 0x70 : 0x7F;
+  screen.cursorHidden = 0x01;
+  screen.cursorLine = monochrome ? 0xCB : 0x76;
+
+  screen.grid = CellGrid(screen.screenRows);
+  screen.cursor.row = 1;
+  screen.cursor.column = 1;
+  if (!screen.up) screen.terminal.Open();
+  screen.up = true;
+  screen.dirty = true;
+  Present(screen);
+}
+
+void CloseScreen(TextScreen& screen) {
+  if (!screen.up) return;
+  PresentNow(screen);
+  screen.up = false;
+  screen.terminal.Close(screen.grid);
+}
+
+void GotoRC(TextScreen& screen, int row, int column) {
+  MoveCursor(screen, row, column);
+  Present(screen);
+}
+
+void WhereRC(const TextScreen& screen, int& row, int& column) {
+  row = screen.cursor.row;
+  column = screen.cursor.column;
+}
+
+std::uint16_t GetCursorShape(const TextScreen& screen) { return screen.cursor.shape; }
+
+void SetCursorShape(TextScreen& screen, std::uint16_t shape) {
+  if (screen.cursor.shape == shape) return;
+  screen.cursor.shape = shape;
+  screen.dirty = true;
+  Present(screen);
+}
+
+void CursorToLastPos(TextScreen& screen) {
+  GotoRC(screen, screen.lastPos / kGridColumns + 1, screen.lastPos % kGridColumns + 1);
+}
+
+void PutCell(TextScreen& screen, int row, int column, std::int16_t attr, std::uint8_t character) {
+  Put(screen, CellNumber(row, column), attr, character);
+  Present(screen);
+}
+
+void WriteAt(TextScreen& screen, int row, int column, std::int16_t attr, std::string_view text) {
+  const std::int64_t start = CellNumber(row, column);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    Put(screen, start + static_cast<std::int64_t>(i), attr, static_cast<std::uint8_t>(text[i]));
+  }
+  screen.lastPos = Wrap16(start + static_cast<std::int64_t>(text.size()));
+  Present(screen);
+}
+
+void WriteHot(TextScreen& screen, int row, int column, std::uint8_t attr1, std::uint8_t attr2,
+              std::string_view text) {
+  const std::int64_t start = CellNumber(row, column);
+  std::int64_t next = start;
+  bool second = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool doubled = i + 1 < text.size() && text[i + 1] == '~';
+    if (text[i] == '~' && !doubled) {
+      second = !second;
+      continue;
+    }
+    Put(screen, next++, second ? attr2 : attr1, static_cast<std::uint8_t>(text[i]));
+  }
+  screen.lastPos = Wrap16(start + static_cast<std::int64_t>(text.size()));
+  Present(screen);
+}
+
+void FillBox(TextScreen& screen, int row, int column, int height, int width, std::int16_t attr,
+             std::uint8_t character) {
+  const std::int64_t start = CellNumber(row, column);
+  for (int r = 0; r < Count(height); ++r) {
+    for (int c = 0; c < Count(width); ++c) Put(screen, start + r * kGridColumns + c, attr, character);
+  }
+  Present(screen);
+}
+
+void SetAttr(TextScreen& screen, int row, int column, int height, int width, std::uint8_t attr) {
+  const std::int64_t start = CellNumber(row, column);
+  for (int r = 0; r < Count(height); ++r) {
+    for (int c = 0; c < Count(width); ++c) {
+      const std::int64_t number = start + r * kGridColumns + c;
+      if (!InsideGrid(screen, number)) continue;
+      Cell cell = screen.grid.CellAt(static_cast<std::int32_t>(number));
+      cell.attribute = attr;
+      PutWhole(screen, number, cell);
+    }
+  }
+  Present(screen);
+}
+
+void SaveRect(const TextScreen& screen, int row, int column, int height, int width,
+              std::vector<Cell>& buffer) {
+  const std::int64_t start = CellNumber(row, column);
+  buffer.clear();
+  for (int r = 0; r < Count(height); ++r) {
+    for (int c = 0; c < Count(width); ++c) {
+      const std::int64_t number = start + r * kGridColumns + c;
+      buffer.push_back(InsideGrid(screen, number) ? screen.grid.CellAt(static_cast<std::int32_t>(number))
+                                                  : Cell{});
+    }
+  }
+}
+
+void RestoreRect(TextScreen& screen, int row, int column, int height, int width,
+                 const std::vector<Cell>& buffer) {
+  const std::int64_t start = CellNumber(row, column);
+  std::size_t next = 0;
+  for (int r = 0; r < Count(height); ++r) {
+    for (int c = 0; c < Count(width) && next < buffer.size(); ++c) {
+      PutWhole(screen, start + r * kGridColumns + c, buffer[next++]);
+    }
+  }
+  Present(screen);
+}
+
+void DrawBox(TextScreen& screen, int top, int left, int height, int width, std::uint8_t attr,
+             int style, std::uint8_t fill) {
+  DeferDrawing oneFrame(screen);
+  if (fill != 0) FillBox(screen, top, left, height, width, attr, fill);
+  const std::uint8_t* frame = kFrames[(style >= 0 && style <= 4) ? style : kBlankFrame];
+  const auto piece = [&](FramePart part) {
+    return std::string_view(reinterpret_cast<const char*>(&frame[part]), 1);
+  };
+  height = Count(height);
+  width = Count(width);
+  if (height == 0) return;
+  for (int row = top; row < top + height; ++row) {
+    WriteAt(screen, row, left - 1, attr, piece(kVertical));
+    WriteAt(screen, row, left + width, attr, piece(kVertical));
+  }
+  if (width == 0) return;
+  for (int column = left; column < left + width; ++column) {
+    WriteAt(screen, top - 1, column, attr, piece(kHorizontal));
+    WriteAt(screen, top + height, column, attr, piece(kHorizontal));
+  }
+  WriteAt(screen, top - 1, left - 1, attr, piece(kTopLeft));
+  WriteAt(screen, top - 1, left + width, attr, piece(kTopRight));
+  WriteAt(screen, top + height, left - 1, attr, piece(kBottomLeft));
+  WriteAt(screen, top + height, left + width, attr, piece(kBottomRight));
+}
+
+void InitWindow(Window& window, int top, int left, int height, int width, std::uint8_t attr,
+                int style, std::uint8_t fill) {
+  window.top = top;
+  window.left = left;
+  window.height = height;
+  window.width = width;
+  window.attr = attr;
+  window.style = style;
+  window.fill = fill;
+  window.line = top;
+  window.textColumn = left + 1;
+  window.isOpen = false;
+  window.saved.clear();
+}
+
+void OpenWindow(TextScreen& screen, Window& window) {
+  DeferDrawing oneFrame(screen);
+  if (!window.isOpen) {
+    SaveRect(screen, window.top - 1, window.left - 1, Count(window.height) + 2,
+             Count(window.width) + 2, window.saved);
+  }
+  DrawBox(screen, window.top, window.left, window.height, window.width, window.attr, window.style,
+          window.fill);
+  window.isOpen = true;
+}
+
+void CloseWindow(TextScreen& screen, Window& window) {
+  if (!window.saved.empty()) {
+    RestoreRect(screen, window.top - 1, window.left - 1, Count(window.height) + 2,
+                Count(window.width) + 2, window.saved);
+  }
+  window.isOpen = false;
+  window.saved.clear();
+  window.saved.shrink_to_fit();
+}
+
+void WindowLine(TextScreen& screen, Window& window, std::int16_t attr, std::string_view text) {
+  if (!window.isOpen) return;
+  WriteAt(screen, window.line, window.textColumn, attr, text);
+  ++window.line;
+}
+
+void WindowText(TextScreen& screen, const Window& window, std::int16_t attr, std::string_view text) {
+  if (!window.isOpen) return;
+  WriteAt(screen, window.line, window.textColumn, attr, text);
+}
+
+bool AskYesNo(TextScreen& screen, std::string_view prompt, std::uint8_t attr, char yes, char no) {
+  std::string question(prompt);
+  question += " (";
+  question += yes;
+  question += '/';
+  question += no;
+  question += ')';
+  const std::uint8_t yesLetter = UpperCase(static_cast<std::uint8_t>(yes));
+  const std::uint8_t noLetter = UpperCase(static_cast<std::uint8_t>(no));
+  const int length = static_cast<int>(question.size());
+
+  Window window;
+  InitWindow(window, screen.screenRows / 2 - 1, (screen.screenColumns - length - 6) / 2, 1,
+             length + 4, attr, kDoubleFrame, ' ');
+  std::uint16_t shape = 0;
+  {
+    DeferDrawing oneFrame(screen);
+    OpenWindow(screen, window);
+    WindowText(screen, window, attr, question);
+    shape = GetCursorShape(screen);
+    SetCursorShape(screen, screen.cursorLine);
+    CursorToLastPos(screen);
+  }
+  // Keys are taken whole: an extended key (character 0) is no letter, even
+  // when its scan code happens to be a letter's code (Shift-F6 is 00h 59h).
+  std::uint8_t answer = 0;
+  while (answer != yesLetter && answer != noLetter) {
+    const Key key = GetKey(screen);
+    answer = key.character == 0 ? 0 : UpperCase(key.character);
+  }
+  DeferDrawing oneFrame(screen);
+  CloseWindow(screen, window);
+  SetCursorShape(screen, shape);
+  return answer == yesLetter;
+}
+
+void Beep(TextScreen& screen) {
+  PresentNow(screen);
+  screen.terminal.Tone(1600, 100);
+}
+
+void LowBeep(TextScreen& screen) {
+  PresentNow(screen);
+  screen.terminal.Tone(400, 100);
+}
+
+void WaitMs(TextScreen& screen, double milliseconds) {
+  PresentNow(screen);
+  // The count is 32 bits: a wait beyond it is cut to the longest one.
+  constexpr double kLongest = 2147483647.0;
+  const double microseconds = std::clamp(milliseconds * 1000.0, 0.0, kLongest);
+  screen.terminal.Wait(RoundHalfAway(microseconds));
+}
+
+Key GetKey(TextScreen& screen) {
+  if (screen.scanPending) {
+    screen.scanPending = false;
+    return {0x00, screen.pendingScan};
+  }
+  PresentNow(screen);
+  return screen.terminal.ReadKey();
+}
+
+void WriteText(TextScreen& screen, std::string_view text) {
+  if (!screen.up) {
+    screen.terminal.WriteConsole(text);
+    return;
+  }
+  for (char c : text) ConsoleCharacter(screen, static_cast<std::uint8_t>(c));
+  Present(screen);
+}
+
+void WriteLine(TextScreen& screen, std::string_view text) {
+  if (!screen.up) {
+    std::string line(text);
+    line += '\n';
+    screen.terminal.WriteConsole(line);
+    return;
+  }
+  for (char c : text) ConsoleCharacter(screen, static_cast<std::uint8_t>(c));
+  ConsoleLineEnd(screen);
+  Present(screen);
+}
+
+void ClearScreen(TextScreen& screen) {
+  if (!screen.up) return;
+  for (std::int32_t n = 0; n < screen.grid.CellCount(); ++n) PutWhole(screen, n, {' ', screen.textAttr});
+  MoveCursor(screen, 1, 1);
+  Present(screen);
+}
+
+void ClearToEndOfLine(TextScreen& screen) {
+  if (!screen.up) return;
+  for (int column = screen.cursor.column; column <= kGridColumns; ++column) {
+    PutWhole(screen, CellNumber(screen.cursor.row, column), {' ', screen.textAttr});
+  }
+  Present(screen);
+}
+
+bool KeyPressed(TextScreen& screen) {
+  if (screen.scanPending) return true;
+  PresentNow(screen);
+  return screen.terminal.KeyWaiting();
+}
+
+std::uint8_t ReadKey(TextScreen& screen) {
+  if (screen.scanPending) {
+    screen.scanPending = false;
+    return screen.pendingScan;
+  }
+  PresentNow(screen);
+  const Key key = screen.terminal.ReadKey();
+  if (key.character == 0) {
+    screen.scanPending = true;
+    screen.pendingScan = key.scanCode;
+  }
+  return key.character;
+}
+
+std::string ReadLine(TextScreen& screen, std::size_t limit) {
+  std::string line;
+  while (true) {
+    const std::uint8_t c = ReadKey(screen);
+    if (c == 0) {
+      ReadKey(screen);  // the scan code of an extended key
+    } else if (c == '\r') {
+      WriteLine(screen);
+      return line;
+    } else if (c == '\b') {
+      if (!line.empty()) {
+        line.pop_back();
+        WriteText(screen, "\b \b");
+      }
+    } else if (c == 0x1B) {
+      for (std::size_t i = 0; i < line.size(); ++i) WriteText(screen, "\b \b");
+      line.clear();
+    } else if (c >= 0x20 && line.size() < limit) {
+      line.push_back(static_cast<char>(c));
+      WriteText(screen, line.substr(line.size() - 1));
+    }
+  }
+}

@@ -1,0 +1,233 @@
+#include "platform/vt_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/io_error.h"
+
+namespace {
+
+// A pseudo-terminal: the program side (slave) and the side of the window
+// that shows it (master).
+class Pty {
+ public:
+  Pty(int rows = 25, int columns = 80) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) std::abort();
+    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+    if (slave_ < 0) std::abort();
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ::ioctl(slave_, TIOCSWINSZ, &size);
+  }
+  ~Pty() {
+    ::close(slave_);
+    ::close(master_);
+  }
+  int Slave() const { return slave_; }
+
+  // Everything the program side has written so far.
+  std::string Output() {
+    std::string out;
+    char buffer[4096];
+    pollfd request{master_, POLLIN, 0};
+    while (::poll(&request, 1, 50) > 0) {
+      const ssize_t count = ::read(master_, buffer, sizeof buffer);
+      if (count <= 0) break;
+      out.append(buffer, static_cast<std::size_t>(count));
+    }
+    return out;
+  }
+  void Type(const std::string& bytes) {
+    if (::write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+  }
+  termios Mode() const {
+    termios mode{};
+    ::tcgetattr(slave_, &mode);
+    return mode;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+bool SameMode(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+         a.c_cflag == b.c_cflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+CellGrid Filled(std::uint8_t character, std::uint8_t attribute) {
+  CellGrid grid;
+  for (int n = 0; n < grid.CellCount(); ++n) grid.SetCell(n, {character, attribute});
+  return grid;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(VideoModeFor, TerminalsAndWhatIsNoTerminal) {
+  EXPECT_EQ(VideoModeFor(true, true, "xterm-256color"), 3);
+  EXPECT_EQ(VideoModeFor(true, true, "tmux-256color"), 3);
+  EXPECT_EQ(VideoModeFor(true, true, "linux"), 3);
+  EXPECT_EQ(VideoModeFor(true, true, "vte-256color"), 3);
+  EXPECT_EQ(VideoModeFor(true, true, "vt100"), 7);
+  EXPECT_EQ(VideoModeFor(true, true, "xterm-mono"), 7);
+  EXPECT_EQ(VideoModeFor(true, true, "dumb"), 0);
+  EXPECT_EQ(VideoModeFor(true, true, ""), 0);
+  EXPECT_EQ(VideoModeFor(false, true, "xterm"), 0);
+  EXPECT_EQ(VideoModeFor(true, false, "xterm"), 0);
+}
+
+TEST(VtTerminal, ProbeReadsTheSizeAndTouchesNothing) {
+  Pty pty(30, 100);
+  const termios before = pty.Mode();
+  VtTerminal terminal(pty.Slave(), pty.Slave(), "xterm");
+  const TerminalFacts facts = terminal.Probe();
+  EXPECT_EQ(facts.videoMode, 3);
+  EXPECT_EQ(facts.rows, 30);
+  EXPECT_EQ(facts.columns, 100);
+  EXPECT_EQ(facts.cursorShape, 0x76);
+  EXPECT_EQ(pty.Output(), "");
+  EXPECT_TRUE(SameMode(before, pty.Mode()));
+
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  VtTerminal piped(pipeFds[0], pty.Slave(), "xterm");
+  EXPECT_EQ(piped.Probe().videoMode, 0);
+  ::close(pipeFds[0]);
+  ::close(pipeFds[1]);
+}
+
+TEST(VtTerminal, OpenShowCloseSendsOneWriteAFrameAndGivesTheTerminalBack) {
+  Pty pty;
+  const termios before = pty.Mode();
+  {
+    VtTerminal terminal(pty.Slave(), pty.Slave(), "xterm");
+    terminal.Open();
+    EXPECT_FALSE(SameMode(before, pty.Mode()));
+    EXPECT_EQ(pty.Mode().c_lflag & (ICANON | ECHO), 0u);
+    EXPECT_TRUE(Contains(pty.Output(), "\x1b[?1049h\x1b[?7l"));
+
+    const Cursor cursor{1, 1, 0x76};
+    long writes = terminal.WriteCalls();
+    terminal.Show(Filled('A', 0x1E), cursor);
+    EXPECT_EQ(terminal.WriteCalls(), writes + 1);
+    const std::string first = pty.Output();
+    EXPECT_TRUE(Contains(first, "\x1b[25;1H"));
+    EXPECT_TRUE(Contains(first, std::string(80, 'A')));
+
+    writes = terminal.WriteCalls();
+    terminal.Show(Filled(0xCD, 0x4F), cursor);  // every cell changes
+    EXPECT_EQ(terminal.WriteCalls(), writes + 1);
+    EXPECT_TRUE(Contains(pty.Output(), "\x1b[0;97;41m\u2550\u2550"));
+    writes = terminal.WriteCalls();
+    terminal.Show(Filled(0xCD, 0x4F), cursor);  // nothing changes: nothing sent
+    EXPECT_EQ(terminal.WriteCalls(), writes);
+
+    CellGrid closing;
+    closing.SetCell(0, {'B', 0x07});
+    closing.SetCell(2 * kGridColumns, {0xC9, 0x07});
+    terminal.Close(closing);
+    const std::string out = pty.Output();
+    EXPECT_TRUE(Contains(out, "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l"));
+    // The closing lines, after the terminal is back in its own mode (LF as CR LF).
+    EXPECT_TRUE(Contains(out, "B\r\n\r\n\u2554\r\n")) << out;
+    EXPECT_TRUE(SameMode(before, pty.Mode()));
+  }
+  EXPECT_TRUE(SameMode(before, pty.Mode()));
+}
+
+TEST(VtTerminal, KeysFromTheTerminalAndTheLoneEscape) {
+  Pty pty;
+  VtTerminal terminal(pty.Slave(), pty.Slave(), "xterm");
+  terminal.Open();
+  EXPECT_FALSE(terminal.KeyWaiting());
+  pty.Type("\x1b[1;5A" "y");
+  EXPECT_TRUE(terminal.KeyWaiting());
+  EXPECT_EQ(terminal.ReadKey(), (Key{0x00, 0x8D}));
+  EXPECT_EQ(terminal.ReadKey(), (Key{'y', 0x15}));
+
+  pty.Type("\x1b");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(terminal.ReadKey(), (Key{0x1B, 0x01}));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(kEscapeWaitMs - 5));
+  EXPECT_LT(waited, std::chrono::milliseconds(1000));
+  terminal.Close(CellGrid());
+}
+
+TEST(VtTerminal, KeysWithoutAScreenStopTheEchoUntilTheEnd) {
+  Pty pty;
+  const termios before = pty.Mode();
+  {
+    VtTerminal terminal(pty.Slave(), pty.Slave(), "xterm");
+    EXPECT_FALSE(terminal.KeyWaiting());
+    pty.Type("n");
+    EXPECT_EQ(terminal.ReadKey(), (Key{'n', 0x31}));
+    EXPECT_EQ(pty.Mode().c_lflag & (ICANON | ECHO), 0u);
+    EXPECT_NE(pty.Mode().c_lflag & ISIG, 0u);
+  }
+  EXPECT_TRUE(SameMode(before, pty.Mode()));
+}
+
+TEST(VtTerminal, InputThatHasEndedIsAReadError) {
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  ASSERT_EQ(::write(pipeFds[1], "y\x1b", 2), 2);
+  ::close(pipeFds[1]);
+  Pty pty;
+  VtTerminal terminal(pipeFds[0], pty.Slave(), "xterm");
+  EXPECT_TRUE(terminal.KeyWaiting());
+  EXPECT_EQ(terminal.ReadKey(), (Key{'y', 0x15}));
+  EXPECT_EQ(terminal.ReadKey(), (Key{0x1B, 0x01}));
+  EXPECT_FALSE(terminal.KeyWaiting());
+  try {
+    terminal.ReadKey();
+    ADD_FAILURE() << "no failure";
+  } catch (const IoFailure& failure) {
+    EXPECT_EQ(failure.number, 100);
+  }
+  ::close(pipeFds[0]);
+}
+
+TEST(VtTerminal, EndingSignalsGiveTheTerminalBackFirst) {
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signalNumber);
+    Pty pty;
+    const termios before = pty.Mode();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      VtTerminal terminal(pty.Slave(), pty.Slave(), "xterm");
+      terminal.Open();
+      terminal.Show(Filled('Z', 0x0E), Cursor{1, 1, 0x01});
+      ::raise(signalNumber);
+      ::_exit(0);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), signalNumber);
+    const std::string out = pty.Output();
+    const std::string restore = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
+    ASSERT_GE(out.size(), restore.size());
+    EXPECT_EQ(out.substr(out.size() - restore.size()), restore);
+    EXPECT_TRUE(SameMode(before, pty.Mode()));
+  }
+}
