@@ -5,7 +5,7 @@
 # percentages the simulator computed), FENKTREE reconstructs that matrix,
 # and FENKMRG merges the simulated vocabularies.
 #
-#   run_chain.sh FENKSIM FENKPC FENKTREE FENKMRG COMMAND_FILE
+#   sim_outputs.sh FENKSIM FENKPC FENKTREE FENKMRG COMMAND_FILE
 #
 # The command file's name part must be shorter than 8 characters, so that
 # the results are named after it with a "$" appended.
