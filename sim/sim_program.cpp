@@ -109,6 +109,8 @@ int RunSim(int argc, const char* const* argv, const SimMachine& machine, std::os
     return 0;
   }
 
+  // The whole command file is checked, every error reported, before anything
+  // is simulated.
   std::vector<double> quantiles(kRateTableSize + 1, 0.0);
   if (settings.variation > 0) FillQuantiles(quantiles, settings.items);
   PercentageMatrix matrix;
@@ -137,6 +139,7 @@ int RunSim(int argc, const char* const* argv, const SimMachine& machine, std::os
   DeleteFile(errorFile);
   if (!family.borrowings.empty()) SortBorrowings(family.borrowings);
 
+  // The history, then what the living languages show of it.
   TextWriter logWriter(logFile);
   logWriter.WriteLine("Simulation of the tree in " + commandFile);
   console << "Parsing " << std::flush;
