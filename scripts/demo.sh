@@ -32,7 +32,17 @@ show() {
   echo
 }
 
+# A real-looking matrix straight into the tree program.
 step tree FENKTREE family
 show FAMILY.TRE
+
+# An invented family: simulate its history, then run its word lists through
+# the chain and compare the reconstructed tree with the one drawn in DEMO.SIM.
+show DEMO.SIM
+step sim FENKSIM demo
+step pc FENKPC 'DEMO$.S00'
+step tree FENKTREE 'DEMO$'
+show 'DEMO$.TRE'
+step merge FENKMRG 'DEMO$'
 
 echo "The files of the run are in $demo"
