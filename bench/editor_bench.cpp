@@ -30,7 +30,8 @@ constexpr double kRedrawTargetMs = 5.0;
 
 // Ten keys, most of which leave the block on screen: the whole column down
 // and up, ten columns right, and so on.
-constexpr const char* kRound = "PgDn PgUp Ctrl-Right Ctrl-Down End Home Right Down Ctrl-Left Ctrl-Up ";
+constexpr const char* kRound =
+    "PgDn PgUp Ctrl-Right Ctrl-Down End Home Right Down Ctrl-Left Ctrl-Up ";
 // The same keys as an xterm sends them.
 constexpr const char* kRoundBytes =
     "\x1b[6~\x1b[5~\x1b[1;5C\x1b[1;5B\x1b[F\x1b[H\x1b[C\x1b[B\x1b[1;5D\x1b[1;5A";
@@ -47,7 +48,8 @@ void WriteMatrix(const std::string& file) {
   matrix.kind = "% (cognates per hundred)";
   for (int i = 1; i <= kLanguages; ++i) {
     names[i] = "Language number " + std::to_string(i);
-    for (int j = 1; j < i; ++j) matrix.Cell(i, j) = static_cast<std::int16_t>((i * 7 + j * 13) % 101);
+    for (int j = 1; j < i; ++j)
+      matrix.Cell(i, j) = static_cast<std::int16_t>((i * 7 + j * 13) % 101);
   }
   WriteTriangular(matrix, names, file, LayoutOfWidth(4));
 }
@@ -126,15 +128,17 @@ int main() {
   std::filesystem::remove_all(work);
 
   const int keys = kRounds * 10 + 1;
-  std::printf("editor: %d languages, %d keys (PgDn, PgUp, Ctrl-arrows, End, Home, arrows), then Alt-X\n",
-              kLanguages, keys);
-  std::printf("  scripted terminal:  %.3f s, %.3f ms a key, %d frames\n", scripted, scripted * 1000 / keys,
-              frames);
-  std::printf("  terminal into a pty: %.3f s, %.3f ms a key, %.0f bytes a key\n", pty, pty * 1000 / keys,
-              static_cast<double>(bytes) / keys);
-  std::printf("  full redraw (ScrollTo): %.3f ms on average, %.3f ms the slowest of %d\n", meanMs, slowestMs,
-              kRedraws);
+  std::printf(
+      "editor: %d languages, %d keys (PgDn, PgUp, Ctrl-arrows, End, Home, arrows), then Alt-X\n",
+      kLanguages, keys);
+  std::printf("  scripted terminal:  %.3f s, %.3f ms a key, %d frames\n", scripted,
+              scripted * 1000 / keys, frames);
+  std::printf("  terminal into a pty: %.3f s, %.3f ms a key, %.0f bytes a key\n", pty,
+              pty * 1000 / keys, static_cast<double>(bytes) / keys);
+  std::printf("  full redraw (ScrollTo): %.3f ms on average, %.3f ms the slowest of %d\n", meanMs,
+              slowestMs, kRedraws);
   const bool ok = slowestMs < kRedrawTargetMs && pty * 1000 / keys < kRedrawTargetMs;
-  std::printf("%s: a full redraw after a key under %.0f ms\n", ok ? "ok" : "TOO SLOW", kRedrawTargetMs);
+  std::printf("%s: a full redraw after a key under %.0f ms\n", ok ? "ok" : "TOO SLOW",
+              kRedrawTargetMs);
   return ok ? 0 : 1;
 }

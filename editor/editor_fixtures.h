@@ -32,7 +32,7 @@ inline void WriteFixtureMatrix(const std::string& file, int n, std::vector<std::
   matrix.kind = kind;
   for (int i = 1; i <= n; ++i) {
     table[i] = i <= static_cast<int>(names.size()) ? names[static_cast<std::size_t>(i - 1)]
-                                                     : "L" + std::to_string(i);
+                                                   : "L" + std::to_string(i);
     for (int j = 1; j < i; ++j) matrix.Cell(i, j) = FixtureValue(i, j);
   }
   WriteTriangular(matrix, table, file, LayoutOfWidth(4));
@@ -63,7 +63,9 @@ class EditorSession {
     return terminal.Shown().RowText(row).substr(static_cast<std::size_t>(column - 1),
                                                 static_cast<std::size_t>(count));
   }
-  std::uint8_t Attr(int row, int column) const { return terminal.Shown().At(row, column).attribute; }
+  std::uint8_t Attr(int row, int column) const {
+    return terminal.Shown().At(row, column).attribute;
+  }
   int Beeps() const {
     int beeps = 0;
     for (const RecordedTone& tone : terminal.tones) beeps += tone.hertz == 1600 ? 1 : 0;
@@ -101,11 +103,13 @@ inline std::vector<std::string> MatrixRows(const std::string& file) {
 inline std::vector<std::string> FixtureRows(const std::vector<int>& order) {
   std::vector<std::string> rows;
   for (std::size_t i = 0; i < order.size(); ++i) {
-    std::string row = (order[i] == 0 ? std::string("Unnamed") : "L" + std::to_string(order[i])) + ":";
+    std::string row =
+        (order[i] == 0 ? std::string("Unnamed") : "L" + std::to_string(order[i])) + ":";
     for (std::size_t j = 0; j < i; ++j) {
       const int a = order[i];
       const int b = order[j];
-      row += " " + std::to_string(a == 0 || b == 0 ? 0 : FixtureValue(std::max(a, b), std::min(a, b)));
+      row +=
+          " " + std::to_string(a == 0 || b == 0 ? 0 : FixtureValue(std::max(a, b), std::min(a, b)));
     }
     rows.push_back(row);
   }

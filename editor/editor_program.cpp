@@ -28,7 +28,6 @@ constexpr std::string_view kConfigFile = "FENKED.CFG";
 constexpr std::string_view kStandardKeys = "US";
 constexpr std::string_view kDefaultExtension = ".PC";
 constexpr std::size_t kDirectoryLimit = 67;
-constexpr int kNewLanguages = 10;
 
 struct CommandLine {
   std::string directory;
@@ -62,8 +61,6 @@ ClosingLines RunEditor(TextScreen& screen, KeyConfig& keys, const CommandLine& l
   EditorState state(screen, keys);
   CreateMatrix(state.matrix);
   state.matrix.rows = state.matrix.columns = kNewLanguages;
-  state.deletedIndex = 0;
-  state.deletedName.clear();
   OpenMatrix(state, line.directory, line.name, line.extension);
 
   state.row = 2;
@@ -82,7 +79,8 @@ ClosingLines RunEditor(TextScreen& screen, KeyConfig& keys, const CommandLine& l
   FreeMatrix(state.matrix);
 
   ClosingLines closing;
-  if (state.changed && state.written) closing.first = std::string(kNewDataIn) + state.baseName + state.extension;
+  if (state.changed && state.written)
+    closing.first = std::string(kNewDataIn) + state.baseName + state.extension;
   if (state.formatted) {
     closing.second = std::string(kFormattedDataIn) + state.baseName + state.formatExtension;
   }

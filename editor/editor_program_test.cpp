@@ -27,8 +27,8 @@ TEST(ExtensionIndex, TheSixKindsInTheirOrder) {
     const char* extension;
     int index;
   };
-  const Case cases[] = {{".PC", 0}, {".TPC", 1}, {".DPC", 2}, {".LPP", 3}, {".TLP", 4},
-                        {".DLP", 5}, {"", 6},    {".", 6},    {".pc", 6},  {".XYZ", 6}};
+  const Case cases[] = {{".PC", 0},  {".TPC", 1}, {".DPC", 2}, {".LPP", 3}, {".TLP", 4},
+                        {".DLP", 5}, {"", 6},     {".", 6},    {".pc", 6},  {".XYZ", 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.extension);
     EXPECT_EQ(ExtensionIndex(c.extension), c.index);
@@ -59,7 +59,8 @@ TEST(RunFenked, ANewMatrixOfTenUnnamedLanguages) {
   EXPECT_FALSE(Exists("MYDATA.PC"));  // nothing is written until saved
   EditorSession saved({"mydata"}, "5 Enter Alt-x y");
   EXPECT_EQ(saved.terminal.console, "New data is in MYDATA.PC\n");
-  const std::string start = "10 lists\r\n% (cognates per hundred)\r\nUnnamed\r\n2 Unnamed\r\n   5\r\n";
+  const std::string start =
+      "10 lists\r\n% (cognates per hundred)\r\nUnnamed\r\n2 Unnamed\r\n   5\r\n";
   EXPECT_EQ(ReadBytes("MYDATA.PC").substr(0, start.size()), start);
 }
 
@@ -76,7 +77,7 @@ TEST(RunFenked, TheNamesDerivedFromTheArgument) {
   std::filesystem::create_directory("work");
   struct Case {
     const char* argument;
-    const char* file;       // written as the fixture
+    const char* file;  // written as the fixture
     const char* title;
     const char* formatted;  // the closing line after F
   };
@@ -110,10 +111,12 @@ TEST(SaveMatrix, TheKindLineAndTwentyValuesToALine) {
   ScratchDir scratch;
   // As another program writes it: another kind line, names longer than 20
   // characters, values laid out in its own way.
-  std::string file = "23 lists\r\n% Simulated cognate percentages\r\n" + std::string(30, 'a') + "\r\n";
+  std::string file =
+      "23 lists\r\n% Simulated cognate percentages\r\n" + std::string(30, 'a') + "\r\n";
   for (int i = 2; i <= 23; ++i) {
     file += std::to_string(i) + " Language number " + std::to_string(i) + " of the family\r\n";
-    for (int j = 1; j < i; ++j) file += " " + std::to_string(FixtureValue(i, j)) + (j % 7 == 0 ? "\r\n" : "");
+    for (int j = 1; j < i; ++j)
+      file += " " + std::to_string(FixtureValue(i, j)) + (j % 7 == 0 ? "\r\n" : "");
     file += "\r\n";
   }
   WriteBytes("SIM.PC", file);
@@ -121,7 +124,9 @@ TEST(SaveMatrix, TheKindLineAndTwentyValuesToALine) {
   const std::string saved = ReadBytes("SIM.PC");
   std::string expected = "23 lists\r\n% (cognates per hundred)\r\n" + std::string(20, 'a') + "\r\n";
   for (int i = 2; i <= 23; ++i) {
-    expected += std::to_string(i) + " " + std::string("Language number " + std::to_string(i) + " of the").substr(0, 20) + "\r\n";
+    expected += std::to_string(i) + " " +
+                std::string("Language number " + std::to_string(i) + " of the").substr(0, 20) +
+                "\r\n";
     for (int j = 1; j < i; ++j) {
       expected += RightAligned(FixtureValue(i, j), 4);
       if (j % 20 == 0 || j == i - 1) expected += "\r\n";
@@ -139,8 +144,9 @@ TEST(RunFenked, BadMatrixFilesAreRefusedOrReported) {
     int exitCode;
     const char* console;  // for a refusal
   };
-  std::string manyNames = "3 lists\r\n%\r\n" + std::string(255, 'n') + "\r\n2 " + std::string(255, 'm') +
-                          "\r\n 50\r\n3 " + std::string(255, 'o') + "\r\n 40 30\r\n";
+  std::string manyNames = "3 lists\r\n%\r\n" + std::string(255, 'n') + "\r\n2 " +
+                          std::string(255, 'm') + "\r\n 50\r\n3 " + std::string(255, 'o') +
+                          "\r\n 40 30\r\n";
   const Case cases[] = {
       {"empty", "", 100, ""},
       {"truncated", "3 lists\r\n%\r\nA\r\n2 B\r\n  50\r\n3 C\r\n  40", 100, ""},
@@ -149,10 +155,14 @@ TEST(RunFenked, BadMatrixFilesAreRefusedOrReported) {
       {"a bad value", "3 lists\r\n%\r\nA\r\n2 B\r\n  5x\r\n", 106, ""},
       {"a huge value", "2 lists\r\n%\r\nA\r\n2 B\r\n  99999\r\n", 106, ""},
       {"a huge count", "99999999999 lists\r\n", 106, ""},
-      {"too many", "181 lists\r\n%\r\nA\r\n", 0, "\n\nM.PC: at most 180 languages can be edited, the file holds 181.\n"},
-      {"far too many", "40000 lists\r\n", 0, "\n\nM.PC: at most 180 languages can be edited, the file holds 40000.\n"},
-      {"one", "1 lists\r\n%\r\nA\r\n", 0, "\n\nM.PC: the editor needs at least 2 languages, the file holds 1.\n"},
-      {"negative", "-3 lists\r\n", 0, "\n\nM.PC: the editor needs at least 2 languages, the file holds -3.\n"},
+      {"too many", "181 lists\r\n%\r\nA\r\n", 0,
+       "\n\nM.PC: at most 180 languages can be edited, the file holds 181.\n"},
+      {"far too many", "40000 lists\r\n", 0,
+       "\n\nM.PC: at most 180 languages can be edited, the file holds 40000.\n"},
+      {"one", "1 lists\r\n%\r\nA\r\n", 0,
+       "\n\nM.PC: the editor needs at least 2 languages, the file holds 1.\n"},
+      {"negative", "-3 lists\r\n", 0,
+       "\n\nM.PC: the editor needs at least 2 languages, the file holds -3.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     std::cerr << "editor_scripted: cannot read " << argv[1] << "\n";
     return 2;
   }
-  const std::string script((std::istreambuf_iterator<char>(keys)), std::istreambuf_iterator<char>());
+  const std::string script((std::istreambuf_iterator<char>(keys)),
+                           std::istreambuf_iterator<char>());
   ScriptedTerminal terminal;
   std::string problem;
   if (!AddKeyScript(terminal, script, problem)) {
@@ -35,9 +36,8 @@ int main(int argc, char** argv) {
   }
   int code = 0;
   try {
-    code = RunProgram([&] {
-      return RunFenked(std::vector<std::string>(argv + 2, argv + argc), "", terminal);
-    });
+    code = RunProgram(
+        [&] { return RunFenked(std::vector<std::string>(argv + 2, argv + argc), "", terminal); });
   } catch (const ScriptExhausted&) {
     std::cerr << "editor_scripted: the keys ran out; the screen shows:\n";
     for (int row = 1; row <= terminal.Shown().Rows(); ++row) {

@@ -17,7 +17,9 @@ constexpr int kMaxLanguages = 180;
 constexpr int kFewestLanguages = 2;
 // Every matrix is shown and printed as percentages, 4 characters a cell.
 constexpr int kCellWidth = 4;
-// The name of a language the editor adds.
+// A new matrix has 10 languages; a language the editor adds, or one of a
+// new matrix, is "Unnamed".
+constexpr int kNewLanguages = 10;
 constexpr std::string_view kUnnamed = "Unnamed";
 
 // Scan code -> the character printed on that key (0: a key the table does

@@ -20,8 +20,8 @@ std::vector<int> Join(std::vector<int> a, const std::vector<int>& b) {
 }
 
 std::string Status(const std::string& row, int r, const std::string& column, int c, int value) {
-  return row + " (" + std::to_string(r) + "), " + column + " (" + std::to_string(c) + "): " +
-         std::to_string(value) + "%";
+  return row + " (" + std::to_string(r) + "), " + column + " (" + std::to_string(c) +
+         "): " + std::to_string(value) + "%";
 }
 
 }  // namespace
@@ -41,11 +41,11 @@ TEST(ValueEntry, DigitsBackspaceAndEnter) {
       {"1 0 0 7 Enter", 100, true},  // a fourth digit is ignored
       {"1 0 1 Enter", 10, true},     // 101 is over 100: the 1 is ignored
       {"2 0 0 Enter", 20, true},
-      {"0 5 Enter", 0, true},        // nothing follows a leading 0
+      {"0 5 Enter", 0, true},  // nothing follows a leading 0
       {"0 Enter", 0, true},
       {"4 Backspace 7 Enter", 7, true},
       {"4 Backspace Backspace Enter", old, false},
-      {"4 2 Down", old, false},      // a movement drops the digits
+      {"4 2 Down", old, false},  // a movement drops the digits
       {"Enter", old, false},
   };
   for (const Case& c : cases) {
@@ -67,7 +67,8 @@ TEST(ValueEntry, TheTypedDigitsStandHighlightedInTheCell) {
     const char* keys;
     const char* cell;
   };
-  const Case cases[] = {{"4", " 4  "}, {"4 2", " 42 "}, {"1 0 0", " 100"}, {"4 2 Backspace", " 4  "}};
+  const Case cases[] = {
+      {"4", " 4  "}, {"4 2", " 42 "}, {"1 0 0", " 100"}, {"4 2 Backspace", " 4  "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     EditorSession run({"m"}, std::string("Down Right ") + c.keys);  // at (3, 2), screen row 6
@@ -90,8 +91,9 @@ TEST(ValueEntry, EnterFillsARowLeftToRightThenTheNext) {
   // Only the typed cell changes: the saved file shows it.
   EditorSession saved({"m"}, "PgDn End 3 3 Enter F2 Alt-x");
   std::vector<std::string> expected = FixtureRows(Order(1, 5));
-  expected[4] = "L5: " + std::to_string(FixtureValue(5, 1)) + " " + std::to_string(FixtureValue(5, 2)) +
-                " " + std::to_string(FixtureValue(5, 3)) + " 33";
+  expected[4] = "L5: " + std::to_string(FixtureValue(5, 1)) + " " +
+                std::to_string(FixtureValue(5, 2)) + " " + std::to_string(FixtureValue(5, 3)) +
+                " 33";
   EXPECT_EQ(MatrixRows("M.PC"), expected);
 }
 
@@ -99,8 +101,8 @@ TEST(KeyLoop, AViewOnlyMatrixRefusesEveryEditingKey) {
   ScratchDir scratch;
   WriteFixtureMatrix("M.TPC", 5, {}, "^% Theoretical cognate percentages");
   const EditorSession before({"m.tpc"}, "");
-  for (const char* key : {"5", "Del", "Ins", "Ctrl-Ins", "I", "i", "P", "A", "Tab", "Ctrl-p", "Ctrl-a",
-                          "F2", "Alt-r", "Alt-c", "Alt-1", "Ctrl-r"}) {
+  for (const char* key : {"5", "Del", "Ins", "Ctrl-Ins", "I", "i", "P", "A", "Tab", "Ctrl-p",
+                          "Ctrl-a", "F2", "Alt-r", "Alt-c", "Alt-1", "Ctrl-r"}) {
     SCOPED_TRACE(key);
     EditorSession run({"m.tpc"}, key);
     EXPECT_EQ(run.Beeps(), 1);
@@ -212,7 +214,7 @@ TEST(LanguageCommands, TheDeleteQuestionAndTheKeptName) {
   EXPECT_EQ(kept.Row(3), "");
   EXPECT_EQ(kept.Text(2, 74, 7), "[Kenya]");
   EXPECT_EQ(kept.Row(2), "L5 (4), Ana (1): " + std::to_string(FixtureValue(5, 1)) + "%" +
-                           std::string(53, ' ') + "[Kenya]");
+                             std::string(53, ' ') + "[Kenya]");
   // Keys typed ahead of the answer do not answer anything.
   EditorSession typedAhead({"m"}, "Down Down Del y F2 Alt-x");
   EXPECT_TRUE(typedAhead.keysRanOut);
@@ -254,14 +256,16 @@ TEST(Rename, RowColumnAndFirstLanguage) {
   EXPECT_EQ(asking.terminal.ShownCursor().shape, 0x76);
   EditorSession renamed({"m"}, "Down Down Right Alt-c \"Bantu\" Enter");
   EXPECT_EQ(renamed.Status(), "L4 (4), Bantu (2): " + std::to_string(FixtureValue(4, 2)) + "%");
-  EXPECT_EQ(renamed.Row(6), RightAligned(FixtureValue(3, 1), 4) + RightAligned(FixtureValue(3, 2), 4) + "  L3");
+  EXPECT_EQ(renamed.Row(6),
+            RightAligned(FixtureValue(3, 1), 4) + RightAligned(FixtureValue(3, 2), 4) + "  L3");
   EXPECT_EQ(renamed.terminal.ShownCursor().shape, 0x01);
 }
 
 TEST(ShowHelp, TheWindowGivesBackWhatItCovered) {
   ScratchDir scratch;
   WriteFixtureMatrix("M.PC", 30);
-  WriteFixtureMatrix("M.DPC", 30, {}, "D% Differences between observed and theoretical percentages");
+  WriteFixtureMatrix("M.DPC", 30, {},
+                     "D% Differences between observed and theoretical percentages");
   struct Case {
     const char* file;
     int footerRow;
@@ -290,16 +294,16 @@ TEST(ShowHelp, TheLinesOfAnEditableAndOfAViewOnlyMatrix) {
   EXPECT_EQ(edit.Text(2, 7, 55), "\xBA Type new value, then press Return or Enter          \xBA");
   EXPECT_EQ(edit.Text(10, 8, 53), "             Ins  Insert new language in current row ");
   EXPECT_EQ(edit.Text(24, 8, 53), "           Alt-X  eXit to DOS                        ");
-  EXPECT_EQ(edit.Text(25, 7, 55),
-            "\xC8" + std::string(13, '\xCD') + " Press  Esc  to continue " + std::string(15, '\xCD') + "\xBC");
+  EXPECT_EQ(edit.Text(25, 7, 55), "\xC8" + std::string(13, '\xCD') + " Press  Esc  to continue " +
+                                      std::string(15, '\xCD') + "\xBC");
   EditorSession view({"m.lpp"}, "F1");
   EXPECT_EQ(view.Text(6, 7, 47), "\xC9" + std::string(45, '\xCD') + "\xBB");
   EXPECT_EQ(view.Text(7, 8, 45), "      Arrow keys  move one position          ");
   EXPECT_EQ(view.Text(13, 8, 45), "               F  Format for printing        ");
   EXPECT_EQ(view.Text(15, 8, 45), "           Alt-X  eXit to DOS                ");
   EXPECT_EQ(view.Text(16, 8, 45), std::string(45, ' '));
-  EXPECT_EQ(view.Text(18, 7, 47),
-            "\xC8" + std::string(9, '\xCD') + " Press  Esc  to continue " + std::string(11, '\xCD') + "\xBC");
+  EXPECT_EQ(view.Text(18, 7, 47), "\xC8" + std::string(9, '\xCD') + " Press  Esc  to continue " +
+                                      std::string(11, '\xCD') + "\xBC");
 }
 
 TEST(Leaving, TheSaveQuestionAndTheClosingLines) {

@@ -56,8 +56,8 @@ void DrawKeyboard(TextScreen& screen) {
 // confirmed it.
 bool TeachLetters(TextScreen& screen, KeyTable& working) {
   DrawKeyboard(screen);
-  FillBox(screen, kPromptRow, kPictureColumn, 1, static_cast<int>(kIsThatCorrect.size()),
-          kKeepAttr, ' ');
+  FillBox(screen, kPromptRow, kPictureColumn, 1, static_cast<int>(kIsThatCorrect.size()), kKeepAttr,
+          ' ');
   for (char letter : kLettersToTeach) {
     WriteAt(screen, kPromptRow, kPictureColumn, kKeepAttr, std::string(kPleasePress) + letter);
     const Key key = GetKey(screen);
@@ -83,7 +83,8 @@ KeyTable StandardKeyTable() {
   KeyTable table{};
   for (const KeyRow& row : kKeyRows) {
     for (std::size_t k = 0; k < row.characters.size(); ++k) {
-      table[static_cast<std::size_t>(row.firstScan) + k] = static_cast<std::uint8_t>(row.characters[k]);
+      table[static_cast<std::size_t>(row.firstScan) + k] =
+          static_cast<std::uint8_t>(row.characters[k]);
     }
   }
   return table;

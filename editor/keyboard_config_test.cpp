@@ -23,11 +23,10 @@ TEST(StandardKeyTable, TheFourRowsOfAUsKeyboard) {
     char character;
   };
   const Case cases[] = {
-      {0x00, 0},   {0x01, 0},   {0x02, '1'}, {0x0D, '='}, {0x0E, 0},   {0x0F, 0},
-      {0x10, 'Q'}, {0x13, 'R'}, {0x1B, ']'}, {0x1C, 0},   {0x1D, 0},   {0x1E, 'A'},
-      {0x27, ';'}, {0x28, '"'}, {0x29, 0},   {0x2B, 0},   {0x2C, 'Z'}, {0x2D, 'X'},
-      {0x2E, 'C'}, {0x35, '/'}, {0x36, 0},   {0x3B, 0},   {0x48, 0},   {0x78, 0},
-      {0xFF, 0},
+      {0x00, 0},   {0x01, 0},   {0x02, '1'}, {0x0D, '='}, {0x0E, 0},   {0x0F, 0},   {0x10, 'Q'},
+      {0x13, 'R'}, {0x1B, ']'}, {0x1C, 0},   {0x1D, 0},   {0x1E, 'A'}, {0x27, ';'}, {0x28, '"'},
+      {0x29, 0},   {0x2B, 0},   {0x2C, 'Z'}, {0x2D, 'X'}, {0x2E, 'C'}, {0x35, '/'}, {0x36, 0},
+      {0x3B, 0},   {0x48, 0},   {0x78, 0},   {0xFF, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scanCode);
@@ -127,7 +126,8 @@ TEST(LoadKeyConfig, FilesOfTheWrongSize) {
 TEST(ConfigureKeyboard, AProgramDirectoryThatCannotBeWrittenKeepsTheTableForTheRun) {
   ScratchDir scratch;
   WriteFixtureMatrix("M.PC", 4);
-  EditorSession run({"m"}, "F9 q r x Y Alt-q \"Bantu\" Enter", {3, 25, 80, 0x76}, "no/such/directory/");
+  EditorSession run({"m"}, "F9 q r x Y Alt-q \"Bantu\" Enter", {3, 25, 80, 0x76},
+                    "no/such/directory/");
   EXPECT_TRUE(run.keysRanOut);
   EXPECT_EQ(run.Status(), "L2 (2), Bantu (1): " + std::to_string(FixtureValue(2, 1)) + "%");
   EXPECT_EQ(run.terminal.waits, std::vector<std::int32_t>{2000000});

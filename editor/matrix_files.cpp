@@ -24,7 +24,6 @@ constexpr std::array<FileKind, 6> kKinds = {{
 }};
 
 constexpr std::string_view kSavedKind = "% (cognates per hundred)";
-constexpr int kNewLanguages = 10;
 constexpr std::string_view kNotFound = " not found.";
 
 // "DATA.PC: the editor needs at least 2 languages, the file holds 1."
@@ -61,8 +60,9 @@ void OpenMatrix(EditorState& state, const std::string& directory, const std::str
   const std::string fullName = state.baseName + state.extension;
   const int kind = ExtensionIndex(state.extension);
   state.editable = kind == 0;
-  state.formatExtension = kind < kNoKind ? std::string(kKinds[static_cast<std::size_t>(kind)].formatExtension)
-                                         : std::string();
+  state.formatExtension = kind < kNoKind
+                              ? std::string(kKinds[static_cast<std::size_t>(kind)].formatExtension)
+                              : std::string();
   if (FileExists(fullName)) {
     std::int32_t languages = 0;
     if (!ReadMatrix(state, fullName, languages)) Refuse(state, Refusal(fullName, languages));

@@ -99,8 +99,8 @@ void DrawScreen(EditorState& state, int a, int b) {
   state.lastColumn = CheckedInt16(std::min(state.firstColumn + state.visibleColumns - 1, n - 1));
 
   GotoRC(screen, kHeadingRow, 1);
-  WriteText(screen, ColumnHeading(state.names, state.firstColumn, state.lastColumn,
-                                  state.firstRow, kCellWidth));
+  WriteText(screen, ColumnHeading(state.names, state.firstColumn, state.lastColumn, state.firstRow,
+                                  kCellWidth));
 
   for (int i = state.firstRow; i <= state.lastRow; ++i) {
     const int screenRow = kFirstMatrixScreenRow + i - state.firstRow;
@@ -137,7 +137,8 @@ void ShowStatus(EditorState& state) {
 void Unhighlight(EditorState& state) {
   state.typedDigits = 0;
   state.typedValue = 0;
-  WriteAt(state.screen, SelectedScreenRow(state), SelectedScreenColumn(state), state.screen.normalAttr,
+  WriteAt(state.screen, SelectedScreenRow(state), SelectedScreenColumn(state),
+          state.screen.normalAttr,
           RightAligned(state.matrix.Cell(state.row, state.column), kCellWidth));
 }
 

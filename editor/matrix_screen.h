@@ -31,8 +31,7 @@ std::string RightAligned(std::int32_t value, int width);
 // firstRow: the first three characters of each name right-aligned in the
 // cell width; when the block reaches the diagonal, the heading stops at
 // column firstRow - 1 and ends with that language's whole name.
-std::string ColumnHeading(const LanguageNames& names, int first, int last, int firstRow,
-                          int width);
+std::string ColumnHeading(const LanguageNames& names, int first, int last, int firstRow, int width);
 
 // What follows a row's last value: its name after max(1, width - length)
 // blanks when the row reaches its diagonal, else after one blank.

@@ -67,20 +67,27 @@ TEST(Move, EveryMovementKeyAtTheEdgesOfTheTriangle) {
     int toRow, toColumn;
   };
   const Case cases[] = {
-      {12, 10, 4, "PgUp", 5, 4},        {12, 10, 4, "End", 10, 9},
-      {12, 10, 4, "Home", 10, 1},       {12, 10, 4, "PgDn", 12, 4},
-      {12, 5, 4, "Right", 6, 5},        // the last cell of a row: one down and one right
-      {12, 12, 11, "Right", 12, 11},    // the matrix's last cell
-      {12, 5, 4, "Up", 4, 3},           // the top of a column: one up and one left
-      {12, 2, 1, "Up", 2, 1},           {12, 2, 1, "Left", 2, 1},
-      {12, 12, 4, "Down", 12, 4},       {12, 7, 3, "Left", 7, 2},
+      {12, 10, 4, "PgUp", 5, 4},
+      {12, 10, 4, "End", 10, 9},
+      {12, 10, 4, "Home", 10, 1},
+      {12, 10, 4, "PgDn", 12, 4},
+      {12, 5, 4, "Right", 6, 5},      // the last cell of a row: one down and one right
+      {12, 12, 11, "Right", 12, 11},  // the matrix's last cell
+      {12, 5, 4, "Up", 4, 3},         // the top of a column: one up and one left
+      {12, 2, 1, "Up", 2, 1},
+      {12, 2, 1, "Left", 2, 1},
+      {12, 12, 4, "Down", 12, 4},
+      {12, 7, 3, "Left", 7, 2},
       {12, 5, 1, "Ctrl-Right", 12, 11},  // through (5, 4), (6, 5), (7, 6) ...
       {10, 5, 1, "Ctrl-Right", 10, 9},
-      {12, 3, 1, "Ctrl-Down", 12, 1},   {12, 12, 11, "Ctrl-Left", 12, 1},
-      {12, 12, 5, "Ctrl-Up", 2, 1},     // up the column, then along the diagonal
-      {12, 7, 3, "F5", 7, 3},           // an extended key that is no command
-      {2, 2, 1, "Down", 2, 1},          {2, 2, 1, "Right", 2, 1},
-      {2, 2, 1, "PgDn", 2, 1},          {2, 2, 1, "End", 2, 1},
+      {12, 3, 1, "Ctrl-Down", 12, 1},
+      {12, 12, 11, "Ctrl-Left", 12, 1},
+      {12, 12, 5, "Ctrl-Up", 2, 1},  // up the column, then along the diagonal
+      {12, 7, 3, "F5", 7, 3},        // an extended key that is no command
+      {2, 2, 1, "Down", 2, 1},
+      {2, 2, 1, "Right", 2, 1},
+      {2, 2, 1, "PgDn", 2, 1},
+      {2, 2, 1, "End", 2, 1},
       {2, 2, 1, "Ctrl-Up", 2, 1},
   };
   for (const Case& c : cases) {
@@ -144,8 +151,8 @@ TEST(InitView, TheLongestNameSetsTheColumnsOnScreen) {
   const Case cases[] = {
       {20, {3, 25, 80, 0x76}, 14},  // (80 - 20 - 1) div 4
       {10, {3, 25, 80, 0x76}, 17},
-      {20, {3, 25, 40, 0x76}, 4},   // a narrow terminal
-      {20, {3, 25, 20, 0x76}, 1},   // too narrow for one column: one all the same
+      {20, {3, 25, 40, 0x76}, 4},  // a narrow terminal
+      {20, {3, 25, 20, 0x76}, 1},  // too narrow for one column: one all the same
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nameLength);

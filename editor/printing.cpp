@@ -55,8 +55,8 @@ std::int32_t ReadNumber(TextScreen& screen, std::int32_t defaultValue) {
 void WritePage(const EditorState& state, TextWriter& file, int lines, int stripColumns,
                int cellWidth, int& pageRow, int& pageColumn, bool& done) {
   const int n = Languages(state);
-  file.WriteLine(ColumnHeading(state.names, pageColumn, pageColumn + stripColumns - 1, pageRow,
-                               cellWidth));
+  file.WriteLine(
+      ColumnHeading(state.names, pageColumn, pageColumn + stripColumns - 1, pageRow, cellWidth));
   const int last = std::min(pageRow + lines - 2, n);
   int end = pageColumn;
   for (int i = pageRow; i <= last; ++i) {
@@ -64,7 +64,8 @@ void WritePage(const EditorState& state, TextWriter& file, int lines, int stripC
     const bool reachesDiagonal = i - 1 < end;
     if (reachesDiagonal) end = i - 1;
     std::string line;
-    for (int j = pageColumn; j <= end; ++j) line += RightAligned(state.matrix.Cell(i, j), cellWidth);
+    for (int j = pageColumn; j <= end; ++j)
+      line += RightAligned(state.matrix.Cell(i, j), cellWidth);
     line += RowEnd(state.names[i], reachesDiagonal, cellWidth);
     file.WriteLine(line);
   }

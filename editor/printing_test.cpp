@@ -36,7 +36,8 @@ std::string Values(int i, int from, int to) {
 // Names of exactly 10 characters: Language01 .. LanguageNN.
 std::vector<std::string> TenCharacterNames(int n) {
   std::vector<std::string> names;
-  for (int i = 1; i <= n; ++i) names.push_back((i < 10 ? "Language0" : "Language") + std::to_string(i));
+  for (int i = 1; i <= n; ++i)
+    names.push_back((i < 10 ? "Language0" : "Language") + std::to_string(i));
   return names;
 }
 
@@ -103,8 +104,9 @@ TEST(FormatForPrinting, ShortPagesContinueTheStrip) {
   EditorSession run({"m"}, "F 5 Enter Enter Alt-x");
   const auto pages = Pages(ReadBytes("M.PPC"));
   ASSERT_EQ(pages.size(), 3u);
-  const std::vector<std::string> first = {" Ana", Values(2, 1, 1) + "  Bo", Values(3, 1, 2) + "  L3",
-                                          Values(4, 1, 3) + "  L4", Values(5, 1, 4) + "  L5"};
+  const std::vector<std::string> first = {" Ana", Values(2, 1, 1) + "  Bo",
+                                          Values(3, 1, 2) + "  L3", Values(4, 1, 3) + "  L4",
+                                          Values(5, 1, 4) + "  L5"};
   EXPECT_EQ(pages[0], first);
   // The heading runs to the diagonal of the page's first row: three
   // characters of each name, then the whole name of column 5.
@@ -112,7 +114,7 @@ TEST(FormatForPrinting, ShortPagesContinueTheStrip) {
   EXPECT_EQ(pages[1].size(), 5u);
   EXPECT_EQ(pages[1][4], Values(9, 1, 8) + "  L9");
   EXPECT_EQ(pages[2], (std::vector<std::string>{" Ana  Bo  L3  L4  L5  L6  L7  L8  L9",
-                                                  Values(10, 1, 9) + " L10"}));
+                                                Values(10, 1, 9) + " L10"}));
 }
 
 TEST(FormatForPrinting, LimitsOfThePageAndTheStrip) {
@@ -120,15 +122,14 @@ TEST(FormatForPrinting, LimitsOfThePageAndTheStrip) {
   struct Case {
     const char* keys;  // the two numbers
     bool written;
-    std::size_t pageLines;  // lines of the first page
+    std::size_t pageLines;       // lines of the first page
     std::size_t lastLineLength;  // of the first page
   };
   // The longest name has 10 characters.
   const Case cases[] = {
-      {"4 Enter Enter", false, 0, 0},   {"5 Enter Enter", true, 5, 0},
-      {"0 7 Enter Enter", false, 0, 0}, {"2 5 5 Enter Enter", true, 30, 0},
-      {"2 5 6 Enter Enter", false, 0, 0},
-      {"Enter 2 0 Enter", true, 30, 19},  // 2 columns a strip
+      {"4 Enter Enter", false, 0, 0},     {"5 Enter Enter", true, 5, 0},
+      {"0 7 Enter Enter", false, 0, 0},   {"2 5 5 Enter Enter", true, 30, 0},
+      {"2 5 6 Enter Enter", false, 0, 0}, {"Enter 2 0 Enter", true, 30, 19},  // 2 columns a strip
       {"Enter 1 9 Enter", true, 30, 19},  // (19 - 11) div 4 is 2 as well
       {"Enter 1 8 Enter", false, 0, 0},   // 1 column: nothing
       {"Enter 9 9 9 Enter", true, 30, 0},
