@@ -115,8 +115,9 @@ TEST(SaveMatrix, TheKindLineAndTwentyValuesToALine) {
       "23 lists\r\n% Simulated cognate percentages\r\n" + std::string(30, 'a') + "\r\n";
   for (int i = 2; i <= 23; ++i) {
     file += std::to_string(i) + " Language number " + std::to_string(i) + " of the family\r\n";
-    for (int j = 1; j < i; ++j)
+    for (int j = 1; j < i; ++j) {
       file += " " + std::to_string(FixtureValue(i, j)) + (j % 7 == 0 ? "\r\n" : "");
+    }
     file += "\r\n";
   }
   WriteBytes("SIM.PC", file);

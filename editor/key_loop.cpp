@@ -355,8 +355,9 @@ void KeepDeleted(EditorState& state, int d) {
   const int n = Languages(state);
   state.deletedIndex = CheckedInt16(d);
   state.deletedName = state.names[d];
-  for (int k = 1; k < d; ++k)
+  for (int k = 1; k < d; ++k) {
     state.deletedValues.at(static_cast<std::size_t>(k)) = state.matrix.Cell(d, k);
+  }
   for (int k = d + 1; k <= n; ++k) {
     state.deletedValues.at(static_cast<std::size_t>(k - 1)) = state.matrix.Cell(k, d);
   }
@@ -396,8 +397,9 @@ void InsertLanguage(EditorState& state, int p) {
 void RestoreDeleted(EditorState& state, int p) {
   const int n = Languages(state);
   state.names[p] = state.deletedName;
-  for (int k = 1; k < p; ++k)
+  for (int k = 1; k < p; ++k) {
     state.matrix.Cell(p, k) = state.deletedValues.at(static_cast<std::size_t>(k));
+  }
   for (int k = p + 1; k <= n; ++k) {
     state.matrix.Cell(k, p) = state.deletedValues.at(static_cast<std::size_t>(k - 1));
   }

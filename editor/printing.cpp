@@ -64,8 +64,9 @@ void WritePage(const EditorState& state, TextWriter& file, int lines, int stripC
     const bool reachesDiagonal = i - 1 < end;
     if (reachesDiagonal) end = i - 1;
     std::string line;
-    for (int j = pageColumn; j <= end; ++j)
+    for (int j = pageColumn; j <= end; ++j) {
       line += RightAligned(state.matrix.Cell(i, j), cellWidth);
+    }
     line += RowEnd(state.names[i], reachesDiagonal, cellWidth);
     file.WriteLine(line);
   }

@@ -36,8 +36,9 @@ std::string Values(int i, int from, int to) {
 // Names of exactly 10 characters: Language01 .. LanguageNN.
 std::vector<std::string> TenCharacterNames(int n) {
   std::vector<std::string> names;
-  for (int i = 1; i <= n; ++i)
+  for (int i = 1; i <= n; ++i) {
     names.push_back((i < 10 ? "Language0" : "Language") + std::to_string(i));
+  }
   return names;
 }
 
