@@ -185,3 +185,16 @@ TEST(RunFenked, BadMatrixFilesAreRefusedOrReported) {
   EditorSession largest({"m"}, "PgDn End");
   EXPECT_EQ(largest.Status(), FixtureStatus(180, 179));
 }
+
+TEST(RunFenked, AFailureOfTheFileSystemOnWritingIsTheIoErrorReport) {
+  ScratchDir scratch;
+  // A new matrix in a directory that does not exist: saving, formatting and
+  // the save of the question fail with "path not found".
+  for (const char* keys : {"F2", "F Enter Enter", "5 Enter Alt-x y"}) {
+    SCOPED_TRACE(keys);
+    EditorSession run({"nodir/new"}, keys);
+    EXPECT_FALSE(run.keysRanOut);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(run.terminal.closed);
+  }
+}
