@@ -1,0 +1,63 @@
+// Test helpers for the similarity program: vocabulary and list files as a
+// linguist writes them, and a run on a scripted terminal.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/text_screen.h"
+#include "lpp/similarity_run.h"
+#include "platform/scripted_terminal.h"
+#include "tests/support/scratch_dir.h"
+
+// A vocabulary file: the name line, the declared count, the item lines, all
+// ended with CR LF.
+inline std::string VocabularyText(const std::string& name, int declared,
+                                  const std::vector<std::string>& items) {
+  std::string text = name + "\r\n" + std::to_string(declared) + "\r\n";
+  for (const std::string& item : items) text += item + "\r\n";
+  return text;
+}
+
+inline void WriteVocabulary(const std::string& path, const std::string& name, int declared,
+                            const std::vector<std::string>& items) {
+  WriteBytes(path, VocabularyText(name, declared, items));
+}
+
+// Lines ended with CR LF.
+inline void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  WriteBytes(path, text);
+}
+
+// The same word n times.
+inline std::vector<std::string> Repeated(const std::string& word, int n) {
+  return std::vector<std::string>(static_cast<std::size_t>(n), word);
+}
+
+inline std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// A run of the similarity program on a scripted 80 x 25 colour terminal, in
+// a scratch directory; the error file is not created unless a test asks.
+struct LppRunFixture {
+  explicit LppRunFixture(std::string baseName = "STUDY", TerminalFacts facts = {3, 25, 80, 0x76})
+      : terminal(facts), screen(terminal), run(screen) {
+    run.baseName = std::move(baseName);
+    run.memoryBudget = 1 << 30;
+  }
+  void CreateErrorFile() { run.reportFile.Create(run.baseName + ".ERR"); }
+  // A key, then a pause: the next key is not waiting when this one is read.
+  void Type(char key) {
+    terminal.AddBytes(std::string(1, key));
+    terminal.AddPause();
+  }
+
+  ScratchDir scratch;
+  ScriptedTerminal terminal;
+  TextScreen screen;
+  SimilarityRun run;
+};
