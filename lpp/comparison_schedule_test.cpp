@@ -10,18 +10,6 @@
 
 namespace {
 
-// Keeps the pair line of every frame shown, each text once in a row.
-class PairLineRecorder : public ScriptedTerminal {
- public:
-  void Show(const CellGrid& grid, const Cursor& cursor) override {
-    ScriptedTerminal::Show(grid, cursor);
-    const std::string line = grid.TrimmedRowText(10);
-    const std::string pair = line.size() > 9 ? line.substr(9) : "";
-    if (!pair.empty() && (pairs.empty() || pairs.back() != pair)) pairs.push_back(pair);
-  }
-  std::vector<std::string> pairs;
-};
-
 // Six languages L1 .. L6 of 30 items, all of one text size, on the progress
 // screen of an 80 x 25 terminal.
 struct ScheduleFixture {

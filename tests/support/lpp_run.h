@@ -41,6 +41,19 @@ inline std::vector<std::string> Joined(std::vector<std::string> a, const std::ve
   return a;
 }
 
+// Keeps the pair line (row 10 from the bar column, on an 80 x 25 screen) of
+// every frame shown, each text once in a row: the order of the comparisons.
+class PairLineRecorder : public ScriptedTerminal {
+ public:
+  void Show(const CellGrid& grid, const Cursor& cursor) override {
+    ScriptedTerminal::Show(grid, cursor);
+    const std::string line = grid.TrimmedRowText(10);
+    const std::string pair = line.size() > 9 ? line.substr(9) : "";
+    if (!pair.empty() && (pairs.empty() || pairs.back() != pair)) pairs.push_back(pair);
+  }
+  std::vector<std::string> pairs;
+};
+
 // A run of the similarity program on a scripted 80 x 25 colour terminal, in
 // a scratch directory; the error file is not created unless a test asks.
 struct LppRunFixture {
