@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <random>
 
 #include "platform/io_error.h"
@@ -238,4 +240,69 @@ TEST(RunLpp, WrongVideoMode) {
   EXPECT_EQ(terminal.console, "\nReading STUDY.LST...Wrong video mode !  Halting...\n");
   EXPECT_FALSE(Exists("STUDY.ERR"));
   EXPECT_FALSE(Exists("STUDY.LPP"));
+}
+
+TEST(RunLpp, BadInputEndsInAReportNotACrash) {
+  // Every byte that can stand inside a line; 1Ah ends a text file.
+  std::string everyByte;
+  for (int b = 0; b < 256; ++b) {
+    if (b != '\r' && b != '\n' && b != 0x1A) everyByte.push_back(static_cast<char>(b));
+  }
+  std::mt19937 random(99);
+  std::string noise;
+  for (int k = 0; k < 4000; ++k) noise.push_back(static_cast<char>(random() % 256));
+  const std::string longLine(60000, 'k');
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> files;
+    int exitCode;
+    const char* matrixStart;  // the .LPP begins so; "" for no .LPP
+  };
+  const Case cases[] = {
+      {"a list of binary bytes", {{"STUDY.LST", "alpha\r\nbeta\r\ngamma\r\n" + noise}}, 0, "3 lists\r\n"},
+      {"vocabularies of every byte value",
+       {{"STUDY.LST", "alpha\r\nb1\r\nb2\r\n"},
+        {"B1.VOC", "Bytes\r\n20\r\n" + everyByte + "\r\n" + everyByte + everyByte + "\r\n"},
+        {"B2.VOC", "Bytes " + everyByte + "\r\n20\r\n" + noise + "\r\n"}},
+       0, "3 lists\r\nLexicophonological percentages\r\nAlpha\r\n2 Bytes\r\n"},
+      {"lines of any length",
+       {{"STUDY.LST", std::string(100000, 'l') + "\r\n" + std::string(300, ' ') + "x\r\nalpha\r\nlong\r\nbeta\r\n"},
+        {"LONG.VOC", std::string(1000, 'N') + "\r\n20\r\n" + longLine + "\r\n(" + longLine.substr(0, 4000) + "\r\n"}},
+       0, "3 lists\r\nLexicophonological percentages\r\nAlpha\r\n2 NNNNNNNN"},
+      {"a count that is not a number", {{"STUDY.LST", "alpha\r\nbad\r\n"}, {"BAD.VOC", "Bad\r\ntwenty\r\n"}},
+       106, ""},
+      {"a vocabulary that is a folder", {{"STUDY.LST", "alpha\r\nbeta\r\nfolder\r\ngamma\r\n"}, {"FOLDER.VOC/x", ""}},
+       0, "3 lists\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    WriteFourLanguages();
+    for (const auto& [name, bytes] : c.files) WriteBytes(name, bytes);
+    ScriptedTerminal terminal;
+    for (int k = 0; k < 2000; ++k) Type(terminal, " ");
+    Type(terminal, "y");
+    EXPECT_EQ(RunFenklpp(terminal, {"study"}), c.exitCode);
+    const std::string matrix = Exists("STUDY.LPP") ? ReadBytes("STUDY.LPP") : "";
+    EXPECT_EQ(matrix.substr(0, std::string(c.matrixStart).size()), c.matrixStart);
+  }
+}
+
+TEST(RunLpp, AListOfTenThousandEntries) {
+  ScratchDir scratch;
+  // Words of symbols that always go together: a vocabulary against itself gives 100.
+  WriteVocabulary("A.VOC", "A", 40, Joined(Repeated("ka", 20), Repeated("ti", 20)));
+  WriteLines("STUDY.LST", Repeated("a", 10000));
+  ScriptedTerminal terminal;
+  for (int k = 0; k < 10000 - 180; ++k) Type(terminal, " ");
+  Type(terminal, "y");
+  EXPECT_EQ(RunFenklpp(terminal, {"study"}), 0);
+  EXPECT_EQ(terminal.KeysLeft(), 0u);
+  const std::string matrix = ReadBytes("STUDY.LPP");
+  EXPECT_EQ(matrix.substr(0, 11), "180 lists\r\n");
+  EXPECT_NE(matrix.find("180 A\r\n 100 100"), std::string::npos);
+  EXPECT_EQ(matrix.find("   0"), std::string::npos);
+  const std::string errors = ReadBytes("STUDY.ERR");
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 10000 - 180);
+  EXPECT_NE(terminal.console.find("Errors encountered reading STUDY.LST: 9820\n"), std::string::npos);
 }
