@@ -35,4 +35,14 @@ show() {
 step tree FENKTREE family
 show FAMILY.TRE
 
+# The second road, from vocabularies: FENKLPP draws a progress screen, so it
+# needs a terminal; the example study is clean, so it asks nothing.
+if [ -t 0 ] && [ -t 1 ] && [ "${TERM:-dumb}" != dumb ]; then
+  step lpp FENKLPP branches
+  step tree FENKTREE branches.lpp
+  show BRANCHES.TRE
+else
+  echo "==> FENKLPP branches: skipped (it needs a terminal)"
+fi
+
 echo "The files of the run are in $demo"
