@@ -306,3 +306,16 @@ TEST(RunLpp, AListOfTenThousandEntries) {
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 10000 - 180);
   EXPECT_NE(terminal.console.find("Errors encountered reading STUDY.LST: 9820\n"), std::string::npos);
 }
+
+TEST(RunLpp, ATerminalOfAnySize) {
+  for (TerminalFacts facts : {TerminalFacts{3, 3, 20, 0x76}, TerminalFacts{7, 1, 1, 0xCB}, TerminalFacts{3, 60, 80, 0x76}}) {
+    SCOPED_TRACE(std::to_string(facts.rows) + " x " + std::to_string(facts.columns));
+    ScratchDir scratch;
+    WriteFourLanguages();
+    WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
+    ScriptedTerminal terminal(facts);
+    EXPECT_EQ(RunFenklpp(terminal, {"study"}), 0);
+    EXPECT_EQ(ReadBytes("STUDY.LPP"), kFourLanguagesMatrix);
+    EXPECT_EQ(terminal.ShownCursor().shape, facts.cursorShape);
+  }
+}
