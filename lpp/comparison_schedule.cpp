@@ -45,7 +45,8 @@ void Compare(SimilarityRun& run, PercentageMatrix& similarities, int i, int j, s
   // As a rule at most 100, but not bounded by it; a value that would not fit
   // the matrix's 16 bits stays at the largest one.
   constexpr double kLargestValue = std::numeric_limits<std::int16_t>::max();
-  similarities.Cell(i, j) = CheckedInt16(RoundHalfAway(std::min(100.0 * coefficient, kLargestValue)));
+  similarities.Cell(i, j) =
+      CheckedInt16(RoundHalfAway(std::min(100.0 * coefficient, kLargestValue)));
   ++done;
   ShowProgress(run, done, total);
 }
@@ -96,11 +97,13 @@ void ShowProgress(SimilarityRun& run, std::int32_t done, std::int32_t total) {
   // done / total times the width, multiplied first so that an exact half is one.
   const std::int32_t length =
       RoundHalfAway(static_cast<double>(done) * geometry.barWidth / static_cast<double>(total));
-  const std::int32_t percentage = RoundHalfAway(static_cast<double>(done) * 100.0 / static_cast<double>(total));
+  const std::int32_t percentage =
+      RoundHalfAway(static_cast<double>(done) * 100.0 / static_cast<double>(total));
   for (int column = geometry.barColumn; column < geometry.barColumn + length; ++column) {
     PutCell(screen, geometry.barRow, column, kKeepAttr, 'O');
   }
-  WriteAt(screen, geometry.barRow, geometry.barColumn - 5, kKeepAttr, RightAligned(percentage, 3) + "%");
+  WriteAt(screen, geometry.barRow, geometry.barColumn - 5, kKeepAttr,
+          RightAligned(percentage, 3) + "%");
 }
 
 void CompareAll(SimilarityRun& run, PercentageMatrix& similarities) {
@@ -117,7 +120,8 @@ void CompareAll(SimilarityRun& run, PercentageMatrix& similarities) {
       // block would start where this one did: the schedule ends here.
       for (int i = last; i >= first; --i) UnloadVocabulary(run, i);
       WriteOwnLine(run.screen, "Too little memory: lists " + std::to_string(first) + " to " +
-                                   std::to_string(languages) + " were not compared with one another");
+                                   std::to_string(languages) +
+                                   " were not compared with one another");
       return;
     }
     for (int i = first + 1; i <= last; ++i) {
@@ -147,5 +151,6 @@ void WriteSimilarities(SimilarityRun& run, PercentageMatrix& similarities) {
   similarities.rows = static_cast<std::int16_t>(run.LanguageCount());
   similarities.columns = similarities.rows;
   similarities.kind = kKind;
-  WriteTriangular(similarities, names, run.baseName + std::string(kExtension), LayoutOfWidth(kValueWidth));
+  WriteTriangular(similarities, names, run.baseName + std::string(kExtension),
+                  LayoutOfWidth(kValueWidth));
 }

@@ -34,10 +34,10 @@ constexpr std::int32_t kSimilarityMatrixBytes = 180 * 180 * 2;
 
 // Where the progress screen puts things, from the screen's size.
 struct ProgressGeometry {
-  int barRow = 8;       // rows div 3
-  int barWidth = 60;    // (columns x 3) div 4
-  int barColumn = 10;   // (columns - bar width) div 2
-  int pairLine = 10;    // bar row + 2
+  int barRow = 8;      // rows div 3
+  int barWidth = 60;   // (columns x 3) div 4
+  int barColumn = 10;  // (columns - bar width) div 2
+  int pairLine = 10;   // bar row + 2
 };
 
 ProgressGeometry GeometryOf(const TextScreen& screen);

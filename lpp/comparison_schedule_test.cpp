@@ -17,13 +17,8 @@ struct ScheduleFixture {
     std::mt19937 random(7);
     std::vector<std::string> list;
     for (int i = 1; i <= 6; ++i) {
-      std::vector<std::string> items;
-      for (int k = 0; k < 30; ++k) {
-        std::string word;
-        for (int c = 0; c < 4; ++c) word.push_back(static_cast<char>('a' + random() % 5));
-        items.push_back(word);
-      }
-      WriteVocabulary("L" + std::to_string(i) + ".VOC", "L" + std::to_string(i), 30, items);
+      WriteVocabulary("L" + std::to_string(i) + ".VOC", "L" + std::to_string(i), 30,
+                      RandomItems(random, 30, 4, 5));
       list.push_back("l" + std::to_string(i));
     }
     WriteLines("STUDY.LST", list);
@@ -65,14 +60,53 @@ TEST(CompareAll, OrderOfTheComparisons) {
   };
   const Case cases[] = {
       {"room for all: one block", 6,
-       PairTexts({{2, 1}, {3, 1}, {3, 2}, {4, 1}, {4, 2}, {4, 3}, {5, 1}, {5, 2}, {5, 3}, {5, 4},
-                  {6, 1}, {6, 2}, {6, 3}, {6, 4}, {6, 5}})},
+       PairTexts({{2, 1},
+                  {3, 1},
+                  {3, 2},
+                  {4, 1},
+                  {4, 2},
+                  {4, 3},
+                  {5, 1},
+                  {5, 2},
+                  {5, 3},
+                  {5, 4},
+                  {6, 1},
+                  {6, 2},
+                  {6, 3},
+                  {6, 4},
+                  {6, 5}})},
       {"room for four", 4,
-       PairTexts({{2, 1}, {3, 1}, {3, 2}, {4, 1}, {4, 2}, {4, 3}, {5, 1}, {5, 2}, {5, 3}, {6, 1},
-                  {6, 2}, {6, 3}, {5, 4}, {6, 4}, {6, 5}})},
+       PairTexts({{2, 1},
+                  {3, 1},
+                  {3, 2},
+                  {4, 1},
+                  {4, 2},
+                  {4, 3},
+                  {5, 1},
+                  {5, 2},
+                  {5, 3},
+                  {6, 1},
+                  {6, 2},
+                  {6, 3},
+                  {5, 4},
+                  {6, 4},
+                  {6, 5}})},
       {"room for two", 2,
-       PairTexts({{2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {3, 2}, {4, 2}, {5, 2}, {6, 2}, {4, 3},
-                  {5, 3}, {6, 3}, {5, 4}, {6, 4}, {6, 5}})},
+       PairTexts({{2, 1},
+                  {3, 1},
+                  {4, 1},
+                  {5, 1},
+                  {6, 1},
+                  {3, 2},
+                  {4, 2},
+                  {5, 2},
+                  {6, 2},
+                  {4, 3},
+                  {5, 3},
+                  {6, 3},
+                  {5, 4},
+                  {6, 4},
+                  {6, 5}})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -97,7 +131,8 @@ TEST(CompareAll, EveryScheduleGivesTheSameSimilarities) {
     f.RoomFor(room);
     CompareAll(f.run, f.similarities);
     for (int i = 1; i <= 6; ++i) {
-      for (int j = 1; j <= 6; ++j) EXPECT_EQ(f.similarities.Cell(i, j), all.similarities.Cell(i, j));
+      for (int j = 1; j <= 6; ++j)
+        EXPECT_EQ(f.similarities.Cell(i, j), all.similarities.Cell(i, j));
     }
   }
   int filled = 0;
@@ -153,9 +188,10 @@ TEST(ProgressScreen, DrawnOnceThenThePairAndTheProgress) {
   DrawProgressScreen(f.screen);
   EXPECT_EQ(f.terminal.ShownRow(1).substr(0, 40), "Be patient: this might take a while...  ");
   EXPECT_EQ(f.terminal.ShownRow(2).substr(0, 14), "Free memory:  ");
-  EXPECT_EQ(f.terminal.ShownRow(8), std::string(9, ' ') + std::string(60, '-') + std::string(11, ' '));
+  EXPECT_EQ(f.terminal.ShownRow(8),
+            std::string(9, ' ') + std::string(60, '-') + std::string(11, ' '));
   EXPECT_EQ(f.terminal.ShownCursor(), (Cursor{2, 14, 0x01}));  // hidden, after "Free memory: "
-  EXPECT_EQ(f.terminal.Shown().At(8, 10).attribute, 0x07);      // the dashes keep the attributes
+  EXPECT_EQ(f.terminal.Shown().At(8, 10).attribute, 0x07);     // the dashes keep the attributes
 
   f.run.At(1).name = "A much longer name";
   ShowPair(f.run, 2, 1);

@@ -29,7 +29,8 @@ void PrintOutOfMemory(TextScreen& screen) {
 int StopRun(SimilarityRun& run) {
   ReleaseLanguages(run);
   run.reportFile.Finish();
-  if (run.errors > 0) WriteLine(run.screen, "Errors have been saved in file " + run.baseName + ".ERR");
+  if (run.errors > 0)
+    WriteLine(run.screen, "Errors have been saved in file " + run.baseName + ".ERR");
   return 0;
 }
 
@@ -92,8 +93,8 @@ int RunLpp(int argc, const char* const* argv, std::int32_t largestBlock, Termina
   }
   if (run.errors > 0 && !AskToContinue(run)) return StopRun(run);
   if (run.LanguageCount() < kFewestLanguages) {
-    WriteLine(screen, "Too few languages: " + std::to_string(run.LanguageCount()) + " (minimum: " +
-                          std::to_string(kFewestLanguages) + "). Exiting...");
+    WriteLine(screen, "Too few languages: " + std::to_string(run.LanguageCount()) +
+                          " (minimum: " + std::to_string(kFewestLanguages) + "). Exiting...");
     WriteLine(screen);
     return StopRun(run);
   }

@@ -14,13 +14,13 @@ namespace {
 constexpr std::int32_t kBudget = 200000;
 
 // A run of the program as main starts it, on the scripted terminal.
-int RunFenklpp(ScriptedTerminal& terminal, std::vector<std::string> arguments, std::int32_t budget = kBudget) {
+int RunFenklpp(ScriptedTerminal& terminal, std::vector<std::string> arguments,
+               std::int32_t budget = kBudget) {
   arguments.insert(arguments.begin(), "FENKLPP");
   std::vector<const char*> argv;
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  return RunProgram([&] {
-    return RunLpp(static_cast<int>(argv.size()), argv.data(), budget, terminal);
-  });
+  return RunProgram(
+      [&] { return RunLpp(static_cast<int>(argv.size()), argv.data(), budget, terminal); });
 }
 
 void Type(ScriptedTerminal& terminal, const std::string& keys) {
@@ -38,7 +38,8 @@ void WriteFourLanguages() {
   WriteVocabulary("ALPHA.VOC", "Alpha", 20, Joined(Repeated("x", 10), Repeated("y", 10)));
   WriteVocabulary("BETA.VOC", "Beta", 20, Joined(Repeated("p", 10), Repeated("q", 10)));
   WriteVocabulary("GAMMA.VOC", "Gamma", 20,
-                  Joined(Joined(Repeated("m", 5), Repeated("n", 5)), Joined(Repeated("m", 5), Repeated("n", 5))));
+                  Joined(Joined(Repeated("m", 5), Repeated("n", 5)),
+                         Joined(Repeated("m", 5), Repeated("n", 5))));
   WriteVocabulary("DELTA.VOC", "Delta", 20, Joined(Repeated("ab (note)", 10), Repeated("c d", 10)));
 }
 
@@ -49,10 +50,11 @@ const std::string kFourLanguagesMatrix =
 // What stays on the screen after a run: the rows of the progress screen
 // under the closing lines.
 std::string ScreenAfterRun(const std::string& memory, const std::vector<std::string>& more) {
-  std::string text = "\n" + memory + "\n\n\n\n\n\n    100% " + std::string(60, 'O') + "\n\n" +
-                     "Lexicophonological similarities are in file STUDY.LPP\n\n"
-                     "To view them issue the command:\n  FENKED STUDY.LPP\n\n"
-                     "To classify the languages and reconstruct their tree:\n  FENKTREE STUDY.LPP\n";
+  std::string text =
+      "\n" + memory + "\n\n\n\n\n\n    100% " + std::string(60, 'O') + "\n\n" +
+      "Lexicophonological similarities are in file STUDY.LPP\n\n"
+      "To view them issue the command:\n  FENKED STUDY.LPP\n\n"
+      "To classify the languages and reconstruct their tree:\n  FENKTREE STUDY.LPP\n";
   for (const std::string& line : more) text += line + "\n";
   return text;
 }
@@ -62,7 +64,8 @@ std::string ScreenAfterRun(const std::string& memory, const std::vector<std::str
 TEST(RunLpp, ACleanStudy) {
   ScratchDir scratch;
   WriteFourLanguages();
-  WriteLines("STUDY.LST", {". four invented languages", "alpha", "beta", "gamma  the third", "delta.voc", "notes.txt"});
+  WriteLines("STUDY.LST", {". four invented languages", "alpha", "beta", "gamma  the third",
+                           "delta.voc", "notes.txt"});
   ScriptedTerminal terminal;
   EXPECT_EQ(RunFenklpp(terminal, {"study"}), 0);
 
@@ -105,7 +108,9 @@ TEST(RunLpp, ErrorsWarningsAndTheAnswerYes) {
             "2 Beta\r\n 100\r\n3 Gamma\r\n   0   0\r\n4 Delta\r\n 100 100   0\r\n"
             "5 Zeta\r\n  65  65   5  65\r\n");
   EXPECT_EQ(ReadBytes("STUDY.ERR"),
-            "GHOST not found\r\nEPS skipped. Wrong number of items: 150\r\nZETA.VOC is short: 19 items.\r\n");
+            "GHOST not found\r\n"
+            "EPS skipped. Wrong number of items: 150\r\n"
+            "ZETA.VOC is short: 19 items.\r\n");
   EXPECT_EQ(terminal.tones.size(), 6u);
 }
 
@@ -135,12 +140,24 @@ TEST(RunLpp, TooFewLanguages) {
     bool errorFile;
   };
   const Case cases[] = {
-      {"two, no error", {"alpha", "beta"}, "",
-       "\nReading STUDY.LST...Too few languages: 2 (minimum: 3). Exiting...\n\n", false},
-      {"an empty list", {}, "", "\nReading STUDY.LST...Too few languages: 0 (minimum: 3). Exiting...\n\n", false},
-      {"two and an error", {"alpha", "ghost", "beta"}, " y",
-       "\nReading STUDY.LST...\nGHOST not found   Press a key \n1 error encountered. Continue (y/n)? \n"
-       "Too few languages: 2 (minimum: 3). Exiting...\n\nErrors have been saved in file STUDY.ERR\n",
+      {"two, no error",
+       {"alpha", "beta"},
+       "",
+       "\nReading STUDY.LST...Too few languages: 2 (minimum: 3). Exiting...\n\n",
+       false},
+      {"an empty list",
+       {},
+       "",
+       "\nReading STUDY.LST...Too few languages: 0 (minimum: 3). Exiting...\n\n",
+       false},
+      {"two and an error",
+       {"alpha", "ghost", "beta"},
+       " y",
+       "\nReading STUDY.LST...\n"
+       "GHOST not found   Press a key \n"
+       "1 error encountered. Continue (y/n)? \n"
+       "Too few languages: 2 (minimum: 3). Exiting...\n\n"
+       "Errors have been saved in file STUDY.ERR\n",
        true},
   };
   for (const Case& c : cases) {
@@ -172,7 +189,8 @@ TEST(RunLpp, TooLittleMemory) {
               "Free memory: I need about 4800 bytes of free memory\n"
               "but I sense only 4799\n"
               "Exiting....\n\n\n\n"
-              "         " + std::string(60, '-') + "\n");
+              "         " +
+                  std::string(60, '-') + "\n");
     EXPECT_EQ(terminal.ShownCursor().shape, 0x76);
     EXPECT_FALSE(Exists("STUDY.LPP"));
     EXPECT_FALSE(Exists("STUDY.ERR"));
@@ -192,7 +210,8 @@ TEST(RunLpp, TooLittleMemory) {
     WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
     ScriptedTerminal terminal;
     EXPECT_EQ(RunFenklpp(terminal, {"study"}, 16 + 14 + 10), 0);
-    EXPECT_EQ(terminal.console, "\nReading STUDY.LST...\nOut of memory\nClosing all files and exiting...\n");
+    EXPECT_EQ(terminal.console,
+              "\nReading STUDY.LST...\nOut of memory\nClosing all files and exiting...\n");
     EXPECT_FALSE(Exists("STUDY.ERR"));
     EXPECT_FALSE(terminal.opened);
   }
@@ -203,13 +222,8 @@ TEST(RunLpp, SeveralBlocksWriteTheSameFileAsOne) {
   std::mt19937 random(2024);
   std::vector<std::string> list;
   for (int i = 1; i <= 7; ++i) {
-    std::vector<std::string> items;
-    for (int k = 0; k < 300; ++k) {
-      std::string word;
-      for (int c = 0; c < 8; ++c) word.push_back(static_cast<char>('a' + random() % 6));
-      items.push_back(word);
-    }
-    WriteVocabulary("V" + std::to_string(i) + ".VOC", "Language " + std::to_string(i), 300, items);
+    WriteVocabulary("V" + std::to_string(i) + ".VOC", "Language " + std::to_string(i), 300,
+                    RandomItems(random, 300, 8, 6));
     list.push_back("v" + std::to_string(i));
   }
   WriteLines("STUDY.LST", list);
@@ -259,20 +273,31 @@ TEST(RunLpp, BadInputEndsInAReportNotACrash) {
     const char* matrixStart;  // the .LPP begins so; "" for no .LPP
   };
   const Case cases[] = {
-      {"a list of binary bytes", {{"STUDY.LST", "alpha\r\nbeta\r\ngamma\r\n" + noise}}, 0, "3 lists\r\n"},
+      {"a list of binary bytes",
+       {{"STUDY.LST", "alpha\r\nbeta\r\ngamma\r\n" + noise}},
+       0,
+       "3 lists\r\n"},
       {"vocabularies of every byte value",
        {{"STUDY.LST", "alpha\r\nb1\r\nb2\r\n"},
         {"B1.VOC", "Bytes\r\n20\r\n" + everyByte + "\r\n" + everyByte + everyByte + "\r\n"},
         {"B2.VOC", "Bytes " + everyByte + "\r\n20\r\n" + noise + "\r\n"}},
-       0, "3 lists\r\nLexicophonological percentages\r\nAlpha\r\n2 Bytes\r\n"},
+       0,
+       "3 lists\r\nLexicophonological percentages\r\nAlpha\r\n2 Bytes\r\n"},
       {"lines of any length",
-       {{"STUDY.LST", std::string(100000, 'l') + "\r\n" + std::string(300, ' ') + "x\r\nalpha\r\nlong\r\nbeta\r\n"},
-        {"LONG.VOC", std::string(1000, 'N') + "\r\n20\r\n" + longLine + "\r\n(" + longLine.substr(0, 4000) + "\r\n"}},
-       0, "3 lists\r\nLexicophonological percentages\r\nAlpha\r\n2 NNNNNNNN"},
-      {"a count that is not a number", {{"STUDY.LST", "alpha\r\nbad\r\n"}, {"BAD.VOC", "Bad\r\ntwenty\r\n"}},
-       106, ""},
-      {"a vocabulary that is a folder", {{"STUDY.LST", "alpha\r\nbeta\r\nfolder\r\ngamma\r\n"}, {"FOLDER.VOC/x", ""}},
-       0, "3 lists\r\n"},
+       {{"STUDY.LST", std::string(100000, 'l') + "\r\n" + std::string(300, ' ') +
+                          "x\r\nalpha\r\nlong\r\nbeta\r\n"},
+        {"LONG.VOC", std::string(1000, 'N') + "\r\n20\r\n" + longLine + "\r\n(" +
+                         longLine.substr(0, 4000) + "\r\n"}},
+       0,
+       "3 lists\r\nLexicophonological percentages\r\nAlpha\r\n2 NNNNNNNN"},
+      {"a count that is not a number",
+       {{"STUDY.LST", "alpha\r\nbad\r\n"}, {"BAD.VOC", "Bad\r\ntwenty\r\n"}},
+       106,
+       ""},
+      {"a vocabulary that is a folder",
+       {{"STUDY.LST", "alpha\r\nbeta\r\nfolder\r\ngamma\r\n"}, {"FOLDER.VOC/x", ""}},
+       0,
+       "3 lists\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -304,11 +329,13 @@ TEST(RunLpp, AListOfTenThousandEntries) {
   EXPECT_EQ(matrix.find("   0"), std::string::npos);
   const std::string errors = ReadBytes("STUDY.ERR");
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 10000 - 180);
-  EXPECT_NE(terminal.console.find("Errors encountered reading STUDY.LST: 9820\n"), std::string::npos);
+  EXPECT_NE(terminal.console.find("Errors encountered reading STUDY.LST: 9820\n"),
+            std::string::npos);
 }
 
 TEST(RunLpp, ATerminalOfAnySize) {
-  for (TerminalFacts facts : {TerminalFacts{3, 3, 20, 0x76}, TerminalFacts{7, 1, 1, 0xCB}, TerminalFacts{3, 60, 80, 0x76}}) {
+  for (TerminalFacts facts : {TerminalFacts{3, 3, 20, 0x76}, TerminalFacts{7, 1, 1, 0xCB},
+                              TerminalFacts{3, 60, 80, 0x76}}) {
     SCOPED_TRACE(std::to_string(facts.rows) + " x " + std::to_string(facts.columns));
     ScratchDir scratch;
     WriteFourLanguages();

@@ -32,7 +32,8 @@ double Similarity(const LoadedVocabulary& a, const LoadedVocabulary& b, std::int
   for (std::int32_t k = 1; k <= n; ++k) {
     const std::span<const std::uint8_t> wordA = NextWord(a, positionA);
     const std::span<const std::uint8_t> wordB = NextWord(b, positionB);
-    if (wordA.empty() || wordB.empty() || wordA[0] == kMissingMarker || wordB[0] == kMissingMarker) {
+    if (wordA.empty() || wordB.empty() || wordA[0] == kMissingMarker ||
+        wordB[0] == kMissingMarker) {
       continue;
     }
     for (std::uint8_t x : wordA) {
@@ -64,8 +65,8 @@ double Similarity(const LoadedVocabulary& a, const LoadedVocabulary& b, std::int
       if (columnTotal <= 0) continue;
       const std::int32_t observed = table.At(x, y);
       // The count expected if the symbols of the two languages were independent.
-      const double expected =
-          (static_cast<double>(rowTotal) / static_cast<double>(total)) * static_cast<double>(columnTotal);
+      const double expected = (static_cast<double>(rowTotal) / static_cast<double>(total)) *
+                              static_cast<double>(columnTotal);
       if (expected < 5.0) {
         kept -= observed;
       } else {

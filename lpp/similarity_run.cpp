@@ -54,8 +54,8 @@ Language& SimilarityRun::At(int i) {
   return languages[static_cast<std::size_t>(i - 1)];
 }
 
-void Report(SimilarityRun& run, ReportKind kind, std::string_view subject,
-            std::string_view message, std::int32_t number, std::string_view suffix) {
+void Report(SimilarityRun& run, ReportKind kind, std::string_view subject, std::string_view message,
+            std::int32_t number, std::string_view suffix) {
   const std::string line = ReportLine(subject, message, number, suffix);
   if (kind == ReportKind::kError) {
     TextScreen& screen = run.screen;
@@ -90,7 +90,8 @@ bool StoreText(SimilarityRun& run, std::string_view text, std::string& copy) {
 
 void ReleaseLanguages(SimilarityRun& run) {
   for (auto language = run.languages.rbegin(); language != run.languages.rend(); ++language) {
-    run.memoryBudget += static_cast<std::int32_t>(language->name.size() + language->fileName.size()) + 2;
+    run.memoryBudget +=
+        static_cast<std::int32_t>(language->name.size() + language->fileName.size()) + 2;
   }
   run.languages.clear();
 }

@@ -34,10 +34,10 @@ constexpr std::int32_t kCharacterTableBytes = 256;
 // The item block holds items 1 .. n one after another, each its codes
 // followed by a byte 0; an item without a word is the marker 122 alone.
 struct LoadedVocabulary {
-  std::vector<std::uint8_t> items;                // the item block
+  std::vector<std::uint8_t> items;                 // the item block
   std::array<std::uint8_t, 256> characterTable{};  // byte of the file -> code, 0 not seen yet
-  std::uint8_t codeCount = 0;                     // codes given so far
-  std::int32_t charged = 0;                       // bytes taken off the budget for it
+  std::uint8_t codeCount = 0;                      // codes given so far
+  std::int32_t charged = 0;                        // bytes taken off the budget for it
 };
 
 struct Language {
@@ -99,8 +99,8 @@ struct SimilarityRun {
 // console and waits for a key; both go to the error file. The subject is cut
 // to 20 characters, the message to 80 and the suffix to 20; a negative number
 // means the report has none.
-void Report(SimilarityRun& run, ReportKind kind, std::string_view subject,
-            std::string_view message, std::int32_t number, std::string_view suffix);
+void Report(SimilarityRun& run, ReportKind kind, std::string_view subject, std::string_view message,
+            std::int32_t number, std::string_view suffix);
 
 // A copy of the text, when the budget holds its length + 1 bytes: they are
 // taken off the budget. Else sets outOfMemory and answers false.

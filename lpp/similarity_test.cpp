@@ -15,7 +15,9 @@ LoadedVocabulary Coded(const std::vector<std::string>& items) {
   return vocabulary;
 }
 
-std::int16_t Items(const std::vector<std::string>& items) { return static_cast<std::int16_t>(items.size()); }
+std::int16_t Items(const std::vector<std::string>& items) {
+  return static_cast<std::int16_t>(items.size());
+}
 
 // Words of 1 to 6 symbols from a few letters, now and then a missing item.
 std::vector<std::string> RandomWords(std::mt19937& random, int n) {
@@ -55,8 +57,10 @@ TEST(Similarity, EdgeCases) {
       {"nothing to count", Joined(Repeated("*", 5), Repeated("ab", 5)),
        Joined(Repeated("ab", 5), Repeated("(loan)", 5)), 0.0},
       // Ten cells of count 1, each expected 0.1: all left out, N' = 0.
-      {"every expected count below 5", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"},
-       {"k", "l", "m", "n", "o", "p", "q", "r", "s", "t"}, 0.0},
+      {"every expected count below 5",
+       {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"},
+       {"k", "l", "m", "n", "o", "p", "q", "r", "s", "t"},
+       0.0},
       // Counts 10, 0, 0, 10, every expected count 5: S = 20, N' = 20.
       {"two symbols following two", Joined(Repeated("x", 10), Repeated("y", 10)),
        Joined(Repeated("p", 10), Repeated("q", 10)), 1.0},
@@ -70,7 +74,8 @@ TEST(Similarity, EdgeCases) {
       // cell and the empty ones beside it are left out, N' = 40 of N = 41,
       // S = 1682 / 41, and the coefficient passes 1.
       {"cells left out of N'", Joined(Joined(Repeated("x", 20), Repeated("y", 20)), {"z"}),
-       Joined(Joined(Repeated("p", 20), Repeated("q", 20)), {"w"}), std::sqrt(1682.0 / 41.0 / 40.0)},
+       Joined(Joined(Repeated("p", 20), Repeated("q", 20)), {"w"}),
+       std::sqrt(1682.0 / 41.0 / 40.0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -104,6 +109,7 @@ TEST(Similarity, CountsBeyondSixteenBitsDoNotWrap) {
   const std::string longA(255, 'a');
   const std::string longB(255, 'b');
   const std::vector<std::string> a = Joined(Repeated(longA, 101), Repeated(longB, 100));
-  const std::vector<std::string> b = Joined(Joined(Repeated(longA, 100), {longB}), Repeated(longB, 100));
+  const std::vector<std::string> b =
+      Joined(Joined(Repeated(longA, 100), {longB}), Repeated(longB, 100));
   EXPECT_NEAR(Similarity(Coded(a), Coded(b), 201), 100.0 / 101.0, 1e-12);
 }

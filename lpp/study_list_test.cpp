@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string Vocabulary(int declared) { return VocabularyText("Lang", declared, Repeated("word", declared)); }
+std::string Vocabulary(int declared) {
+  return VocabularyText("Lang", declared, Repeated("word", declared));
+}
 
 // Reads the list with one key typed for every error the test expects.
 void ReadWithKeys(LppRunFixture& f, int keys) {
@@ -36,24 +38,36 @@ TEST(ReadStudyList, ReportsEveryVocabularyThatCannotTakePart) {
   };
   const std::string filler(65536 - Vocabulary(10).size(), '.');
   const Case cases[] = {
-      {"absent, with a directory", {{"A.VOC", Vocabulary(10)}}, {"data\\hindi", "a"},
-       {"HINDI not found"}, {"A.VOC"}},
+      {"absent, with a directory",
+       {{"A.VOC", Vocabulary(10)}},
+       {"data\\hindi", "a"},
+       {"HINDI not found"},
+       {"A.VOC"}},
       {"65536 bytes read, 65537 too large",
        {{"EXACT.VOC", Vocabulary(10) + filler}, {"BIG.VOC", Vocabulary(10) + filler + "."}},
-       {"exact", "big"}, {"BIG skipped. Too large: 65537 bytes (max: 65536)."}, {"EXACT.VOC"}},
+       {"exact", "big"},
+       {"BIG skipped. Too large: 65537 bytes (max: 65536)."},
+       {"EXACT.VOC"}},
       {"the count fixed at 200",
-       {{"A.VOC", Vocabulary(200)}, {"B.VOC", Vocabulary(5)}, {"C.VOC", Vocabulary(150)},
-        {"D.VOC", Vocabulary(3000)}, {"E.VOC", Vocabulary(200)}},
+       {{"A.VOC", Vocabulary(200)},
+        {"B.VOC", Vocabulary(5)},
+        {"C.VOC", Vocabulary(150)},
+        {"D.VOC", Vocabulary(3000)},
+        {"E.VOC", Vocabulary(200)}},
        {"a", "b", "c", "d", "e"},
        {"B skipped. Too few items: 5", "C skipped. Wrong number of items: 150",
         "D skipped. Too many items: 3000"},
        {"A.VOC", "E.VOC"}},
       {"a first file of 0 items fixes nothing",
-       {{"EMPTY.VOC", ""}, {"B.VOC", Vocabulary(12)}, {"C.VOC", Vocabulary(12)}}, {"empty", "b", "c"},
-       {"EMPTY skipped. Too few items: 0"}, {"B.VOC", "C.VOC"}},
+       {{"EMPTY.VOC", ""}, {"B.VOC", Vocabulary(12)}, {"C.VOC", Vocabulary(12)}},
+       {"empty", "b", "c"},
+       {"EMPTY skipped. Too few items: 0"},
+       {"B.VOC", "C.VOC"}},
       {"a count beyond the range before the count is fixed",
-       {{"HUGE.VOC", Vocabulary(2001)}, {"B.VOC", Vocabulary(2000)}}, {"huge", "b"},
-       {"HUGE skipped. Too many items: 2001"}, {"B.VOC"}},
+       {{"HUGE.VOC", Vocabulary(2001)}, {"B.VOC", Vocabulary(2000)}},
+       {"huge", "b"},
+       {"HUGE skipped. Too many items: 2001"},
+       {"B.VOC"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -161,8 +175,8 @@ TEST(AskToContinue, WaitsForYOrN) {
       {"y", {"y"}, true},
       {"N", {"N"}, false},
       {"other keys first", {"x", "\r", "Y"}, true},
-      {"a function key", {"\x1bOP", "n"}, false},      // F1, 00h 3Bh: both halves dropped
-      {"keys typed ahead", {"ny", "y"}, true},          // n read while y waits: both dropped
+      {"a function key", {"\x1bOP", "n"}, false},  // F1, 00h 3Bh: both halves dropped
+      {"keys typed ahead", {"ny", "y"}, true},     // n read while y waits: both dropped
       {"an Alt key with a letter's scan code", {"\x1bn", "\x1by", "y"}, true},
   };
   for (const Case& c : cases) {

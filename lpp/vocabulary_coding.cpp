@@ -34,8 +34,7 @@ void Charge(SimilarityRun& run, LoadedVocabulary& vocabulary, std::int32_t bytes
 }  // namespace
 
 std::string Normalise(std::string_view line) {
-  if (!line.empty() && line[0] == '*' &&
-      (line.size() == 1 || line[1] == ' ' || line[1] == '\t')) {
+  if (!line.empty() && line[0] == '*' && (line.size() == 1 || line[1] == ' ' || line[1] == '\t')) {
     return "*";
   }
   std::string kept;

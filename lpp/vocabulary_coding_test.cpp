@@ -116,7 +116,8 @@ TEST(LoadVocabulary, PaddingAndWarnings) {
     ReadStudy(f, c.declared, c.items);
     ASSERT_TRUE(LoadVocabulary(f.run, 1));
     const LoadedVocabulary& vocabulary = *f.run.At(1).loaded;
-    EXPECT_EQ(Word(vocabulary, 1), c.items.empty() || c.items[0] != "ka" ? Block({122}) : Block({1, 2}));
+    EXPECT_EQ(Word(vocabulary, 1),
+              c.items.empty() || c.items[0] != "ka" ? Block({122}) : Block({1, 2}));
     EXPECT_EQ(Word(vocabulary, 100), c.items.size() < 100 ? Block({122}) : Block({1, 2}));
     f.run.reportFile.Finish();
     EXPECT_EQ(ReadBytes("STUDY.ERR"), c.errorFile);
@@ -189,7 +190,8 @@ TEST(LoadVocabulary, TheItemBlockHoldsEveryItemWhenTheTextSizeFallsShort) {
     EXPECT_EQ(position, static_cast<std::int32_t>(vocabulary.items.size()) + 1);
     EXPECT_EQ(Word(vocabulary, 2), Block({2, 1}));
     // The budget follows the block as it grew.
-    EXPECT_EQ(budget - f.run.memoryBudget, static_cast<std::int32_t>(vocabulary.items.size()) + 256);
+    EXPECT_EQ(budget - f.run.memoryBudget,
+              static_cast<std::int32_t>(vocabulary.items.size()) + 256);
     UnloadVocabulary(f.run, 1);
     EXPECT_EQ(f.run.memoryBudget, budget);
   }

@@ -2,6 +2,7 @@
 // linguist writes them, and a run on a scripted terminal.
 #pragma once
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,23 @@ inline std::vector<std::string> Repeated(const std::string& word, int n) {
   return std::vector<std::string>(static_cast<std::size_t>(n), word);
 }
 
-inline std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+inline std::vector<std::string> Joined(std::vector<std::string> a,
+                                       const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
+}
+
+// Items of `length` letters each, drawn from the first `letters` of the alphabet.
+inline std::vector<std::string> RandomItems(std::mt19937& random, int items, int length,
+                                            int letters) {
+  std::vector<std::string> words;
+  for (int k = 0; k < items; ++k) {
+    std::string word;
+    for (int c = 0; c < length; ++c)
+      word.push_back(static_cast<char>('a' + random() % static_cast<unsigned>(letters)));
+    words.push_back(word);
+  }
+  return words;
 }
 
 // Keeps the pair line (row 10 from the bar column, on an 80 x 25 screen) of

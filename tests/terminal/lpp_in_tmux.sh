@@ -22,31 +22,11 @@ work=$(mktemp -d)
 trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 
 fail=0
-problem() { echo "FAIL: $*"; fail=1; }
-screen() { tmux -L "$socket" capture-pane -p -t "$1"; }
-wait_for() {  # pane, text (30 s at most)
-  for _ in $(seq 300); do
-    screen "$1" | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  problem "$1 never showed: $2"
-  echo "--- $1 shows:"; screen "$1"; echo "---"
-  return 1
-}
-expect_line() {  # pane, line number, exact text
-  local got
-  got=$(screen "$1" | sed -n "$2p")
-  [ "$got" = "$3" ] || problem "$1 line $2: '$got', expected '$3'"
-}
+. "$(dirname "$0")/tmux_panes.sh"
 start() {  # session, folder, command...
   local session=$1 folder=$2; shift 2
   tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
     "cd '$folder'; $*; echo EXIT:\$?; stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e -icanon -e echo -e -echo | tr '\n' ' '; echo; sleep 600"
-}
-given_back() {  # session
-  wait_for "$1" "EXIT:0" || return
-  [ "$(tmux -L "$socket" display -p -t "$1" '#{alternate_on}')" = 0 ] || problem "$1: still on the alternate screen"
-  screen "$1" | grep -qx "icanon echo" || problem "$1: the terminal mode is not back"
 }
 crlf() { printf '%s\r\n' "$@"; }
 
@@ -73,7 +53,7 @@ tmux -L "$socket" send-keys -t small F1
 sleep 0.3
 screen small | grep -qF "Be patient" && problem "went on after a key other than y"
 tmux -L "$socket" send-keys -t small y
-given_back small
+given_back small 0
 # What the progress screen left, under the closing lines.
 lines=$(screen small)
 echo "$lines" | grep -qx "Free memory: *[0-9]* *[0-9]*" || problem "no memory figures: $lines"
@@ -106,7 +86,7 @@ if wait_for mid "Be patient: this might take a while..." && wait_for mid " vs La
   echo "$lines" | sed -n 10p | grep -qE '^         Language [0-9]+ vs Language [0-9]+$' || problem "pair line: $(echo "$lines" | sed -n 10p)"
   echo "$lines" | sed -n 2p | grep -qE '^Free memory: +[0-9]+ +[0-9]+$' || problem "memory line: $(echo "$lines" | sed -n 2p)"
 fi
-given_back mid
+given_back mid 0
 # The memory figure: the names as stored (each text and a byte), the matrix
 # and the need of the memory check, the two largest text sizes (file size
 # less name line and items) with 256 bytes each and 4096 more.
@@ -120,7 +100,7 @@ read -r largest second < <(printf '%s\n' "${sizes[@]}" | sort -rn | head -2 | tr
 need=$(( largest + 256 + second + 256 + 4096 ))
 # Room for four vocabularies at a time: the need and two more.
 start blocks "$work/blocks" "'$with_memory' $(( names + 64800 + need + 2 * (largest + 256) )) mid"
-given_back blocks
+given_back blocks 0
 cmp -s "$work/mid/MID.LPP" "$work/blocks/MID.LPP" || problem "several blocks give another MID.LPP"
 [ ! -f "$work/mid/MID.ERR" ] || problem "a clean run left MID.ERR"
 
