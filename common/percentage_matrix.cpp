@@ -109,6 +109,12 @@ bool ReadTriangular(PercentageMatrix& matrix, LanguageNames& names, const std::s
 void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
                      const std::string& fileName, ValueLayout layout) {
   TextWriter file(fileName);
+  WriteTriangular(matrix, names, file, layout);
+  file.Close();
+}
+
+void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names, TextWriter& file,
+                     ValueLayout layout) {
   file.WriteLine(std::to_string(matrix.rows) + " lists");
   file.WriteLine(matrix.kind);
   if (matrix.rows >= 1) file.WriteLine(names[1]);
@@ -116,7 +122,6 @@ void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
     file.WriteLine(std::to_string(i) + " " + names[i]);
     WriteValues(file, matrix, i, i - 1, layout);
   }
-  file.Close();
 }
 
 bool ReadSquare(PercentageMatrix& matrix, const std::string& fileName) {

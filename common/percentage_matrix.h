@@ -30,6 +30,8 @@
 #include <string>
 #include <string_view>
 
+class TextWriter;
+
 constexpr int kMatrixSize = 181;      // languages a matrix can hold
 constexpr std::size_t kNameLength = 20;  // characters of a name kept on reading
 
@@ -72,6 +74,9 @@ ValueLayout LayoutOfWidth(int width);
 bool ReadTriangular(PercentageMatrix& matrix, LanguageNames& names, const std::string& fileName);
 void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
                      const std::string& fileName, ValueLayout layout);
+// The same into a file the caller has created (and closes).
+void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names, TextWriter& file,
+                     ValueLayout layout);
 
 // Reads a square-form file; answers false as ReadTriangular does, also for a
 // " cells across" figure beyond the matrix.

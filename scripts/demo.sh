@@ -32,17 +32,33 @@ show() {
   echo
 }
 
+# A real-looking matrix straight into the tree program.
 step tree FENKTREE family
 show FAMILY.TRE
 
-# The second road, from vocabularies: FENKLPP draws a progress screen, so it
-# needs a terminal; the example study is clean, so it asks nothing.
+# An invented family: simulate its history, then run its word lists through
+# the chain and compare the reconstructed tree with the one drawn in DEMO.SIM.
+show DEMO.SIM
+step sim FENKSIM demo
+step pc FENKPC 'DEMO$.S00'
+step tree FENKTREE 'DEMO$'
+show 'DEMO$.TRE'
+step merge FENKMRG 'DEMO$'
+
+# The second road, from the same vocabularies and without marked cognates:
+# lexicophonological similarities. FENKLPP draws a progress screen, so it
+# needs a terminal; the simulated study is clean, so it asks nothing. It runs
+# in a folder of its own, so that its tree does not replace the one above.
 if [ -t 0 ] && [ -t 1 ] && [ "${TERM:-dumb}" != dumb ]; then
-  step lpp FENKLPP branches
-  step tree FENKTREE branches.lpp
-  show BRANCHES.TRE
+  mkdir similarities
+  cp ./*'$.VOC' 'DEMO$.LST' similarities/
+  cd similarities
+  step lpp FENKLPP 'DEMO$'
+  step tree FENKTREE 'DEMO$.LPP'
+  show 'DEMO$.TRE'
+  cd ..
 else
-  echo "==> FENKLPP branches: skipped (it needs a terminal)"
+  echo "==> FENKLPP DEMO\$: skipped (it needs a terminal)"
 fi
 
 echo "The files of the run are in $demo"

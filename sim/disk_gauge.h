@@ -1,0 +1,33 @@
+// The free space of the drive a run writes to, asked for at every check of
+// the run's disk-space rules (which compare it in 32-bit arithmetic).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+class DiskGauge {
+ public:
+  explicit DiskGauge(std::function<std::int32_t()> read) : read_(std::move(read)) {}
+
+  // A run may ask hundreds of thousands of times (once per vocabulary line),
+  // and each reading is a system call. While the figure is far above every
+  // threshold a rule compares it with (the largest is under 2 MB), the last
+  // reading stands for a few hundred questions, which write far less than
+  // the margin; near the thresholds every question reads the figure anew.
+  std::int32_t Free() {
+    if (uses_ == 0 || last_ < kMargin || uses_ >= kReuse) {
+      last_ = read_();
+      uses_ = 0;
+    }
+    ++uses_;
+    return last_;
+  }
+
+ private:
+  static constexpr std::int32_t kMargin = 16 * 1024 * 1024;
+  static constexpr int kReuse = 256;
+
+  std::function<std::int32_t()> read_;
+  std::int32_t last_ = 0;
+  int uses_ = 0;
+};

@@ -1,0 +1,197 @@
+#include "sim/outputs.h"
+
+#include "common/arithmetic.h"
+#include "common/series.h"
+#include "platform/dos_names.h"
+#include "platform/text_file.h"
+
+namespace {
+
+constexpr std::string_view kVowels = "aeiou";
+constexpr std::string_view kConsonants = "mnptkbcdfghjlqrsvwyz";
+constexpr std::string_view kSimulatedKind = "% Simulated cognate percentages";
+constexpr std::size_t kLongestWord = 6;
+constexpr std::size_t kItemLineWidth = 70;
+constexpr std::string_view kContinuation = "     ";
+constexpr std::int32_t kListFileBytes = 64000;
+constexpr std::int32_t kDiskReserve = 1000;
+
+char Vowel(int position) { return kVowels[static_cast<std::size_t>(position - 1)]; }
+char Consonant(int position) { return kConsonants[static_cast<std::size_t>(position - 1)]; }
+
+const std::uint16_t* FormsOf(const Family& family, int i) {
+  return family.Language(i).forms.data();
+}
+
+}  // namespace
+
+int WordWidth(std::uint16_t accuracy) {
+  if (accuracy <= 5) return 1;
+  if (accuracy <= 100) return 2;
+  if (accuracy <= 2000) return 3;
+  if (accuracy <= 10000) return 4;
+  return 5;
+}
+
+std::string WordForm(std::uint16_t form, int width) {
+  std::string word;
+  int r = form;
+  if (r == 0) {
+    word.push_back('*');
+  } else if (r <= 5) {
+    word = Vowel(r);
+  } else if (r <= 100) {
+    word = {Consonant(r / 5), Vowel(r % 5 + 1)};
+  } else {
+    while (r > 0) {
+      word += Consonant(r % 20 + 1);
+      r /= 20;
+      if (r > 0) {
+        word += Vowel(r % 5 + 1);
+        r /= 5;
+      }
+    }
+  }
+  if (word.size() > kLongestWord) word.resize(kLongestWord);
+  if (word.size() < static_cast<std::size_t>(width)) word.resize(static_cast<std::size_t>(width), ' ');
+  return word;
+}
+
+std::string VocabularyFileName(std::string_view name, int i) {
+  std::string stem;
+  for (char c : UpperCaseDos(name)) {
+    bool kept = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '(' || c == ')';
+    stem += kept ? c : '#';
+    if (stem.size() == 5) break;
+  }
+  stem.resize(5, '#');
+  // 27, not 26: the digit and the letter do not count together, so
+  // languages 27 and 53 with names alike in 5 characters share a file name
+  stem += "0123456789"[i / 27];
+  stem += i % 26 == 0 ? 'Z' : static_cast<char>('A' + i % 26 - 1);
+  return stem + "$.VOC";
+}
+
+void ComputePercentages(const Family& family, const SimSettings& settings,
+                        PercentageMatrix& matrix) {
+  int items = settings.items;
+  matrix.rows = matrix.columns = static_cast<std::int16_t>(family.languageCount);
+  for (int i = 2; i <= family.languageCount; ++i) {
+    const std::uint16_t* a = FormsOf(family, i);
+    for (int j = 1; j < i; ++j) {
+      const std::uint16_t* b = FormsOf(family, j);
+      std::int32_t equal = 0;
+      // a form of 0 is no word at all, and shares nothing
+      for (int k = 1; k <= items; ++k) equal += a[k] == b[k] && a[k] != 0;
+      matrix.Cell(i, j) = CheckedInt16(RoundHalfAway(static_cast<double>(equal * 100) / items));
+    }
+  }
+}
+
+bool WriteSimulatedPercentages(const PercentageMatrix& matrix, const Family& family,
+                               const std::string& resultBaseName, DiskGauge& disk) {
+  std::string fileName = resultBaseName + ".PC";
+  TextWriter file;
+  if (!file.TryCreate(fileName)) return false;
+  std::int32_t n = family.languageCount;
+  if (disk.Free() < 32 * n + 5 * (n * n / 2) + kDiskReserve) {
+    file.Close();
+    DeleteFile(fileName);
+    return false;
+  }
+  LanguageNames names;
+  for (int i = 1; i <= family.languageCount; ++i) names[i] = family.Language(i).name;
+  WriteTriangular(matrix, names, file, LayoutOfWidth(4));
+  file.Close();
+  return true;
+}
+
+bool WriteItemLists(const Family& family, const SimSettings& settings,
+                    const std::string& resultBaseName, DiskGauge& disk,
+                    std::string& lastListExtension) {
+  int width = WordWidth(settings.accuracy);
+  std::int32_t items = settings.items;
+  std::int32_t n = family.languageCount;
+  if (disk.Free() < 10 * items + width * items * n + 32 * n + kDiskReserve) return false;
+
+  std::string extension = ".S00";
+  TextWriter file(resultBaseName + extension);
+  // The byte count decides where a file ends; it counts the number line as
+  // 5 bytes whatever its length.
+  std::int32_t bytes = 0;
+  auto line = [&](const std::string& text) {
+    file.WriteLine(text);
+    bytes += static_cast<std::int32_t>(text.size()) + 2;
+  };
+  if (width == 1) {
+    file.WriteLine("characters");
+    bytes = 12;
+  } else {
+    file.WriteLine("strings");
+    bytes = 9;
+  }
+  file.WriteLine(std::to_string(n));
+  bytes += 5;
+  for (int i = 1; i <= n; ++i) line(family.Language(i).name);
+
+  std::string buffer;
+  for (int j = 1; j <= items; ++j) {
+    if (bytes >= kListFileBytes) {
+      file.Close();
+      extension = NextSeriesExtension(extension, SeriesKind::kS);
+      file.Create(resultBaseName + extension);
+      bytes = 0;
+    }
+    buffer = "item ";
+    for (int i = 1; i <= n; ++i) {
+      buffer += WordForm(FormsOf(family, i)[j], width);
+      buffer += ' ';
+      if (buffer.size() > kItemLineWidth) {
+        line(buffer);
+        buffer = kContinuation;
+      }
+    }
+    if (buffer != kContinuation) line(buffer);
+  }
+  file.Close();
+  lastListExtension = extension;
+
+  // Files further along the series are from an earlier, longer run. (Within
+  // the limits of a run the series never gets near .SZ9, where the
+  // numbering would come round to names just written.)
+  for (;;) {
+    extension = NextSeriesExtension(extension, SeriesKind::kS);
+    if (!FileExists(resultBaseName + extension)) break;
+    DeleteFile(resultBaseName + extension);
+  }
+  return true;
+}
+
+bool WriteVocabularies(const Family& family, const SimSettings& settings,
+                       const std::string& resultBaseName, DiskGauge& disk, std::ostream& console) {
+  int width = WordWidth(settings.accuracy);
+  std::int32_t n = family.languageCount;
+  console << '\n';
+  if (disk.Free() <= 129 * n + 4000) return false;
+
+  TextWriter list(resultBaseName + ".LST");
+  for (int i = 1; i <= n; ++i) list.WriteLine(VocabularyFileName(family.Language(i).name, i));
+  list.Close();
+
+  bool ok = true;
+  for (int i = 1; i <= n; ++i) {
+    const LanguageRecord& language = family.Language(i);
+    console << language.name << "..." << std::flush;
+    TextWriter file(VocabularyFileName(language.name, i));
+    file.WriteLine(language.name);
+    file.WriteLine(std::to_string(settings.items));
+    for (int j = 1; j <= settings.items; ++j) {
+      file.WriteLine(WordForm(language.forms[static_cast<std::size_t>(j)], width));
+      ok = disk.Free() > kDiskReserve;
+      if (!ok) break;
+    }
+    file.Close();
+    console << " Done.\n";
+  }
+  return ok;
+}

@@ -1,0 +1,222 @@
+#include "sim/outputs.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+// A family of `names.size()` languages whose item j has form form(i, j).
+template <typename FormOf>
+Family MakeFamily(const std::vector<std::string>& names, int items, FormOf form) {
+  Family family;
+  family.languageCount = static_cast<int>(names.size());
+  family.languages.resize(names.size() + 1);
+  for (int i = 1; i <= family.languageCount; ++i) {
+    LanguageRecord& language = family.Language(i);
+    language.name = names[static_cast<std::size_t>(i - 1)];
+    language.forms.assign(static_cast<std::size_t>(items) + 1, 0);
+    for (int j = 1; j <= items; ++j) {
+      language.forms[static_cast<std::size_t>(j)] = static_cast<std::uint16_t>(form(i, j));
+    }
+  }
+  return family;
+}
+
+std::vector<std::string> Names(int count) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= count; ++i) {
+    std::string name = i < 10 ? "L0" : "L";
+    names.push_back(name.append(std::to_string(i)));
+  }
+  return names;
+}
+
+SimSettings Settings(std::uint16_t items, std::uint16_t accuracy) {
+  SimSettings settings;
+  settings.items = items;
+  settings.accuracy = accuracy;
+  return settings;
+}
+
+DiskGauge Disk(std::int32_t bytes) {
+  return DiskGauge([bytes] { return bytes; });
+}
+
+TEST(WordForm, SpellsFormNumbersWithVowelsAndConsonants) {
+  struct Case {
+    std::uint16_t form;
+    int width;
+    const char* word;
+  };
+  const Case cases[] = {
+      {3, 1, "i"},      {6, 2, "me"},      {10, 2, "na"},   {100, 2, "za"},
+      {101, 3, "nan"},  {150, 3, "hin"},   {2000, 3, "mame"},  // the width is a minimum
+      {5000, 4, "mahi"}, {50000, 5, "mamab"}, {1, 5, "a    "}, {0, 3, "*  "},
+      {65535, 5, "sesic"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    EXPECT_EQ(WordForm(c.form, c.width), c.word);
+  }
+  const std::pair<std::uint16_t, int> widths[] = {{2, 1},    {5, 1},     {6, 2},    {100, 2},
+                                                  {101, 3},  {2000, 3},  {2001, 4}, {10000, 4},
+                                                  {10001, 5}, {50000, 5}};
+  for (auto [accuracy, width] : widths) EXPECT_EQ(WordWidth(accuracy), width) << accuracy;
+}
+
+TEST(VocabularyFileName, NameDigitAndLetterOfTheLanguage) {
+  struct Case {
+    const char* name;
+    int language;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"Proto", 1, "PROTO0A$.VOC"},     {"English", 2, "ENGLI0B$.VOC"},
+      {"Old Norse", 27, "OLD#N1A$.VOC"}, {"Old Norse", 53, "OLD#N1A$.VOC"},  // 27 and 53 coincide
+      {"Ga", 26, "GA###0Z$.VOC"},       {"(x)-\xC5", 180, "(X)##6X$.VOC"},
+      {"  Lone  ", 3, "##LON0C$.VOC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(VocabularyFileName(c.name, c.language), c.file);
+  }
+}
+
+TEST(ComputePercentages, SharesOfEqualFormsRoundedHalfAwayFromZero) {
+  // Of 200 items, language 2 shares 29 with language 1 (14.5 %), language 3
+  // shares 1 with each (0.5 %); forms of 0 (no word) share nothing.
+  Family family = MakeFamily({"A", "B", "C"}, 200, [](int i, int j) {
+    if (i == 1) return j;
+    if (i == 2) return j <= 29 ? j : 1000 + j;
+    return j == 200 ? 200 : j == 199 ? 1199 : j <= 10 ? 0 : 5000;
+  });
+  family.Language(1).forms[5] = 0;
+  family.Language(2).forms[5] = 0;
+  PercentageMatrix matrix;
+  CreateMatrix(matrix);
+  ComputePercentages(family, Settings(200, 5000), matrix);
+  EXPECT_EQ(matrix.rows, 3);
+  EXPECT_EQ(matrix.Cell(2, 1), 14);  // 28 of 200: the pair at item 5 has no word
+  EXPECT_EQ(matrix.Cell(3, 1), 1);   // 1 of 200 is 0.5: away from zero
+  EXPECT_EQ(matrix.Cell(3, 2), 1);
+  family.Language(2).forms[5] = 5;
+  family.Language(1).forms[5] = 5;
+  ComputePercentages(family, Settings(200, 5000), matrix);
+  EXPECT_EQ(matrix.Cell(2, 1), 15);  // 29 of 200 = 14.5
+}
+
+TEST(WriteSimulatedPercentages, TwoLanguagesWithWholeNamesOrNoFileAtAll) {
+  ScratchDir scratch;
+  Family family = MakeFamily({"Proto", "A rather long language name of 40 chars "}, 10,
+                             [](int i, int j) { return j <= 7 ? 1 : 100 * i + j; });
+  PercentageMatrix matrix;
+  CreateMatrix(matrix);
+  matrix.kind = "% Simulated cognate percentages";
+  ComputePercentages(family, Settings(10, 5000), matrix);
+  // 32 * 2 + 5 * (4 div 2) + 1000 = 1074 bytes are needed
+  DiskGauge small = Disk(1073);
+  EXPECT_FALSE(WriteSimulatedPercentages(matrix, family, "R$", small));
+  EXPECT_FALSE(Exists("R$.PC"));
+  DiskGauge enough = Disk(1074);
+  EXPECT_TRUE(WriteSimulatedPercentages(matrix, family, "R$", enough));
+  EXPECT_EQ(ReadBytes("R$.PC"),
+            "2 lists\r\n% Simulated cognate percentages\r\nProto\r\n"
+            "2 A rather long language name of 40 chars \r\n  70\r\n");
+  EXPECT_FALSE(WriteSimulatedPercentages(matrix, family, "missing/R$", enough));
+}
+
+TEST(WriteItemLists, CharactersForOneLetterWords) {
+  ScratchDir scratch;
+  Family family = MakeFamily({"Proto", "English", "German"}, 10,
+                             [](int i, int j) { return (i + j) % 5 + 1; });
+  std::string last;
+  DiskGauge disk = Disk(1 << 30);
+  ASSERT_TRUE(WriteItemLists(family, Settings(10, 5), "R$", disk, last));
+  EXPECT_EQ(last, ".S00");
+  std::string text = ReadBytes("R$.S00");
+  EXPECT_EQ(text.substr(0, 39), "characters\r\n3\r\nProto\r\nEnglish\r\nGerman\r\n");
+  EXPECT_EQ(text.substr(39, 13), "item i o u \r\n");
+}
+
+TEST(WriteItemLists, LongItemsContinueAndFilesRollOverAt64000Bytes) {
+  ScratchDir scratch;
+  // 20 words of 5 letters and a blank: "item " and 11 words (71 characters),
+  // then 5 blanks and 9 words: 134 bytes an item.
+  Family family = MakeFamily(Names(20), 2000, [](int i, int j) { return 1000 + (i * j) % 4000; });
+  WriteBytes("R$.S05", "stale");
+  WriteBytes("R$.S06", "stale");
+  WriteBytes("R$.S08", "after a gap");
+  std::string last;
+  DiskGauge disk = Disk(1 << 30);
+  ASSERT_TRUE(WriteItemLists(family, Settings(2000, 50000), "R$", disk, last));
+  EXPECT_EQ(last, ".S04");
+
+  std::string first = ReadBytes("R$.S00");
+  // counted: 9 + 5 + 20 names of 5 = 114, and 477 items reach 64032 (the
+  // number line "20" has 4 bytes, counted as 5)
+  EXPECT_EQ(first.size(), 64031u);
+  EXPECT_EQ(first.substr(0, 17), "strings\r\n20\r\nL01\r");
+  std::string item = first.substr(first.find("item "), 134);
+  EXPECT_EQ(item.find("\r\n     "), 71u);
+  EXPECT_EQ(item.substr(71 + 2 + 59), "\r\n");
+  for (const char* next : {"R$.S01", "R$.S02", "R$.S03"}) {
+    std::string text = ReadBytes(next);
+    EXPECT_EQ(text.size(), 478u * 134) << next;  // item lines only, 64052 bytes
+    EXPECT_EQ(text.substr(0, 5), "item ");
+  }
+  EXPECT_EQ(ReadBytes("R$.S04").size(), 89u * 134);
+  EXPECT_FALSE(Exists("R$.S05"));
+  EXPECT_FALSE(Exists("R$.S06"));
+  EXPECT_TRUE(Exists("R$.S08"));  // beyond the first name that is missing
+}
+
+TEST(WriteItemLists, NothingWhenTheDiskCannotHoldThem) {
+  ScratchDir scratch;
+  Family family = MakeFamily(Names(3), 100, [](int, int j) { return j; });
+  // 10 * 100 + 3 * 100 * 3 + 32 * 3 + 1000 = 2996 bytes are needed
+  std::string last;
+  DiskGauge small = Disk(2995);
+  EXPECT_FALSE(WriteItemLists(family, Settings(100, 2000), "R$", small, last));
+  EXPECT_FALSE(Exists("R$.S00"));
+  DiskGauge enough = Disk(2996);
+  EXPECT_TRUE(WriteItemLists(family, Settings(100, 2000), "R$", enough, last));
+}
+
+TEST(WriteVocabularies, OneFilePerLanguageAndTheListOfThem) {
+  ScratchDir scratch;
+  std::filesystem::create_directory("out");
+  Family family = MakeFamily({"Proto", "Ga"}, 10, [](int i, int j) { return i * j; });
+  std::ostringstream console;
+  DiskGauge disk = Disk(1 << 30);
+  ASSERT_TRUE(WriteVocabularies(family, Settings(10, 100), "out/R$", disk, console));
+  EXPECT_EQ(console.str(), "\nProto... Done.\nGa... Done.\n");
+  EXPECT_EQ(ReadBytes("out/R$.LST"), "PROTO0A$.VOC\r\nGA###0B$.VOC\r\n");
+  EXPECT_EQ(ReadBytes("GA###0B$.VOC"),  // in the current directory
+            "Ga\r\n10\r\ne \r\no \r\nme\r\nmo\r\nna\r\nni\r\nnu\r\npe\r\npo\r\nta\r\n");
+}
+
+TEST(WriteVocabularies, DiskSpaceRules) {
+  ScratchDir scratch;
+  Family family = MakeFamily({"Proto", "English", "German"}, 10, [](int, int j) { return j; });
+  std::ostringstream console;
+  // Not above 129 * 3 + 4000 = 4387: nothing is written.
+  DiskGauge full = Disk(4387);
+  EXPECT_FALSE(WriteVocabularies(family, Settings(10, 100), "R$", full, console));
+  EXPECT_EQ(console.str(), "\n");
+  EXPECT_FALSE(Exists("R$.LST"));
+
+  // The space runs low in English: its items stop, and German, which still
+  // gets one item line, ends the same way.
+  int asked = 0;
+  DiskGauge falling([&asked] { return ++asked <= 14 ? 1 << 20 : 1000; });
+  console.str("");
+  EXPECT_FALSE(WriteVocabularies(family, Settings(10, 100), "R$", falling, console));
+  EXPECT_EQ(console.str(), "\nProto... Done.\nEnglish... Done.\nGerman... Done.\n");
+  EXPECT_EQ(ReadBytes("ENGLI0B$.VOC"), "English\r\n10\r\na \r\ne \r\ni \r\no \r\n");
+  EXPECT_EQ(ReadBytes("GERMA0C$.VOC"), "German\r\n10\r\na \r\n");
+}
+
+}  // namespace

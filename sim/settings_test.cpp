@@ -1,0 +1,64 @@
+#include "sim/settings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+  const char* line;
+  std::uint16_t items;
+  std::int16_t retention;
+  double variation;
+  std::uint16_t accuracy;
+  LogMode logMode;
+  std::uint32_t seed;
+};
+
+TEST(ReadSettings, WordsAreReadAsTheyAreWritten) {
+  const LogMode S = LogMode::kShort;
+  const Case cases[] = {
+      {"items=300 log=long", 300, 810, 0, 5000, LogMode::kLong, 99},  // upper-cased first
+      {"I=300", 300, 810, 0, 5000, S, 99},
+      {"ITEM=300 ITEMSX=400", 200, 810, 0, 5000, S, 99},   // no shortened or longer names
+      {"ITEMS=9 ITEMS=2001", 200, 810, 0, 5000, S, 99},    // out of range: ignored
+      {"ITEMS=10 ITEMS=2000", 2000, 810, 0, 5000, S, 99},  // the later value counts
+      {"ITEMS= =5 X=5 ITEMS=1e2", 200, 810, 0, 5000, S, 99},
+      {"RETENTION=81%", 200, 810, 0, 5000, S, 99},
+      {"RETENTION=810", 200, 810, 0, 5000, S, 99},
+      {"R=80.25%", 200, 803, 0, 5000, S, 99},              // 802.5 rounds away from zero
+      {"R=8.1E1%", 200, 810, 0, 5000, S, 99},
+      {"RETENTION=0.04%", 200, 810, 0, 5000, S, 99},       // below 0.1 %
+      {"R=0.1% ", 200, 1, 0, 5000, S, 99},
+      {"R=0 R=1001 R=81.5 R=101%", 200, 810, 0, 5000, S, 99},
+      {"VARIATION=5%", 200, 810, 0.05, 5000, S, 99},
+      {"VARIATION=50", 200, 810, 0.05, 5000, S, 99},
+      {"V=1000 V=1001 V=101%", 200, 810, 1.0, 5000, S, 99},
+      {"ACCURACY=2 A=50001", 200, 810, 0, 2, S, 99},
+      {"SEED=7", 200, 810, 0, 5000, S, 7},
+      {"S=-1", 200, 810, 0, 5000, S, 0xFFFFFFFFu},         // two's complement
+      {"SEED=4294967295", 200, 810, 0, 5000, S, 99},        // beyond a signed 32-bit number
+      {"LOG=ALL", 200, 810, 0, 5000, LogMode::kAll, 99},
+      {"LOG=V", 200, 810, 0, 5000, LogMode::kVocabularies, 99},
+      {"LOG=I", 200, 810, 0, 5000, LogMode::kItems, 99},
+      {"LOG=ALL LOG=X", 200, 810, 0, 5000, LogMode::kAll, 99},    // other single character
+      {"LOG=ALL LOG=VOC", 200, 810, 0, 5000, LogMode::kAll, 99},  // not a whole word
+      {"   ITEMS=100  LOG=L \t\x01", 100, 810, 0, 5000, LogMode::kLong, 99},
+      {"ITEMS=100\tLOG=LONG", 200, 810, 0, 5000, S, 99},  // a TAB is no separator
+      // a first line that is already a tree line holds no settings
+      {"    Proto -----1200:------2000:", 200, 810, 0, 5000, S, 99},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    SimSettings settings;
+    settings.seed = 99;
+    ReadSettings(c.line, settings);
+    EXPECT_EQ(settings.items, c.items);
+    EXPECT_EQ(settings.retention, c.retention);
+    EXPECT_EQ(settings.variation, c.variation);
+    EXPECT_EQ(settings.accuracy, c.accuracy);
+    EXPECT_EQ(settings.logMode, c.logMode);
+    EXPECT_EQ(settings.seed, c.seed);
+  }
+}
+
+}  // namespace

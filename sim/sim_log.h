@@ -1,0 +1,63 @@
+// The log of a simulation (base name + ".LOG") and the console lines that
+// show its progress, one per period of the family's history.
+//
+//   Simulation of the tree in MYDATA.SIM
+//
+//   2000 BP:
+//     German splits from Proto
+//
+//   1200 BP:
+//        Proto has innovated 13 items (16.3 expected) in 800 years
+//          Effective retention rate: 84.0% (80.0% specified)
+//          Items innovated: 3 4 6 14 15 24 34 38 43 48 53 78 90
+//     English splits from Proto
+//
+//   1000 BP:
+//        ...
+//     *English borrows 14 items from Proto
+//          Items borrowed: 1 7 8 10 25 32 33 42 46 56 58 64 72 89
+//
+// Item lists are written in the LONG log and the ones that save word lists;
+// the SHORT log leaves them out.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text_file.h"
+#include "sim/disk_gauge.h"
+#include "sim/settings.h"
+
+struct SimLog {
+  TextWriter* file = nullptr;
+  std::ostream* console = nullptr;
+  DiskGauge* disk = nullptr;
+  LogMode logMode = LogMode::kShort;
+  int items = 0;
+  bool logOk = true;                  // cleared when the disk fills while an item list is written
+  std::uint16_t periodHeaderDate = 0; // the date of the last period header
+};
+
+// One flag per item, flags[1 .. items]: the items an innovation or a
+// borrowing has just replaced.
+using ItemFlags = std::vector<std::uint8_t>;
+
+// A new period: only when `date` differs from the last header's date. In the
+// log an empty line and "2000 BP:" (or "PRESENT:"); on the console " Done."
+// ends the open line and " 2000 BP: executing commands... " opens the next.
+void WritePeriodHeader(SimLog& log, std::uint16_t date);
+
+void WriteInnovation(SimLog& log, const std::string& language, int count, double expected,
+                     int years, std::int16_t specifiedRate, const ItemFlags& flags);
+void WriteSplit(SimLog& log, const std::string& daughter, const std::string& parent);
+void WriteWholeBorrowing(SimLog& log, const std::string& borrower, const std::string& lender);
+void WritePartialBorrowing(SimLog& log, const std::string& borrower, const std::string& lender,
+                           int count);
+
+// The flagged items in ascending order, after "Items <word>:" ("Item" for
+// one), wrapped before a line outgrows 70 columns. On a wrap the free space
+// is checked: below 1000 bytes the log stops there and logOk is cleared.
+void WriteItemList(SimLog& log, const ItemFlags& flags, std::string_view word, int count);

@@ -1,0 +1,44 @@
+// FENKSIM: the family simulator's main line.
+//
+//   FENKSIM MYDATA          reads MYDATA.SIM; errors go to MYDATA.ERR
+//
+// A run checks the whole command file and reports every error into the
+// error file; only a file without errors is simulated. It then writes the
+// log MYDATA.LOG, the percentages MYDATA$.PC and, as the LOG setting asks,
+// the item lists MYDATA$.S00 ... and the vocabularies listed in MYDATA$.LST.
+// Every stop has exit code 0; only an I/O failure no check foresees ends
+// the program with the I/O error report.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "platform/machine_figures.h"
+
+// The figures of the machine a run consults, so that tests can use small ones.
+struct SimMachine {
+  std::function<std::int32_t()> largestFreeBlock;
+  std::function<std::int32_t(std::string_view directory)> freeDiskSpace;
+  std::function<LocalTime()> localTime;
+};
+
+SimMachine SystemMachine();
+
+struct SimNames {
+  std::string baseName;        // directory and name part: the .SIM, .ERR and .LOG
+  std::string resultBaseName;  // with "$": the .PC, .S00 and .LST
+  std::string diskDirectory;   // where the disk space is measured: the output directory
+};
+
+// The command-line rules; answers false, having printed the refusal, when
+// the run cannot start.
+bool CheckArgument(int argc, const char* const* argv, std::ostream& console, SimNames& names);
+
+// The summary after the command file has been checked.
+void ReportErrorSummary(std::uint32_t errorCount, const std::string& baseName,
+                        std::ostream& console);
+
+int RunSim(int argc, const char* const* argv, const SimMachine& machine, std::ostream& console);

@@ -1,0 +1,246 @@
+#include "sim/sim_program.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include "sim/command_file_for_test.h"
+
+namespace {
+
+struct Figures {
+  std::int32_t memory = 1 << 30;
+  std::int32_t disk = 1 << 30;
+};
+
+std::string Fenksim(std::vector<const char*> args, const SimMachine& machine) {
+  args.insert(args.begin(), "FENKSIM");
+  std::ostringstream console;
+  EXPECT_EQ(RunSim(static_cast<int>(args.size()), args.data(), machine, console), 0);
+  return console.str();
+}
+
+SimMachine Machine(Figures figures = {}) {
+  return SimMachine{[figures] { return figures.memory; },
+                    [figures](std::string_view) { return figures.disk; },
+                    [] { return LocalTime{10, 20, 30, 40}; }};
+}
+
+std::string Fenksim(std::vector<const char*> args, Figures figures = {}) {
+  return Fenksim(std::move(args), Machine(figures));
+}
+
+TEST(RunSim, RefusesBadCommandLines) {
+  ScratchDir scratch;
+  const std::string usage =
+      "\n\nUsage:\nFENKSIM <file of simulation commands>\nFor example: FENKSIM MYDATA.SIM\n\n"
+      "The filename extension must be .SIM or none.\nIf no extension is given, .SIM will be used.\n";
+  EXPECT_EQ(Fenksim({}), usage);
+  EXPECT_EQ(Fenksim({"a", "b"}), usage);
+  EXPECT_EQ(Fenksim({"mydata.dat"}), "MYDATA.DAT: extension must be .SIM or none\n");
+  EXPECT_EQ(Fenksim({"mydata"}), "MYDATA.SIM not found.\n");
+  EXPECT_TRUE(std::filesystem::is_empty(scratch.Path()));  // nothing was created
+}
+
+TEST(RunSim, NamesTheFilesOfARun) {
+  ScratchDir scratch;
+  WriteCommandFile("ABCDEFGH.SIM", kExampleCommandFile);
+  std::string console = Fenksim({"abcdefgh.sim"});
+  EXPECT_NE(console.find("Cognate percentages are in ABCDEFG$.PC\n   Log of simulation is in ABCDEFGH.LOG\n"),
+            std::string::npos);
+  EXPECT_TRUE(Exists("ABCDEFG$.PC"));
+  EXPECT_TRUE(Exists("ABCDEFGH.LOG"));
+  EXPECT_FALSE(Exists("ABCDEFGH.ERR"));
+
+  std::filesystem::create_directory("sub");
+  WriteCommandFile("sub/MY.SIM", kExampleCommandFile);
+  console = Fenksim({"sub/my"});
+  EXPECT_NE(console.find("in sub/MY$.PC\n   Log of simulation is in sub/MY.LOG\n"), std::string::npos);
+  EXPECT_EQ(ReadBytes("sub/MY.LOG").substr(0, 34), "Simulation of the tree in sub/MY.S");
+}
+
+TEST(RunSim, SummarisesTheErrorsAndStops) {
+  ScratchDir scratch;
+  WriteCommandFile("ONE.SIM", std::string(kExampleCommandFile) + "1500 English Proto 10%\n");
+  EXPECT_EQ(Fenksim({"one"}),
+            "\nReading simulation... One error encountered in ONE.SIM\nSee ONE.ERR for details.\n");
+  WriteCommandFile("TWO.SIM", std::string(kExampleCommandFile) + "English\n");
+  EXPECT_EQ(Fenksim({"two"}),
+            "\nReading simulation... 2 errors encountered in TWO.SIM\nSee TWO.ERR for details.\n");
+  WriteCommandFile("NONE.SIM", "ITEMS=100\njust notes\n");
+  EXPECT_EQ(Fenksim({"none"}),
+            "\nReading simulation... One error encountered in NONE.SIM\nSee NONE.ERR for details.\n");
+  EXPECT_EQ(ReadBytes("NONE.ERR"), "No family tree found\r\n");
+  WriteCommandFile("EMPTY.SIM", "");
+  Fenksim({"empty"});
+  EXPECT_EQ(ReadBytes("EMPTY.ERR"), "No family tree found\r\n");
+  for (const char* name : {"ONE", "TWO", "NONE", "EMPTY"}) {
+    EXPECT_FALSE(Exists(std::string(name) + ".LOG")) << name;
+    EXPECT_FALSE(Exists(std::string(name) + "$.PC")) << name;
+  }
+}
+
+TEST(RunSim, ChecksTheMemoryBeforeAnything) {
+  ScratchDir scratch;
+  WriteCommandFile("MYDATA.SIM", kExampleCommandFile);
+  // 4 tree lines of 120 bytes with their line ends, 2 * 100 * 4 for the
+  // vocabularies and 88800 for the cells and the rate tables
+  EXPECT_EQ(Fenksim({"mydata"}, Figures{89719, 1 << 30}),
+            "\nReading simulation... \n"
+            "I need 89720 bytes of free RAM to create this family\n"
+            "but I sense only 89719\n"
+            "Try using a shorter wordlist, or fewer languages, or freeing some RAM\n");
+  EXPECT_FALSE(Exists("MYDATA.LOG"));
+
+  // The check passes, then language 3 finds no room.
+  int asked = 0;
+  SimMachine machine = Machine();
+  machine.largestFreeBlock = [&asked] { return ++asked <= 3 ? 1 << 30 : 200; };
+  EXPECT_EQ(Fenksim({"mydata"}, machine),
+            "\nReading simulation... No errors encountered\nParsing \n"
+            "Strange... I did not find enough free RAM to create language number 3\n"
+            "I must have miscalculated. Please report this to: "
+            "the issue tracker of the lexicostatistics suite\n");
+  EXPECT_FALSE(Exists("MYDATA.LOG"));
+  EXPECT_FALSE(Exists("MYDATA$.PC"));
+}
+
+TEST(RunSim, TooManyLanguagesEndsTheRun) {
+  ScratchDir scratch;
+  std::string text = "ITEMS=10\n    Proto ---10:\n";
+  for (int i = 2; i <= 181; ++i) text += "    Child ---'\n";
+  WriteCommandFile("BIG.SIM", text);
+  EXPECT_EQ(Fenksim({"big"}), "\nReading simulation... Too many languages (181)\n");
+  EXPECT_EQ(ReadBytes("BIG.ERR"), "");
+}
+
+TEST(RunSim, AFullDiskStopsEachOutputOnItsOwn) {
+  ScratchDir scratch;
+  WriteCommandFile("MYDATA.SIM", kExampleCommandFile);
+  // Below 1000 bytes: the log stops at its first wrapped item list, and the
+  // percentages (1168 bytes for 4 languages) cannot be saved either.
+  std::string console = Fenksim({"mydata"}, Figures{1 << 30, 999});
+  EXPECT_EQ(console.substr(console.find("Parsing")),
+            "Parsing  Done.\n 2000 BP: executing commands...  Done.\n"
+            " 1200 BP: executing commands...  Done.\n 1000 BP: executing commands...  Done.\n"
+            "  800 BP: executing commands...   Ran out of disk space for log.\n"
+            "Calculating and saving cognate percentages... Ran out of disk space.\n");
+  std::string log = ReadBytes("MYDATA.LOG");
+  // German's item list stops at its wrap; the split it belongs to is still logged.
+  EXPECT_EQ(log.substr(log.size() - 36), "\r\n        Dutch splits from German\r\n");
+  EXPECT_FALSE(Exists("MYDATA$.PC"));
+
+  // Room for the percentages, not for the word lists.
+  std::string all = kExampleCommandFile;
+  all.replace(all.find("LOG=LONG"), 8, "LOG=ALL");
+  WriteCommandFile("ALL.SIM", all);
+  console = Fenksim({"all"}, Figures{1 << 30, 3700});
+  EXPECT_EQ(console.substr(console.find("Calculating")),
+            "Calculating and saving cognate percentages... Done.\n\n"
+            "Saving vocabularies by language....\nNo disk space. Vocabulary erased.\n"
+            "Saving vocabularies by item....No disk space. Vocabulary erased.\n\n"
+            "Cognate percentages are in ALL$.PC\n   Log of simulation is in ALL.LOG\n");
+  EXPECT_FALSE(Exists("ALL$.LST"));
+  EXPECT_FALSE(Exists("ALL$.S00"));
+}
+
+// A star: every line below the root joins the root's one mark.
+std::string StarFamily(const char* settings, int languages) {
+  std::string text = std::string(settings) + "\n  L01 -----1000:\n";
+  for (int i = 2; i <= languages; ++i) {
+    text += std::string("  L") + (i < 10 ? "0" : "") + std::to_string(i) + " ---------'\n";
+  }
+  return text;
+}
+
+TEST(RunSim, ClosingLinesOfEachLogSetting) {
+  ScratchDir scratch;
+  WriteCommandFile("ITEMS.SIM", StarFamily("ITEMS=1500 LOG=ITEMS SEED=1", 20));
+  std::string console = Fenksim({"items"});
+  EXPECT_EQ(console.substr(console.find("Calculating")),
+            "Calculating and saving cognate percentages... Done.\n\n"
+            "Saving vocabularies by item.... Done.\n\n"
+            "Cognate percentages are in ITEMS$.PC\n   Log of simulation is in ITEMS.LOG\n"
+            "    Lists generated are in ITEMS$.S00 to .S02\n");
+  EXPECT_TRUE(Exists("ITEMS$.S02"));
+
+  WriteCommandFile("VOC.SIM", StarFamily("ITEMS=10 LOG=V SEED=1", 2));
+  console = Fenksim({"voc"});
+  EXPECT_EQ(console.substr(console.find("Calculating")),
+            "Calculating and saving cognate percentages... Done.\n\n"
+            "Saving vocabularies by language....\nL01... Done.\nL02... Done.\n Done.\n\n"
+            "Cognate percentages are in VOC$.PC\n   Log of simulation is in VOC.LOG\n"
+            "Vocabularies generated are in VOC$.LST\n");
+
+  WriteCommandFile("SHORT.SIM", StarFamily("ITEMS=10 SEED=1", 2));
+  console = Fenksim({"short"});
+  EXPECT_EQ(console.substr(console.find("Calculating")),
+            "Calculating and saving cognate percentages... Done.\n\n\n"
+            "Cognate percentages are in SHORT$.PC\n   Log of simulation is in SHORT.LOG\n");
+}
+
+TEST(RunSim, SameSeedSameFilesAndTheClockOtherwise) {
+  ScratchDir scratch;
+  WriteCommandFile("A.SIM", kExampleCommandFile);
+  Fenksim({"a"});
+  std::string first = ReadBytes("A$.PC") + ReadBytes("A.LOG");
+  Fenksim({"a"});
+  EXPECT_EQ(ReadBytes("A$.PC") + ReadBytes("A.LOG"), first);
+
+  // Without SEED the clock seeds the generator.
+  std::string clocked = kExampleCommandFile;
+  clocked.replace(clocked.find(" SEED=7"), 7, "");
+  WriteCommandFile("B.SIM", clocked);
+  Fenksim({"b"});
+  std::string byClock = ReadBytes("B.LOG");
+  std::uint32_t seed = (10 * 256 + 20) + 65536u * (30 * 256 + 40);
+  std::string seeded = kExampleCommandFile;
+  seeded.replace(seeded.find("SEED=7"), 6, "SEED=" + std::to_string(static_cast<std::int32_t>(seed)));
+  WriteCommandFile("B.SIM", seeded);
+  Fenksim({"b"});
+  EXPECT_EQ(ReadBytes("B.LOG"), byClock);
+}
+
+TEST(RunSim, NoCommandFileCrashesOrHangs) {
+  ScratchDir scratch;
+  // Deep: each line joins the one above at its own mark, 110 levels down.
+  std::string deep = "ITEMS=50 LOG=LONG SEED=3\n";
+  int column = 250;
+  for (int i = 1; i <= 110; ++i) {
+    std::string date = std::to_string(30000 - 100 * i);
+    std::string line = "L";
+    line += std::to_string(1000 + i);
+    line += ' ';
+    std::string branch(static_cast<std::size_t>(column - 6 - 5 - 5), '-');
+    branch += date + ":";
+    if (i > 1) branch += "-'";
+    deep += line + branch + "\n";
+    column -= 2;
+  }
+  for (int k = 0; k < 5000; ++k) deep += "100 L1020 L1030 1%\n";
+  WriteCommandFile("DEEP.SIM", deep);
+  std::string console = Fenksim({"deep"});
+  EXPECT_NE(console.find("No errors encountered"), std::string::npos) << ReadBytes("DEEP.ERR");
+  EXPECT_TRUE(Exists("DEEP$.PC"));
+
+  // Garbage of every kind: long lines, binary bytes, huge figures.
+  std::mt19937 random(2024);
+  for (int trial = 0; trial < 40; ++trial) {
+    std::string text = trial % 2 ? "ITEMS=10 LOG=ALL SEED=1\n" : "";
+    text += "    Proto --99999999999:--1:\n  English " + std::string(300, '-') + "'\n";
+    for (int line = 0; line < 30; ++line) {
+      int length = static_cast<int>(random() % 400);
+      for (int k = 0; k < length; ++k) {
+        const char alphabet[] = "-':| 0123456789%()BSbs\t\x01\xff";
+        text += random() % 3 ? alphabet[random() % (sizeof alphabet - 1)]
+                             : static_cast<char>(random() % 256);
+      }
+      text += '\n';
+    }
+    WriteCommandFile("JUNK.SIM", text);
+    Fenksim({"junk"});
+  }
+}
+
+}  // namespace
