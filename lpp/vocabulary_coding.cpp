@@ -111,15 +111,7 @@ void UnloadVocabulary(SimilarityRun& run, int i) {
   language.loaded.reset();
 }
 
-std::span<const std::uint8_t> NextWord(const LoadedVocabulary& vocabulary, std::int32_t& position) {
-  const auto size = static_cast<std::int32_t>(vocabulary.items.size());
-  if (position < 1 || position > size) {
-    std::fprintf(stderr, "internal error: word position %d outside the item block\n", position);
-    std::abort();
-  }
-  const auto start = static_cast<std::size_t>(position - 1);
-  std::size_t end = start;
-  while (end < vocabulary.items.size() && vocabulary.items[end] != 0) ++end;
-  position = static_cast<std::int32_t>(end) + 2;
-  return std::span<const std::uint8_t>(vocabulary.items.data() + start, end - start);
+[[noreturn]] void WordOutsideBlock(std::int32_t position) {
+  std::fprintf(stderr, "internal error: word position %d outside the item block\n", position);
+  std::abort();
 }

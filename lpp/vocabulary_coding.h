@@ -43,6 +43,18 @@ bool LoadVocabulary(SimilarityRun& run, int i);
 // Gives the item block and the character table of language i back to the budget.
 void UnloadVocabulary(SimilarityRun& run, int i);
 
+[[noreturn]] void WordOutsideBlock(std::int32_t position);
+
 // The word starting at position (1-based in the item block); moves position
-// past its byte 0. Reading n words from position 1 gives items 1 .. n.
-std::span<const std::uint8_t> NextWord(const LoadedVocabulary& vocabulary, std::int32_t& position);
+// past its byte 0. Reading n words from position 1 gives items 1 .. n. Inline:
+// every comparison reads every word of both languages.
+inline std::span<const std::uint8_t> NextWord(const LoadedVocabulary& vocabulary,
+                                              std::int32_t& position) {
+  const std::size_t size = vocabulary.items.size();
+  if (position < 1 || static_cast<std::size_t>(position) > size) WordOutsideBlock(position);
+  const std::size_t start = static_cast<std::size_t>(position - 1);
+  std::size_t end = start;
+  while (end < size && vocabulary.items[end] != 0) ++end;
+  position = static_cast<std::int32_t>(end) + 2;
+  return {vocabulary.items.data() + start, end - start};
+}
