@@ -45,4 +45,20 @@ step tree FENKTREE 'DEMO$'
 show 'DEMO$.TRE'
 step merge FENKMRG 'DEMO$'
 
+# The second road, from the same vocabularies and without marked cognates:
+# lexicophonological similarities. FENKLPP draws a progress screen, so it
+# needs a terminal; the simulated study is clean, so it asks nothing. It runs
+# in a folder of its own, so that its tree does not replace the one above.
+if [ -t 0 ] && [ -t 1 ] && [ "${TERM:-dumb}" != dumb ]; then
+  mkdir similarities
+  cp ./*'$.VOC' 'DEMO$.LST' similarities/
+  cd similarities
+  step lpp FENKLPP 'DEMO$'
+  step tree FENKTREE 'DEMO$.LPP'
+  show 'DEMO$.TRE'
+  cd ..
+else
+  echo "==> FENKLPP DEMO\$: skipped (it needs a terminal)"
+fi
+
 echo "The files of the run are in $demo"

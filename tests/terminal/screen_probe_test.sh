@@ -18,6 +18,7 @@ socket="suite-probe-$$"
 work=$(mktemp -d)
 trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 
+fail=0
 . "$(dirname "$0")/tmux_helpers.sh"
 # A pane that runs the probe after a line of its own, then reports how it
 # ended and the terminal's mode.
@@ -26,13 +27,6 @@ start() {  # session, probe arguments...
   tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
     "cd '$work'; echo BEFORE; '$probe' $*; echo EXIT:\$?; stty -a | tr ' ;' '\n\n' | grep -x -e icanon -e -icanon -e echo -e -echo | tr '\n' ' '; echo; sleep 600"
   wait_for "$session" "Show keys?"
-}
-# The terminal was given back: the exit code, the ordinary screen, line mode
-# with echo.
-given_back() {  # session, exit code
-  wait_for "$1" "EXIT:$2" || return
-  [ "$(tmux -L "$socket" display -p -t "$1" '#{alternate_on}')" = 0 ] || problem "$1: still on the alternate screen"
-  screen "$1" | grep -qx "icanon echo" || problem "$1: the terminal mode is not back: $(screen "$1" | grep -e icanon)"
 }
 
 # --- A whole run.

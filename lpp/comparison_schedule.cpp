@@ -1,0 +1,156 @@
+#include "lpp/comparison_schedule.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "common/arithmetic.h"
+#include "lpp/similarity.h"
+#include "lpp/vocabulary_coding.h"
+
+namespace {
+
+constexpr std::string_view kBePatient = "Be patient: this might take a while...";
+constexpr std::string_view kFreeMemory = "Free memory: ";
+constexpr int kMemoryRow = 2;
+constexpr int kMemoryColumn = 14;
+constexpr int kTotalFreeWidth = 6;
+constexpr int kLargestBlockWidth = 8;
+constexpr std::string_view kVersus = " vs ";
+constexpr std::string_view kCouldNotRead = "Could not read list ";
+constexpr std::string_view kKind = "Lexicophonological percentages";
+constexpr std::string_view kExtension = ".LPP";
+constexpr int kValueWidth = 4;
+
+std::string RightAligned(std::int64_t value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width) {
+    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+  }
+  return digits;
+}
+
+// A message of the schedule, on a line of its own below where the cursor is.
+void WriteOwnLine(TextScreen& screen, const std::string& text) {
+  int row = 0;
+  int column = 0;
+  WhereRC(screen, row, column);
+  if (column != 1) WriteLine(screen);
+  WriteLine(screen, text);
+}
+
+void Compare(SimilarityRun& run, PercentageMatrix& similarities, int i, int j, std::int32_t& done,
+             std::int32_t total) {
+  ShowPair(run, i, j);
+  const double coefficient = Similarity(*run.At(i).loaded, *run.At(j).loaded, run.items);
+  // As a rule at most 100, but not bounded by it; a value that would not fit
+  // the matrix's 16 bits stays at the largest one.
+  constexpr double kLargestValue = std::numeric_limits<std::int16_t>::max();
+  similarities.Cell(i, j) =
+      CheckedInt16(RoundHalfAway(std::min(100.0 * coefficient, kLargestValue)));
+  ++done;
+  ShowProgress(run, done, total);
+}
+
+}  // namespace
+
+ProgressGeometry GeometryOf(const TextScreen& screen) {
+  ProgressGeometry geometry;
+  geometry.barRow = screen.screenRows / 3;
+  geometry.barWidth = screen.screenColumns * 3 / 4;
+  geometry.barColumn = (screen.screenColumns - geometry.barWidth) / 2;
+  geometry.pairLine = geometry.barRow + 2;
+  return geometry;
+}
+
+void DrawProgressScreen(TextScreen& screen) {
+  const ProgressGeometry geometry = GeometryOf(screen);
+  DeferDrawing oneFrame(screen);
+  SetCursorShape(screen, screen.cursorHidden);
+  ClearScreen(screen);
+  WriteLine(screen, kBePatient);
+  WriteText(screen, kFreeMemory);
+  FillBox(screen, geometry.barRow, geometry.barColumn, 1, geometry.barWidth, kKeepAttr, '-');
+}
+
+void ShowPair(SimilarityRun& run, int i, int j) {
+  TextScreen& screen = run.screen;
+  const ProgressGeometry geometry = GeometryOf(screen);
+  DeferDrawing oneFrame(screen);
+  GotoRC(screen, geometry.pairLine, geometry.barColumn);
+  WriteText(screen, run.At(i).name + std::string(kVersus) + run.At(j).name);
+  ClearToEndOfLine(screen);
+}
+
+void ShowProgress(SimilarityRun& run, std::int32_t done, std::int32_t total) {
+  TextScreen& screen = run.screen;
+  const ProgressGeometry geometry = GeometryOf(screen);
+  DeferDrawing oneFrame(screen);
+  // The budget is what this program may still allocate, so it stands for
+  // both figures. Figures wider than their fields (memory beyond a million
+  // bytes) still keep a blank between them.
+  const std::string totalFree = RightAligned(run.memoryBudget, kTotalFreeWidth);
+  const std::string largestBlock = std::to_string(run.memoryBudget);
+  const int largestWidth = std::max(kLargestBlockWidth, static_cast<int>(largestBlock.size()) + 1);
+  GotoRC(screen, kMemoryRow, kMemoryColumn);
+  WriteText(screen, totalFree + RightAligned(run.memoryBudget, largestWidth));
+
+  // done / total times the width, multiplied first so that an exact half is one.
+  const std::int32_t length =
+      RoundHalfAway(static_cast<double>(done) * geometry.barWidth / static_cast<double>(total));
+  const std::int32_t percentage =
+      RoundHalfAway(static_cast<double>(done) * 100.0 / static_cast<double>(total));
+  for (int column = geometry.barColumn; column < geometry.barColumn + length; ++column) {
+    PutCell(screen, geometry.barRow, column, kKeepAttr, 'O');
+  }
+  WriteAt(screen, geometry.barRow, geometry.barColumn - 5, kKeepAttr,
+          RightAligned(percentage, 3) + "%");
+}
+
+void CompareAll(SimilarityRun& run, PercentageMatrix& similarities) {
+  const int languages = run.LanguageCount();
+  const std::int32_t total = std::int32_t{languages} * (languages - 1) / 2;
+  std::int32_t done = 0;
+  int first = 1;
+  while (first < languages) {
+    int k = first;
+    while (k <= languages && LoadVocabulary(run, k)) ++k;
+    const int last = k - 1;
+    if (last <= first) {
+      // Room for one vocabulary at a time compares nothing, and the next
+      // block would start where this one did: the schedule ends here.
+      for (int i = last; i >= first; --i) UnloadVocabulary(run, i);
+      WriteOwnLine(run.screen, "Too little memory: lists " + std::to_string(first) + " to " +
+                                   std::to_string(languages) +
+                                   " were not compared with one another");
+      return;
+    }
+    for (int i = first + 1; i <= last; ++i) {
+      for (int j = first; j < i; ++j) Compare(run, similarities, i, j, done, total);
+    }
+    // Last was compared with the block; it makes room for the streamed
+    // languages and opens the next block, where it meets them.
+    k = last;
+    while (k < languages) {
+      UnloadVocabulary(run, k);
+      ++k;
+      if (LoadVocabulary(run, k)) {
+        for (int j = first; j <= last - 1; ++j) Compare(run, similarities, k, j, done, total);
+      } else {
+        WriteOwnLine(run.screen, std::string(kCouldNotRead) + std::to_string(k));
+      }
+    }
+    UnloadVocabulary(run, k);
+    for (int i = last - 1; i >= first; --i) UnloadVocabulary(run, i);
+    first = last;
+  }
+}
+
+void WriteSimilarities(SimilarityRun& run, PercentageMatrix& similarities) {
+  LanguageNames names;
+  for (int i = 1; i <= run.LanguageCount(); ++i) names[i] = run.At(i).name;
+  similarities.rows = static_cast<std::int16_t>(run.LanguageCount());
+  similarities.columns = similarities.rows;
+  similarities.kind = kKind;
+  WriteTriangular(similarities, names, run.baseName + std::string(kExtension),
+                  LayoutOfWidth(kValueWidth));
+}

@@ -1,0 +1,68 @@
+// Comparing every pair of the languages of a study, when memory may hold only
+// some of the loaded vocabularies at once; the progress screen that shows it;
+// the similarity matrix that collects the results and its file.
+//
+// The schedule loads a block of vocabularies first .. last (as many as the
+// budget admits), compares the pairs within it, then streams the languages
+// after it one at a time past languages first .. last - 1, and starts the
+// next block with last. With room for all, every vocabulary is loaded once
+// and the order is (2, 1), (3, 1), (3, 2), (4, 1) ...; with six languages and
+// room for four: (2, 1) ... (4, 3) in the block 1 .. 4, the streamed (5, 1),
+// (5, 2), (5, 3), (6, 1), (6, 2), (6, 3), then (5, 4), (6, 4), (6, 5) in the
+// block 4 .. 6. The later language of the list always comes first.
+//
+// Similarity file (base name + ".LPP"): the triangular percentage matrix file
+// of kind "Lexicophonological percentages", width 4, the vocabularies' name
+// lines written whole:
+//   3 lists
+//   Lexicophonological percentages
+//   Latin
+//   2 Italian
+//     48
+//   3 Spanish
+//     41  55
+#pragma once
+
+#include <cstdint>
+
+#include "common/percentage_matrix.h"
+#include "lpp/similarity_run.h"
+
+// Bytes of the similarity matrix, 180 x 180 cells of 16 bits, taken off the
+// budget when it is allocated.
+constexpr std::int32_t kSimilarityMatrixBytes = 180 * 180 * 2;
+
+// Where the progress screen puts things, from the screen's size.
+struct ProgressGeometry {
+  int barRow = 8;      // rows div 3
+  int barWidth = 60;   // (columns x 3) div 4
+  int barColumn = 10;  // (columns - bar width) div 2
+  int pairLine = 10;   // bar row + 2
+};
+
+ProgressGeometry GeometryOf(const TextScreen& screen);
+
+// Hides the cursor, clears the screen, writes "Be patient: this might take a
+// while..." and "Free memory: " (the cursor left after it), and the bar as a
+// row of dashes that keep the screen's attributes.
+void DrawProgressScreen(TextScreen& screen);
+
+// The names of languages i and j on the pair line, from the bar column; the
+// rest of the line cleared.
+void ShowPair(SimilarityRun& run, int i, int j);
+
+// The memory figures after "Free memory: " (the budget, which stands for both
+// the total free memory and the largest free block), the bar filled to done
+// of total, and the percentage before it.
+void ShowProgress(SimilarityRun& run, std::int32_t done, std::int32_t total);
+
+// Runs the schedule and fills cell (i, j), i > j, of the matrix with 100
+// times the similarity of languages i and j, rounded. A streamed vocabulary
+// that cannot be loaded is told on the screen ("Could not read list k") and
+// its cells stay 0. When the budget admits only one vocabulary at a time the
+// schedule cannot go on: the languages not compared are told, and their cells
+// stay 0.
+void CompareAll(SimilarityRun& run, PercentageMatrix& similarities);
+
+// Writes base name + ".LPP" from the matrix and the languages' names.
+void WriteSimilarities(SimilarityRun& run, PercentageMatrix& similarities);

@@ -1,0 +1,122 @@
+#include "lpp/lpp_program.h"
+
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "common/percentage_matrix.h"
+#include "common/text_screen.h"
+#include "common/vocabulary_files.h"
+#include "lpp/comparison_schedule.h"
+#include "lpp/similarity_run.h"
+#include "lpp/study_list.h"
+
+namespace {
+
+constexpr std::string_view kProgramName = "FENKLPP";
+constexpr int kFewestLanguages = 3;
+// Bytes kept free beside the two largest vocabularies and their tables.
+constexpr std::int32_t kMemoryReserve = 4096;
+
+void PrintOutOfMemory(TextScreen& screen) {
+  WriteLine(screen);
+  WriteLine(screen, "Out of memory");
+  WriteLine(screen, "Closing all files and exiting...");
+}
+
+// The end of a run that stops before comparing: after the answer n, or with
+// too few languages.
+int StopRun(SimilarityRun& run) {
+  ReleaseLanguages(run);
+  run.reportFile.Finish();
+  if (run.errors > 0)
+    WriteLine(run.screen, "Errors have been saved in file " + run.baseName + ".ERR");
+  return 0;
+}
+
+// The two largest vocabularies loaded at once, each with its character table.
+std::int32_t MemoryNeed(const SimilarityRun& run) {
+  return run.largest + kCharacterTableBytes + run.second + kCharacterTableBytes + kMemoryReserve;
+}
+
+void PrintMemoryRefusal(TextScreen& screen, std::int32_t need, std::int32_t budget) {
+  WriteLine(screen, "I need about " + std::to_string(need) + " bytes of free memory");
+  WriteLine(screen, "but I sense only " + std::to_string(budget));
+  WriteLine(screen, "Exiting....");
+}
+
+void PrintClosing(SimilarityRun& run) {
+  TextScreen& screen = run.screen;
+  const std::string& base = run.baseName;
+  GotoRC(screen, 1, 1);
+  ClearToEndOfLine(screen);
+  GotoRC(screen, GeometryOf(screen).pairLine, 1);
+  WriteLine(screen, "Lexicophonological similarities are in file " + base + ".LPP");
+  WriteLine(screen);
+  WriteLine(screen, "To view them issue the command:");
+  WriteLine(screen, "  FENKED " + base + ".LPP");
+  WriteLine(screen);
+  WriteLine(screen, "To classify the languages and reconstruct their tree:");
+  WriteLine(screen, "  FENKTREE " + base + ".LPP");
+  if (run.errors + run.warnings == 0) return;
+  WriteLine(screen);
+  if (run.errors > 0) {
+    WriteLine(screen, "Errors encountered reading " + base + ".LST: " + std::to_string(run.errors));
+  }
+  if (run.warnings > 0) {
+    WriteLine(screen, "Errors or warnings reading .VOC files: " + std::to_string(run.warnings));
+  }
+  WriteLine(screen, "They have been saved in file " + base + ".ERR");
+}
+
+}  // namespace
+
+int RunLpp(int argc, const char* const* argv, std::int32_t largestBlock, Terminal& terminal) {
+  TextScreen screen(terminal);
+  SimilarityRun run(screen);
+  WriteLine(screen);
+  run.memoryBudget = largestBlock;
+
+  std::ostringstream refusal;
+  const std::optional<std::string> baseName = ListArgument(argc, argv, kProgramName, refusal);
+  if (!baseName) {
+    WriteText(screen, refusal.str());
+    return 0;
+  }
+  run.baseName = *baseName;
+  WriteText(screen, "Reading " + run.baseName + ".LST...");
+  run.reportFile.Create(run.baseName + ".ERR");
+  if (!ReadStudyList(run)) {
+    PrintOutOfMemory(screen);
+    run.reportFile.Finish();
+    return 0;
+  }
+  if (run.errors > 0 && !AskToContinue(run)) return StopRun(run);
+  if (run.LanguageCount() < kFewestLanguages) {
+    WriteLine(screen, "Too few languages: " + std::to_string(run.LanguageCount()) +
+                          " (minimum: " + std::to_string(kFewestLanguages) + "). Exiting...");
+    WriteLine(screen);
+    return StopRun(run);
+  }
+
+  InitScreen(screen);
+  DrawProgressScreen(screen);
+  PercentageMatrix similarities;
+  CreateMatrix(similarities);
+  run.memoryBudget -= kSimilarityMatrixBytes;
+  const std::int32_t need = MemoryNeed(run);
+  if (run.memoryBudget < need) {
+    PrintMemoryRefusal(screen, need, run.memoryBudget);
+    // The cursor hidden for the progress screen must not stay hidden.
+    SetCursorShape(screen, screen.cursorAtStart);
+    return 0;
+  }
+
+  CompareAll(run, similarities);
+  WriteSimilarities(run, similarities);
+  ReleaseLanguages(run);
+  run.reportFile.Finish();
+  PrintClosing(run);
+  SetCursorShape(screen, screen.cursorAtStart);
+  return 0;
+}

@@ -1,0 +1,348 @@
+#include "lpp/lpp_program.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+#include "platform/io_error.h"
+#include "tests/support/lpp_run.h"
+
+namespace {
+
+constexpr std::int32_t kBudget = 200000;
+
+// A run of the program as main starts it, on the scripted terminal.
+int RunFenklpp(ScriptedTerminal& terminal, std::vector<std::string> arguments,
+               std::int32_t budget = kBudget) {
+  arguments.insert(arguments.begin(), "FENKLPP");
+  std::vector<const char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  return RunProgram(
+      [&] { return RunLpp(static_cast<int>(argv.size()), argv.data(), budget, terminal); });
+}
+
+void Type(ScriptedTerminal& terminal, const std::string& keys) {
+  for (char key : keys) {
+    terminal.AddBytes(std::string(1, key));
+    terminal.AddPause();
+  }
+}
+
+// Four vocabularies of 20 items of one or two symbols, whose similarities can
+// be worked out by hand: Beta follows Alpha symbol for symbol (100), Gamma
+// goes across both (0), Delta pairs two symbols with each of Alpha's and
+// Beta's (100) and goes across Gamma (0).
+void WriteFourLanguages() {
+  WriteVocabulary("ALPHA.VOC", "Alpha", 20, Joined(Repeated("x", 10), Repeated("y", 10)));
+  WriteVocabulary("BETA.VOC", "Beta", 20, Joined(Repeated("p", 10), Repeated("q", 10)));
+  WriteVocabulary("GAMMA.VOC", "Gamma", 20,
+                  Joined(Joined(Repeated("m", 5), Repeated("n", 5)),
+                         Joined(Repeated("m", 5), Repeated("n", 5))));
+  WriteVocabulary("DELTA.VOC", "Delta", 20, Joined(Repeated("ab (note)", 10), Repeated("c d", 10)));
+}
+
+const std::string kFourLanguagesMatrix =
+    "4 lists\r\nLexicophonological percentages\r\nAlpha\r\n"
+    "2 Beta\r\n 100\r\n3 Gamma\r\n   0   0\r\n4 Delta\r\n 100 100   0\r\n";
+
+// What stays on the screen after a run: the rows of the progress screen
+// under the closing lines.
+std::string ScreenAfterRun(const std::string& memory, const std::vector<std::string>& more) {
+  std::string text =
+      "\n" + memory + "\n\n\n\n\n\n    100% " + std::string(60, 'O') + "\n\n" +
+      "Lexicophonological similarities are in file STUDY.LPP\n\n"
+      "To view them issue the command:\n  FENKED STUDY.LPP\n\n"
+      "To classify the languages and reconstruct their tree:\n  FENKTREE STUDY.LPP\n";
+  for (const std::string& line : more) text += line + "\n";
+  return text;
+}
+
+}  // namespace
+
+TEST(RunLpp, ACleanStudy) {
+  ScratchDir scratch;
+  WriteFourLanguages();
+  WriteLines("STUDY.LST", {". four invented languages", "alpha", "beta", "gamma  the third",
+                           "delta.voc", "notes.txt"});
+  ScriptedTerminal terminal;
+  EXPECT_EQ(RunFenklpp(terminal, {"study"}), 0);
+
+  // The budget after the names (62 bytes) and the matrix (64,800), with the
+  // four vocabularies loaded for the last pair: 3 x (46 + 256) + 146 + 256.
+  EXPECT_EQ(terminal.console,
+            "\nReading STUDY.LST..." + ScreenAfterRun("Free memory: 133830  133830", {}));
+  EXPECT_EQ(ReadBytes("STUDY.LPP"), kFourLanguagesMatrix);
+  EXPECT_FALSE(Exists("STUDY.ERR"));
+  EXPECT_TRUE(terminal.closed);
+  EXPECT_EQ(terminal.ShownCursor().shape, 0x76);  // the cursor shape of the start again
+  EXPECT_TRUE(terminal.tones.empty());
+}
+
+TEST(RunLpp, ErrorsWarningsAndTheAnswerYes) {
+  ScratchDir scratch;
+  WriteFourLanguages();
+  WriteVocabulary("EPS.VOC", "Epsilon", 150, Repeated("w", 150));
+  // Nineteen of twenty item lines: item 20 is padded as missing. Zeta then
+  // meets each of the others over items 1 .. 19, where some cells are
+  // expected fewer than 5 times (65 with Alpha, Beta and Delta, 5 with Gamma).
+  WriteVocabulary("ZETA.VOC", "Zeta", 20, Joined(Repeated("x", 10), Repeated("y", 9)));
+  WriteLines("STUDY.LST", {"alpha", "ghost", "beta", "gamma", "eps", "delta", "zeta"});
+  ScriptedTerminal terminal;
+  Type(terminal, "  y");
+  EXPECT_EQ(RunFenklpp(terminal, {"study.lst"}), 0);
+  EXPECT_EQ(terminal.KeysLeft(), 0u);
+
+  EXPECT_EQ(terminal.console,
+            "\nReading STUDY.LST...\n"
+            "GHOST not found   Press a key \n"
+            "EPS skipped. Wrong number of items: 150   Press a key \n"
+            "2 errors encountered. Continue (y/n)? \n" +
+                ScreenAfterRun("Free memory: 133517  133517",
+                               {"", "Errors encountered reading STUDY.LST: 2",
+                                "Errors or warnings reading .VOC files: 1",
+                                "They have been saved in file STUDY.ERR"}));
+  EXPECT_EQ(ReadBytes("STUDY.LPP"),
+            "5 lists\r\nLexicophonological percentages\r\nAlpha\r\n"
+            "2 Beta\r\n 100\r\n3 Gamma\r\n   0   0\r\n4 Delta\r\n 100 100   0\r\n"
+            "5 Zeta\r\n  65  65   5  65\r\n");
+  EXPECT_EQ(ReadBytes("STUDY.ERR"),
+            "GHOST not found\r\n"
+            "EPS skipped. Wrong number of items: 150\r\n"
+            "ZETA.VOC is short: 19 items.\r\n");
+  EXPECT_EQ(terminal.tones.size(), 6u);
+}
+
+TEST(RunLpp, TheAnswerNo) {
+  ScratchDir scratch;
+  WriteFourLanguages();
+  WriteLines("STUDY.LST", {"alpha", "ghost", "beta", "gamma"});
+  ScriptedTerminal terminal;
+  Type(terminal, " n");
+  EXPECT_EQ(RunFenklpp(terminal, {"study"}), 0);
+  EXPECT_EQ(terminal.console,
+            "\nReading STUDY.LST...\n"
+            "GHOST not found   Press a key \n"
+            "1 error encountered. Continue (y/n)? \n"
+            "Errors have been saved in file STUDY.ERR\n");
+  EXPECT_EQ(ReadBytes("STUDY.ERR"), "GHOST not found\r\n");
+  EXPECT_FALSE(Exists("STUDY.LPP"));
+  EXPECT_FALSE(terminal.opened);
+}
+
+TEST(RunLpp, TooFewLanguages) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> list;
+    std::string keys;
+    const char* console;
+    bool errorFile;
+  };
+  const Case cases[] = {
+      {"two, no error",
+       {"alpha", "beta"},
+       "",
+       "\nReading STUDY.LST...Too few languages: 2 (minimum: 3). Exiting...\n\n",
+       false},
+      {"an empty list",
+       {},
+       "",
+       "\nReading STUDY.LST...Too few languages: 0 (minimum: 3). Exiting...\n\n",
+       false},
+      {"two and an error",
+       {"alpha", "ghost", "beta"},
+       " y",
+       "\nReading STUDY.LST...\n"
+       "GHOST not found   Press a key \n"
+       "1 error encountered. Continue (y/n)? \n"
+       "Too few languages: 2 (minimum: 3). Exiting...\n\n"
+       "Errors have been saved in file STUDY.ERR\n",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    WriteFourLanguages();
+    WriteLines("STUDY.LST", c.list);
+    ScriptedTerminal terminal;
+    Type(terminal, c.keys);
+    EXPECT_EQ(RunFenklpp(terminal, {"study"}), 0);
+    EXPECT_EQ(terminal.console, c.console);
+    EXPECT_EQ(Exists("STUDY.ERR"), c.errorFile);
+    EXPECT_FALSE(Exists("STUDY.LPP"));
+    EXPECT_FALSE(terminal.opened);
+  }
+}
+
+TEST(RunLpp, TooLittleMemory) {
+  // The need: 146 + 256 + 46 + 256 + 4096 = 4800 bytes after the names and the matrix.
+  const std::int32_t enough = 62 + 64800 + 4800;
+  {
+    ScratchDir scratch;
+    WriteFourLanguages();
+    WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
+    ScriptedTerminal terminal;
+    EXPECT_EQ(RunFenklpp(terminal, {"study"}, enough - 1), 0);
+    EXPECT_EQ(terminal.console,
+              "\nReading STUDY.LST...Be patient: this might take a while...\n"
+              "Free memory: I need about 4800 bytes of free memory\n"
+              "but I sense only 4799\n"
+              "Exiting....\n\n\n\n"
+              "         " +
+                  std::string(60, '-') + "\n");
+    EXPECT_EQ(terminal.ShownCursor().shape, 0x76);
+    EXPECT_FALSE(Exists("STUDY.LPP"));
+    EXPECT_FALSE(Exists("STUDY.ERR"));
+  }
+  {
+    ScratchDir scratch;
+    WriteFourLanguages();
+    WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
+    ScriptedTerminal terminal;
+    EXPECT_EQ(RunFenklpp(terminal, {"study"}, enough), 0);
+    EXPECT_EQ(ReadBytes("STUDY.LPP"), kFourLanguagesMatrix);
+  }
+  {
+    // The names themselves do not fit.
+    ScratchDir scratch;
+    WriteFourLanguages();
+    WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
+    ScriptedTerminal terminal;
+    EXPECT_EQ(RunFenklpp(terminal, {"study"}, 16 + 14 + 10), 0);
+    EXPECT_EQ(terminal.console,
+              "\nReading STUDY.LST...\nOut of memory\nClosing all files and exiting...\n");
+    EXPECT_FALSE(Exists("STUDY.ERR"));
+    EXPECT_FALSE(terminal.opened);
+  }
+}
+
+TEST(RunLpp, SeveralBlocksWriteTheSameFileAsOne) {
+  ScratchDir scratch;
+  std::mt19937 random(2024);
+  std::vector<std::string> list;
+  for (int i = 1; i <= 7; ++i) {
+    WriteVocabulary("V" + std::to_string(i) + ".VOC", "Language " + std::to_string(i), 300,
+                    RandomItems(random, 300, 8, 6));
+    list.push_back("v" + std::to_string(i));
+  }
+  WriteLines("STUDY.LST", list);
+  PairLineRecorder plenty;
+  ASSERT_EQ(RunFenklpp(plenty, {"study"}), 0);
+  const std::string oneBlock = ReadBytes("STUDY.LPP");
+  // Just the need, which leaves room for three vocabularies at a time.
+  const auto textSize = static_cast<std::int32_t>(ReadBytes("V1.VOC").size()) - (10 + 300);
+  const std::int32_t names = 7 * (7 + 11);
+  const std::int32_t need = 2 * (textSize + 256) + 4096;
+  PairLineRecorder tight;
+  ASSERT_EQ(RunFenklpp(tight, {"study"}, names + 64800 + need), 0);
+  EXPECT_EQ(ReadBytes("STUDY.LPP"), oneBlock);
+  ASSERT_EQ(tight.pairs.size(), 21u + 1);  // the last frame shows the closing line
+  // After (4, 1) and (4, 2), 5 is streamed past the block 1 .. 3; in one
+  // block 4 meets 3 first.
+  EXPECT_EQ(tight.pairs[5], "Language 5 vs Language 1");
+  EXPECT_EQ(plenty.pairs[5], "Language 4 vs Language 3");
+  EXPECT_NE(tight.console.find("    100% " + std::string(60, 'O')), std::string::npos);
+}
+
+TEST(RunLpp, WrongVideoMode) {
+  ScratchDir scratch;
+  WriteFourLanguages();
+  WriteLines("STUDY.LST", {"alpha", "beta", "gamma"});
+  ScriptedTerminal terminal({0, 25, 80, 0x76});
+  EXPECT_EQ(RunFenklpp(terminal, {"study"}), 1);
+  EXPECT_EQ(terminal.console, "\nReading STUDY.LST...Wrong video mode !  Halting...\n");
+  EXPECT_FALSE(Exists("STUDY.ERR"));
+  EXPECT_FALSE(Exists("STUDY.LPP"));
+}
+
+TEST(RunLpp, BadInputEndsInAReportNotACrash) {
+  // Every byte that can stand inside a line; 1Ah ends a text file.
+  std::string everyByte;
+  for (int b = 0; b < 256; ++b) {
+    if (b != '\r' && b != '\n' && b != 0x1A) everyByte.push_back(static_cast<char>(b));
+  }
+  std::mt19937 random(99);
+  std::string noise;
+  for (int k = 0; k < 4000; ++k) noise.push_back(static_cast<char>(random() % 256));
+  const std::string longLine(60000, 'k');
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> files;
+    int exitCode;
+    const char* matrixStart;  // the .LPP begins so; "" for no .LPP
+  };
+  const Case cases[] = {
+      {"a list of binary bytes",
+       {{"STUDY.LST", "alpha\r\nbeta\r\ngamma\r\n" + noise}},
+       0,
+       "3 lists\r\n"},
+      {"vocabularies of every byte value",
+       {{"STUDY.LST", "alpha\r\nb1\r\nb2\r\n"},
+        {"B1.VOC", "Bytes\r\n20\r\n" + everyByte + "\r\n" + everyByte + everyByte + "\r\n"},
+        {"B2.VOC", "Bytes " + everyByte + "\r\n20\r\n" + noise + "\r\n"}},
+       0,
+       "3 lists\r\nLexicophonological percentages\r\nAlpha\r\n2 Bytes\r\n"},
+      {"lines of any length",
+       {{"STUDY.LST", std::string(100000, 'l') + "\r\n" + std::string(300, ' ') +
+                          "x\r\nalpha\r\nlong\r\nbeta\r\n"},
+        {"LONG.VOC", std::string(1000, 'N') + "\r\n20\r\n" + longLine + "\r\n(" +
+                         longLine.substr(0, 4000) + "\r\n"}},
+       0,
+       "3 lists\r\nLexicophonological percentages\r\nAlpha\r\n2 NNNNNNNN"},
+      {"a count that is not a number",
+       {{"STUDY.LST", "alpha\r\nbad\r\n"}, {"BAD.VOC", "Bad\r\ntwenty\r\n"}},
+       106,
+       ""},
+      {"a vocabulary that is a folder",
+       {{"STUDY.LST", "alpha\r\nbeta\r\nfolder\r\ngamma\r\n"}, {"FOLDER.VOC/x", ""}},
+       0,
+       "3 lists\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    WriteFourLanguages();
+    for (const auto& [name, bytes] : c.files) WriteBytes(name, bytes);
+    ScriptedTerminal terminal;
+    for (int k = 0; k < 2000; ++k) Type(terminal, " ");
+    Type(terminal, "y");
+    EXPECT_EQ(RunFenklpp(terminal, {"study"}), c.exitCode);
+    const std::string matrix = Exists("STUDY.LPP") ? ReadBytes("STUDY.LPP") : "";
+    EXPECT_EQ(matrix.substr(0, std::string(c.matrixStart).size()), c.matrixStart);
+  }
+}
+
+TEST(RunLpp, AListOfTenThousandEntries) {
+  ScratchDir scratch;
+  // Words of symbols that always go together: a vocabulary against itself gives 100.
+  WriteVocabulary("A.VOC", "A", 40, Joined(Repeated("ka", 20), Repeated("ti", 20)));
+  WriteLines("STUDY.LST", Repeated("a", 10000));
+  ScriptedTerminal terminal;
+  for (int k = 0; k < 10000 - 180; ++k) Type(terminal, " ");
+  Type(terminal, "y");
+  EXPECT_EQ(RunFenklpp(terminal, {"study"}), 0);
+  EXPECT_EQ(terminal.KeysLeft(), 0u);
+  const std::string matrix = ReadBytes("STUDY.LPP");
+  EXPECT_EQ(matrix.substr(0, 11), "180 lists\r\n");
+  EXPECT_NE(matrix.find("180 A\r\n 100 100"), std::string::npos);
+  EXPECT_EQ(matrix.find("   0"), std::string::npos);
+  const std::string errors = ReadBytes("STUDY.ERR");
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 10000 - 180);
+  EXPECT_NE(terminal.console.find("Errors encountered reading STUDY.LST: 9820\n"),
+            std::string::npos);
+}
+
+TEST(RunLpp, ATerminalOfAnySize) {
+  for (TerminalFacts facts : {TerminalFacts{3, 3, 20, 0x76}, TerminalFacts{7, 1, 1, 0xCB},
+                              TerminalFacts{3, 60, 80, 0x76}}) {
+    SCOPED_TRACE(std::to_string(facts.rows) + " x " + std::to_string(facts.columns));
+    ScratchDir scratch;
+    WriteFourLanguages();
+    WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
+    ScriptedTerminal terminal(facts);
+    EXPECT_EQ(RunFenklpp(terminal, {"study"}), 0);
+    EXPECT_EQ(ReadBytes("STUDY.LPP"), kFourLanguagesMatrix);
+    EXPECT_EQ(terminal.ShownCursor().shape, facts.cursorShape);
+  }
+}

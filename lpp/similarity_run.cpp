@@ -1,0 +1,97 @@
+#include "lpp/similarity_run.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::size_t kSubjectLength = 20;
+constexpr std::size_t kMessageLength = 80;
+constexpr std::size_t kSuffixLength = 20;
+constexpr std::string_view kPressAKey = "   Press a key ";
+
+std::string ReportLine(std::string_view subject, std::string_view message, std::int32_t number,
+                       std::string_view suffix) {
+  std::string line(subject.substr(0, kSubjectLength));
+  line += message.substr(0, kMessageLength);
+  if (number >= 0) line += std::to_string(number);
+  line += suffix.substr(0, kSuffixLength);
+  return line;
+}
+
+}  // namespace
+
+ReportFile::~ReportFile() {
+  try {
+    Finish();
+  } catch (...) {
+    // Unwinding already reports a failure; the leftover file is harmless.
+  }
+}
+
+void ReportFile::Create(std::string fileName) {
+  name_ = std::move(fileName);
+  used_ = false;
+  file_.Create(name_);
+}
+
+void ReportFile::WriteLine(std::string_view line) {
+  file_.WriteLine(line);
+  used_ = true;
+}
+
+void ReportFile::Finish() {
+  if (!file_.IsOpen()) return;
+  file_.Close();
+  if (!used_) RemoveIfPresent(name_);
+}
+
+Language& SimilarityRun::At(int i) {
+  if (i < 1 || i > LanguageCount()) {
+    std::fprintf(stderr, "internal error: language %d outside the table\n", i);
+    std::abort();
+  }
+  return languages[static_cast<std::size_t>(i - 1)];
+}
+
+void Report(SimilarityRun& run, ReportKind kind, std::string_view subject, std::string_view message,
+            std::int32_t number, std::string_view suffix) {
+  const std::string line = ReportLine(subject, message, number, suffix);
+  if (kind == ReportKind::kError) {
+    TextScreen& screen = run.screen;
+    Beep(screen);
+    LowBeep(screen);
+    Beep(screen);
+    // The first report ends the line that still says which list is read.
+    if (run.errors == 0) WriteLine(screen);
+    WriteText(screen, line + std::string(kPressAKey));
+    GetKey(screen);
+    while (KeyPressed(screen)) GetKey(screen);
+    WriteLine(screen);
+  }
+  run.reportFile.WriteLine(line);
+  if (kind == ReportKind::kError) {
+    ++run.errors;
+  } else {
+    ++run.warnings;
+  }
+}
+
+bool StoreText(SimilarityRun& run, std::string_view text, std::string& copy) {
+  const std::int32_t bytes = static_cast<std::int32_t>(text.size()) + 1;
+  if (run.memoryBudget < bytes) {
+    run.outOfMemory = true;
+    return false;
+  }
+  copy.assign(text);
+  run.memoryBudget -= bytes;
+  return true;
+}
+
+void ReleaseLanguages(SimilarityRun& run) {
+  for (auto language = run.languages.rbegin(); language != run.languages.rend(); ++language) {
+    run.memoryBudget +=
+        static_cast<std::int32_t>(language->name.size() + language->fileName.size()) + 2;
+  }
+  run.languages.clear();
+}

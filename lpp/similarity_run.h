@@ -1,0 +1,110 @@
+// The state of one run of the similarity program, shared by its stages: the
+// language table that the study list fills, the memory budget that every
+// allocation of the run is taken off, and the error file with its reports.
+//
+// Error file (base name + ".ERR"), CR LF lines, one per report in the order
+// of the reports: the subject, the message, the number when there is one and
+// the suffix, e.g.
+//   HINDI not found
+//   BIG skipped. Too large: 65537 bytes (max: 65536).
+//   DATA\URDU.VOC is short: 95 items.
+// The file is made anew by every run and removed again when the run ends
+// without a report, however it ends.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/text_screen.h"
+#include "common/vocabulary_files.h"
+#include "platform/text_file.h"
+
+constexpr int kMaxLanguages = 180;
+constexpr ItemCountRange kLppItemRange{10, 2000};
+// Bytes of a language's character table, taken off the budget with its items.
+constexpr std::int32_t kCharacterTableBytes = 256;
+
+// A vocabulary in memory, coded symbol by symbol. Every character of the
+// language gets a code 1 .. 121, in the order in which the characters first
+// appear in its file (from the 121st distinct character on, all share 121).
+// The item block holds items 1 .. n one after another, each its codes
+// followed by a byte 0; an item without a word is the marker 122 alone.
+struct LoadedVocabulary {
+  std::vector<std::uint8_t> items;                 // the item block
+  std::array<std::uint8_t, 256> characterTable{};  // byte of the file -> code, 0 not seen yet
+  std::uint8_t codeCount = 0;                      // codes given so far
+  std::int32_t charged = 0;                        // bytes taken off the budget for it
+};
+
+struct Language {
+  std::string fileName;  // directory part + name part + ".VOC"
+  std::string name;      // line 1 of the vocabulary file
+  // The file's size less its name line and n: what the coded items take.
+  std::int32_t textSize = 0;
+  std::optional<LoadedVocabulary> loaded;  // only while the language is loaded
+};
+
+// The error file: created when the run starts, and gone again at the end of a
+// run that reported nothing (also when an I/O error or a halt unwinds).
+class ReportFile {
+ public:
+  ReportFile() = default;
+  ~ReportFile();
+  ReportFile(const ReportFile&) = delete;
+  ReportFile& operator=(const ReportFile&) = delete;
+
+  void Create(std::string fileName);
+  void WriteLine(std::string_view line);
+  // Closes the file; removes it when no line was written.
+  void Finish();
+
+ private:
+  TextWriter file_;
+  std::string name_;
+  bool used_ = false;
+};
+
+enum class ReportKind { kError, kWarning };
+
+struct SimilarityRun {
+  explicit SimilarityRun(TextScreen& runScreen) : screen(runScreen) {}
+
+  TextScreen& screen;
+  std::string baseName;
+  std::vector<Language> languages;  // languages 1 .. L, in list order
+  std::int16_t items = 0;           // n, fixed by the first vocabulary taken
+  std::int32_t largest = 0;         // the largest and second largest text size
+  std::int32_t second = 0;
+  // Bytes the run may still allocate: starts as the largest free block and
+  // follows every allocation and release of the run.
+  std::int32_t memoryBudget = 0;
+  bool outOfMemory = false;  // a name did not fit in the budget
+
+  ReportFile reportFile;
+  // Reports made so far. Counted in 32 bits: a count that wrapped to 0 would
+  // pass a long list of errors off as a clean one.
+  std::uint32_t errors = 0;
+  std::uint32_t warnings = 0;
+
+  int LanguageCount() const { return static_cast<int>(languages.size()); }
+  // Language i, 1 <= i <= L.
+  Language& At(int i);
+};
+
+// One error or warning. An error sounds the alarm, shows the report on the
+// console and waits for a key; both go to the error file. The subject is cut
+// to 20 characters, the message to 80 and the suffix to 20; a negative number
+// means the report has none.
+void Report(SimilarityRun& run, ReportKind kind, std::string_view subject, std::string_view message,
+            std::int32_t number, std::string_view suffix);
+
+// A copy of the text, when the budget holds its length + 1 bytes: they are
+// taken off the budget. Else sets outOfMemory and answers false.
+bool StoreText(SimilarityRun& run, std::string_view text, std::string& copy);
+
+// Releases the names in reverse order, giving their bytes back to the budget.
+void ReleaseLanguages(SimilarityRun& run);

@@ -1,0 +1,109 @@
+#include "lpp/study_list.h"
+
+#include <limits>
+
+#include "platform/dos_names.h"
+
+namespace {
+
+constexpr std::string_view kNotFound = " not found";
+constexpr std::string_view kTooManyLanguages = " skipped. Too many languages (max: 180).";
+constexpr std::string_view kTooLarge = " skipped. Too large: ";
+constexpr std::string_view kTooLargeSuffix = " bytes (max: 65536).";
+constexpr std::string_view kTooFewItems = " skipped. Too few items: ";
+constexpr std::string_view kTooManyItems = " skipped. Too many items: ";
+constexpr std::string_view kWrongItems = " skipped. Wrong number of items: ";
+constexpr std::string_view kContinue = " encountered. Continue (y/n)? ";
+
+constexpr std::int32_t kNoNumber = -1;
+
+std::int32_t Saturated32(std::int64_t value) {
+  constexpr std::int64_t kHighest = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(value > kHighest ? kHighest : value);
+}
+
+void ReportError(SimilarityRun& run, std::string_view subject, std::string_view message,
+                 std::int32_t number = kNoNumber, std::string_view suffix = {}) {
+  Report(run, ReportKind::kError, subject, message, number, suffix);
+}
+
+// Why a vocabulary whose header does not fit the study is skipped: by its
+// declared count, the range first.
+void ReportItemCount(SimilarityRun& run, std::string_view name, std::int16_t declared) {
+  if (declared < kLppItemRange.lowest) {
+    ReportError(run, name, kTooFewItems, declared);
+  } else if (declared > kLppItemRange.highest) {
+    ReportError(run, name, kTooManyItems, declared);
+  } else {
+    ReportError(run, name, kWrongItems, declared);
+  }
+}
+
+void CountTextSize(SimilarityRun& run, std::int32_t textSize) {
+  if (textSize > run.largest) {
+    run.second = run.largest;
+    run.largest = textSize;
+  } else if (textSize > run.second) {
+    run.second = textSize;
+  }
+}
+
+std::uint8_t UpperCase(std::uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+bool ReadStudyList(SimilarityRun& run) {
+  run.languages.clear();
+  run.items = 0;
+  run.largest = 0;
+  run.second = 0;
+  for (const std::string& file : ListEntries(run.baseName)) {
+    // Reports name the vocabulary by its name part alone.
+    const std::string name = SplitDosName(file).name;
+    if (!FileExists(file)) {
+      ReportError(run, name, kNotFound);
+      continue;
+    }
+    const std::int64_t size = FileSizeOf(file);
+    if (run.LanguageCount() >= kMaxLanguages) {
+      ReportError(run, name, kTooManyLanguages);
+      continue;
+    }
+    if (size > kMaxVocabularyBytes) {
+      ReportError(run, name, kTooLarge, Saturated32(size), kTooLargeSuffix);
+      continue;
+    }
+    const VocabularyHeader header = ReadVocabularyHeader(file);
+    if (!TakesPart(header, kLppItemRange, run.items)) {
+      ReportItemCount(run, name, header.itemCount);
+      continue;
+    }
+    Language language;
+    if (!StoreText(run, file, language.fileName) || !StoreText(run, header.name, language.name)) {
+      return false;
+    }
+    language.textSize = static_cast<std::int32_t>(size) -
+                        (static_cast<std::int32_t>(header.name.size()) + run.items);
+    CountTextSize(run, language.textSize);
+    run.languages.push_back(std::move(language));
+  }
+  return true;
+}
+
+bool AskToContinue(SimilarityRun& run) {
+  TextScreen& screen = run.screen;
+  WriteText(screen, std::to_string(run.errors) + (run.errors == 1 ? " error" : " errors") +
+                        std::string(kContinue));
+  std::uint8_t answer = 0;
+  while (answer != 'Y' && answer != 'N') {
+    answer = UpperCase(ReadKey(screen));
+    if (KeyPressed(screen)) {
+      ReadKey(screen);
+      answer = 0;
+    }
+  }
+  WriteLine(screen);
+  return answer == 'Y';
+}

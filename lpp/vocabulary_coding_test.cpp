@@ -1,0 +1,220 @@
+#include "lpp/vocabulary_coding.h"
+
+#include <gtest/gtest.h>
+
+#include "lpp/study_list.h"
+#include "tests/support/lpp_run.h"
+
+namespace {
+
+std::vector<std::uint8_t> Block(std::initializer_list<int> bytes) {
+  std::vector<std::uint8_t> block;
+  for (int b : bytes) block.push_back(static_cast<std::uint8_t>(b));
+  return block;
+}
+
+std::vector<std::uint8_t> Word(const LoadedVocabulary& vocabulary, int item) {
+  std::int32_t position = 1;
+  std::span<const std::uint8_t> word;
+  for (int k = 1; k <= item; ++k) word = NextWord(vocabulary, position);
+  return {word.begin(), word.end()};
+}
+
+// A study of one vocabulary V.VOC (and two more, so that the list is a study)
+// read through the list, as a run reads it.
+void ReadStudy(LppRunFixture& f, int declared, const std::vector<std::string>& items) {
+  WriteVocabulary("V.VOC", "Vee", declared, items);
+  WriteLines("STUDY.LST", {"v"});
+  f.CreateErrorFile();
+  ASSERT_TRUE(ReadStudyList(f.run));
+  ASSERT_EQ(f.run.errors, 0u);
+}
+
+}  // namespace
+
+TEST(Normalise, RemarksBlanksAndMissingForms) {
+  struct Case {
+    const char* line;
+    const char* word;
+  };
+  const Case cases[] = {
+      {"maison (house)", "maison"},
+      {"(chien)", ""},
+      {"la maison", "lamaison"},
+      {"a(b(c)d)e", "ad)e"},      // remarks do not nest: the first ")" ends one
+      {"ab)c", "ab)c"},           // a ")" without "(" is a symbol
+      {"ab (open remark", "ab"},  // an unclosed remark runs to the end
+      {"a\tb  c", "abc"},
+      {"*", "*"},
+      {"* mot", "*"},
+      {"*\tmot", "*"},
+      {"*mot", "*mot"},  // no blank after the asterisk: the word keeps it (and is missing)
+      {" *", "*"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(Normalise(c.line), c.word);
+  }
+}
+
+TEST(AddItem, CodesInOrderOfFirstAppearance) {
+  LoadedVocabulary vocabulary;
+  EXPECT_FALSE(AddItem(vocabulary, "pata"));
+  EXPECT_FALSE(AddItem(vocabulary, "tap (a remark)"));
+  EXPECT_FALSE(AddItem(vocabulary, "Pa"));  // case matters: P is a new symbol
+  EXPECT_EQ(vocabulary.items, Block({1, 2, 3, 2, 0, 3, 2, 1, 0, 4, 2, 0}));
+  EXPECT_EQ(vocabulary.codeCount, 4);
+  EXPECT_EQ(vocabulary.characterTable['p'], 1);
+  EXPECT_EQ(vocabulary.characterTable['P'], 4);
+}
+
+TEST(AddItem, ItemsWithoutWordAreTheMarker) {
+  for (const char* line : {"*", "* loan", "*loan", "(chien)", "", "  "}) {
+    SCOPED_TRACE(line);
+    LoadedVocabulary vocabulary;
+    EXPECT_TRUE(AddItem(vocabulary, line));
+    EXPECT_EQ(vocabulary.items, Block({122, 0}));
+    EXPECT_EQ(vocabulary.codeCount, 0);
+  }
+}
+
+TEST(AddItem, FromTheHundredAndTwentyFirstCharacterOnAllShareOneCode) {
+  LoadedVocabulary vocabulary;
+  std::string word;
+  for (int c = 0; c < 130; ++c) word.push_back(static_cast<char>(0x80 + c));
+  AddItem(vocabulary, word);
+  ASSERT_EQ(vocabulary.items.size(), 131u);
+  for (int c = 0; c < 120; ++c) EXPECT_EQ(vocabulary.items[static_cast<std::size_t>(c)], c + 1);
+  for (int c = 120; c < 130; ++c) EXPECT_EQ(vocabulary.items[static_cast<std::size_t>(c)], 121);
+  EXPECT_EQ(vocabulary.codeCount, 121);
+}
+
+TEST(LoadVocabulary, PaddingAndWarnings) {
+  struct Case {
+    const char* what;
+    int declared;
+    std::vector<std::string> items;
+    const char* errorFile;
+  };
+  const std::vector<std::string> none;
+  const Case cases[] = {
+      {"95 of 100 item lines", 100, Repeated("ka", 95), "V.VOC is short: 95 items.\r\n"},
+      {"20 of 100 missing", 100, Joined(Repeated("*", 20), Repeated("ka", 80)), ""},
+      {"21 of 100 missing", 100, Joined(Repeated("(loan)", 21), Repeated("ka", 79)),
+       "V.VOC: many loanword or missing items (21)\r\n"},
+      // 19 of the 95 read are missing: the 5 padded items do not count.
+      {"19 of 95 missing", 100, Joined(Repeated("*", 19), Repeated("ka", 76)),
+       "V.VOC is short: 95 items.\r\n"},
+      // The one line read from a file that has ended is item 1, missing.
+      {"no item lines", 100, none,
+       "V.VOC is short: 1 items.\r\nV.VOC: many loanword or missing items (1)\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LppRunFixture f;
+    ReadStudy(f, c.declared, c.items);
+    ASSERT_TRUE(LoadVocabulary(f.run, 1));
+    const LoadedVocabulary& vocabulary = *f.run.At(1).loaded;
+    EXPECT_EQ(Word(vocabulary, 1),
+              c.items.empty() || c.items[0] != "ka" ? Block({122}) : Block({1, 2}));
+    EXPECT_EQ(Word(vocabulary, 100), c.items.size() < 100 ? Block({122}) : Block({1, 2}));
+    f.run.reportFile.Finish();
+    EXPECT_EQ(ReadBytes("STUDY.ERR"), c.errorFile);
+    EXPECT_EQ(f.run.errors, 0u);
+    EXPECT_TRUE(f.terminal.console.empty());  // warnings go to the error file only
+  }
+}
+
+TEST(LoadVocabulary, TakesItsBytesOffTheBudgetAndGivesThemBack) {
+  LppRunFixture f;
+  ReadStudy(f, 10, Repeated("abc", 10));
+  const std::int32_t textSize = f.run.At(1).textSize;
+  EXPECT_EQ(textSize, static_cast<std::int32_t>(ReadBytes("V.VOC").size()) - 3 - 10);
+
+  f.run.memoryBudget = textSize + 256;
+  ASSERT_TRUE(LoadVocabulary(f.run, 1));
+  EXPECT_EQ(f.run.memoryBudget, 0);
+  EXPECT_EQ(f.run.At(1).loaded->items.size(), 40u);  // 3 codes and a 0 per item
+  UnloadVocabulary(f.run, 1);
+  EXPECT_FALSE(f.run.At(1).loaded);
+  EXPECT_EQ(f.run.memoryBudget, textSize + 256);
+
+  // One byte short of the largest text size + 256: nothing is allocated.
+  f.run.memoryBudget = textSize + 255;
+  EXPECT_FALSE(LoadVocabulary(f.run, 1));
+  EXPECT_FALSE(f.run.At(1).loaded);
+  EXPECT_EQ(f.run.memoryBudget, textSize + 255);
+}
+
+TEST(LoadVocabulary, LoadedAgainGivesTheSameCodesAndRepeatsItsWarnings) {
+  LppRunFixture f;
+  ReadStudy(f, 12, {"kat", "tak", "*"});
+  ASSERT_TRUE(LoadVocabulary(f.run, 1));
+  const std::vector<std::uint8_t> first = f.run.At(1).loaded->items;
+  UnloadVocabulary(f.run, 1);
+  ASSERT_TRUE(LoadVocabulary(f.run, 1));
+  EXPECT_EQ(f.run.At(1).loaded->items, first);
+  f.run.reportFile.Finish();
+  const std::string warnings =
+      "V.VOC is short: 3 items.\r\nV.VOC: many loanword or missing items (1)\r\n";
+  EXPECT_EQ(ReadBytes("STUDY.ERR"), warnings + warnings);
+  EXPECT_EQ(f.run.warnings, 4u);
+}
+
+TEST(LoadVocabulary, TheItemBlockHoldsEveryItemWhenTheTextSizeFallsShort) {
+  struct Case {
+    const char* what;
+    std::string file;
+  };
+  std::string lfOnly = "Vee\n10\n";
+  for (int k = 0; k < 10; ++k) lfOnly += k % 2 == 0 ? "ab\n" : "ba\n";
+  const Case cases[] = {
+      // A text size below 0: 2000 items declared, two given.
+      {"far shorter than declared", VocabularyText("Vee", 2000, {"ab", "ba"})},
+      // Lines ending in one byte leave no room for the bytes 0.
+      {"LF line ends", lfOnly},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LppRunFixture f;
+    WriteBytes("V.VOC", c.file);
+    WriteLines("STUDY.LST", {"v"});
+    f.CreateErrorFile();
+    ASSERT_TRUE(ReadStudyList(f.run));
+    const std::int32_t budget = f.run.memoryBudget;
+    ASSERT_TRUE(LoadVocabulary(f.run, 1));
+    const LoadedVocabulary& vocabulary = *f.run.At(1).loaded;
+    std::int32_t position = 1;
+    for (int k = 1; k <= f.run.items; ++k) NextWord(vocabulary, position);
+    EXPECT_EQ(position, static_cast<std::int32_t>(vocabulary.items.size()) + 1);
+    EXPECT_EQ(Word(vocabulary, 2), Block({2, 1}));
+    // The budget follows the block as it grew.
+    EXPECT_EQ(budget - f.run.memoryBudget,
+              static_cast<std::int32_t>(vocabulary.items.size()) + 256);
+    UnloadVocabulary(f.run, 1);
+    EXPECT_EQ(f.run.memoryBudget, budget);
+  }
+}
+
+TEST(LoadVocabulary, EveryByteValueIsASymbol) {
+  std::vector<std::string> items;
+  std::string line;
+  for (int b = 0; b < 256; ++b) {
+    // Line ends and the end-of-file byte cannot stand inside a line.
+    if (b == '\r' || b == '\n' || b == 0x1A) continue;
+    line.push_back(static_cast<char>(b));
+    if (line.size() == 25) {
+      items.push_back(line);
+      line.clear();
+    }
+  }
+  items.push_back(line);
+  LppRunFixture f;
+  ReadStudy(f, 11, items);
+  ASSERT_TRUE(LoadVocabulary(f.run, 1));
+  const LoadedVocabulary& vocabulary = *f.run.At(1).loaded;
+  EXPECT_EQ(vocabulary.codeCount, 121);
+  EXPECT_EQ(vocabulary.characterTable[0], 1);  // the byte 0 is a symbol like any other
+  for (std::uint8_t code : Word(vocabulary, 11)) EXPECT_EQ(code, 121);
+}
