@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/io_error.h"
+#include "tests/support/io_failure.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -154,12 +155,7 @@ TEST(ReadTriangular, RefusesMoreLanguagesThanTheTableAndFailsOnShortFiles) {
     EXPECT_EQ(failure.fileName, "SHORT.PC");
   }
   WriteBytes("BAD.PC", "3 lists\r\n% x\r\nA\r\n2 B\r\n 5\r\n3 C\r\n 6 x7\r\n");
-  try {
-    ReadTriangular(matrix, names, "BAD.PC");
-    FAIL() << "no failure";
-  } catch (const IoFailure& failure) {
-    EXPECT_EQ(failure.number, 106);
-  }
+  EXPECT_EQ(IoFailureNumber([&] { ReadTriangular(matrix, names, "BAD.PC"); }), 106);
 }
 
 TEST(Square, KindLWithItsCellsAcrossLine) {

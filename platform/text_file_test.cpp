@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/io_error.h"
+#include "tests/support/io_failure.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -14,15 +15,6 @@ std::vector<std::string> AllLines(const std::string& bytes, std::size_t limit = 
   std::string line;
   while (reader.ReadLine(line, limit)) lines.push_back(line);
   return lines;
-}
-
-int FailureNumber(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const IoFailure& failure) {
-    return failure.number;
-  }
-  return 0;
 }
 
 }  // namespace
@@ -63,7 +55,7 @@ TEST(TextReader, NumbersInFreeFormat) {
   EXPECT_EQ(reader.ReadInt16(), 32767);
   std::int16_t value = 0;
   EXPECT_FALSE(reader.TryReadInt16(value));
-  EXPECT_EQ(FailureNumber([&] { reader.ReadInt16(); }), 100);
+  EXPECT_EQ(IoFailureNumber([&] { reader.ReadInt16(); }), 100);
 }
 
 TEST(TextReader, BadNumbersFailWith106) {
@@ -72,7 +64,7 @@ TEST(TextReader, BadNumbersFailWith106) {
     SCOPED_TRACE(text);
     WriteBytes("B.TXT", text);
     TextReader reader("B.TXT");
-    EXPECT_EQ(FailureNumber([&] { reader.ReadInt16(); }), 106);
+    EXPECT_EQ(IoFailureNumber([&] { reader.ReadInt16(); }), 106);
   }
 }
 
@@ -95,10 +87,10 @@ TEST(TextReader, CharactersTextAndLinePositions) {
 
 TEST(TextReader, OpeningFailures) {
   ScratchDir scratch;
-  EXPECT_EQ(FailureNumber([] { TextReader r("NONE.PC"); }), 2);
-  EXPECT_EQ(FailureNumber([] { TextReader r("nodir\\NONE.PC"); }), 3);
+  EXPECT_EQ(IoFailureNumber([] { TextReader r("NONE.PC"); }), 2);
+  EXPECT_EQ(IoFailureNumber([] { TextReader r("nodir\\NONE.PC"); }), 3);
   std::filesystem::create_directory("ADIR");
-  EXPECT_EQ(FailureNumber([] { TextReader r("ADIR"); }), 5);
+  EXPECT_EQ(IoFailureNumber([] { TextReader r("ADIR"); }), 5);
 }
 
 TEST(TextWriter, WritesCrLfAndCountsBytes) {
@@ -115,13 +107,13 @@ TEST(TextWriter, WritesCrLfAndCountsBytes) {
 
 TEST(TextWriter, FullDiskAndMissingDirectory) {
   ScratchDir scratch;
-  EXPECT_EQ(FailureNumber([] {
+  EXPECT_EQ(IoFailureNumber([] {
               TextWriter writer("/dev/full");
               writer.WriteLine("x");
               writer.Close();
             }),
             101);
-  EXPECT_EQ(FailureNumber([] { TextWriter writer("nodir/X.TXT"); }), 3);
+  EXPECT_EQ(IoFailureNumber([] { TextWriter writer("nodir/X.TXT"); }), 3);
   TextWriter quiet;
   EXPECT_FALSE(quiet.TryCreate("nodir/X.TXT"));
 }
@@ -137,5 +129,5 @@ TEST(Files, ExistsSizeAndDelete) {
   RemoveIfPresent("NONE.VOC");
   RemoveIfPresent("A.VOC");
   EXPECT_FALSE(Exists("a.voc"));
-  EXPECT_EQ(FailureNumber([] { DeleteFile("NONE.VOC"); }), 2);
+  EXPECT_EQ(IoFailureNumber([] { DeleteFile("NONE.VOC"); }), 2);
 }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/io_error.h"
+#include "tests/support/io_failure.h"
 
 namespace {
 
@@ -197,12 +198,7 @@ TEST(VtTerminal, InputThatHasEndedIsAReadError) {
   EXPECT_EQ(terminal.ReadKey(), (Key{'y', 0x15}));
   EXPECT_EQ(terminal.ReadKey(), (Key{0x1B, 0x01}));
   EXPECT_FALSE(terminal.KeyWaiting());
-  try {
-    terminal.ReadKey();
-    ADD_FAILURE() << "no failure";
-  } catch (const IoFailure& failure) {
-    EXPECT_EQ(failure.number, 100);
-  }
+  EXPECT_EQ(IoFailureNumber([&] { terminal.ReadKey(); }), 100);
   ::close(pipeFds[0]);
 }
 
