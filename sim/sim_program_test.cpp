@@ -58,6 +58,15 @@ TEST(RunSim, NamesTheFilesOfARun) {
   console = Fenksim({"sub/my"});
   EXPECT_NE(console.find("in sub/MY$.PC\n   Log of simulation is in sub/MY.LOG\n"), std::string::npos);
   EXPECT_EQ(ReadBytes("sub/MY.LOG").substr(0, 34), "Simulation of the tree in sub/MY.S");
+
+  // A folder typed in another case than the disk shows it: the outputs go
+  // into the folder as found, the console shows it as typed.
+  WriteCommandFile("Sims/my.sim", kExampleCommandFile);
+  console = Fenksim({"SIMS/my"});
+  EXPECT_NE(console.find("in SIMS/MY$.PC\n   Log of simulation is in SIMS/MY.LOG\n"), std::string::npos);
+  EXPECT_TRUE(Exists("Sims/MY$.PC"));
+  EXPECT_EQ(ReadBytes("Sims/MY.LOG").substr(0, 35), "Simulation of the tree in SIMS/MY.S");
+  EXPECT_FALSE(Exists("Sims/MY.ERR"));
 }
 
 TEST(RunSim, SummarisesTheErrorsAndStops) {
