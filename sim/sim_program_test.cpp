@@ -101,6 +101,8 @@ TEST(RunSim, ChecksTheMemoryBeforeAnything) {
             "but I sense only 89719\n"
             "Try using a shorter wordlist, or fewer languages, or freeing some RAM\n");
   EXPECT_FALSE(Exists("MYDATA.LOG"));
+  ASSERT_TRUE(Exists("MYDATA.ERR"));  // created before the check, and left empty
+  EXPECT_EQ(ReadBytes("MYDATA.ERR"), "");
 
   // The check passes, then language 3 finds no room.
   int asked = 0;
@@ -121,6 +123,7 @@ TEST(RunSim, TooManyLanguagesEndsTheRun) {
   for (int i = 2; i <= 181; ++i) text += "    Child ---'\n";
   WriteCommandFile("BIG.SIM", text);
   EXPECT_EQ(Fenksim({"big"}), "\nReading simulation... Too many languages (181)\n");
+  ASSERT_TRUE(Exists("BIG.ERR"));  // stays, empty
   EXPECT_EQ(ReadBytes("BIG.ERR"), "");
 }
 
