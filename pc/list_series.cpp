@@ -126,6 +126,7 @@ void ReadPass(const std::vector<std::string>& files, std::int32_t headerLines,
           if (list.number > 1 && list.markCount < items && !list.shortReported) {
             WriteRecord(errors, lineNumber, previousCleaned,
                         {TooFewItems(list.markCount, "previous")});
+            if (ErrorLimitReached(errors)) break;  // the 50th ends the reading here
           }
           if (list.number > lists) {
             WriteRecord(errors, lineNumber, line, {kTooManyLists});

@@ -212,6 +212,18 @@ TEST(RunSim, SameSeedSameFilesAndTheClockOtherwise) {
   WriteCommandFile("B.SIM", seeded);
   Fenksim({"b"});
   EXPECT_EQ(ReadBytes("B.LOG"), byClock);
+
+  // A seed beyond 2^31 is taken as 32 bits two's complement, not ignored.
+  std::string large = kExampleCommandFile;
+  large.replace(large.find("SEED=7"), 6, "SEED=3000000000");
+  WriteCommandFile("B.SIM", large);
+  Fenksim({"b"});
+  std::string byLarge = ReadBytes("B.LOG");
+  EXPECT_NE(byLarge, byClock);
+  large.replace(large.find("SEED=3000000000"), 15, "SEED=-1294967296");
+  WriteCommandFile("B.SIM", large);
+  Fenksim({"b"});
+  EXPECT_EQ(ReadBytes("B.LOG"), byLarge);
 }
 
 TEST(RunSim, NoCommandFileCrashesOrHangs) {
