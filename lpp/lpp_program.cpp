@@ -3,6 +3,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/percentage_matrix.h"
 #include "common/text_screen.h"
@@ -10,6 +11,7 @@
 #include "lpp/comparison_schedule.h"
 #include "lpp/similarity_run.h"
 #include "lpp/study_list.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -17,6 +19,30 @@ constexpr std::string_view kProgramName = "FENKLPP";
 constexpr int kFewestLanguages = 3;
 // Bytes kept free beside the two largest vocabularies and their tables.
 constexpr std::int32_t kMemoryReserve = 4096;
+constexpr std::string_view kThreadsOption = "--threads";
+constexpr std::int32_t kMostThreads = 256;
+constexpr std::string_view kBadThreads =
+    "--threads must be followed by a whole number from 1 to 256";
+
+// The command line without "--threads N", wherever it stands. Answers false
+// when N is missing or outside 1 .. 256.
+bool TakeThreadsOption(int argc, const char* const* argv, std::vector<const char*>& rest,
+                       int& threads) {
+  for (int a = 0; a < argc; ++a) {
+    if (a == 0 || std::string_view(argv[a]) != kThreadsOption) {
+      rest.push_back(argv[a]);
+      continue;
+    }
+    std::int32_t count = 0;
+    if (a + 1 == argc || !ParseWholeNumber(argv[a + 1], count) || count < 1 ||
+        count > kMostThreads) {
+      return false;
+    }
+    threads = count;
+    ++a;
+  }
+  return true;
+}
 
 void PrintOutOfMemory(TextScreen& screen) {
   WriteLine(screen);
@@ -34,9 +60,11 @@ int StopRun(SimilarityRun& run) {
   return 0;
 }
 
-// The two largest vocabularies loaded at once, each with its character table.
-std::int32_t MemoryNeed(const SimilarityRun& run) {
-  return run.largest + kCharacterTableBytes + run.second + kCharacterTableBytes + kMemoryReserve;
+// The two largest vocabularies loaded at once, each with its character
+// table, and the tables of the threads that compare.
+std::int32_t MemoryNeed(const SimilarityRun& run, int threads) {
+  return run.largest + kCharacterTableBytes + run.second + kCharacterTableBytes + kMemoryReserve +
+         ThreadBytes(threads);
 }
 
 void PrintMemoryRefusal(TextScreen& screen, std::int32_t need, std::int32_t budget) {
@@ -71,12 +99,20 @@ void PrintClosing(SimilarityRun& run) {
 
 }  // namespace
 
-int RunLpp(int argc, const char* const* argv, std::int32_t largestBlock, Terminal& terminal) {
+int RunLpp(int argc, const char* const* argv, std::int32_t largestBlock, int cores,
+           Terminal& terminal) {
   TextScreen screen(terminal);
   WriteLine(screen);
 
+  std::vector<const char*> arguments;
+  int threads = cores > 1 ? cores : 1;
+  if (!TakeThreadsOption(argc, argv, arguments, threads)) {
+    WriteLine(screen, kBadThreads);
+    return 0;
+  }
   std::ostringstream refusal;
-  const std::optional<std::string> baseName = ListArgument(argc, argv, kProgramName, refusal);
+  const std::optional<std::string> baseName =
+      ListArgument(static_cast<int>(arguments.size()), arguments.data(), kProgramName, refusal);
   if (!baseName) {
     WriteText(screen, refusal.str());
     return 0;
@@ -101,7 +137,7 @@ int RunLpp(int argc, const char* const* argv, std::int32_t largestBlock, Termina
   DrawProgressScreen(screen);
   PercentageMatrix similarities;
   run.memoryBudget -= kSimilarityMatrixBytes;
-  const std::int32_t need = MemoryNeed(run);
+  const std::int32_t need = MemoryNeed(run, threads);
   if (run.memoryBudget < need) {
     PrintMemoryRefusal(screen, need, run.memoryBudget);
     // The cursor hidden for the progress screen must not stay hidden.
@@ -109,7 +145,7 @@ int RunLpp(int argc, const char* const* argv, std::int32_t largestBlock, Termina
     return 0;
   }
 
-  CompareAll(run, similarities);
+  CompareAll(run, similarities, threads);
   WriteSimilarities(run, similarities);
   ReleaseLanguages(run);
   run.errorFile.Close();

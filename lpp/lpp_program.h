@@ -5,6 +5,9 @@
 //
 //   FENKLPP MYDATA    reads MYDATA.LST and the vocabularies it names, writes
 //                     MYDATA.LPP, and MYDATA.ERR when it found anything wrong
+//   FENKLPP --threads 4 MYDATA
+//                     the same on 4 threads (the default: one per core);
+//                     --threads 1 compares the pairs one after another
 #pragma once
 
 #include <cstdint>
@@ -12,6 +15,8 @@
 #include "platform/terminal.h"
 
 // The whole run on the given terminal. largestBlock is the largest block of
-// memory that can still be allocated, in bytes: the run's memory budget.
+// memory that can still be allocated, in bytes: the run's memory budget;
+// cores the number of threads to compare on unless the command line sets it.
 // Answers the exit code.
-int RunLpp(int argc, const char* const* argv, std::int32_t largestBlock, Terminal& terminal);
+int RunLpp(int argc, const char* const* argv, std::int32_t largestBlock, int cores,
+           Terminal& terminal);

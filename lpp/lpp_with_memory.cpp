@@ -8,6 +8,7 @@
 
 #include "lpp/lpp_program.h"
 #include "platform/io_error.h"
+#include "platform/machine_figures.h"
 #include "platform/text_file.h"
 #include "platform/vt_terminal.h"
 
@@ -19,5 +20,5 @@ int main(int argc, char** argv) {
   }
   VtTerminal terminal;
   // The figure stands where FENKLPP has its own name.
-  return RunProgram([&] { return RunLpp(argc - 1, argv + 1, largestBlock, terminal); });
+  return RunProgram([&] { return RunLpp(argc - 1, argv + 1, largestBlock, CoreCount(), terminal); });
 }

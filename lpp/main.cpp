@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv) {
   VtTerminal terminal;
-  return RunProgram([&] { return RunLpp(argc, argv, LargestFreeBlock(), terminal); });
+  return RunProgram([&] { return RunLpp(argc, argv, LargestFreeBlock(), CoreCount(), terminal); });
 }

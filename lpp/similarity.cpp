@@ -1,21 +1,23 @@
 #include "lpp/similarity.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
-#include "lpp/vocabulary_coding.h"
+#include "common/arithmetic.h"
 
 namespace {
-
-constexpr int kSide = kMaxCode + 1;  // codes 1 .. 121; row and column 0 unused
 
 // The contingency table of one comparison. Counts are 32-bit: long words over
 // many items can pair one two codes more than 32,767 times, and a 16-bit count
 // would wrap.
 struct Table {
-  std::array<std::int32_t, kSide * kSide> cells;
-  std::int32_t& At(int x, int y) { return cells[static_cast<std::size_t>(x * kSide + y)]; }
+  std::array<std::int32_t, kTableSide * kTableSide> cells;
+  std::int32_t& At(int x, int y) { return cells[static_cast<std::size_t>(x * kTableSide + y)]; }
 };
+
+static_assert(sizeof(Table) + 2 * sizeof(std::array<std::int32_t, kTableSide>) == kComparisonBytes);
 
 }  // namespace
 
@@ -42,8 +44,8 @@ double Similarity(const LoadedVocabulary& a, const LoadedVocabulary& b, std::int
     }
   }
 
-  std::array<std::int32_t, kSide> rowTotals{};
-  std::array<std::int32_t, kSide> columnTotals{};
+  std::array<std::int32_t, kTableSide> rowTotals{};
+  std::array<std::int32_t, kTableSide> columnTotals{};
   std::int32_t total = 0;
   for (int x = 1; x <= rowCodes; ++x) {
     for (int y = 1; y <= columnCodes; ++y) {
@@ -77,4 +79,9 @@ double Similarity(const LoadedVocabulary& a, const LoadedVocabulary& b, std::int
   }
   if (kept <= 0) return 0.0;
   return std::sqrt(sum / static_cast<double>(kept));
+}
+
+std::int16_t SimilarityValue(const LoadedVocabulary& a, const LoadedVocabulary& b, std::int16_t n) {
+  constexpr double kLargestValue = std::numeric_limits<std::int16_t>::max();
+  return CheckedInt16(RoundHalfAway(std::min(100.0 * Similarity(a, b, n), kLargestValue)));
 }
