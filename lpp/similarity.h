@@ -15,9 +15,10 @@
 
 // Codes 1 .. 121 on each side of the table; row and column 0 unused.
 constexpr int kTableSide = kMaxCode + 1;
-// The working storage of one comparison: the table of 32-bit counts and its
-// row and column totals. Every thread that compares holds one.
-constexpr std::int32_t kComparisonBytes = (kTableSide * kTableSide + 2 * kTableSide) * 4;
+// The working storage of one comparison: the table of 32-bit counts (with
+// eight spare columns) and its row and column totals. Every thread that
+// compares holds one.
+constexpr std::int32_t kComparisonBytes = (kTableSide * (kTableSide + 8) + 2 * kTableSide) * 4;
 
 // The coefficient, 0 or more, of vocabulary a (the rows of the table; the
 // caller passes the later language of the list) and vocabulary b (the
