@@ -155,7 +155,7 @@ bool ReadLanguages(const TableLayout& layout, const std::string& metadataFile, D
   std::vector<std::int32_t> lines;
   for (RowStatus status; (status = rows.Next(problem)) != RowStatus::kEnd;) {
     if (status == RowStatus::kFault) return false;
-    CldfLanguage language{rows.Field(id), rows.Field(name), rows.Field(glottocode)};
+    CldfLanguage language{rows.Field(id), OneLine(rows.Field(name)), rows.Field(glottocode)};
     if (!EnterId(rows, language.id, ids, lines, problem)) {
       return false;
     }
@@ -175,7 +175,7 @@ bool ReadMeanings(const TableLayout& layout, const std::string& metadataFile, Da
   std::vector<std::int32_t> lines;
   for (RowStatus status; (status = rows.Next(problem)) != RowStatus::kEnd;) {
     if (status == RowStatus::kFault) return false;
-    CldfMeaning meaning{rows.Field(id), rows.Field(name)};
+    CldfMeaning meaning{rows.Field(id), OneLine(rows.Field(name))};
     if (!EnterId(rows, meaning.id, ids, lines, problem)) {
       return false;
     }
@@ -294,15 +294,21 @@ bool Required(const std::optional<TableLayout>& table, const char* component, co
 
 }  // namespace
 
-std::string WordOfForm(std::string_view form) {
-  std::string word(form);
-  for (char& c : word) {
+std::string OneLine(std::string_view text) {
+  std::string line(text);
+  for (char& c : line) {
     if (c == '\r' || c == '\n' || c == '\t') c = ' ';
   }
-  std::size_t first = word.find_first_not_of(" *");
+  std::size_t first = line.find_first_not_of(' ');
   if (first == std::string::npos) return {};
-  std::size_t last = word.find_last_not_of(' ');
-  return word.substr(first, last - first + 1);
+  std::size_t last = line.find_last_not_of(' ');
+  return line.substr(first, last - first + 1);
+}
+
+std::string WordOfForm(std::string_view form) {
+  std::string word = OneLine(form);
+  std::size_t first = word.find_first_not_of(" *");
+  return first == std::string::npos ? std::string() : word.substr(first);
 }
 
 bool ReadDataset(const DatasetLayout& layout, Dataset& dataset, InputProblem& problem) {

@@ -21,13 +21,13 @@ constexpr std::int32_t kNoCognateSet = -1;
 
 struct CldfLanguage {
   std::string id;
-  std::string name;        // the ID where the table gives no name
+  std::string name;        // OneLine of its name; the ID where the table gives none
   std::string glottocode;  // may be ""
 };
 
 struct CldfMeaning {
   std::string id;
-  std::string name;  // may be ""
+  std::string name;  // OneLine of its name, may be ""
 };
 
 struct CldfForm {
@@ -47,6 +47,10 @@ struct Dataset {
   std::int32_t judgements = 0;  // rows of the CognateTable (or forms with a set)
   std::int32_t borrowings = 0;  // forms flagged as borrowed
 };
+
+// Text on one line, for the suite's line-by-line files: line breaks and TABs
+// become blanks, blanks at either end go.
+std::string OneLine(std::string_view text);
 
 // A form's word as a vocabulary file holds it: line breaks and TABs become
 // blanks, blanks at either end go, and so do asterisks in front (they mark a
