@@ -41,11 +41,8 @@ double Since(std::chrono::steady_clock::time_point start) {
 }
 
 void WriteMatrix(const std::string& file) {
-  PercentageMatrix matrix;
-  CreateMatrix(matrix);
+  PercentageMatrix matrix(kLanguages, kLanguages, "% (cognates per hundred)");
   LanguageNames names;
-  matrix.rows = matrix.columns = kLanguages;
-  matrix.kind = "% (cognates per hundred)";
   for (int i = 1; i <= kLanguages; ++i) {
     names[i] = "Language number " + std::to_string(i);
     for (int j = 1; j < i; ++j)
@@ -92,7 +89,6 @@ void Redraws(double& meanMs, double& slowestMs) {
   InitScreen(screen);
   KeyConfig keys;
   EditorState state(screen, keys);
-  CreateMatrix(state.matrix);
   OpenMatrix(state, "", "BENCH", ".PC");
   InitView(state);
   double total = 0;

@@ -59,7 +59,6 @@ struct ClosingLines {
 
 ClosingLines RunEditor(TextScreen& screen, KeyConfig& keys, const CommandLine& line) {
   EditorState state(screen, keys);
-  CreateMatrix(state.matrix);
   state.matrix.rows = state.matrix.columns = kNewLanguages;
   OpenMatrix(state, line.directory, line.name, line.extension);
 
@@ -76,7 +75,6 @@ ClosingLines RunEditor(TextScreen& screen, KeyConfig& keys, const CommandLine& l
       if (!state.quit && NeedsScroll(state)) ScrollTo(state);
     }
   }
-  FreeMatrix(state.matrix);
 
   ClosingLines closing;
   if (state.changed && state.written)

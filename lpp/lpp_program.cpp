@@ -100,7 +100,6 @@ int RunLpp(int argc, const char* const* argv, std::int32_t largestBlock, Termina
   InitScreen(screen);
   DrawProgressScreen(screen);
   PercentageMatrix similarities;
-  CreateMatrix(similarities);
   run.memoryBudget -= kSimilarityMatrixBytes;
   const std::int32_t need = MemoryNeed(run);
   if (run.memoryBudget < need) {

@@ -109,8 +109,7 @@ int RunPc(const std::vector<std::string>& arguments, std::ostream& console,
     return 0;
   }
 
-  CountMatrix counts;
-  CreateCountMatrix(counts, header.listCount);
+  CountMatrix counts(header.listCount);
   console << kComputing << std::flush;
   if (kind == SeriesKind::kG) {
     ReadListSeries(base, extension, HeaderLines(kind, header.listCount), header,

@@ -93,10 +93,10 @@ TEST(RunPc, RealSeriesWithExpertCognateSets) {
     int lists = 0;
     std::map<std::pair<int, int>, int> expected = PercentagesOf(c.file, lists);
     ASSERT_EQ(lists, c.lists);
-    PercentageMatrix matrix;
-    CreateMatrix(matrix);
     LanguageNames names;
-    ASSERT_TRUE(ReadTriangular(matrix, names, std::string(c.base) + ".PC"));
+    const std::optional<PercentageMatrix> read = ReadTriangular(std::string(c.base) + ".PC", names);
+    ASSERT_TRUE(read);
+    const PercentageMatrix& matrix = *read;
     ASSERT_EQ(matrix.rows, lists);
     int related = 0;
     for (const auto& [pair, percent] : expected) {
@@ -115,14 +115,13 @@ TEST(RunPc, RealSeriesSomePairsByHand) {
   ScratchDir scratch;
   std::filesystem::copy_file(source, "URALEX.S00");
   RunFenkpc({"uralex.s00"});
-  PercentageMatrix matrix;
-  CreateMatrix(matrix);
   LanguageNames names;
-  ASSERT_TRUE(ReadTriangular(matrix, names, "URALEX.PC"));
+  const std::optional<PercentageMatrix> matrix = ReadTriangular("URALEX.PC", names);
+  ASSERT_TRUE(matrix);
   EXPECT_EQ(names[1], "South_Saami");
   EXPECT_EQ(names[2], "Ume_Saami");
   EXPECT_EQ(names[21], "Hungarian");
-  EXPECT_GT(matrix.Cell(2, 1), 2 * matrix.Cell(21, 1));
+  EXPECT_GT(matrix->Cell(2, 1), 2 * matrix->Cell(21, 1));
 }
 
 TEST(RunPc, ASeriesEndsWhereItsNumberingRepeats) {
@@ -136,12 +135,11 @@ TEST(RunPc, ASeriesEndsWhereItsNumberingRepeats) {
   }
   ASSERT_EQ(extension, ".SZ9");
   EXPECT_NE(RunFenkpc({"data.s00"}).find("  Done."), std::string::npos);
-  PercentageMatrix matrix;
-  CreateMatrix(matrix);
   LanguageNames names;
-  ASSERT_TRUE(ReadTriangular(matrix, names, "DATA.PC"));
-  EXPECT_EQ(matrix.Cell(2, 1), 100);
-  EXPECT_EQ(matrix.Cell(3, 1), 75);  // 270 of 360 items, each file read once
+  const std::optional<PercentageMatrix> matrix = ReadTriangular("DATA.PC", names);
+  ASSERT_TRUE(matrix);
+  EXPECT_EQ(matrix->Cell(2, 1), 100);
+  EXPECT_EQ(matrix->Cell(3, 1), 75);  // 270 of 360 items, each file read once
 }
 
 TEST(RunPc, BadInputNeverCrashes) {

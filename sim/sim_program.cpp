@@ -31,7 +31,6 @@ constexpr const char* kUsage[] = {
 };
 constexpr std::string_view kWrongExtension = ": extension must be .SIM or none";
 constexpr std::string_view kNoTree = "No family tree found";
-constexpr std::string_view kSimulatedKind = "% Simulated cognate percentages";
 constexpr std::string_view kContact = "the issue tracker of the lexicostatistics suite";
 constexpr std::int32_t kFixedNeed = 88800;  // percentage cells and the two rate tables
 constexpr std::size_t kRateTableSize = 2000;
@@ -115,9 +114,6 @@ int RunSim(int argc, const char* const* argv, const SimMachine& machine, std::os
   // is simulated.
   std::vector<double> quantiles(kRateTableSize + 1, 0.0);
   if (settings.variation > 0) FillQuantiles(quantiles, settings.items);
-  PercentageMatrix matrix;
-  CreateMatrix(matrix);
-  matrix.kind = kSimulatedKind;
 
   Family family;
   commands.emplace(commandFile);
@@ -161,8 +157,8 @@ int RunSim(int argc, const char* const* argv, const SimMachine& machine, std::os
   console << (log.logOk ? " Done." : "  Ran out of disk space for log.") << '\n';
 
   console << "Calculating and saving cognate percentages..." << std::flush;
-  ComputePercentages(family, settings, matrix);
-  bool percentagesOk = WriteSimulatedPercentages(matrix, family, names.resultBaseName, disk);
+  bool percentagesOk = WriteSimulatedPercentages(ComputePercentages(family, settings), family,
+                                                 names.resultBaseName, disk);
   console << (percentagesOk ? " Done." : " Ran out of disk space.") << '\n';
   if (!percentagesOk) return 0;
 

@@ -53,12 +53,6 @@ std::string Refusal(const std::string& file, std::int32_t count) {
          " languages can be processed, the file holds " + std::to_string(count) + ".";
 }
 
-// The number on the first line of a matrix file: its languages.
-std::int32_t LanguageCount(const std::string& file) {
-  TextReader reader(file);
-  return reader.ReadInt32();
-}
-
 void RunStage(std::ostream& console, const char* text, const std::function<void()>& work) {
   console << text << std::flush;
   work();
@@ -91,14 +85,14 @@ int RunTree(const std::vector<std::string>& arguments, std::ostream& console) {
     return 0;
   }
   // Refused before anything is written.
-  const std::int32_t count = LanguageCount(input);
+  const std::int32_t count = DeclaredLanguages(input);
   if (count < kFewestLanguages || count > kMatrixSize) {
     console << Refusal(input, count) << '\n';
     return 0;
   }
 
   console << kLexicalDistances << std::flush;
-  std::int16_t languages = 0;
+  std::int32_t languages = 0;
   if (!ComputeLexicalDistances(run, languages)) {
     // Only when the file has changed since it was checked.
     console << '\n' << Refusal(input, languages) << '\n';
