@@ -8,6 +8,7 @@
 
 #include "merge/passes.h"
 #include "platform/text_file.h"
+#include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -27,10 +28,9 @@ std::string Padded(int number, std::size_t width) {
 }
 
 std::string Merge(const std::string& argument, std::int32_t largestBlock) {
-  const char* argv[] = {"FENKMRG", argument.c_str()};
-  std::ostringstream out;
-  EXPECT_EQ(RunMerge(2, argv, largestBlock, out), 0);
-  return out.str();
+  TestConsole io;
+  EXPECT_EQ(RunMerge({argument}, MachineWith({largestBlock}), io.console), 0);
+  return io.out.str();
 }
 
 // The largest block for which a study of n items is planned at `itemsPerPass`
