@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "editor/matrix_screen.h"
 #include "platform/scripted_terminal.h"
 #include "platform/vt_terminal.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -58,7 +60,9 @@ double ScriptedRun(int& frames) {
   for (int r = 0; r < kRounds; ++r) keys += kRound;
   AddKeys(terminal, keys + "Alt-x");
   const auto start = std::chrono::steady_clock::now();
-  RunFenked({"bench"}, "", terminal);
+  std::ostringstream out;
+  Console console{out, terminal};
+  RunFenked({"bench"}, MachineWith(), console);
   const double seconds = Since(start);
   frames = terminal.frames;
   return seconds;
@@ -73,7 +77,9 @@ double PtyRun(long& bytes) {
   keys += "\x1bx";  // Alt-X
   const auto start = std::chrono::steady_clock::now();
   std::thread typist([&] { pty.Type(keys); });
-  RunFenked({"bench"}, "", terminal);
+  std::ostringstream out;
+  Console console{out, terminal};
+  RunFenked({"bench"}, MachineWith(), console);
   const double seconds = Since(start);
   typist.join();
   std::this_thread::sleep_for(std::chrono::milliseconds(100));

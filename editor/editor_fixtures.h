@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "editor/key_script.h"
 #include "platform/io_error.h"
 #include "platform/scripted_terminal.h"
+#include "tests/support/program_run.h"
 
 // The value of cell (i, j), i > j, in the fixtures' matrices: two digits,
 // different in every neighbouring cell.
@@ -46,7 +48,11 @@ class EditorSession {
       : terminal(facts) {
     AddKeys(terminal, keys);
     try {
-      exitCode = RunProgram([&] { return RunFenked(arguments, programDirectory, terminal); });
+      std::ostringstream out;
+      Console console{out, terminal};
+      Machine machine = MachineWith();
+      machine.programDirectory = programDirectory;
+      exitCode = RunProgram([&] { return RunFenked(arguments, machine, console); });
     } catch (const ScriptExhausted&) {
       keysRanOut = true;
     }

@@ -87,13 +87,12 @@ ClosingLines RunEditor(TextScreen& screen, KeyConfig& keys, const CommandLine& l
 
 }  // namespace
 
-int RunFenked(const std::vector<std::string>& arguments, const std::string& programDirectory,
-              Terminal& terminal) {
-  TextScreen screen(terminal);
+int RunFenked(const Arguments& arguments, const Machine& machine, Console& console) {
+  TextScreen screen(console.terminal);
   InitScreen(screen);
   KeyConfig keys;
   keys.table = StandardKeyTable();
-  keys.fileName = programDirectory + std::string(kConfigFile);
+  keys.fileName = machine.programDirectory + std::string(kConfigFile);
   const std::uint8_t textAttrAtStart = screen.textAttr;
 
   const CommandLine line = ParseCommandLine(arguments, keys);

@@ -1,5 +1,6 @@
 #include "lpp/lpp_program.h"
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -26,15 +27,14 @@ constexpr std::string_view kBadThreads =
 
 // The command line without "--threads N", wherever it stands. Answers false
 // when N is missing or outside 1 .. 256.
-bool TakeThreadsOption(int argc, const char* const* argv, std::vector<const char*>& rest,
-                       int& threads) {
-  for (int a = 0; a < argc; ++a) {
-    if (a == 0 || std::string_view(argv[a]) != kThreadsOption) {
-      rest.push_back(argv[a]);
+bool TakeThreadsOption(const Arguments& arguments, Arguments& rest, int& threads) {
+  for (std::size_t a = 0; a < arguments.size(); ++a) {
+    if (arguments[a] != kThreadsOption) {
+      rest.push_back(arguments[a]);
       continue;
     }
     std::int32_t count = 0;
-    if (a + 1 == argc || !ParseWholeNumber(argv[a + 1], count) || count < 1 ||
+    if (a + 1 == arguments.size() || !ParseWholeNumber(arguments[a + 1], count) || count < 1 ||
         count > kMostThreads) {
       return false;
     }
@@ -99,27 +99,25 @@ void PrintClosing(SimilarityRun& run) {
 
 }  // namespace
 
-int RunLpp(int argc, const char* const* argv, std::int32_t largestBlock, int cores,
-           Terminal& terminal) {
-  TextScreen screen(terminal);
+int RunLpp(const Arguments& arguments, const Machine& machine, Console& console) {
+  TextScreen screen(console.terminal);
   WriteLine(screen);
 
-  std::vector<const char*> arguments;
-  int threads = cores > 1 ? cores : 1;
-  if (!TakeThreadsOption(argc, argv, arguments, threads)) {
+  Arguments rest;
+  int threads = std::max(machine.coreCount(), 1);
+  if (!TakeThreadsOption(arguments, rest, threads)) {
     WriteLine(screen, kBadThreads);
     return 0;
   }
   std::ostringstream refusal;
-  const std::optional<std::string> baseName =
-      ListArgument(static_cast<int>(arguments.size()), arguments.data(), kProgramName, refusal);
+  const std::optional<std::string> baseName = ListArgument(rest, kProgramName, refusal);
   if (!baseName) {
     WriteText(screen, refusal.str());
     return 0;
   }
   WriteText(screen, "Reading " + *baseName + ".LST...");
   SimilarityRun run(screen, *baseName);
-  run.memoryBudget = largestBlock;
+  run.memoryBudget = machine.largestFreeBlock();
   if (!ReadStudyList(run)) {
     PrintOutOfMemory(screen);
     run.errorFile.Close();

@@ -10,13 +10,10 @@
 //                     --threads 1 compares the pairs one after another
 #pragma once
 
-#include <cstdint>
+#include "platform/program.h"
 
-#include "platform/terminal.h"
-
-// The whole run on the given terminal. largestBlock is the largest block of
-// memory that can still be allocated, in bytes: the run's memory budget;
-// cores the number of threads to compare on unless the command line sets it.
-// Answers the exit code.
-int RunLpp(int argc, const char* const* argv, std::int32_t largestBlock, int cores,
-           Terminal& terminal);
+// The whole run on console.terminal. The largest block of memory that can
+// still be allocated, in bytes, is the run's memory budget; the machine's
+// cores are the number of threads unless the command line sets it. Answers
+// the exit code.
+int RunLpp(const Arguments& arguments, const Machine& machine, Console& console);

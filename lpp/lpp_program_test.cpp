@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <sstream>
 
 #include "lpp/comparison_schedule.h"
 #include "lpp/similarity.h"
 #include "platform/io_error.h"
 #include "platform/machine_figures.h"
 #include "tests/support/lpp_run.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -19,14 +21,14 @@ constexpr std::int32_t kBudget = 200000;
 
 // A run of the program as main starts it, on the scripted terminal.
 // `cores` is the number of threads unless the arguments say otherwise.
-int RunFenklpp(ScriptedTerminal& terminal, std::vector<std::string> arguments,
+int RunFenklpp(ScriptedTerminal& terminal, const Arguments& arguments,
                std::int32_t budget = kBudget, int cores = 1) {
-  arguments.insert(arguments.begin(), "FENKLPP");
-  std::vector<const char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  return RunProgram([&] {
-    return RunLpp(static_cast<int>(argv.size()), argv.data(), budget, cores, terminal);
-  });
+  std::ostringstream out;
+  Console console{out, terminal};
+  Figures figures;
+  figures.memory = budget;
+  figures.cores = cores;
+  return RunProgram([&] { return RunLpp(arguments, MachineWith(figures), console); });
 }
 
 // One, two, three and every core: the thread counts the runs are repeated with.

@@ -11,16 +11,15 @@
 #include "common/percentage_matrix.h"
 #include "common/series.h"
 #include "platform/io_error.h"
+#include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
 
-constexpr std::int32_t kPlenty = 1 << 30;
-
-std::string RunFenkpc(const std::vector<std::string>& arguments) {
-  std::ostringstream console;
-  EXPECT_EQ(RunPc(arguments, console, kPlenty), 0);
-  return console.str();
+std::string RunFenkpc(const Arguments& arguments) {
+  TestConsole io;
+  EXPECT_EQ(RunPc(arguments, MachineWith(), io.console), 0);
+  return io.out.str();
 }
 
 // The cognate percentage of every pair, worked out from the series file on
@@ -180,12 +179,12 @@ TEST(RunPc, BadInputNeverCrashes) {
     WriteBytes("PLAIN.000", bytes(3000, true));
     WriteBytes("PLAIN.NAM", bytes(500, round % 2 == 0));
     for (const std::string& argument : {std::string("DATA") + extensions[kind], std::string("PLAIN")}) {
-      std::ostringstream console;
-      int code = RunProgram([&] { return RunPc({argument}, console, kPlenty); });
-      EXPECT_EQ(code, 0) << console.str();
+      TestConsole io;
+      int code = RunProgram([&] { return RunPc({argument}, MachineWith(), io.console); });
+      EXPECT_EQ(code, 0) << io.out.str();
     }
     // Small memory: the list-by-list series in many passes.
-    std::ostringstream console;
-    EXPECT_EQ(RunProgram([&] { return RunPc({"DATA.G00"}, console, 3000); }), 0);
+    TestConsole io;
+    EXPECT_EQ(RunProgram([&] { return RunPc({"DATA.G00"}, MachineWith({3000}), io.console); }), 0);
   }
 }
