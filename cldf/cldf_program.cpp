@@ -63,9 +63,12 @@ constexpr std::string_view kAndVocabularies = " and its .VOC files, ";
 constexpr std::string_view kSeriesIn = "Cognate sets are in file ";
 constexpr std::string_view kSeriesInFiles = "Cognate sets are in files ";
 constexpr std::string_view kItemsIn = "Meanings of the items are in file ";
+constexpr std::string_view kMarkCut = " cognate set ID is longer than 30 characters: its mark is cut short";
 constexpr std::string_view kMarksCut = " cognate set IDs are longer than 30 characters: their marks are cut short";
+constexpr std::string_view kMarkReplaced = " cognate set ID cannot be a mark as it stands: it is marked #1";
 constexpr std::string_view kMarksReplaced =
     " cognate set IDs cannot be marks as they stand: they are marked #1, #2 ...";
+constexpr std::string_view kLoanApart = " borrowed form is marked cognate with no other (--loans unique)";
 constexpr std::string_view kLoansApart = " borrowed forms are marked cognate with no other (--loans unique)";
 constexpr std::string_view kNoCognates = "The dataset has no cognate sets: no ";
 constexpr std::string_view kNoCognatesEnd = " is written.";
@@ -275,10 +278,13 @@ int RunCldf(const Arguments& arguments, const Machine&, Console& io) {
     }
   }
   console << kItemsIn << name << ".ITM\n";
-  if (marks.cut > 0) console << marks.cut << kMarksCut << '\n';
-  if (marks.replaced > 0) console << marks.replaced << kMarksReplaced << '\n';
+  if (marks.cut > 0) console << marks.cut << (marks.cut == 1 ? kMarkCut : kMarksCut) << '\n';
+  if (marks.replaced > 0) {
+    console << marks.replaced << (marks.replaced == 1 ? kMarkReplaced : kMarksReplaced) << '\n';
+  }
   if (dataset.hasCognates && command.loans == Loans::kUnique) {
-    console << BorrowedInStudy(dataset, study) << kLoansApart << '\n';
+    std::size_t borrowed = BorrowedInStudy(dataset, study);
+    console << borrowed << (borrowed == 1 ? kLoanApart : kLoansApart) << '\n';
   }
   if (!dataset.hasCognates) console << kNoCognates << name << ".S00" << kNoCognatesEnd << '\n';
   console << '\n';
