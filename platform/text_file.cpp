@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <limits>
 
 #include "platform/dos_names.h"
@@ -248,6 +249,19 @@ void TextWriter::Write(std::string_view text) {
   if (fd_ < 0) FailIo(103, "writing", name_);
   buffer_.append(text);
   written_ += static_cast<std::int64_t>(text.size());
+  if (buffer_.size() >= kWriteBlock) Flush();
+}
+
+void TextWriter::WriteNumber(std::int32_t value, int width) {
+  if (fd_ < 0) FailIo(103, "writing", name_);
+  char digits[16];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+  const auto length = static_cast<std::size_t>(end.ptr - digits);
+  const std::size_t field = width > 0 ? static_cast<std::size_t>(width) : 0;
+  const std::size_t blanks = field > length ? field - length : 0;
+  buffer_.append(blanks, ' ');
+  buffer_.append(digits, length);
+  written_ += static_cast<std::int64_t>(blanks + length);
   if (buffer_.size() >= kWriteBlock) Flush();
 }
 

@@ -105,6 +105,19 @@ TEST(TextWriter, WritesCrLfAndCountsBytes) {
   EXPECT_EQ(ReadBytes("OUT.TXT"), "12 lists\r\n\r\nend \r\n");
 }
 
+TEST(TextWriter, NumbersRightAligned) {
+  ScratchDir scratch;
+  TextWriter writer("OUT.TXT");
+  writer.WriteNumber(7, 4);
+  writer.WriteNumber(-32768, 6);  // fills its field
+  writer.WriteNumber(123456, 4);  // wider than its field: written whole
+  writer.WriteNumber(-2147483647 - 1, 0);
+  writer.WriteLine();
+  EXPECT_EQ(writer.BytesWritten(), 4 + 6 + 6 + 11 + 2);
+  writer.Close();
+  EXPECT_EQ(ReadBytes("OUT.TXT"), "   7-32768123456-2147483648\r\n");
+}
+
 TEST(TextWriter, FullDiskAndMissingDirectory) {
   ScratchDir scratch;
   EXPECT_EQ(IoFailureNumber([] {

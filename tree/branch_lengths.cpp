@@ -109,14 +109,13 @@ PercentageMatrix DifferencesOf(PercentageMatrix observed, const PercentageMatrix
 }
 
 void ComputeBranchLengths(TreeRun& run) {
-  WriteSquare(BranchLengthsOf(ReadBackSquare(run, kAncestorsFile), run.groupPaths),
-              run.File(kLengthsFile));
+  run.lengths = BranchLengthsOf(run.ancestors, run.groupPaths);
+  WriteSquare(run.lengths, run.File(kLengthsFile));
 }
 
 void ComputeTheoreticalPercentages(TreeRun& run) {
-  const PercentageMatrix theoretical =
-      TheoreticalPercentagesOf(ReadBackSquare(run, kLengthsFile), run.groupPaths);
+  const PercentageMatrix theoretical = TheoreticalPercentagesOf(run.lengths, run.groupPaths);
   WriteTriangular(theoretical, run.names, run.File(run.theoreticalExtension));
-  WriteTriangular(DifferencesOf(ReadBackTriangular(run, run.inputExtension), theoretical),
-                  run.names, run.File(run.differencesExtension));
+  WriteTriangular(DifferencesOf(run.observed, theoretical), run.names,
+                  run.File(run.differencesExtension));
 }

@@ -71,30 +71,96 @@ void Merge(PercentageMatrix& values, const Partition& partition, LevelState& lev
   level.weight[At(x)] = Number(wx + wy);
 }
 
+// The closest pair of a cluster, kept row by row: for each member x (a row),
+// the member y after it in the list with the smallest value, the first one
+// among equal values; the closest pair is the first row's of the smallest
+// value. That is the pair a scan of every x and every y after it finds when
+// a pair replaces the best only if strictly smaller. After a merge only the
+// rows that saw the two merged languages are looked at again.
+class ClosestPairs {
+ public:
+  ClosestPairs(PercentageMatrix& values, const Partition& partition, const LevelState& level,
+               int head)
+      : values_(values), level_(level) {
+    for (int x = head; x != 0; x = partition.nextMember[At(x)]) members_[At(count_++)] = x;
+    for (int p = 0; p < count_; ++p) Rescan(p);
+  }
+
+  // The closest pair as positions in the list; false when no pair is left.
+  bool Find(int& first, int& second) const {
+    std::int16_t best = kNoPairYet;
+    for (int p = 0; p < count_; ++p) {
+      if (Live(p) && bestValue_[At(p)] < best) {
+        best = bestValue_[At(p)];
+        first = p;
+      }
+    }
+    if (best == kNoPairYet) return false;
+    second = bestAt_[At(first)];
+    return true;
+  }
+  int Member(int p) const { return members_[At(p)]; }
+  std::int16_t Value(int p, int q) const { return Working(values_, Member(p), Member(q)); }
+
+  // After the member at q has been merged into the one at p: p's values
+  // with every other member have changed, and q is gone.
+  void Merged(int p, int q) {
+    Rescan(p);
+    for (int r = 0; r < count_; ++r) {
+      if (r == p || !Live(r)) continue;
+      if (bestAt_[At(r)] == p || bestAt_[At(r)] == q) {
+        Rescan(r);
+      } else if (r < p) {
+        // Only the value of r with p changed.
+        const std::int16_t v = Value(r, p);
+        if (Eligible(v) && (v < bestValue_[At(r)] || (v == bestValue_[At(r)] && p < bestAt_[At(r)]))) {
+          bestValue_[At(r)] = v;
+          bestAt_[At(r)] = p;
+        }
+      }
+    }
+  }
+
+ private:
+  static bool Eligible(std::int16_t v) { return v != kMissingValue && v < kNoPairYet; }
+  bool Live(int p) const { return !level_.taken[At(Member(p))]; }
+
+  void Rescan(int p) {
+    std::int16_t best = kNoPairYet;
+    int at = count_;
+    if (Live(p)) {
+      for (int q = p + 1; q < count_; ++q) {
+        if (!Live(q)) continue;
+        const std::int16_t v = Value(p, q);
+        if (Eligible(v) && v < best) {
+          best = v;
+          at = q;
+        }
+      }
+    }
+    bestValue_[At(p)] = best;
+    bestAt_[At(p)] = at;
+  }
+
+  PercentageMatrix& values_;
+  const LevelState& level_;
+  int count_ = 0;
+  std::array<int, kMatrixSize> members_{};        // the cluster's list
+  std::array<std::int16_t, kMatrixSize> bestValue_{};  // of each row
+  std::array<int, kMatrixSize> bestAt_{};         // position of that value's y
+};
+
 // One cluster's turn: merge its closest pair while that pair is strictly
 // closer than the cluster's mean, taken once at the start of the turn.
 void ClusterGroup(PercentageMatrix& values, const Partition& partition, LevelState& level,
                   int head) {
   const double mean = ClusterMean(values, partition, head);
-  for (;;) {
-    std::int16_t best = kNoPairYet;
-    int bestX = 0;
-    int bestY = 0;
-    for (int x = head; x != 0; x = partition.nextMember[At(x)]) {
-      if (level.taken[At(x)]) continue;
-      for (int y = partition.nextMember[At(x)]; y != 0; y = partition.nextMember[At(y)]) {
-        if (level.taken[At(y)]) continue;
-        std::int16_t v = Working(values, x, y);
-        // Strictly smaller: among equal values the first pair in list order wins.
-        if (v != kMissingValue && v < best) {
-          best = v;
-          bestX = x;
-          bestY = y;
-        }
-      }
-    }
-    if (bestX == 0 || !(best < mean)) return;
-    Merge(values, partition, level, head, bestX, bestY);
+  ClosestPairs pairs(values, partition, level, head);
+  int p = 0;
+  int q = 0;
+  while (pairs.Find(p, q) && pairs.Value(p, q) < mean) {
+    Merge(values, partition, level, head, pairs.Member(p), pairs.Member(q));
+    pairs.Merged(p, q);
   }
 }
 
@@ -163,5 +229,5 @@ PercentageMatrix ClusteringValues(PercentageMatrix splitTimes) {
 }
 
 void ComputeBranchings(TreeRun& run) {
-  run.groupPaths = FindBranchings(ClusteringValues(ReadBackTriangular(run, kSplitTimesFile)));
+  run.groupPaths = FindBranchings(ClusteringValues(run.splitTimes));
 }

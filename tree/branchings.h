@@ -26,5 +26,5 @@ GroupPaths FindBranchings(PercentageMatrix values);
 // later split is a closer pair, and kMissingValue on the diagonal.
 PercentageMatrix ClusteringValues(PercentageMatrix splitTimes);
 
-// Reads .S$$ and fills run.groupPaths. The caller removes .S$$.
+// Fills run.groupPaths from the times of splits. The caller removes .S$$.
 void ComputeBranchings(TreeRun& run);

@@ -124,7 +124,7 @@ std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPa
 
 void WriteReadableTree(const TreeRun& run) {
   const std::vector<std::string> drawing =
-      DrawTree(ReadBackSquare(run, kLengthsFile), run.groupPaths, run.names);
+      DrawTree(run.lengths, run.groupPaths, run.names);
 
   TextWriter file(run.File(kTreeFile));
   file.WriteLine();

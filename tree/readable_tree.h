@@ -22,5 +22,5 @@
 std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPaths& paths,
                                   const LanguageNames& names);
 
-// Reads .L$$ and writes the .TRE file: heading, the drawing, the legend.
+// Writes the .TRE file: heading, the drawing, the legend.
 void WriteReadableTree(const TreeRun& run);
