@@ -1,7 +1,9 @@
 #include "common/percentage_matrix.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
 #include "platform/text_file.h"
 
@@ -15,9 +17,15 @@ namespace {
 // One row's values, laid out k to a line; the row always ends with a line end.
 void WriteValues(TextWriter& file, const PercentageMatrix& matrix, int row, int count,
                  ValueLayout layout) {
+  std::array<std::int16_t, kMatrixSize> line{};
+  std::size_t onLine = 0;
   for (int j = 1; j <= count; ++j) {
-    file.WriteNumber(matrix.Cell(row, j), layout.width);
-    if (j % layout.perLine == 0 || j == count) file.WriteLine();
+    line[onLine++] = matrix.Cell(row, j);
+    if (j % layout.perLine == 0 || j == count) {
+      file.WriteNumbers(std::span(line.data(), onLine), layout.width);
+      file.WriteLine();
+      onLine = 0;
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <limits>
@@ -252,16 +253,23 @@ void TextWriter::Write(std::string_view text) {
   if (buffer_.size() >= kWriteBlock) Flush();
 }
 
-void TextWriter::WriteNumber(std::int32_t value, int width) {
+void TextWriter::WriteNumbers(std::span<const std::int16_t> values, int width) {
   if (fd_ < 0) FailIo(103, "writing", name_);
-  char digits[16];
-  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-  const auto length = static_cast<std::size_t>(end.ptr - digits);
+  // Digits and blanks are the same bytes in every encoding the files use.
+  constexpr std::size_t kWidest = 6;  // "-32768"
   const std::size_t field = width > 0 ? static_cast<std::size_t>(width) : 0;
-  const std::size_t blanks = field > length ? field - length : 0;
-  buffer_.append(blanks, ' ');
-  buffer_.append(digits, length);
-  written_ += static_cast<std::int64_t>(blanks + length);
+  const std::size_t before = buffer_.size();
+  buffer_.resize(before + values.size() * std::max(field, kWidest));
+  char* out = buffer_.data() + before;
+  for (const std::int16_t value : values) {
+    char digits[kWidest];
+    const char* const end = std::to_chars(digits, digits + kWidest, value).ptr;
+    const auto length = static_cast<std::size_t>(end - digits);
+    for (std::size_t blank = length; blank < field; ++blank) *out++ = ' ';
+    for (const char* digit = digits; digit != end; ++digit) *out++ = *digit;
+  }
+  buffer_.resize(static_cast<std::size_t>(out - buffer_.data()));
+  written_ += static_cast<std::int64_t>(buffer_.size() - before);
   if (buffer_.size() >= kWriteBlock) Flush();
 }
 

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,10 +95,10 @@ class TextWriter {
 
   void Write(std::string_view text);
   void WriteLine(std::string_view text = {});  // text, then CR LF
-  // A whole number right-aligned in a field of `width` characters (as wide
-  // as its digits when they need more): the numbers of a matrix, written
-  // without a text of their own.
-  void WriteNumber(std::int32_t value, int width);
+  // Whole numbers one after another, each right-aligned in a field of
+  // `width` characters (as wide as its digits when they need more): the
+  // values of a matrix, formatted straight into the file's buffer.
+  void WriteNumbers(std::span<const std::int16_t> values, int width);
   // Flushes and closes; FailIo 101 when the data cannot be written.
   void Close();
   // Bytes handed to Write and WriteLine since the file was created.

@@ -108,14 +108,17 @@ TEST(TextWriter, WritesCrLfAndCountsBytes) {
 TEST(TextWriter, NumbersRightAligned) {
   ScratchDir scratch;
   TextWriter writer("OUT.TXT");
-  writer.WriteNumber(7, 4);
-  writer.WriteNumber(-32768, 6);  // fills its field
-  writer.WriteNumber(123456, 4);  // wider than its field: written whole
-  writer.WriteNumber(-2147483647 - 1, 0);
+  const std::int16_t four[] = {7, 0, -12, 999};
+  writer.WriteNumbers(four, 4);
   writer.WriteLine();
-  EXPECT_EQ(writer.BytesWritten(), 4 + 6 + 6 + 11 + 2);
+  const std::int16_t six[] = {-32768, 32767, 5};  // -32768 fills its field
+  writer.WriteNumbers(six, 6);
+  writer.WriteNumbers(six, 4);  // wider than their fields: written whole
+  writer.WriteNumbers({}, 4);
+  writer.WriteLine();
+  EXPECT_EQ(writer.BytesWritten(), 16 + 2 + 18 + 6 + 5 + 4 + 2);
   writer.Close();
-  EXPECT_EQ(ReadBytes("OUT.TXT"), "   7-32768123456-2147483648\r\n");
+  EXPECT_EQ(ReadBytes("OUT.TXT"), "   7   0 -12 999\r\n-32768 32767     5-3276832767   5\r\n");
 }
 
 TEST(TextWriter, FullDiskAndMissingDirectory) {
