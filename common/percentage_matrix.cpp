@@ -1,6 +1,6 @@
 #include "common/percentage_matrix.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
@@ -17,15 +17,11 @@ namespace {
 // One row's values, laid out k to a line; the row always ends with a line end.
 void WriteValues(TextWriter& file, const PercentageMatrix& matrix, int row, int count,
                  ValueLayout layout) {
-  std::array<std::int16_t, kMatrixSize> line{};
-  std::size_t onLine = 0;
-  for (int j = 1; j <= count; ++j) {
-    line[onLine++] = matrix.Cell(row, j);
-    if (j % layout.perLine == 0 || j == count) {
-      file.WriteNumbers(std::span(line.data(), onLine), layout.width);
-      file.WriteLine();
-      onLine = 0;
-    }
+  const std::span<const std::int16_t> values = matrix.Row(row).first(static_cast<std::size_t>(count));
+  const auto perLine = static_cast<std::size_t>(layout.perLine);
+  for (std::size_t start = 0; start < values.size(); start += perLine) {
+    file.WriteNumbers(values.subspan(start, std::min(perLine, values.size() - start)), layout.width);
+    file.WriteLine();
   }
 }
 

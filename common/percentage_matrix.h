@@ -27,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,9 @@ struct PercentageMatrix {
   // stops loudly. Inline: the tree's stages visit every cell many times.
   std::int16_t& Cell(int i, int j) { return cells_[Index(i, j)]; }
   std::int16_t Cell(int i, int j) const { return cells_[Index(i, j)]; }
+  // The 181 cells of row i, (i, 1) first.
+  std::span<std::int16_t> Row(int i) { return {&cells_[Index(i, 1)], kMatrixSize}; }
+  std::span<const std::int16_t> Row(int i) const { return {&cells_[Index(i, 1)], kMatrixSize}; }
 
  private:
   // cell (i, j) at index (i - 1) * 181 + (j - 1)

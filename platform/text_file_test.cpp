@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/io_error.h"
 #include "tests/support/io_failure.h"
 #include "tests/support/scratch_dir.h"
@@ -116,9 +119,16 @@ TEST(TextWriter, NumbersRightAligned) {
   writer.WriteNumbers(six, 4);  // wider than their fields: written whole
   writer.WriteNumbers({}, 4);
   writer.WriteLine();
-  EXPECT_EQ(writer.BytesWritten(), 16 + 2 + 18 + 6 + 5 + 4 + 2);
+  std::vector<std::int16_t> many(300, 1234);  // more than one stretch
+  writer.WriteNumbers(many, 5);
+  const std::int16_t wide[] = {42};
+  writer.WriteNumbers(wide, 1000);
+  EXPECT_EQ(writer.BytesWritten(), 16 + 2 + 18 + 6 + 5 + 4 + 2 + 1500 + 1000);
   writer.Close();
-  EXPECT_EQ(ReadBytes("OUT.TXT"), "   7   0 -12 999\r\n-32768 32767     5-3276832767   5\r\n");
+  std::string many5;
+  for (int k = 0; k < 300; ++k) many5 += " 1234";
+  EXPECT_EQ(ReadBytes("OUT.TXT"), "   7   0 -12 999\r\n-32768 32767     5-3276832767   5\r\n" +
+                                      many5 + std::string(998, ' ') + "42");
 }
 
 TEST(TextWriter, FullDiskAndMissingDirectory) {
