@@ -6,6 +6,7 @@
 
 #include "platform/dos_names.h"
 #include "platform/io_error.h"
+#include "platform/program.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -42,7 +43,7 @@ std::string Refusal(const std::string& file, std::int32_t count) {
 [[noreturn]] void Refuse(EditorState& state, const std::string& line) {
   WriteText(state.screen, "\n\n");
   WriteLine(state.screen, line);
-  HaltProgram(0);
+  HaltProgram(kExitFailure);
 }
 
 }  // namespace

@@ -111,11 +111,12 @@ void ShowProgress(SimilarityRun& run, std::int32_t done, std::int32_t total) {
           RightAligned(percentage, 3) + "%");
 }
 
-void CompareAll(SimilarityRun& run, PercentageMatrix& similarities) {
+bool CompareAll(SimilarityRun& run, PercentageMatrix& similarities) {
   const int languages = run.LanguageCount();
   const std::int32_t total = std::int32_t{languages} * (languages - 1) / 2;
   std::int32_t done = 0;
   ComparisonPlan plan(languages);
+  bool everyPair = true;
   while (const std::optional<ScheduleStep> step = plan.Next()) {
     switch (step->kind) {
       case StepKind::kLoad:
@@ -128,15 +129,18 @@ void CompareAll(SimilarityRun& run, PercentageMatrix& similarities) {
         UnloadVocabulary(run, step->i);
         break;
       case StepKind::kNotRead:
+        everyPair = false;
         WriteOwnLine(run.screen, std::string(kCouldNotRead) + std::to_string(step->i));
         break;
       case StepKind::kStopped:
+        everyPair = false;
         WriteOwnLine(run.screen, std::string(kTooLittleMemory) + std::to_string(step->i) +
                                      std::string(kTo) + std::to_string(step->j) +
                                      std::string(kNotCompared));
         break;
     }
   }
+  return everyPair;
 }
 
 void WriteSimilarities(SimilarityRun& run, PercentageMatrix& similarities) {

@@ -55,8 +55,8 @@ void ShowProgress(SimilarityRun& run, std::int32_t done, std::int32_t total);
 // cannot be loaded is told on the screen ("Could not read list k") and its
 // cells stay 0. When the budget admits only one vocabulary at a time the
 // schedule cannot go on: the languages not compared are told, and their
-// cells stay 0.
-void CompareAll(SimilarityRun& run, PercentageMatrix& similarities);
+// cells stay 0. Answers whether every pair was compared.
+bool CompareAll(SimilarityRun& run, PercentageMatrix& similarities);
 
 // Writes base name + ".LPP" from the matrix and the languages' names.
 void WriteSimilarities(SimilarityRun& run, PercentageMatrix& similarities);

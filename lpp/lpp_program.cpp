@@ -31,7 +31,7 @@ int StopRun(SimilarityRun& run) {
   run.errorFile.Close();
   if (run.errors > 0)
     WriteLine(run.screen, "Errors have been saved in file " + run.baseName + ".ERR");
-  return 0;
+  return kExitFailure;
 }
 
 // The two largest vocabularies loaded at once, each with its character table.
@@ -79,7 +79,7 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
   const std::optional<std::string> baseName = ListArgument(arguments, kProgramName, refusal);
   if (!baseName) {
     WriteText(screen, refusal.str());
-    return 0;
+    return kExitFailure;
   }
   WriteText(screen, "Reading " + *baseName + ".LST...");
   SimilarityRun run(screen, *baseName);
@@ -87,7 +87,7 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
   if (!ReadStudyList(run)) {
     PrintOutOfMemory(screen);
     run.errorFile.Close();
-    return 0;
+    return kExitFailure;
   }
   if (run.errors > 0 && !AskToContinue(run)) return StopRun(run);
   if (run.LanguageCount() < kFewestLanguages) {
@@ -106,14 +106,16 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
     PrintMemoryRefusal(screen, need, run.memoryBudget);
     // The cursor hidden for the progress screen must not stay hidden.
     SetCursorShape(screen, screen.cursorAtStart);
-    return 0;
+    return kExitFailure;
   }
 
-  CompareAll(run, similarities);
+  const bool everyPair = CompareAll(run, similarities);
   WriteSimilarities(run, similarities);
   ReleaseLanguages(run);
   run.errorFile.Close();
   PrintClosing(run);
   SetCursorShape(screen, screen.cursorAtStart);
-  return 0;
+  // Vocabularies left out, or pairs not compared: the matrix is written, but
+  // it is not the whole study.
+  return run.errors == 0 && everyPair ? kExitSuccess : kExitFailure;
 }

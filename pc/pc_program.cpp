@@ -77,7 +77,7 @@ int RunPc(const Arguments& arguments, const Machine& machine, Console& console) 
   std::ostream& out = console.out;
   if (arguments.size() != 1) {
     for (std::string_view line : kUsage) out << line << '\n';
-    return 0;
+    return kExitFailure;
   }
   DosName name = SplitDosName(arguments[0]);
   std::string extension = name.extension.empty() ? std::string(kDefaultExtension) : name.extension;
@@ -85,13 +85,13 @@ int RunPc(const Arguments& arguments, const Machine& machine, Console& console) 
   SeriesKind kind{};
   if (!SeriesKindOf(extension, kind)) {
     out << kBadExtension << '\n';
-    return 0;
+    return kExitFailure;
   }
   const std::string base = BaseName(name);
   const std::string firstFile = base + extension;
   if (!FileExists(firstFile)) {
     out << firstFile << kNotFound << '\n';
-    return 0;
+    return kExitFailure;
   }
 
   ErrorFile errors(base + std::string(kErrorExtension));
@@ -99,14 +99,14 @@ int RunPc(const Arguments& arguments, const Machine& machine, Console& console) 
   if (kind == SeriesKind::kPlain) {
     // Without names there are no lists to count: the run stops here, and
     // the error file, empty, goes again.
-    if (!ReadNamesFile(base, header, errors, out)) return 0;
+    if (!ReadNamesFile(base, header, errors, out)) return kExitFailure;
   } else {
     ReadListHeader(firstFile, kind, header, errors);
   }
   if (errors.Count() > 0) {
     out << errors.Count() << kHeaderErrors << '\n';
     out << kErrorsAreIn << errors.Name() << '\n';
-    return 0;
+    return kExitFailure;
   }
 
   CountMatrix counts(header.listCount);
@@ -129,10 +129,10 @@ int RunPc(const Arguments& arguments, const Machine& machine, Console& console) 
     out << kToClassify << '\n';
     out << kTreeCommand << name.name << '\n';
     out << '\n';
-  } else {
-    out << errors.Count() << kItemErrors << '\n';
-    out << kListedIn << '\n';
-    out << errors.Name() << '\n';
+    return kExitSuccess;
   }
-  return 0;
+  out << errors.Count() << kItemErrors << '\n';
+  out << kListedIn << '\n';
+  out << errors.Name() << '\n';
+  return kExitFailure;
 }

@@ -79,7 +79,7 @@ void ReportErrorSummary(std::uint32_t errorCount, const std::string& baseName,
 int RunSim(const Arguments& arguments, const Machine& machine, Console& console) {
   std::ostream& out = console.out;
   SimNames names;
-  if (!CheckArgument(arguments, out, names)) return 0;
+  if (!CheckArgument(arguments, out, names)) return kExitFailure;
   out << '\n';
   const std::string commandFile = names.baseName + ".SIM";
   const std::string errorFile = names.baseName + ".ERR";
@@ -106,7 +106,7 @@ int RunSim(const Arguments& arguments, const Machine& machine, Console& console)
             << "but I sense only " << available << '\n'
             << "Try using a shorter wordlist, or fewer languages, or freeing some RAM\n";
     errors.CloseAndKeep();
-    return 0;
+    return kExitFailure;
   }
 
   // The whole command file is checked, every error reported, before anything
@@ -121,7 +121,7 @@ int RunSim(const Arguments& arguments, const Machine& machine, Console& console)
     out << "Too many languages (" << kMaxLanguages + 1 << ")\n";
     // The error file stays, empty.
     errors.CloseAndKeep();
-    return 0;
+    return kExitFailure;
   }
   if (family.languageCount == 0) {
     errors.Record({kNoTree});
@@ -132,7 +132,7 @@ int RunSim(const Arguments& arguments, const Machine& machine, Console& console)
   commands.reset();
   errors.Close();
   ReportErrorSummary(errors.Count(), names.baseName, out);
-  if (errors.Count() > 0) return 0;
+  if (errors.Count() > 0) return kExitFailure;
   if (!family.borrowings.empty()) SortBorrowings(family.borrowings);
 
   // The history, then what the living languages show of it.
@@ -150,7 +150,7 @@ int RunSim(const Arguments& arguments, const Machine& machine, Console& console)
             << "I must have miscalculated. Please report this to: " << kContact << '\n';
     logWriter.Close();
     DeleteFile(logFile);
-    return 0;
+    return kExitFailure;
   }
   logWriter.Close();
   out << (log.logOk ? " Done." : "  Ran out of disk space for log.") << '\n';
@@ -159,22 +159,26 @@ int RunSim(const Arguments& arguments, const Machine& machine, Console& console)
   bool percentagesOk = WriteSimulatedPercentages(ComputePercentages(family, settings), family,
                                                  names.resultBaseName, disk);
   out << (percentagesOk ? " Done." : " Ran out of disk space.") << '\n';
-  if (!percentagesOk) return 0;
+  if (!percentagesOk) return kExitFailure;
 
   out << '\n';
   LogMode mode = settings.logMode;
   bool vocabulariesOk = false;
+  // Every save the run was asked for, the log's included, went to its end.
+  bool allSaved = log.logOk;
   std::string lastListExtension;
   if (mode == LogMode::kVocabularies || mode == LogMode::kAll) {
     out << "Saving vocabularies by language...." << std::flush;
     vocabulariesOk = WriteVocabularies(family, settings, names.resultBaseName, disk, out);
     out << (vocabulariesOk ? " Done." : "No disk space. Vocabulary erased.") << '\n';
+    allSaved = allSaved && vocabulariesOk;
   }
   if (mode == LogMode::kItems || mode == LogMode::kAll) {
     out << "Saving vocabularies by item...." << std::flush;
     vocabulariesOk =
         WriteItemLists(family, settings, names.resultBaseName, disk, lastListExtension);
     out << (vocabulariesOk ? " Done." : "No disk space. Vocabulary erased.") << '\n';
+    allSaved = allSaved && vocabulariesOk;
   }
   out << '\n' << "Cognate percentages are in " << names.resultBaseName << ".PC\n";
   if (log.logOk) out << "   Log of simulation is in " << logFile << '\n';
@@ -186,5 +190,5 @@ int RunSim(const Arguments& arguments, const Machine& machine, Console& console)
   if (mode == LogMode::kVocabularies && vocabulariesOk) {
     out << "Vocabularies generated are in " << names.resultBaseName << ".LST\n";
   }
-  return 0;
+  return allSaved ? kExitSuccess : kExitFailure;
 }
