@@ -4,6 +4,7 @@
 
 #include "common/arithmetic.h"
 #include "editor/keyboard_config.h"
+#include "editor/language_edits.h"
 #include "editor/matrix_files.h"
 #include "editor/matrix_screen.h"
 #include "editor/printing.h"
@@ -331,15 +332,8 @@ void DeleteCommand(EditorState& state, int d) {
   ClearPromptLine(screen);
   SetCursorShape(screen, screen.cursorHidden);
   if (yes) {
-    KeepDeleted(state, d);
-    const int n = Languages(state) - 1;
-    state.matrix.rows = CheckedInt16(n);
-    state.matrix.columns = state.matrix.rows;
-    for (int i = d; i <= n; ++i) state.names[i] = state.names[i + 1];
-    for (int i = d; i <= n; ++i) {
-      for (int j = 1; j < d; ++j) state.matrix.Cell(i, j) = state.matrix.Cell(i + 1, j);
-      for (int j = d; j <= n; ++j) state.matrix.Cell(i, j) = state.matrix.Cell(i + 1, j + 1);
-    }
+    DeleteLanguage(state, d);
+    const int n = Languages(state);
     if (d == 1) {
       state.row = 2;
       state.column = 1;
@@ -349,18 +343,6 @@ void DeleteCommand(EditorState& state, int d) {
     }
   }
   Redisplay(state);
-}
-
-void KeepDeleted(EditorState& state, int d) {
-  const int n = Languages(state);
-  state.deletedIndex = CheckedInt16(d);
-  state.deletedName = state.names[d];
-  for (int k = 1; k < d; ++k) {
-    state.deletedValues.at(static_cast<std::size_t>(k)) = state.matrix.Cell(d, k);
-  }
-  for (int k = d + 1; k <= n; ++k) {
-    state.deletedValues.at(static_cast<std::size_t>(k - 1)) = state.matrix.Cell(k, d);
-  }
 }
 
 void InsertCommand(EditorState& state, int p, bool restore) {
@@ -376,31 +358,4 @@ void InsertCommand(EditorState& state, int p, bool restore) {
   state.deletedIndex = 0;
   Redisplay(state);
   MarkChanged(state);
-}
-
-void InsertLanguage(EditorState& state, int p) {
-  const int n = Languages(state) + 1;
-  state.matrix.rows = CheckedInt16(n);
-  state.matrix.columns = state.matrix.rows;
-  for (int i = n; i > p; --i) state.names[i] = state.names[i - 1];
-  state.names[p] = kUnnamed;
-  for (int i = n; i > p; --i) {
-    for (int j = 1; j < p; ++j) state.matrix.Cell(i, j) = state.matrix.Cell(i - 1, j);
-    for (int j = n; j > p; --j) state.matrix.Cell(i, j) = state.matrix.Cell(i - 1, j - 1);
-  }
-  for (int k = 1; k <= n; ++k) {
-    state.matrix.Cell(p, k) = 0;
-    state.matrix.Cell(k, p) = 0;
-  }
-}
-
-void RestoreDeleted(EditorState& state, int p) {
-  const int n = Languages(state);
-  state.names[p] = state.deletedName;
-  for (int k = 1; k < p; ++k) {
-    state.matrix.Cell(p, k) = state.deletedValues.at(static_cast<std::size_t>(k));
-  }
-  for (int k = p + 1; k <= n; ++k) {
-    state.matrix.Cell(k, p) = state.deletedValues.at(static_cast<std::size_t>(k - 1));
-  }
 }

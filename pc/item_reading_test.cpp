@@ -93,16 +93,34 @@ TEST(ReadItemFile, EndOfFileOverAndEmpty) {
 }
 
 TEST(ReadItemFile, StopsAtTheFiftiethError) {
-  ScratchDir scratch;
-  std::string items = kHeader3;
-  for (int k = 0; k < 80; ++k) items += "item a\r\n";
-  ItemRun run = ReadItems(items, MarkKind::kCharacters);
-  EXPECT_EQ(run.errors.count, 50);
-  // The first record is at line 7 (the item of line 6 closes there), the
-  // 50th at line 56; nothing is read after it.
-  EXPECT_EQ(run.errors.text.find("Line 7: "), 0u);
-  EXPECT_NE(run.errors.text.find("Line 56: item a\r\n"), std::string::npos);
-  EXPECT_EQ(run.errors.text.find("Line 57: "), std::string::npos);
+  struct Case {
+    const char* name;
+    int shortItems;          // lines "item a" from line 6 on
+    const char* lastLine;    // then this line, when not empty
+    const char* lastRecord;  // the 50th, which ends the error file
+  };
+  const Case cases[] = {
+      // The first record is at line 7 (the item of line 6 closes there).
+      {"one record a line", 80, "",
+       "Line 56: item a\r\n  too few cognate groups (1) for previous item.\r\n"},
+      // Line 56 closes a short item and is too long itself: its first
+      // record is the 50th, and the second is not written.
+      {"two records on the line of the 50th", 50, "item a b c d",
+       "Line 56: item a b c d\r\n  too few cognate groups (1) for previous item.\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir scratch;
+    std::string items = kHeader3;
+    for (int k = 0; k < c.shortItems; ++k) items += "item a\r\n";
+    if (*c.lastLine != 0) items += std::string(c.lastLine) + "\r\n";
+    ItemRun run = ReadItems(items, MarkKind::kCharacters);
+    EXPECT_EQ(run.errors.count, 50);
+    EXPECT_EQ(run.errors.text.find("Line 7: "), 0u);
+    const std::string last = c.lastRecord;
+    ASSERT_GE(run.errors.text.size(), last.size());
+    EXPECT_EQ(run.errors.text.substr(run.errors.text.size() - last.size()), last);
+  }
 }
 
 TEST(ReadPlainFile, BlocksOfOnePlusLLines) {

@@ -213,7 +213,7 @@ TextWriter::~TextWriter() {
 bool TextWriter::TryCreate(std::string dosName) {
   if (fd_ >= 0) Close();
   name_ = std::move(dosName);
-  std::string path = HostPath(name_);
+  std::string path = ResolveDirectories(name_);
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   buffer_.clear();
   written_ = 0;
@@ -222,7 +222,8 @@ bool TextWriter::TryCreate(std::string dosName) {
 
 void TextWriter::Create(std::string dosName) {
   if (!TryCreate(std::move(dosName))) {
-    FailIo(OpenFailureNumber(errno, HostPath(name_), true), "creating", name_);
+    const int error = errno;  // resolving the path again may change errno
+    FailIo(OpenFailureNumber(error, ResolveDirectories(name_), true), "creating", name_);
   }
 }
 

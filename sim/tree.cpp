@@ -54,9 +54,7 @@ class BranchParser {
     }
     if (line_ > 1 && !joined_) {
       // Without a join the language would never receive a vocabulary.
-      std::size_t join = text_.find_first_of("'|", static_cast<std::size_t>(family_.separatorColumn));
-      int column = join == std::string::npos ? length : static_cast<int>(join) + 1;
-      error = BranchError{column, std::string(kNoJoin)};
+      error = BranchError{joinColumn_ > 0 ? joinColumn_ : length, std::string(kNoJoin)};
       return false;
     }
     return true;
@@ -80,7 +78,11 @@ class BranchParser {
         if (!allowed) return Fail(kIllFormed);
         if (afterDigit && !EndOfRate()) return false;
         figure_ = 0;
-        return joined_ || Join(column);
+        // The first "'" or "|" is the join; a later one only draws a
+        // connection, also when the join met no mark above.
+        if (joinColumn_ > 0) return true;
+        joinColumn_ = column;
+        return Join(column);
       }
       case ':':
         if (!afterDigit) return Fail(kNoDate);
@@ -131,10 +133,12 @@ class BranchParser {
       if (At(above, column) != ':') continue;
       int mark = 0;
       for (int j = family_.separatorColumn + 1; j <= column; ++j) mark += At(above, j) == ':';
-      std::uint16_t date = family_.Language(k).Date(mark);
+      const LanguageRecord& parent = family_.Language(k);
+      std::uint16_t date = parent.Date(mark);
       // The split must be older than the line's own marks, or the history
-      // of the language would run backwards.
-      if (date <= lastDate_) {
+      // of the language would run backwards. A mark that an error kept
+      // from being recorded has no date to judge: that error is reported.
+      if (mark <= parent.RecordedMarks() && date <= lastDate_) {
         return Fail("date should be earlier than " + std::to_string(lastDate_) + " BP");
       }
       record_.parent = k;
@@ -156,15 +160,13 @@ class BranchParser {
   std::int32_t lastDate_ = 0;
   std::int16_t pendingRate_ = 0;  // 0: none since the last mark
   bool joined_ = false;
+  int joinColumn_ = 0;  // the column of the line's first "'" or "|"; 0: none yet
   std::string message_ = std::string(kIllFormed);
 };
 
-void ReportBranchError(const std::string& line, const BranchError& error, CommandErrors& errors) {
-  errors.Line("");
-  errors.Line(line);
-  errors.Line(std::string(static_cast<std::size_t>(error.column - 1), ' ') + "^");
-  errors.Line("   Error: " + error.message);
-  ++errors.count;
+void ReportBranchError(const std::string& line, const BranchError& error, ErrorFile& errors) {
+  errors.Record({"", line, std::string(static_cast<std::size_t>(error.column - 1), ' ') + "^",
+                 "   Error: " + error.message});
 }
 
 // Every column of the line above, from the separator on, must be continued
@@ -173,7 +175,7 @@ void ReportBranchError(const std::string& line, const BranchError& error, Comman
 // marks under the dashes above; the marker line shows every column that is
 // not continued all the same.
 void CheckJoins(std::string above, std::string below, int separatorColumn,
-                CommandErrors& errors) {
+                ErrorFile& errors) {
   std::size_t aboveLength = above.size();
   std::size_t width = std::max(above.size(), below.size());
   above.resize(width, ' ');
@@ -193,12 +195,7 @@ void CheckJoins(std::string above, std::string below, int separatorColumn,
     if (!right) marker[j - 1] = '^';
   }
   if (right) return;
-  errors.Line("");
-  errors.Line(above);
-  errors.Line(below);
-  errors.Line(marker);
-  errors.Line(kJoinError);
-  ++errors.count;
+  errors.Record({"", above, below, marker, kJoinError});
 }
 
 std::string NameOfLine(std::string_view line, int nameWidth) {
@@ -263,7 +260,7 @@ bool ReadTree(TextReader& file, Family& family, std::string& nextLine) {
   return true;
 }
 
-void ParseTree(Family& family, std::int16_t retention, CommandErrors& errors) {
+void ParseTree(Family& family, std::int16_t retention, ErrorFile& errors) {
   const std::string& root = family.treeLines.front();
   std::size_t lastBlank = root.rfind(' ');
   family.separatorColumn = lastBlank == std::string::npos ? 1 : static_cast<int>(lastBlank) + 1;
@@ -272,8 +269,7 @@ void ParseTree(Family& family, std::int16_t retention, CommandErrors& errors) {
   for (const std::string& line : family.treeLines) {
     if (At(line, family.separatorColumn) != ' ' ||
         line.size() < static_cast<std::size_t>(family.separatorColumn)) {
-      errors.Line(kMisaligned);
-      ++errors.count;
+      errors.Record({kMisaligned});
       break;
     }
   }
