@@ -77,7 +77,8 @@ ValueLayout ValueWidth(std::string_view kind) {
   return LayoutOfWidth(4);
 }
 
-bool ReadTriangular(PercentageMatrix& matrix, LanguageNames& names, const std::string& fileName) {
+bool ReadTriangular(PercentageMatrix& matrix, LanguageNames& names, const std::string& fileName,
+                    std::size_t nameLength) {
   TextReader file(fileName);
   std::int16_t n = file.ReadInt16();
   file.SkipLine();
@@ -88,13 +89,13 @@ bool ReadTriangular(PercentageMatrix& matrix, LanguageNames& names, const std::s
   matrix.rows = matrix.columns = n;
   file.ReadLine(matrix.kind);
   if (n >= 1) {
-    names[1] = file.ReadText(kNameLength);
+    names[1] = file.ReadText(nameLength);
     file.SkipLine();
   }
   for (int i = 2; i <= n; ++i) {
     file.ReadInt16();  // the row number, not checked
     file.ReadChar();   // the one separator after it
-    names[i] = file.ReadText(kNameLength);
+    names[i] = file.ReadText(nameLength);
     file.SkipLine();
     for (int j = 1; j < i; ++j) {
       std::int16_t value = file.ReadInt16();

@@ -11,11 +11,16 @@
 //       DELTA -----------839-----:-768-----'
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/percentage_matrix.h"
 #include "tree/tree_run.h"
+
+// The figure a branch of this length carries: the retention per 1000,
+// 1000 e^(-length/1000) rounded (1000 for a branch of no length).
+std::int32_t Retention(std::int32_t length);
 
 // The lines of the languages, in the drawing's order. lengths: n rows, D
 // columns of branch lengths; paths: D characters each.

@@ -10,6 +10,7 @@
 #include "tree/branchings.h"
 #include "tree/distances.h"
 #include "tree/readable_tree.h"
+#include "tree/tree_outputs.h"
 #include "tree/tree_run.h"
 
 namespace {
@@ -40,6 +41,9 @@ constexpr const char* kTreeIsIn = "                The reconstructed tree is in 
 constexpr const char* kCognatesAreIn = "           Theoretical cognate percentages are in ";
 constexpr const char* kSimilaritiesAreIn = "Theoretical lexicophonological percentages are in ";
 constexpr const char* kDifferencesAreIn = "               Differences between the two are in ";
+constexpr const char* kNewickIsIn = "             The same tree in Newick format is in ";
+constexpr const char* kPictureIsIn = "                      A picture of the tree is in ";
+constexpr const char* kJoiningIsIn = "       The neighbour-joining tree in Newick is in ";
 
 // A matrix the tree cannot be built from:
 //   "DATA.PC: a tree needs at least 3 languages, the file holds 2."
@@ -116,13 +120,19 @@ int RunTree(const std::vector<std::string>& arguments, std::ostream& console) {
   });
   RunStage(console, kBranchLengths, [&] { ComputeBranchLengths(run); });
   RunStage(console, kTheoretical, [&] { ComputeTheoreticalPercentages(run); });
-  RunStage(console, kReadableTree, [&] { WriteReadableTree(run); });
+  RunStage(console, kReadableTree, [&] {
+    WriteReadableTree(run);
+    WriteTreeOutputs(run);
+  });
 
   console << '\n';
   console << kTreeIsIn << run.File(kTreeFile) << '\n';
   console << (run.FromCognates() ? kCognatesAreIn : kSimilaritiesAreIn)
           << run.File(run.theoreticalExtension) << '\n';
   console << kDifferencesAreIn << run.File(run.differencesExtension) << '\n';
+  console << kNewickIsIn << run.File(kNewickFile) << '\n';
+  console << kPictureIsIn << run.File(kPictureFile) << '\n';
+  console << kJoiningIsIn << run.File(kJoiningFile) << '\n';
   console << '\n';
   return 0;
 }

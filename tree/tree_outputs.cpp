@@ -1,0 +1,70 @@
+#include "tree/tree_outputs.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/text_file.h"
+#include "tree/distances.h"
+#include "tree/drawn_tree.h"
+#include "tree/neighbour_joining.h"
+#include "tree/readable_tree.h"
+#include "tree/tree_picture.h"
+
+namespace {
+
+constexpr const char* kHeading = "Tree reconstructed from ";
+constexpr const char* kFromCognates = "cognate";
+constexpr const char* kFromSimilarities = "lexicophonological";
+constexpr const char* kPercentagesIn = " percentages in ";
+constexpr const char* kCognateLegend = "(Figures on branches are words retained per 1000)";
+constexpr const char* kSimilarityLegend = "(Figures on branches are lexicophonological similarities x1000)";
+constexpr const char* kScaleLength = "length ";
+constexpr const char* kScaleFigure = " = figure ";
+constexpr int kNoLoss = 1000;
+
+void WriteNewick(const RootedTree& tree, const std::string& fileName) {
+  TextWriter file(fileName);
+  file.WriteLine(NewickText(tree));
+  file.Close();
+}
+
+void WritePicture(const RootedTree& tree, const std::string& kind, const TreeRun& run) {
+  // Every branch carries the figure the drawing shows on it.
+  std::vector<std::string> figures;
+  for (const TreeNode& node : tree.nodes) {
+    const std::int32_t figure = Retention(static_cast<std::int32_t>(node.length));
+    figures.push_back(figure == kNoLoss ? "" : std::to_string(figure));
+  }
+  PictureTexts texts;
+  texts.title = kHeading + std::string(run.FromCognates() ? kFromCognates : kFromSimilarities) +
+                kPercentagesIn + run.InputFile();
+  texts.subtitle = kind;
+  texts.legend = run.FromCognates() ? kCognateLegend : kSimilarityLegend;
+  texts.scaleLabel = [](int length) {
+    return kScaleLength + std::to_string(length) + kScaleFigure + std::to_string(Retention(length));
+  };
+  TextWriter file(run.File(kPictureFile));
+  for (const std::string& line : TreePicture(tree, figures, texts)) file.WriteLine(line);
+  file.Close();
+}
+
+}  // namespace
+
+void WriteTreeOutputs(const TreeRun& run) {
+  PercentageMatrix observed;
+  CreateMatrix(observed);
+  LanguageNames names;
+  ReadTriangular(observed, names, run.InputFile(), kMaxTextLength);
+  PercentageMatrix lengths;
+  CreateMatrix(lengths);
+  ReadSquare(lengths, run.File(kLengthsFile));
+
+  const RootedTree drawn = DrawnTree(lengths, run.groupPaths, names);
+  WriteNewick(drawn, run.File(kNewickFile));
+  WritePicture(drawn, observed.kind, run);
+
+  PercentageMatrix distances;
+  CreateMatrix(distances);
+  LexicalDistances(observed, distances);
+  WriteNewick(MidpointRooted(NeighbourJoin(distances), names), run.File(kJoiningFile));
+}
