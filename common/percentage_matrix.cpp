@@ -35,6 +35,14 @@ void WriteValues(TextWriter& file, const PercentageMatrix& matrix, int row, int 
 
 bool Fits(std::int32_t count) { return count >= 0 && count <= kMatrixSize; }
 
+// The rest of the line as the name of language i: its first 20 characters
+// into names, the whole of it into wholeNames when given.
+void ReadName(TextReader& file, int i, LanguageNames& names, LanguageNames* wholeNames) {
+  names[i] = file.ReadText(kNameLength);
+  if (wholeNames != nullptr) (*wholeNames)[i] = names[i] + file.ReadText(kMaxTextLength - kNameLength);
+  file.SkipLine();
+}
+
 }  // namespace
 
 std::int16_t& PercentageMatrix::Cell(int i, int j) {
@@ -78,7 +86,7 @@ ValueLayout ValueWidth(std::string_view kind) {
 }
 
 bool ReadTriangular(PercentageMatrix& matrix, LanguageNames& names, const std::string& fileName,
-                    std::size_t nameLength) {
+                    LanguageNames* wholeNames) {
   TextReader file(fileName);
   std::int16_t n = file.ReadInt16();
   file.SkipLine();
@@ -89,14 +97,12 @@ bool ReadTriangular(PercentageMatrix& matrix, LanguageNames& names, const std::s
   matrix.rows = matrix.columns = n;
   file.ReadLine(matrix.kind);
   if (n >= 1) {
-    names[1] = file.ReadText(nameLength);
-    file.SkipLine();
+    ReadName(file, 1, names, wholeNames);
   }
   for (int i = 2; i <= n; ++i) {
     file.ReadInt16();  // the row number, not checked
     file.ReadChar();   // the one separator after it
-    names[i] = file.ReadText(nameLength);
-    file.SkipLine();
+    ReadName(file, i, names, wholeNames);
     for (int j = 1; j < i; ++j) {
       std::int16_t value = file.ReadInt16();
       matrix.Cell(i, j) = value;

@@ -71,10 +71,10 @@ ValueLayout LayoutOfWidth(int width);
 // Reads a triangular-form file into the matrix and the names. Answers false,
 // having read only the first line, when the file declares more languages than
 // the matrix holds or a negative number; the caller refuses such a file.
-// nameLength: the characters of a name kept (names as the file holds them
-// with kMaxTextLength).
+// wholeNames, when given, gets the names as the file holds them (up to the
+// 255 characters of a line).
 bool ReadTriangular(PercentageMatrix& matrix, LanguageNames& names, const std::string& fileName,
-                    std::size_t nameLength = kNameLength);
+                    LanguageNames* wholeNames = nullptr);
 void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
                      const std::string& fileName, ValueLayout layout);
 // The same into a file the caller has created (and closes).

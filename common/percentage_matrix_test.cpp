@@ -116,6 +116,23 @@ TEST(ReadTriangular, NamesSeparatorsAndSymmetry) {
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(matrix.Cell(i, i), 0);
 }
 
+TEST(ReadTriangular, WholeNamesBesideTheCutOnes) {
+  ScratchDir scratch;
+  WriteBytes("M.PC", "3 lists\r\n%\r\nALPHA OF THE NORTHERN HILLS\r\n2  BETA\r\n  85\r\n3 " +
+                         std::string(300, 'G') + "\r\n  60  62\r\n");
+  PercentageMatrix matrix;
+  CreateMatrix(matrix);
+  LanguageNames names;
+  LanguageNames whole;
+  ASSERT_TRUE(ReadTriangular(matrix, names, "M.PC", &whole));
+  EXPECT_EQ(names[1], "ALPHA OF THE NORTHER");
+  EXPECT_EQ(whole[1], "ALPHA OF THE NORTHERN HILLS");
+  EXPECT_EQ(whole[2], " BETA");
+  EXPECT_EQ(names[3], std::string(20, 'G'));
+  EXPECT_EQ(whole[3], std::string(255, 'G'));  // a line keeps 255 characters
+  EXPECT_EQ(matrix.Cell(3, 2), 62);
+}
+
 TEST(ReadTriangular, TwoAndOneLanguagesRoundTrip) {
   ScratchDir scratch;
   PercentageMatrix matrix;

@@ -116,14 +116,15 @@ void SplitTimes(const PercentageMatrix& ancestors, PercentageMatrix& splitTimes)
 bool ComputeLexicalDistances(TreeRun& run, std::int16_t& languages) {
   PercentageMatrix observed;
   CreateMatrix(observed);
-  bool fits = ReadTriangular(observed, run.names, run.InputFile());
+  bool fits = ReadTriangular(observed, run.names, run.InputFile(), &run.wholeNames);
   languages = observed.rows;
   if (!fits || observed.rows < kFewestLanguages) return false;
   PercentageMatrix distances;
   CreateMatrix(distances);
   LexicalDistances(observed, distances);
-  FreeMatrix(observed);
   WriteTriangular(distances, run.names, run.File(kDistancesFile), ValueWidth(distances.kind));
+  run.inputKind = observed.kind;
+  run.distances = std::move(distances);
   return true;
 }
 

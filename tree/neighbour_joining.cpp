@@ -3,6 +3,7 @@
 #include <gmpxx.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -103,13 +104,8 @@ int FractionBits(double value) {
   if (value == std::trunc(value)) return 0;
   int exponent = 0;
   const double mantissa = std::frexp(std::fabs(value), &exponent);
-  auto digits = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
-  int trailing = 0;
-  while ((digits & 1u) == 0) {
-    digits >>= 1;
-    ++trailing;
-  }
-  return 53 - exponent - trailing;
+  const auto digits = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
+  return 53 - exponent - std::countr_zero(digits);
 }
 
 class NeighbourJoiner {
@@ -189,14 +185,32 @@ class NeighbourJoiner {
     }
   }
 
+  // Row by row: the smallest of (r - 2) d(s,t) - R(t) over t > s (four
+  // running minima, which a processor works on side by side), then, in a
+  // row that reaches the best Q so far, the pairs that give it.
   Pair FastBest() const {
     const double others = fast_.size - 2;
+    const double* total = fast_.total.data();
     double best = std::numeric_limits<double>::infinity();
     Pair chosen;
-    for (int s = 0; s < fast_.size; ++s) {
-      const double totalS = fast_.total[At(s)];
-      for (int t = s + 1; t < fast_.size; ++t) {
-        const double q = others * fast_.D(s, t) - totalS - fast_.total[At(t)];
+    for (int s = 0; s < fast_.size - 1; ++s) {
+      const double* row = &fast_.d[At(s * fast_.stride)];
+      double least0 = std::numeric_limits<double>::infinity();
+      double least1 = least0;
+      double least2 = least0;
+      double least3 = least0;
+      int t = s + 1;
+      for (; t + 3 < fast_.size; t += 4) {
+        least0 = std::min(least0, others * row[t] - total[t]);
+        least1 = std::min(least1, others * row[t + 1] - total[t + 1]);
+        least2 = std::min(least2, others * row[t + 2] - total[t + 2]);
+        least3 = std::min(least3, others * row[t + 3] - total[t + 3]);
+      }
+      for (; t < fast_.size; ++t) least0 = std::min(least0, others * row[t] - total[t]);
+      const double rowBest = std::min(std::min(least0, least1), std::min(least2, least3)) - total[s];
+      if (rowBest > best) continue;
+      for (t = s + 1; t < fast_.size; ++t) {
+        const double q = others * row[t] - total[t] - total[s];
         if (q < best || (q == best && ComesFirst(fast_.node, {s, t}, chosen))) {
           best = q;
           chosen = {s, t};
@@ -290,46 +304,43 @@ class MidpointRooter {
     int nodes = languages_;
     for (const JoinedTree::Branch& branch : joined.branches) nodes = std::max(nodes, branch.to);
     neighbours_.resize(At(nodes) + 1);
+    up_.assign(At(nodes) + 1, {0, 0});
     for (const JoinedTree::Branch& branch : joined.branches) {
       const double length = std::max(0.0, branch.length);
       neighbours_[At(branch.from)].push_back({branch.to, length});
       neighbours_[At(branch.to)].push_back({branch.from, length});
+      up_[At(branch.from)] = {branch.to, length};
     }
   }
 
   RootedTree Run() {
-    // The longest path between two leaves; among equal ones the first pair.
-    int from = 1;
-    int to = 2;
-    double longest = -1;
-    std::vector<double> distance;
-    std::vector<int> parent;
-    for (int a = 1; a < languages_; ++a) {
-      Walk(a, distance, parent);
-      for (int b = a + 1; b <= languages_; ++b) {
-        if (distance[At(b)] > longest) {
-          longest = distance[At(b)];
-          from = a;
-          to = b;
-        }
-      }
+    const auto [from, to] = LongestPath();
+    // The way from `from` to `to`: up to the node where they meet, then down.
+    std::vector<int> path;
+    std::vector<int> tail;
+    for (int node = from; node != 0; node = up_[At(node)].node) path.push_back(node);
+    for (int node = to; std::find(path.begin(), path.end(), node) == path.end(); node = up_[At(node)].node) {
+      tail.push_back(node);
     }
-    Walk(from, distance, parent);
-    std::vector<int> path;  // from `from` to `to`
-    for (int node = to; node != 0; node = parent[At(node)]) path.push_back(node);
-    std::reverse(path.begin(), path.end());
+    path.erase(std::find(path.begin(), path.end(), up_[At(tail.back())].node) + 1, path.end());
+    path.insert(path.end(), tail.rbegin(), tail.rend());
+    std::vector<double> distance = {0};  // from `from`, along the way
+    for (std::size_t k = 1; k < path.size(); ++k) {
+      const int child = up_[At(path[k - 1])].node == path[k] ? path[k - 1] : path[k];
+      distance.push_back(distance.back() + up_[At(child)].length);
+    }
 
-    const double half = longest / 2;
+    const double half = distance.back() / 2;
     std::size_t k = 1;
-    while (distance[At(path[k])] < half) ++k;
+    while (distance[k] < half) ++k;
     const int x = path[k - 1];
     const int y = path[k];
-    if (distance[At(y)] == half && y != to) {
+    if (distance[k] == half && y != to) {
       Add(y, 0, 0);
     } else {
       tree_.nodes.emplace_back();
-      std::vector<std::pair<int, int>> sides = {Add(x, y, half - distance[At(x)]),
-                                                Add(y, x, distance[At(y)] - half)};
+      std::vector<std::pair<int, int>> sides = {Add(x, y, half - distance[k - 1]),
+                                                Add(y, x, distance[k] - half)};
       std::sort(sides.begin(), sides.end());
       tree_.nodes[0].children = {sides[0].second, sides[1].second};
     }
@@ -337,22 +348,47 @@ class MidpointRooter {
   }
 
  private:
-  // Distances and parents of every node on the way from `start`.
-  void Walk(int start, std::vector<double>& distance, std::vector<int>& parent) const {
-    distance.assign(neighbours_.size(), 0);
-    parent.assign(neighbours_.size(), 0);
-    std::vector<int> pending = {start};
-    parent[At(start)] = 0;
-    while (!pending.empty()) {
-      const int node = pending.back();
-      pending.pop_back();
-      for (const Neighbour& next : neighbours_[At(node)]) {
-        if (next.node == parent[At(node)]) continue;
-        parent[At(next.node)] = node;
-        distance[At(next.node)] = distance[At(node)] + next.length;
-        pending.push_back(next.node);
+  struct Up {
+    int node = 0;  // 0 above the centre
+    double length = 0;
+  };
+  struct Reach {
+    int leaf = 0;
+    double distance = 0;
+  };
+
+  // The two leaves farthest apart; among equal ones the pair that comes
+  // first in number order. Each pair is met once, at the join where their
+  // ways meet (the joins come in number order, after their parts).
+  std::pair<int, int> LongestPath() const {
+    std::vector<std::vector<Reach>> below(neighbours_.size());
+    std::vector<std::vector<int>> parts(neighbours_.size());
+    for (int leaf = 1; leaf <= languages_; ++leaf) below[At(leaf)] = {{leaf, 0}};
+    for (int node = 1; node < static_cast<int>(neighbours_.size()); ++node) {
+      if (up_[At(node)].node != 0) parts[At(up_[At(node)].node)].push_back(node);
+    }
+    std::pair<int, int> pair = {0, 0};
+    double longest = -1;
+    for (int node = languages_ + 1; node < static_cast<int>(neighbours_.size()); ++node) {
+      std::vector<Reach>& reach = below[At(node)];
+      for (int part : parts[At(node)]) {
+        const double length = up_[At(part)].length;
+        for (const Reach& b : below[At(part)]) {
+          const double farther = b.distance + length;
+          for (const Reach& a : reach) {
+            const double way = a.distance + farther;
+            const std::pair<int, int> key = std::minmax(a.leaf, b.leaf);
+            if (way > longest || (way == longest && key < pair)) {
+              longest = way;
+              pair = key;
+            }
+          }
+        }
+        for (const Reach& b : below[At(part)]) reach.push_back({b.leaf, b.distance + length});
+        below[At(part)].clear();
       }
     }
+    return pair;
   }
 
   // The node reached from `from` with a branch of `length`, and everything
@@ -378,6 +414,7 @@ class MidpointRooter {
   int languages_;
   const LanguageNames& names_;
   std::vector<std::vector<Neighbour>> neighbours_;
+  std::vector<Up> up_;  // towards the centre, the last node
   RootedTree tree_;
 };
 

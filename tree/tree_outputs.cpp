@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/text_file.h"
-#include "tree/distances.h"
 #include "tree/drawn_tree.h"
 #include "tree/neighbour_joining.h"
 #include "tree/readable_tree.h"
@@ -28,7 +27,7 @@ void WriteNewick(const RootedTree& tree, const std::string& fileName) {
   file.Close();
 }
 
-void WritePicture(const RootedTree& tree, const std::string& kind, const TreeRun& run) {
+void WritePicture(const RootedTree& tree, const TreeRun& run) {
   // Every branch carries the figure the drawing shows on it.
   std::vector<std::string> figures;
   for (const TreeNode& node : tree.nodes) {
@@ -38,7 +37,7 @@ void WritePicture(const RootedTree& tree, const std::string& kind, const TreeRun
   PictureTexts texts;
   texts.title = kHeading + std::string(run.FromCognates() ? kFromCognates : kFromSimilarities) +
                 kPercentagesIn + run.InputFile();
-  texts.subtitle = kind;
+  texts.subtitle = run.inputKind;
   texts.legend = run.FromCognates() ? kCognateLegend : kSimilarityLegend;
   texts.scaleLabel = [](int length) {
     return kScaleLength + std::to_string(length) + kScaleFigure + std::to_string(Retention(length));
@@ -51,20 +50,11 @@ void WritePicture(const RootedTree& tree, const std::string& kind, const TreeRun
 }  // namespace
 
 void WriteTreeOutputs(const TreeRun& run) {
-  PercentageMatrix observed;
-  CreateMatrix(observed);
-  LanguageNames names;
-  ReadTriangular(observed, names, run.InputFile(), kMaxTextLength);
   PercentageMatrix lengths;
   CreateMatrix(lengths);
   ReadSquare(lengths, run.File(kLengthsFile));
-
-  const RootedTree drawn = DrawnTree(lengths, run.groupPaths, names);
+  const RootedTree drawn = DrawnTree(lengths, run.groupPaths, run.wholeNames);
   WriteNewick(drawn, run.File(kNewickFile));
-  WritePicture(drawn, observed.kind, run);
-
-  PercentageMatrix distances;
-  CreateMatrix(distances);
-  LexicalDistances(observed, distances);
-  WriteNewick(MidpointRooted(NeighbourJoin(distances), names), run.File(kJoiningFile));
+  WritePicture(drawn, run);
+  WriteNewick(MidpointRooted(NeighbourJoin(run.distances), run.wholeNames), run.File(kJoiningFile));
 }
