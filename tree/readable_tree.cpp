@@ -120,6 +120,13 @@ std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPa
   return lines;
 }
 
+std::string DrawingHeading(const TreeRun& run) {
+  return kHeading + std::string(run.FromCognates() ? kFromCognates : kFromSimilarities) + kPercentagesIn +
+         run.InputFile();
+}
+
+std::string DrawingLegend(const TreeRun& run) { return run.FromCognates() ? kCognateLegend : kSimilarityLegend; }
+
 void WriteReadableTree(const TreeRun& run) {
   PercentageMatrix lengths;
   CreateMatrix(lengths);
@@ -129,11 +136,10 @@ void WriteReadableTree(const TreeRun& run) {
 
   TextWriter file(run.File(kTreeFile));
   file.WriteLine();
-  file.WriteLine(kHeading + std::string(run.FromCognates() ? kFromCognates : kFromSimilarities) +
-                 kPercentagesIn + run.InputFile());
+  file.WriteLine(DrawingHeading(run));
   file.WriteLine();
   for (const std::string& line : drawing) file.WriteLine(line);
   file.WriteLine();
-  file.WriteLine(run.FromCognates() ? kCognateLegend : kSimilarityLegend);
+  file.WriteLine(DrawingLegend(run));
   file.Close();
 }

@@ -27,5 +27,10 @@ std::int32_t Retention(std::int32_t length);
 std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPaths& paths,
                                   const LanguageNames& names);
 
+// The drawing's heading ("Tree reconstructed from cognate percentages in
+// DATA.PC") and its legend, which the picture shows too.
+std::string DrawingHeading(const TreeRun& run);
+std::string DrawingLegend(const TreeRun& run);
+
 // Reads .L$$ and writes the .TRE file: heading, the drawing, the legend.
 void WriteReadableTree(const TreeRun& run);

@@ -11,12 +11,6 @@
 
 namespace {
 
-constexpr const char* kHeading = "Tree reconstructed from ";
-constexpr const char* kFromCognates = "cognate";
-constexpr const char* kFromSimilarities = "lexicophonological";
-constexpr const char* kPercentagesIn = " percentages in ";
-constexpr const char* kCognateLegend = "(Figures on branches are words retained per 1000)";
-constexpr const char* kSimilarityLegend = "(Figures on branches are lexicophonological similarities x1000)";
 constexpr const char* kScaleLength = "length ";
 constexpr const char* kScaleFigure = " = figure ";
 constexpr int kNoLoss = 1000;
@@ -35,10 +29,9 @@ void WritePicture(const RootedTree& tree, const TreeRun& run) {
     figures.push_back(figure == kNoLoss ? "" : std::to_string(figure));
   }
   PictureTexts texts;
-  texts.title = kHeading + std::string(run.FromCognates() ? kFromCognates : kFromSimilarities) +
-                kPercentagesIn + run.InputFile();
+  texts.title = DrawingHeading(run);
   texts.subtitle = run.inputKind;
-  texts.legend = run.FromCognates() ? kCognateLegend : kSimilarityLegend;
+  texts.legend = DrawingLegend(run);
   texts.scaleLabel = [](int length) {
     return kScaleLength + std::to_string(length) + kScaleFigure + std::to_string(Retention(length));
   };
