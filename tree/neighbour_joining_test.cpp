@@ -86,9 +86,7 @@ struct Random {
 };
 
 PercentageMatrix Symmetric(int n, const std::function<int(int, int)>& distance) {
-  PercentageMatrix matrix;
-  CreateMatrix(matrix);
-  matrix.rows = matrix.columns = static_cast<std::int16_t>(n);
+  PercentageMatrix matrix(static_cast<std::int16_t>(n), static_cast<std::int16_t>(n), "");
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j < i; ++j) matrix.Cell(i, j) = matrix.Cell(j, i) = static_cast<std::int16_t>(distance(i, j));
   }

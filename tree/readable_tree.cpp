@@ -128,11 +128,8 @@ std::string DrawingHeading(const TreeRun& run) {
 std::string DrawingLegend(const TreeRun& run) { return run.FromCognates() ? kCognateLegend : kSimilarityLegend; }
 
 void WriteReadableTree(const TreeRun& run) {
-  PercentageMatrix lengths;
-  CreateMatrix(lengths);
-  ReadSquare(lengths, run.File(kLengthsFile));
-  const std::vector<std::string> drawing = DrawTree(lengths, run.groupPaths, run.names);
-  FreeMatrix(lengths);
+  const std::vector<std::string> drawing =
+      DrawTree(ReadBackSquare(run, kLengthsFile), run.groupPaths, run.names);
 
   TextWriter file(run.File(kTreeFile));
   file.WriteLine();

@@ -43,10 +43,7 @@ void WritePicture(const RootedTree& tree, const TreeRun& run) {
 }  // namespace
 
 void WriteTreeOutputs(const TreeRun& run) {
-  PercentageMatrix lengths;
-  CreateMatrix(lengths);
-  ReadSquare(lengths, run.File(kLengthsFile));
-  const RootedTree drawn = DrawnTree(lengths, run.groupPaths, run.wholeNames);
+  const RootedTree drawn = DrawnTree(ReadBackSquare(run, kLengthsFile), run.groupPaths, run.wholeNames);
   WriteNewick(drawn, run.File(kNewickFile));
   WritePicture(drawn, run);
   WriteNewick(MidpointRooted(NeighbourJoin(run.distances), run.wholeNames), run.File(kJoiningFile));

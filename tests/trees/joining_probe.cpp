@@ -25,9 +25,7 @@ int main(int argc, char** argv) {
     std::cerr << argv[1] << ": not a matrix of 3 to " << kMatrixSize << " languages\n";
     return 1;
   }
-  PercentageMatrix distances;
-  CreateMatrix(distances);
-  distances.rows = distances.columns = static_cast<std::int16_t>(n);
+  PercentageMatrix distances(static_cast<std::int16_t>(n), static_cast<std::int16_t>(n), "D");
   LanguageNames names;
   std::string line;
   std::getline(in, line);
