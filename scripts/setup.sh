@@ -10,7 +10,7 @@
 set -eu
 
 build_packages="g++ cmake make nlohmann-json3-dev libutf8proc-dev libgmp-dev"
-test_packages="libgtest-dev tmux phylip python3-dendropy libxml2-utils"
+test_packages="libgtest-dev tmux python3 phylip python3-dendropy libxml2-utils"
 
 case "${1:-}" in
   build) wanted=$build_packages ;;
