@@ -49,9 +49,6 @@ constexpr std::string_view kDelete = "Delete ";
 constexpr std::string_view kDeleteQuestion = ")?  \b";
 constexpr std::string_view kSaveChanges = "Save changes? ";
 
-constexpr int kStatusRow = 2;
-constexpr int kPromptRow = 3;
-
 constexpr std::uint8_t kExtendedBlock = 0xE0;
 constexpr std::uint8_t kEsc = 0x1B;
 // Extended keys, by scan code.
@@ -253,7 +250,7 @@ void KeyLoop(EditorState& state) {
   bool moved = false;
   while (!moved && !state.quit) {
     const Key key = GetKey(state.screen);
-    const std::uint8_t letter = state.keys.table[key.scanCode];
+    const std::uint8_t letter = AltLetter(state.keys, key.scanCode);
     const std::uint8_t c = UpperCaseKey(key.character);
     moved = (c == 0 || c == kExtendedBlock) ? ExtendedKey(state, letter, key.scanCode)
                                             : OrdinaryKey(state, key.character);
