@@ -12,8 +12,7 @@ namespace {
 // that a value still names the two languages it joins after they moved.
 EditedMatrix Letters(int n) {
   EditedMatrix edited;
-  CreateMatrix(edited.matrix);
-  edited.matrix.rows = edited.matrix.columns = static_cast<std::int16_t>(n);
+  edited.matrix = PercentageMatrix(static_cast<std::int16_t>(n), static_cast<std::int16_t>(n), "");
   for (int i = 1; i <= n; ++i) {
     edited.names[i] = std::string(1, static_cast<char>('A' + i - 1));
     for (int j = 1; j < i; ++j) edited.matrix.Cell(i, j) = static_cast<std::int16_t>(10 * i + j);

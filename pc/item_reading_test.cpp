@@ -17,7 +17,7 @@ ItemRun ReadItems(const std::string& bytes, MarkKind markKind, std::int16_t list
                   std::int32_t headerLines = 5) {
   WriteBytes("DATA.S00", bytes);
   ItemRun run;
-  CreateCountMatrix(run.counts, lists);
+  run.counts = CountMatrix(lists);
   run.errors = WithErrorFile([&](ErrorFile& errors) {
     ReadItemFile("DATA.S00", headerLines, markKind, lists, run.counts, errors);
   });
@@ -129,8 +129,7 @@ TEST(ReadPlainFile, BlocksOfOnePlusLLines) {
   WriteBytes("DATA.000",
              "item #1\r\na  hand\r\na  hand\r\n  foot\r\n*\r\n"
              "item #2\r\nb  x\r\nb  y\r\n\r\n-  w\r\n");
-  CountMatrix counts;
-  CreateCountMatrix(counts, 4);
+  CountMatrix counts(4);
   ReadPlainFile("DATA.000", 4, counts);
   EXPECT_EQ(Cognate(counts, 2, 1), 2u);
   EXPECT_EQ(Compared(counts, 3, 1), 0u);  // two blanks as written: no form
@@ -148,8 +147,7 @@ TEST(ReadPlainFile, AStrayLineShiftsEveryLaterBlock) {
              "item #1\r\na\r\na\r\nb\r\n*\r\n"
              "\r\n"
              "item #2\r\nc\r\nc\r\nc\r\nc\r\n");
-  CountMatrix counts;
-  CreateCountMatrix(counts, 4);
+  CountMatrix counts(4);
   ReadPlainFile("DATA.000", 4, counts);
   EXPECT_EQ(Compared(counts, 2, 1), 1u);  // one item only
   EXPECT_EQ(Cognate(counts, 2, 1), 1u);

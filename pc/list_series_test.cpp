@@ -28,7 +28,7 @@ SeriesRun ReadSeries(MarkKind markKind, std::int16_t lists, std::int16_t items,
   header.listCount = lists;
   header.itemCount = items;
   SeriesRun run;
-  CreateCountMatrix(run.counts, lists);
+  run.counts = CountMatrix(lists);
   run.errors = WithErrorFile([&](ErrorFile& errors) {
     run.passes = ReadListSeries("DATA", ".G00", 3 + lists, header, largestFreeBlock, run.counts,
                                 errors);
