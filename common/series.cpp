@@ -2,13 +2,8 @@
 
 #include <set>
 
+#include "platform/plain_text.h"
 #include "platform/text_file.h"
-
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
 
 bool SeriesKindOf(std::string_view extension, SeriesKind& kind) {
   if (extension.size() != 4 || extension[0] != '.' || !IsDigit(extension[2]) ||

@@ -84,7 +84,3 @@ struct EditorState : EditedMatrix {
 
 inline int Languages(const EditedMatrix& edited) { return edited.matrix.rows; }
 
-// Keys are matched upper-cased: letters a to z become A to Z.
-inline std::uint8_t UpperCaseKey(std::uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}

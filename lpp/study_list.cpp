@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/dos_names.h"
+#include "platform/plain_text.h"
 
 namespace {
 
@@ -46,10 +47,6 @@ void CountTextSize(SimilarityRun& run, std::int32_t textSize) {
   } else if (textSize > run.second) {
     run.second = textSize;
   }
-}
-
-std::uint8_t UpperCase(std::uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
 }
 
 }  // namespace
@@ -98,7 +95,7 @@ bool AskToContinue(SimilarityRun& run) {
                         std::string(kContinue));
   std::uint8_t answer = 0;
   while (answer != 'Y' && answer != 'N') {
-    answer = UpperCase(ReadKey(screen));
+    answer = UpperCaseAscii(ReadKey(screen));
     if (KeyPressed(screen)) {
       ReadKey(screen);
       answer = 0;

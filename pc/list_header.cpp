@@ -5,6 +5,7 @@
 
 #include "common/arithmetic.h"
 #include "pc/cognate_counts.h"
+#include "platform/plain_text.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -37,7 +38,7 @@ bool ReadDigits(std::string_view text, std::size_t& at, std::int32_t& value) {
   }
   std::size_t start = at;
   std::int64_t magnitude = 0;
-  while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+  while (at < text.size() && IsDigit(text[at])) {
     magnitude = std::min(magnitude * 10 + (text[at] - '0'), kNumberCap);
     ++at;
   }

@@ -3,6 +3,7 @@
 #include "common/arithmetic.h"
 #include "common/series.h"
 #include "platform/dos_names.h"
+#include "platform/plain_text.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -60,7 +61,7 @@ std::string WordForm(std::uint16_t form, int width) {
 std::string VocabularyFileName(std::string_view name, int i) {
   std::string stem;
   for (char c : UpperCaseDos(name)) {
-    bool kept = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '(' || c == ')';
+    bool kept = IsDigit(c) || (c >= 'A' && c <= 'Z') || c == '(' || c == ')';
     stem += kept ? c : '#';
     if (stem.size() == 5) break;
   }

@@ -3,16 +3,12 @@
 #include <cmath>
 
 #include "common/arithmetic.h"
+#include "platform/plain_text.h"
 
 namespace {
 
 constexpr std::int32_t kLogReserve = 1000;  // bytes the log keeps free
 constexpr int kItemListWidth = 70;
-
-std::string RightAligned(std::string text, std::size_t width) {
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
-  return text;
-}
 
 }  // namespace
 
