@@ -12,8 +12,8 @@
 #include "common/percentage_matrix.h"
 #include "common/text_screen.h"
 
-// The editor holds at most 180 languages; a deletion leaves at least 2.
-constexpr int kMaxLanguages = 180;
+// The editor holds at most kMaxLanguages (180) languages; a deletion leaves
+// at least 2.
 constexpr int kFewestLanguages = 2;
 // Every matrix is shown and printed as percentages, 4 characters a cell.
 constexpr int kCellWidth = 4;

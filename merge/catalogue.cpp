@@ -31,7 +31,7 @@ Catalogue BuildCatalogue(const std::string& baseName) {
     std::int32_t size = Saturated32(FileSizeOf(file));
     VocabularyHeader header = ReadVocabularyHeader(file);
     if (!TakesPart(header, kMergeItemRange, catalogue.items)) continue;
-    if (catalogue.languages.size() == kMaxMergeLanguages) {
+    if (catalogue.languages.size() == kMaxLanguages) {
       ++catalogue.leftOut;
       continue;
     }

@@ -46,7 +46,7 @@ void PrintShortVocabulary(const ShortVocabulary& vocabulary, std::int16_t items,
 }
 
 void PrintLeftOut(std::int32_t leftOut, std::ostream& out) {
-  out << "Only the first " << kMaxMergeLanguages << " vocabularies were merged; " << leftOut
+  out << "Only the first " << kMaxLanguages << " vocabularies were merged; " << leftOut
       << (leftOut == 1 ? " more was" : " more were") << " left out.\n";
 }
 

@@ -121,8 +121,8 @@ void ReadHeaderLines(HeaderLines& lines, SeriesKind kind, ListHeader& header, Er
   }
   if (lists < kMinLists) {
     WriteRecord(errors, lines.lineNumber, lines.line, {TooFew("lists", kMinLists)});
-  } else if (lists > kMaxLists) {
-    WriteRecord(errors, lines.lineNumber, lines.line, {TooMany("lists", kMaxLists)});
+  } else if (lists > kMaxLanguages) {
+    WriteRecord(errors, lines.lineNumber, lines.line, {TooMany("lists", kMaxLanguages)});
   } else {
     header.listCount = CheckedInt16(lists);
   }
@@ -137,7 +137,7 @@ void ReadHeaderLines(HeaderLines& lines, SeriesKind kind, ListHeader& header, Er
                   {"", "   Too few list names (should be " + std::to_string(lists) + ")"});
       return;
     }
-    if (i <= kMaxLists) header.names[i] = ListNameOfLine(lines.line);
+    if (i <= kMaxLanguages) header.names[i] = ListNameOfLine(lines.line);
   }
 }
 
@@ -150,9 +150,9 @@ bool ReadNamesFile(const std::string& baseName, ListHeader& header, ErrorFile& e
     console << "File " << fileName << kNamesFileMissing << '\n';
     return false;
   }
-  std::vector<std::string> lines = ReadNamesFileLines(fileName, kMaxLists + 1);
-  if (lines.size() > kMaxLists) {
-    WriteRecord(errors, kMaxLists + 1, lines.back(), {TooMany("lists", kMaxLists)});
+  std::vector<std::string> lines = ReadNamesFileLines(fileName, kMaxLanguages + 1);
+  if (lines.size() > kMaxLanguages) {
+    WriteRecord(errors, kMaxLanguages + 1, lines.back(), {TooMany("lists", kMaxLanguages)});
     lines.pop_back();
   }
   header.markKind = MarkKind::kCharacters;
