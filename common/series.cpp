@@ -65,3 +65,16 @@ std::vector<std::string> ExistingSeriesFiles(std::string_view base, std::string_
   }
   return files;
 }
+
+void RemoveSeriesAfter(std::string_view base, std::string_view lastExtension, SeriesKind kind) {
+  std::string previous(lastExtension);
+  for (;;) {
+    std::string next = NextSeriesExtension(previous, kind);
+    // The numbering only rises until it comes round.
+    if (next <= previous) return;
+    const std::string file = std::string(base) + next;
+    if (!FileExists(file)) return;
+    DeleteFile(file);
+    previous = next;
+  }
+}

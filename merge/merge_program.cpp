@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "common/series.h"
 #include "common/vocabulary_files.h"
 #include "merge/catalogue.h"
 #include "merge/passes.h"
@@ -74,7 +75,8 @@ int RunMerge(const Arguments& arguments, const Machine& machine, Console& consol
   run.catalogue = &catalogue;
   run.itemsPerPass = static_cast<std::int16_t>(plan.itemsPerPass);  // at most n
   RunPasses(run, out);
-  RemoveStale(run.baseName, run.extension);
+  // Merged lists an earlier, longer run left behind.
+  RemoveSeriesAfter(run.baseName, run.extension, SeriesKind::kPlain);
   PrintClosing(run.baseName, run.extension, out);
 
   for (const ShortVocabulary& vocabulary : ShortVocabularies(run)) {

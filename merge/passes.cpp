@@ -141,20 +141,6 @@ std::string NextExtension(std::string_view extension) {
   return NextSeriesExtension(extension, SeriesKind::kPlain);
 }
 
-void RemoveStale(const std::string& baseName, std::string_view extension) {
-  std::string previous(extension);
-  for (;;) {
-    std::string next = NextExtension(previous);
-    // The numbering comes back to an earlier name after .Z99: stop there
-    // rather than delete a file of this run.
-    if (next <= previous) return;
-    std::string file = baseName + next;
-    if (!FileExists(file)) return;
-    DeleteFile(file);
-    previous = next;
-  }
-}
-
 std::vector<ShortVocabulary> ShortVocabularies(const MergeRun& run) {
   std::vector<ShortVocabulary> found;
   for (std::size_t i = 0; i < run.itemLines.size(); ++i) {

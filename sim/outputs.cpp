@@ -158,14 +158,8 @@ bool WriteItemLists(const Family& family, const SimSettings& settings,
   file.Close();
   lastListExtension = extension;
 
-  // Files further along the series are from an earlier, longer run. (Within
-  // the limits of a run the series never gets near .SZ9, where the
-  // numbering would come round to names just written.)
-  for (;;) {
-    extension = NextSeriesExtension(extension, SeriesKind::kS);
-    if (!FileExists(resultBaseName + extension)) break;
-    DeleteFile(resultBaseName + extension);
-  }
+  // Files further along the series are from an earlier, longer run.
+  RemoveSeriesAfter(resultBaseName, extension, SeriesKind::kS);
   return true;
 }
 
