@@ -11,6 +11,7 @@
 namespace {
 
 constexpr std::string_view kNamesFileExtension = ".NAM";
+constexpr std::string_view kNamesFile = "File ";
 constexpr std::string_view kNamesFileMissing = " is missing.";
 constexpr std::string_view kShouldBeKeyword = "  should be CHARACTERS or STRINGS";
 constexpr std::string_view kItemsExpected = "  number of items expected";
@@ -147,7 +148,7 @@ bool ReadNamesFile(const std::string& baseName, ListHeader& header, ErrorFile& e
                    std::ostream& console) {
   std::string fileName = baseName + std::string(kNamesFileExtension);
   if (!FileExists(fileName)) {
-    console << "File " << fileName << kNamesFileMissing << '\n';
+    console << kNamesFile << fileName << kNamesFileMissing << '\n';
     return false;
   }
   std::vector<std::string> lines = ReadNamesFileLines(fileName, kMaxLanguages + 1);

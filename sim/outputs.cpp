@@ -16,6 +16,8 @@ constexpr std::size_t kItemLineWidth = 70;
 constexpr std::string_view kContinuation = "     ";
 constexpr std::int32_t kListFileBytes = 64000;
 constexpr std::int32_t kDiskReserve = 1000;
+constexpr std::string_view kSaving = "...";
+constexpr std::string_view kSaved = " Done.";
 
 char Vowel(int position) { return kVowels[static_cast<std::size_t>(position - 1)]; }
 char Consonant(int position) { return kConsonants[static_cast<std::size_t>(position - 1)]; }
@@ -177,7 +179,7 @@ bool WriteVocabularies(const Family& family, const SimSettings& settings,
   bool ok = true;
   for (int i = 1; i <= n; ++i) {
     const LanguageRecord& language = family.Language(i);
-    console << language.name << "..." << std::flush;
+    console << language.name << kSaving << std::flush;
     TextWriter file(VocabularyFileName(language.name, i));
     file.WriteLine(language.name);
     file.WriteLine(std::to_string(settings.items));
@@ -187,7 +189,7 @@ bool WriteVocabularies(const Family& family, const SimSettings& settings,
       if (!ok) break;
     }
     file.Close();
-    console << " Done.\n";
+    console << kSaved << '\n';
   }
   return ok;
 }
