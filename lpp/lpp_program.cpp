@@ -1,8 +1,10 @@
 #include "lpp/lpp_program.h"
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/next_commands.h"
 #include "common/percentage_matrix.h"
@@ -11,6 +13,7 @@
 #include "lpp/comparison_schedule.h"
 #include "lpp/similarity_run.h"
 #include "lpp/study_list.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -18,6 +21,29 @@ constexpr std::string_view kProgramName = "FENKLPP";
 constexpr int kFewestLanguages = 3;
 // Bytes kept free beside the two largest vocabularies and their tables.
 constexpr std::int32_t kMemoryReserve = 4096;
+constexpr std::string_view kThreadsOption = "--threads";
+constexpr std::int32_t kMostThreads = 256;
+constexpr std::string_view kBadThreads =
+    "--threads must be followed by a whole number from 1 to 256";
+
+// The command line without "--threads N", wherever it stands. Answers false
+// when N is missing or outside 1 .. 256.
+bool TakeThreadsOption(const Arguments& arguments, Arguments& rest, int& threads) {
+  for (std::size_t a = 0; a < arguments.size(); ++a) {
+    if (arguments[a] != kThreadsOption) {
+      rest.push_back(arguments[a]);
+      continue;
+    }
+    std::int32_t count = 0;
+    if (a + 1 == arguments.size() || !ParseWholeNumber(arguments[a + 1], count) || count < 1 ||
+        count > kMostThreads) {
+      return false;
+    }
+    threads = count;
+    ++a;
+  }
+  return true;
+}
 
 constexpr const char* kListExtension = ".LST";
 constexpr const char* kErrorExtension = ".ERR";
@@ -55,9 +81,11 @@ int StopRun(SimilarityRun& run) {
   return 0;
 }
 
-// The two largest vocabularies loaded at once, each with its character table.
-std::int32_t MemoryNeed(const SimilarityRun& run) {
-  return run.largest + kCharacterTableBytes + run.second + kCharacterTableBytes + kMemoryReserve;
+// The two largest vocabularies loaded at once, each with its character
+// table, and the tables of the threads that compare.
+std::int32_t MemoryNeed(const SimilarityRun& run, int threads) {
+  return run.largest + kCharacterTableBytes + run.second + kCharacterTableBytes + kMemoryReserve +
+         ThreadBytes(threads);
 }
 
 void PrintMemoryRefusal(TextScreen& screen, std::int32_t need, std::int32_t budget) {
@@ -95,8 +123,14 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
   TextScreen screen(console.terminal);
   WriteLine(screen);
 
+  Arguments rest;
+  int threads = std::max(machine.coreCount(), 1);
+  if (!TakeThreadsOption(arguments, rest, threads)) {
+    WriteLine(screen, kBadThreads);
+    return 0;
+  }
   std::ostringstream refusal;
-  const std::optional<std::string> baseName = ListArgument(arguments, kProgramName, refusal);
+  const std::optional<std::string> baseName = ListArgument(rest, kProgramName, refusal);
   if (!baseName) {
     WriteText(screen, refusal.str());
     return 0;
@@ -121,7 +155,7 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
   DrawProgressScreen(screen);
   PercentageMatrix similarities;
   run.memoryBudget -= kSimilarityMatrixBytes;
-  const std::int32_t need = MemoryNeed(run);
+  const std::int32_t need = MemoryNeed(run, threads);
   if (run.memoryBudget < need) {
     PrintMemoryRefusal(screen, need, run.memoryBudget);
     // The cursor hidden for the progress screen must not stay hidden.
@@ -129,7 +163,7 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
     return 0;
   }
 
-  CompareAll(run, similarities);
+  CompareAll(run, similarities, threads);
   WriteSimilarities(run, similarities);
   ReleaseLanguages(run);
   run.errorFile.Close();
