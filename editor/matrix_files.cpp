@@ -6,6 +6,7 @@
 
 #include "platform/dos_names.h"
 #include "platform/io_error.h"
+#include "platform/output_file.h"
 #include "platform/program.h"
 #include "platform/text_file.h"
 
@@ -90,6 +91,8 @@ void SaveMatrix(EditorState& state) {
   // The file that was opened, also when it was found under a lower-case name.
   std::string target = state.baseName + ".PC";
   if (FileExists(target)) target = ResolveExisting(target);
+  // A matrix reached through a link is replaced where the link points.
+  target = FollowLinks(target);
   WriteTriangular(state.matrix, state.names, target, LayoutOfWidth(kCellWidth));
   state.written = true;
 }

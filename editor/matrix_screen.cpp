@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/arithmetic.h"
+#include "platform/plain_text.h"
 
 namespace {
 
@@ -13,7 +14,6 @@ constexpr std::string_view kEditingKeys =
     "~ F1 ~ Help  ~ F2 ~ Save  ~ F9 ~ configure keyboard ~ Alt-X ~ Exit ";
 constexpr std::string_view kViewingKeys = "~ F1 ~ Help  ~ F9 ~ configure keyboard ~ Alt-X ~ Exit ";
 
-constexpr int kStatusRow = 2;
 constexpr int kHeadingRow = 4;
 constexpr int kFirstMatrixScreenRow = 5;
 // The title, the status line, the prompt line, the heading, and the key bar
@@ -39,14 +39,6 @@ int SelectedScreenRow(const EditorState& state) {
 
 int SelectedScreenColumn(const EditorState& state) {
   return (state.column - state.firstColumn) * kCellWidth + 1;
-}
-
-std::string RightAligned(std::int32_t value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) {
-    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
-  }
-  return digits;
 }
 
 std::string ColumnHeading(const LanguageNames& names, int first, int last, int firstRow,
@@ -129,6 +121,15 @@ void ShowStatus(EditorState& state) {
   SetAttr(screen, SelectedScreenRow(state), SelectedScreenColumn(state), 1, kCellWidth,
           screen.highlightAttr);
   GotoRC(screen, SelectedScreenRow(state), SelectedScreenColumn(state) + 1);
+}
+
+void ShowMessage(EditorState& state, int row, std::string_view text) {
+  TextScreen& screen = state.screen;
+  DeferDrawing oneFrame(screen);
+  const std::size_t width = screen.screenColumns;
+  const std::string_view shown = text.substr(0, std::min(text.size(), width));
+  FillBox(screen, row, 1, 1, kGridColumns, screen.normalAttr, ' ');
+  WriteAt(screen, row, 1, screen.normalAttr, shown);
 }
 
 void Unhighlight(EditorState& state) {

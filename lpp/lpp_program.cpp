@@ -1,15 +1,19 @@
 #include "lpp/lpp_program.h"
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "common/next_commands.h"
 #include "common/percentage_matrix.h"
 #include "common/text_screen.h"
 #include "common/vocabulary_files.h"
 #include "lpp/comparison_schedule.h"
 #include "lpp/similarity_run.h"
 #include "lpp/study_list.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -17,11 +21,55 @@ constexpr std::string_view kProgramName = "FENKLPP";
 constexpr int kFewestLanguages = 3;
 // Bytes kept free beside the two largest vocabularies and their tables.
 constexpr std::int32_t kMemoryReserve = 4096;
+constexpr std::string_view kThreadsOption = "--threads";
+constexpr std::int32_t kMostThreads = 256;
+constexpr std::string_view kBadThreads =
+    "--threads must be followed by a whole number from 1 to 256";
+
+// The command line without "--threads N", wherever it stands. Answers false
+// when N is missing or outside 1 .. 256.
+bool TakeThreadsOption(const Arguments& arguments, Arguments& rest, int& threads) {
+  for (std::size_t a = 0; a < arguments.size(); ++a) {
+    if (arguments[a] != kThreadsOption) {
+      rest.push_back(arguments[a]);
+      continue;
+    }
+    std::int32_t count = 0;
+    if (a + 1 == arguments.size() || !ParseWholeNumber(arguments[a + 1], count) || count < 1 ||
+        count > kMostThreads) {
+      return false;
+    }
+    threads = count;
+    ++a;
+  }
+  return true;
+}
+
+constexpr const char* kListExtension = ".LST";
+constexpr const char* kErrorExtension = ".ERR";
+constexpr const char* kMatrixExtension = ".LPP";
+constexpr const char* kReading = "Reading ";
+constexpr const char* kEllipsis = "...";
+constexpr const char* kOutOfMemory = "Out of memory";
+constexpr const char* kClosingAll = "Closing all files and exiting...";
+constexpr const char* kErrorsSaved = "Errors have been saved in file ";
+constexpr const char* kTooFew = "Too few languages: ";
+constexpr const char* kMinimum = " (minimum: ";
+constexpr const char* kExiting = "). Exiting...";
+constexpr const char* kNeedAbout = "I need about ";
+constexpr const char* kBytesFree = " bytes of free memory";
+constexpr const char* kSenseOnly = "but I sense only ";
+constexpr const char* kExitingNow = "Exiting....";
+constexpr const char* kSimilaritiesIn = "Lexicophonological similarities are in file ";
+constexpr const char* kListErrors = "Errors encountered reading ";
+constexpr const char* kListErrorsCount = ": ";
+constexpr const char* kVocabularyReports = "Errors or warnings reading .VOC files: ";
+constexpr const char* kSavedIn = "They have been saved in file ";
 
 void PrintOutOfMemory(TextScreen& screen) {
   WriteLine(screen);
-  WriteLine(screen, "Out of memory");
-  WriteLine(screen, "Closing all files and exiting...");
+  WriteLine(screen, kOutOfMemory);
+  WriteLine(screen, kClosingAll);
 }
 
 // The end of a run that stops before comparing: after the answer n, or with
@@ -29,20 +77,21 @@ void PrintOutOfMemory(TextScreen& screen) {
 int StopRun(SimilarityRun& run) {
   ReleaseLanguages(run);
   run.errorFile.Close();
-  if (run.errors > 0)
-    WriteLine(run.screen, "Errors have been saved in file " + run.baseName + ".ERR");
+  if (run.errors > 0) WriteLine(run.screen, kErrorsSaved + run.baseName + kErrorExtension);
   return kExitFailure;
 }
 
-// The two largest vocabularies loaded at once, each with its character table.
-std::int32_t MemoryNeed(const SimilarityRun& run) {
-  return run.largest + kCharacterTableBytes + run.second + kCharacterTableBytes + kMemoryReserve;
+// The two largest vocabularies loaded at once, each with its character
+// table, and the tables of the threads that compare.
+std::int32_t MemoryNeed(const SimilarityRun& run, int threads) {
+  return run.largest + kCharacterTableBytes + run.second + kCharacterTableBytes + kMemoryReserve +
+         ThreadBytes(threads);
 }
 
 void PrintMemoryRefusal(TextScreen& screen, std::int32_t need, std::int32_t budget) {
-  WriteLine(screen, "I need about " + std::to_string(need) + " bytes of free memory");
-  WriteLine(screen, "but I sense only " + std::to_string(budget));
-  WriteLine(screen, "Exiting....");
+  WriteLine(screen, kNeedAbout + std::to_string(need) + kBytesFree);
+  WriteLine(screen, kSenseOnly + std::to_string(budget));
+  WriteLine(screen, kExitingNow);
 }
 
 void PrintClosing(SimilarityRun& run) {
@@ -51,22 +100,21 @@ void PrintClosing(SimilarityRun& run) {
   GotoRC(screen, 1, 1);
   ClearToEndOfLine(screen);
   GotoRC(screen, GeometryOf(screen).pairLine, 1);
-  WriteLine(screen, "Lexicophonological similarities are in file " + base + ".LPP");
-  WriteLine(screen);
-  WriteLine(screen, "To view them issue the command:");
-  WriteLine(screen, "  FENKED " + base + ".LPP");
-  WriteLine(screen);
-  WriteLine(screen, "To classify the languages and reconstruct their tree:");
-  WriteLine(screen, "  FENKTREE " + base + ".LPP");
+  const std::string matrix = base + kMatrixExtension;
+  WriteLine(screen, kSimilaritiesIn + matrix);
+  for (const NextCommand& next : NextCommands(matrix)) {
+    WriteLine(screen);
+    WriteLine(screen, next.purpose);
+    WriteLine(screen, next.command);
+  }
   if (run.errors + run.warnings == 0) return;
   WriteLine(screen);
   if (run.errors > 0) {
-    WriteLine(screen, "Errors encountered reading " + base + ".LST: " + std::to_string(run.errors));
+    WriteLine(screen, kListErrors + base + kListExtension + kListErrorsCount +
+                          std::to_string(run.errors));
   }
-  if (run.warnings > 0) {
-    WriteLine(screen, "Errors or warnings reading .VOC files: " + std::to_string(run.warnings));
-  }
-  WriteLine(screen, "They have been saved in file " + base + ".ERR");
+  if (run.warnings > 0) WriteLine(screen, kVocabularyReports + std::to_string(run.warnings));
+  WriteLine(screen, kSavedIn + base + kErrorExtension);
 }
 
 }  // namespace
@@ -75,13 +123,19 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
   TextScreen screen(console.terminal);
   WriteLine(screen);
 
+  Arguments rest;
+  int threads = std::max(machine.coreCount(), 1);
+  if (!TakeThreadsOption(arguments, rest, threads)) {
+    WriteLine(screen, kBadThreads);
+    return kExitFailure;
+  }
   std::ostringstream refusal;
-  const std::optional<std::string> baseName = ListArgument(arguments, kProgramName, refusal);
+  const std::optional<std::string> baseName = ListArgument(rest, kProgramName, refusal);
   if (!baseName) {
     WriteText(screen, refusal.str());
     return kExitFailure;
   }
-  WriteText(screen, "Reading " + *baseName + ".LST...");
+  WriteText(screen, kReading + *baseName + kListExtension + kEllipsis);
   SimilarityRun run(screen, *baseName);
   run.memoryBudget = machine.largestFreeBlock();
   if (!ReadStudyList(run)) {
@@ -91,8 +145,8 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
   }
   if (run.errors > 0 && !AskToContinue(run)) return StopRun(run);
   if (run.LanguageCount() < kFewestLanguages) {
-    WriteLine(screen, "Too few languages: " + std::to_string(run.LanguageCount()) +
-                          " (minimum: " + std::to_string(kFewestLanguages) + "). Exiting...");
+    WriteLine(screen, kTooFew + std::to_string(run.LanguageCount()) + kMinimum +
+                          std::to_string(kFewestLanguages) + kExiting);
     WriteLine(screen);
     return StopRun(run);
   }
@@ -101,7 +155,7 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
   DrawProgressScreen(screen);
   PercentageMatrix similarities;
   run.memoryBudget -= kSimilarityMatrixBytes;
-  const std::int32_t need = MemoryNeed(run);
+  const std::int32_t need = MemoryNeed(run, threads);
   if (run.memoryBudget < need) {
     PrintMemoryRefusal(screen, need, run.memoryBudget);
     // The cursor hidden for the progress screen must not stay hidden.
@@ -109,7 +163,7 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
     return kExitFailure;
   }
 
-  const bool everyPair = CompareAll(run, similarities);
+  const bool everyPair = CompareAll(run, similarities, threads);
   WriteSimilarities(run, similarities);
   ReleaseLanguages(run);
   run.errorFile.Close();

@@ -210,6 +210,7 @@ TEST(RunTree, DamagedFilesNeverCrash) {
     EXPECT_EQ(Exists("DATA.TRE"), outcome.exitCode == 0);
     if (outcome.exitCode == 0) {
       EXPECT_TRUE(Exists("DATA.TPC") && Exists("DATA.DPC") && Exists("DATA.A$$") && Exists("DATA.L$$"));
+      EXPECT_TRUE(Exists("DATA.NWK") && Exists("DATA.SVG") && Exists("DATA.NJN"));
       EXPECT_FALSE(Exists("DATA.D$$") || Exists("DATA.S$$"));
     }
   }
