@@ -371,7 +371,7 @@ TEST(RunLpp, RoomForOneVocabularyAtATimeOnAnyNumberOfThreads) {
     ScriptedTerminal terminal;
     EXPECT_EQ(RunFenklpp(terminal, {"study", "--threads", std::to_string(threads)},
                          names + 64800 + need + ThreadBytes(threads)),
-              0);
+              1);  // not every pair compared
     EXPECT_NE(
         terminal.console.find("Too little memory: lists 1 to 4 were not compared with one another"),
         std::string::npos);
@@ -411,7 +411,7 @@ TEST(RunLpp, TheThreadsOption) {
     WriteFourLanguages();
     WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
     ScriptedTerminal terminal;
-    EXPECT_EQ(RunFenklpp(terminal, c.arguments, 1 << 24), 0);
+    EXPECT_EQ(RunFenklpp(terminal, c.arguments, 1 << 24), std::string(c.console).empty() ? 0 : 1);
     if (std::string(c.console).empty()) {
       EXPECT_EQ(ReadBytes("STUDY.LPP"), kFourLanguagesMatrix);
     } else {
@@ -444,7 +444,7 @@ TEST(RunLpp, TheMemoryCheckCountsTheTablesOfEveryThread) {
     WriteFourLanguages();
     WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
     ScriptedTerminal refused;
-    EXPECT_EQ(RunFenklpp(refused, c.arguments, 62 + 64800 + need - 1, c.cores), 0);
+    EXPECT_EQ(RunFenklpp(refused, c.arguments, 62 + 64800 + need - 1, c.cores), 1);
     EXPECT_NE(refused.console.find(refusal), std::string::npos) << refused.console;
     EXPECT_FALSE(Exists("STUDY.LPP"));
     ScriptedTerminal enough;
