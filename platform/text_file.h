@@ -7,7 +7,8 @@
 // is skipped; whole numbers are read in free format, blanks, TABs, other
 // control characters and line ends before them skipped.
 //
-// Writing: every line ends with CR LF. Files are created anew.
+// Writing: every line ends with CR LF. Files are created anew, the safe way
+// of platform/output_file.h.
 //
 // A failure that no check foresees goes through FailIo: a missing file (2),
 // a missing directory (3), no access (5), a read error or reading past the
@@ -18,6 +19,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/io_error.h"
+#include "platform/output_file.h"
 
 constexpr std::size_t kMaxTextLength = 255;
 
@@ -76,40 +80,76 @@ class TextReader {
   bool ended_ = false;
 };
 
+// A text file the program writes: an output of platform/output_file.h, so it
+// takes its name only when Close has written it whole, and a writer that
+// goes out of scope unclosed (an I/O error unwinding the run) leaves the
+// earlier file under the name as it was.
 class TextWriter {
  public:
   TextWriter() = default;
   // Creates the file anew; FailIo when it cannot.
   explicit TextWriter(std::string dosName);
-  ~TextWriter();  // closes quietly when still open; never raises
+  // Drops the file when it was not closed; never raises.
+  ~TextWriter();
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
-  // Creates the file anew; answers false when it cannot (nothing raised).
-  bool TryCreate(std::string dosName);
+  // Creates the file anew and raises FailIo on every failure, at once.
   void Create(std::string dosName);
+  // The foreseen road: creates the file anew and answers false when it
+  // cannot. Nothing of this file raises afterwards: a write that fails is
+  // kept (Failed, Failure), the writes after it are dropped, and TryClose
+  // answers.
+  bool TryCreate(std::string dosName);
 
-  bool IsOpen() const { return fd_ >= 0; }
-  const std::string& Name() const { return name_; }
+  bool IsOpen() const { return file_.IsOpen(); }
+  const std::string& Name() const { return file_.Name(); }
 
   void Write(std::string_view text);
   void WriteLine(std::string_view text = {});  // text, then CR LF
-  // Flushes and closes; FailIo 101 when the data cannot be written.
+  // Writes the rest and puts the file in place; FailIo when that fails (a
+  // full disk: 101), the earlier file under the name left as it was.
   void Close();
+  // The same, answering false instead; Failure tells why.
+  bool TryClose();
+  // Drops the file: the name keeps what it had.
+  void Discard();
+
+  bool Failed() const { return file_.Failed(); }
+  const IoFailure& Failure() const { return file_.Failure(); }
+
   // Bytes handed to Write and WriteLine since the file was created.
   std::int64_t BytesWritten() const { return written_; }
 
  private:
+  bool Start(std::string dosName, bool answering);
   void Flush();
+  void SetBuffered(std::size_t size);
 
-  std::string name_;
-  int fd_ = -1;
+  OutputFile file_;
+  bool answering_ = false;
   std::string buffer_;
+  std::size_t counted_ = 0;  // of buffer_, in BytesAwaitingDisk
   std::int64_t written_ = 0;
 };
 
-// Yes when the file can be opened for reading (it is closed again at once);
-// a directory, a missing file or one that cannot be opened counts as absent.
+// The bytes that every writer still holds and has not handed to the system:
+// what the disk will have to take on top of what its free space shows.
+std::int64_t BytesAwaitingDisk();
+
+// What stands under a name that a program is to read.
+enum class FileProbe {
+  kReadable,    // a file that can be opened for reading
+  kMissing,     // nothing, or a folder of the path is missing
+  kDirectory,   // a directory
+  kNotAFile,    // a FIFO, a device, a socket: no file to read
+  kUnreadable,  // a file that cannot be opened (access denied)
+};
+FileProbe ProbeFile(std::string_view dosName);
+
+// Yes when the name holds a file that can be opened for reading (it is
+// closed again at once); a directory, a FIFO or a device, a missing file or
+// one that cannot be opened counts as absent.
 bool FileExists(std::string_view dosName);
 
 // The size of an existing file in bytes; FailIo when it cannot be measured.
@@ -121,9 +161,9 @@ void DeleteFile(std::string_view dosName);
 // Deletes the file when it exists (opens); a missing file is passed over.
 void RemoveIfPresent(std::string_view dosName);
 
-// Files read whole, by their Linux path as given (no DOS name rules), such as
-// the tables of a published dataset: the bytes as they are; FailIo when the
-// file cannot be opened or read.
+// Files read whole, such as the tables of a published dataset: the bytes as
+// they are (ResolveExisting applies); FailIo when the file cannot be opened
+// or read.
 std::string ReadFileBytes(const std::string& path);
 
 // Yes when the path names a directory.
