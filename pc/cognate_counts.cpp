@@ -21,16 +21,16 @@ constexpr int kPercentWidth = 4;
 }  // namespace
 
 CountMatrix::CountMatrix(std::int16_t listCount)
-    : listCount(listCount), cells(static_cast<std::size_t>(kMaxLists) * kMaxLists, 0) {}
+    : listCount(listCount), cells(static_cast<std::size_t>(kMaxLanguages) * kMaxLanguages, 0) {}
 
 std::uint32_t& CountMatrix::Cell(int i, int j) {
-  if (cells.empty() || i < 1 || j < 1 || i > kMaxLists || j > kMaxLists) OutsideCounts(i, j);
-  return cells[static_cast<std::size_t>((i - 1) * kMaxLists + (j - 1))];
+  if (cells.empty() || i < 1 || j < 1 || i > kMaxLanguages || j > kMaxLanguages) OutsideCounts(i, j);
+  return cells[static_cast<std::size_t>((i - 1) * kMaxLanguages + (j - 1))];
 }
 
 std::uint32_t CountMatrix::Cell(int i, int j) const {
-  if (cells.empty() || i < 1 || j < 1 || i > kMaxLists || j > kMaxLists) OutsideCounts(i, j);
-  return cells[static_cast<std::size_t>((i - 1) * kMaxLists + (j - 1))];
+  if (cells.empty() || i < 1 || j < 1 || i > kMaxLanguages || j > kMaxLanguages) OutsideCounts(i, j);
+  return cells[static_cast<std::size_t>((i - 1) * kMaxLanguages + (j - 1))];
 }
 
 std::uint32_t Compared(const CountMatrix& counts, int i, int j) { return counts.Cell(j, i); }
@@ -73,9 +73,9 @@ ItemGroups GroupsOfStrings(const std::vector<std::string>& words, int k) {
 }
 
 void CountGroups(CountMatrix& counts, const ItemGroups& groups, std::uint32_t times) {
-  int withForm[kMaxLists];
+  int withForm[kMaxLanguages];
   int formCount = 0;
-  for (std::size_t list = 0; list < groups.size() && list < kMaxLists; ++list) {
+  for (std::size_t list = 0; list < groups.size() && list < kMaxLanguages; ++list) {
     if (groups[list] != kNoForm) withForm[formCount++] = static_cast<int>(list);
   }
   std::uint32_t* cells = counts.cells.data();
@@ -84,9 +84,9 @@ void CountGroups(CountMatrix& counts, const ItemGroups& groups, std::uint32_t ti
     std::int16_t group = groups[static_cast<std::size_t>(i)];
     for (int b = 0; b < a; ++b) {
       int j = withForm[b];
-      cells[j * kMaxLists + i] += times;  // Compared(i, j)
+      cells[j * kMaxLanguages + i] += times;  // Compared(i, j)
       if (group >= 0 && group == groups[static_cast<std::size_t>(j)]) {
-        cells[i * kMaxLists + j] += times;  // Cognate(i, j)
+        cells[i * kMaxLanguages + j] += times;  // Cognate(i, j)
       }
     }
   }

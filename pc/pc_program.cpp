@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/next_commands.h"
 #include "pc/cognate_counts.h"
 #include "pc/marked_series.h"
 
@@ -26,10 +27,6 @@ constexpr std::string_view kMatrixExtension = ".PC";
 constexpr std::string_view kComputing = "Computing cognate percentages...";
 constexpr std::string_view kDone = "  Done.";
 constexpr std::string_view kResultIn = "Cognates percentages are in file ";
-constexpr std::string_view kToView = "To view them issue the command:";
-constexpr std::string_view kViewCommand = "  FENKED ";
-constexpr std::string_view kToClassify = "To classify the languages and reconstruct their tree:";
-constexpr std::string_view kTreeCommand = "  FENKTREE ";
 
 }  // namespace
 
@@ -50,10 +47,9 @@ int RunPc(const Arguments& arguments, const Machine& machine, Console& console) 
   out << kDone << '\n';
   out << kResultIn << name << kMatrixExtension << '\n';
   out << '\n';
-  out << kToView << '\n';
-  out << kViewCommand << name << '\n';
-  out << kToClassify << '\n';
-  out << kTreeCommand << name << '\n';
+  for (const NextCommand& next : NextCommands(name)) {
+    out << next.purpose << '\n' << next.command << '\n';
+  }
   out << '\n';
   return 0;
 }
