@@ -40,12 +40,12 @@ void AppendMarks(OpenItem& item, std::string_view text, MarkKind markKind) {
     std::size_t before = item.characters.size();
     AppendCharacterMarks(clean, item.characters);
     item.markCount += static_cast<std::int32_t>(item.characters.size() - before);
-    if (item.characters.size() > kMaxLists) item.characters.resize(kMaxLists);
+    if (item.characters.size() > kMaxLanguages) item.characters.resize(kMaxLanguages);
   } else {
     std::size_t before = item.words.size();
     AppendStringMarks(clean, item.words);
     item.markCount += static_cast<std::int32_t>(item.words.size() - before);
-    if (item.words.size() > kMaxLists) item.words.resize(kMaxLists);
+    if (item.words.size() > kMaxLanguages) item.words.resize(kMaxLanguages);
   }
 }
 
@@ -70,7 +70,7 @@ void ReadPlainFile(const std::string& fileName, std::int16_t listCount, CountMat
         CountItemCharacters(counts, marks);
         marks.clear();
       }
-    } else if (marks.size() < kMaxLists) {
+    } else if (marks.size() < kMaxLanguages) {
       marks.push_back(line.empty() ? ' ' : line[0]);
     }
   }
