@@ -24,11 +24,7 @@ constexpr std::size_t kAbbreviation = 3;
 constexpr int kCtrlSteps = 10;
 
 std::string Abbreviated(const std::string& name, int width) {
-  std::string text = name.substr(0, kAbbreviation);
-  if (static_cast<int>(text.size()) < width) {
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  }
-  return text;
+  return RightAligned(std::string_view(name).substr(0, kAbbreviation), width);
 }
 
 }  // namespace
