@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 
+#include "platform/characters.h"
 #include "platform/dos_names.h"
 #include "platform/io_error.h"
 
@@ -58,54 +60,51 @@ bool ParseWholeNumber(std::string_view token, std::int32_t& value) {
 
 TextReader::TextReader(std::string dosName) : name_(std::move(dosName)) {
   std::string path = ResolveExisting(name_);
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) FailIo(OpenFailureNumber(errno, path, false), "opening", name_);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) FailIo(OpenFailureNumber(errno, path, false), "opening", name_);
   struct stat info {};
-  if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
     FailIo(5, "opening", name_);
   }
-  buffer_.resize(kReadBlock);
-}
-
-TextReader::~TextReader() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-void TextReader::Fill() {
-  if (ended_ || pos_ < size_) return;
-  pos_ = 0;
-  size_ = 0;
+  // The whole file at once: its encoding is judged on all of it.
+  std::string bytes;
+  if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  std::vector<char> block(kReadBlock);
   for (;;) {
-    ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+    ssize_t got = ::read(fd, block.data(), block.size());
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) FailIo(IoNumberFromErrno(errno, false), "reading", name_);
-    if (got == 0) ended_ = true;
-    size_ = static_cast<std::size_t>(got);
-    return;
+    if (got < 0) {
+      const int error = errno;
+      ::close(fd);
+      FailIo(IoNumberFromErrno(error, false), "reading", name_);
+    }
+    if (got == 0) break;
+    bytes.append(block.data(), static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  const std::size_t end = bytes.find(static_cast<char>(kEndOfFileByte));
+  if (end != std::string::npos) bytes.resize(end);
+  std::string_view contents(bytes);
+  if (contents.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    contents.remove_prefix(kByteOrderMark.size());
+  }
+  encoding_ = EncodingOfBytes(contents);
+  if (encoding_ == TextEncoding::kCp437) {
+    text_ = Cp437ToText(contents);
+  } else if (contents.size() == bytes.size()) {
+    text_ = std::move(bytes);
+  } else {
+    text_ = std::string(contents);
   }
 }
 
-int TextReader::Peek() {
-  Fill();
-  if (pos_ >= size_) return -1;
-  unsigned char c = static_cast<unsigned char>(buffer_[pos_]);
-  if (c == kEndOfFileByte) {
-    ended_ = true;
-    pos_ = size_ = 0;
-    return -1;
-  }
-  return c;
+int TextReader::Peek() const {
+  if (pos_ >= text_.size()) return -1;
+  return static_cast<unsigned char>(text_[pos_]);
 }
 
-int TextReader::Get() {
-  int c = Peek();
-  if (c >= 0) ++pos_;
-  return c;
-}
-
-bool TextReader::AtEnd() { return Peek() < 0; }
+bool TextReader::AtEnd() { return pos_ >= text_.size(); }
 
 bool TextReader::AtLineEnd() {
   int c = Peek();
@@ -115,21 +114,23 @@ bool TextReader::AtLineEnd() {
 void TextReader::SkipLineEnd() {
   int c = Peek();
   if (c == '\r') {
-    Get();
-    if (Peek() == '\n') Get();
+    ++pos_;
+    if (Peek() == '\n') ++pos_;
   } else if (c == '\n') {
-    Get();
+    ++pos_;
   }
 }
 
 std::string TextReader::ReadText(std::size_t limit) {
-  std::string text;
-  while (text.size() < limit && !AtLineEnd()) text.push_back(static_cast<char>(Get()));
-  return text;
+  const std::size_t lineEnd = std::min(text_.find_first_of("\r\n", pos_), text_.size());
+  const std::string_view line = std::string_view(text_).substr(pos_, lineEnd - pos_);
+  const std::string_view kept = FirstCharacters(line, limit);
+  pos_ += kept.size();
+  return std::string(kept);
 }
 
 void TextReader::SkipLine() {
-  while (!AtLineEnd()) Get();
+  pos_ = std::min(text_.find_first_of("\r\n", pos_), text_.size());
   SkipLineEnd();
 }
 
@@ -141,9 +142,14 @@ bool TextReader::ReadLine(std::string& line, std::size_t limit) {
   return true;
 }
 
-char TextReader::ReadChar() {
-  if (AtLineEnd()) return '\r';
-  return static_cast<char>(Get());
+std::string TextReader::ReadChar() {
+  if (AtLineEnd()) return "\r";
+  const std::size_t lineEnd = std::min(text_.find_first_of("\r\n", pos_), text_.size());
+  const std::size_t end =
+      pos_ + CharacterEnd(std::string_view(text_).substr(pos_, lineEnd - pos_), 0);
+  std::string character = text_.substr(pos_, end - pos_);
+  pos_ = end;
+  return character;
 }
 
 bool TextReader::ReadToken(std::string& token) {
@@ -152,15 +158,16 @@ bool TextReader::ReadToken(std::string& token) {
     int c = Peek();
     if (c < 0) return false;
     if (c > ' ') break;
-    Get();
+    ++pos_;
   }
   for (;;) {
     int c = Peek();
     if (c < 0 || c == ' ' || c == '\t' || c == '\r' || c == '\n') break;
-    token.push_back(static_cast<char>(Get()));
+    token.push_back(static_cast<char>(c));
+    ++pos_;
     // A number never needs more; a longer token is garbage all the same.
     if (token.size() > 64) {
-      while (!AtLineEnd() && Peek() != ' ' && Peek() != '\t') Get();
+      while (!AtLineEnd() && Peek() != ' ' && Peek() != '\t') ++pos_;
       break;
     }
   }
@@ -199,7 +206,9 @@ std::int16_t TextReader::ReadInt16() {
 
 // ---------------------------------------------------------------- TextWriter
 
-TextWriter::TextWriter(std::string dosName) { Create(std::move(dosName)); }
+TextWriter::TextWriter(std::string dosName, TextEncoding encoding) {
+  Create(std::move(dosName), encoding);
+}
 
 TextWriter::~TextWriter() {
   if (fd_ < 0) return;
@@ -210,9 +219,10 @@ TextWriter::~TextWriter() {
   ::close(fd_);
 }
 
-bool TextWriter::TryCreate(std::string dosName) {
+bool TextWriter::TryCreate(std::string dosName, TextEncoding encoding) {
   if (fd_ >= 0) Close();
   name_ = std::move(dosName);
+  encoding_ = encoding;
   std::string path = HostPath(name_);
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   buffer_.clear();
@@ -220,8 +230,8 @@ bool TextWriter::TryCreate(std::string dosName) {
   return fd_ >= 0;
 }
 
-void TextWriter::Create(std::string dosName) {
-  if (!TryCreate(std::move(dosName))) {
+void TextWriter::Create(std::string dosName, TextEncoding encoding) {
+  if (!TryCreate(std::move(dosName), encoding)) {
     FailIo(OpenFailureNumber(errno, HostPath(name_), true), "creating", name_);
   }
 }
@@ -243,8 +253,13 @@ void TextWriter::Flush() {
 
 void TextWriter::Write(std::string_view text) {
   if (fd_ < 0) FailIo(103, "writing", name_);
-  buffer_.append(text);
-  written_ += static_cast<std::int64_t>(text.size());
+  const std::size_t before = buffer_.size();
+  if (encoding_ == TextEncoding::kCp437) {
+    buffer_ += EncodedText(text, encoding_);
+  } else {
+    buffer_.append(text);
+  }
+  written_ += static_cast<std::int64_t>(buffer_.size() - before);
   if (buffer_.size() >= kWriteBlock) Flush();
 }
 

@@ -1,13 +1,17 @@
 // Text files as the suite reads and writes them.
 //
-// Reading: CR LF, LF alone or CR alone end a line; a byte 1Ah ends the file;
-// bytes are bytes (no encoding is converted). Lines are read the way the
-// classic console programs read them: a line read keeps at most a given
-// number of characters (255 unless said otherwise) and the rest of that line
-// is skipped; whole numbers are read in free format, blanks, TABs, other
-// control characters and line ends before them skipped.
+// Reading: CR LF, LF alone or CR alone end a line; a byte 1Ah ends the file.
+// Each file is read in its own encoding (platform/text_encoding.h: code page
+// 437 or UTF-8, a leading byte order mark skipped) and handed out as the
+// programs' text, UTF-8. Lines are read the way the classic console programs
+// read them: a line read keeps at most a given number of characters (255
+// unless said otherwise; characters as platform/characters.h counts them,
+// so a cut never splits a letter from its combining marks) and the rest of
+// that line is skipped; whole numbers are read in free format, blanks, TABs,
+// other control characters and line ends before them skipped.
 //
-// Writing: every line ends with CR LF. Files are created anew.
+// Writing: every line ends with CR LF, and the text goes into the file in the
+// encoding the writer was created with. Files are created anew.
 //
 // A failure that no check foresees goes through FailIo: a missing file (2),
 // a missing directory (3), no access (5), a read error or reading past the
@@ -19,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_encoding.h"
+
 constexpr std::size_t kMaxTextLength = 255;
 
 // A whole number in free format: an optional sign and decimal digits, nothing
@@ -27,13 +33,14 @@ bool ParseWholeNumber(std::string_view token, std::int32_t& value);
 
 class TextReader {
  public:
-  // Opens the file (ResolveExisting applies); FailIo when it cannot.
+  // Opens and reads the file (ResolveExisting applies); FailIo when it cannot.
   explicit TextReader(std::string dosName);
-  ~TextReader();
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
   const std::string& Name() const { return name_; }
+  // The encoding the file was found in.
+  TextEncoding Encoding() const { return encoding_; }
 
   // No character is left: the physical end or a 1Ah byte.
   bool AtEnd();
@@ -50,8 +57,8 @@ class TextReader {
   // Skips the rest of the current line and its line end.
   void SkipLine();
   // One character of the current line; at a line end or the end of the file
-  // nothing is consumed and '\r' is returned.
-  char ReadChar();
+  // nothing is consumed and "\r" is returned.
+  std::string ReadChar();
 
   // A whole number in free format. At the end of the file: FailIo 100; a token
   // that is not a whole number or does not fit: FailIo 106.
@@ -62,47 +69,45 @@ class TextReader {
   bool TryReadInt32(std::int32_t& value);
 
  private:
-  int Peek();   // next byte, or -1 at the end
-  int Get();
-  void Fill();
+  int Peek() const;   // next byte of the text, or -1 at the end
   void SkipLineEnd();
   bool ReadToken(std::string& token);
 
   std::string name_;
-  int fd_ = -1;
-  std::vector<char> buffer_;
+  TextEncoding encoding_ = TextEncoding::kAscii;
+  std::string text_;  // the file's text up to its end, as UTF-8
   std::size_t pos_ = 0;
-  std::size_t size_ = 0;
-  bool ended_ = false;
 };
 
 class TextWriter {
  public:
   TextWriter() = default;
-  // Creates the file anew; FailIo when it cannot.
-  explicit TextWriter(std::string dosName);
+  // Creates the file anew for text in the encoding; FailIo when it cannot.
+  TextWriter(std::string dosName, TextEncoding encoding);
   ~TextWriter();  // closes quietly when still open; never raises
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
   // Creates the file anew; answers false when it cannot (nothing raised).
-  bool TryCreate(std::string dosName);
-  void Create(std::string dosName);
+  bool TryCreate(std::string dosName, TextEncoding encoding);
+  void Create(std::string dosName, TextEncoding encoding);
 
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Name() const { return name_; }
+  TextEncoding Encoding() const { return encoding_; }
 
   void Write(std::string_view text);
   void WriteLine(std::string_view text = {});  // text, then CR LF
   // Flushes and closes; FailIo 101 when the data cannot be written.
   void Close();
-  // Bytes handed to Write and WriteLine since the file was created.
+  // Bytes put into the file since it was created.
   std::int64_t BytesWritten() const { return written_; }
 
  private:
   void Flush();
 
   std::string name_;
+  TextEncoding encoding_ = TextEncoding::kAscii;
   int fd_ = -1;
   std::string buffer_;
   std::int64_t written_ = 0;
