@@ -3,6 +3,6 @@
 # on the scripted terminal and on the real terminal backend into a
 # pseudo-terminal, and single full redraws of the matrix screen (target:
 # under 5 ms after a key).
-#   bench/editor.sh BUILD_FOLDER     (the release build: build/release)
+#   bench/editor.sh BUILD_FOLDER     (a release build: build/bench)
 set -eu
 "${1:?the build folder}/bench/editor_bench"

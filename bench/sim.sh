@@ -4,7 +4,7 @@
 # 180 vocabulary files and the item lists in about 40 files). The run must
 # take under 1 s.
 #
-#   bench/sim.sh BUILD_DIR        (a release build, e.g. build/release)
+#   bench/sim.sh BUILD_DIR        (a release build, e.g. build/bench)
 set -eu
 build=$(cd "${1:?usage: bench/sim.sh BUILD_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Benchmark of FENKTREE at its largest size: a matrix of 181 languages.
 #
-#   bench/tree.sh BUILD_DIR      (the release build, e.g. build/release)
+#   bench/tree.sh BUILD_DIR      (a release build, e.g. build/bench)
 #
 # The matrix is grown as a family tree (each clade splits into two, neither
 # under a third of it, at a lower height; percentages 100 e^(-2 height/1000)

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "common/arithmetic.h"
+#include "lpp/comparison_plan.h"
 #include "lpp/similarity.h"
 #include "lpp/vocabulary_coding.h"
 
@@ -17,6 +19,9 @@ constexpr int kTotalFreeWidth = 6;
 constexpr int kLargestBlockWidth = 8;
 constexpr std::string_view kVersus = " vs ";
 constexpr std::string_view kCouldNotRead = "Could not read list ";
+constexpr std::string_view kTooLittleMemory = "Too little memory: lists ";
+constexpr std::string_view kTo = " to ";
+constexpr std::string_view kNotCompared = " were not compared with one another";
 constexpr std::string_view kKind = "Lexicophonological percentages";
 constexpr std::string_view kExtension = ".LPP";
 constexpr int kValueWidth = 4;
@@ -110,38 +115,27 @@ void CompareAll(SimilarityRun& run, PercentageMatrix& similarities) {
   const int languages = run.LanguageCount();
   const std::int32_t total = std::int32_t{languages} * (languages - 1) / 2;
   std::int32_t done = 0;
-  int first = 1;
-  while (first < languages) {
-    int k = first;
-    while (k <= languages && LoadVocabulary(run, k)) ++k;
-    const int last = k - 1;
-    if (last <= first) {
-      // Room for one vocabulary at a time compares nothing, and the next
-      // block would start where this one did: the schedule ends here.
-      for (int i = last; i >= first; --i) UnloadVocabulary(run, i);
-      WriteOwnLine(run.screen, "Too little memory: lists " + std::to_string(first) + " to " +
-                                   std::to_string(languages) +
-                                   " were not compared with one another");
-      return;
+  ComparisonPlan plan(languages);
+  while (const std::optional<ScheduleStep> step = plan.Next()) {
+    switch (step->kind) {
+      case StepKind::kLoad:
+        plan.Loaded(LoadVocabulary(run, step->i));
+        break;
+      case StepKind::kCompare:
+        Compare(run, similarities, step->i, step->j, done, total);
+        break;
+      case StepKind::kUnload:
+        UnloadVocabulary(run, step->i);
+        break;
+      case StepKind::kNotRead:
+        WriteOwnLine(run.screen, std::string(kCouldNotRead) + std::to_string(step->i));
+        break;
+      case StepKind::kStopped:
+        WriteOwnLine(run.screen, std::string(kTooLittleMemory) + std::to_string(step->i) +
+                                     std::string(kTo) + std::to_string(step->j) +
+                                     std::string(kNotCompared));
+        break;
     }
-    for (int i = first + 1; i <= last; ++i) {
-      for (int j = first; j < i; ++j) Compare(run, similarities, i, j, done, total);
-    }
-    // Last was compared with the block; it makes room for the streamed
-    // languages and opens the next block, where it meets them.
-    k = last;
-    while (k < languages) {
-      UnloadVocabulary(run, k);
-      ++k;
-      if (LoadVocabulary(run, k)) {
-        for (int j = first; j <= last - 1; ++j) Compare(run, similarities, k, j, done, total);
-      } else {
-        WriteOwnLine(run.screen, std::string(kCouldNotRead) + std::to_string(k));
-      }
-    }
-    UnloadVocabulary(run, k);
-    for (int i = last - 1; i >= first; --i) UnloadVocabulary(run, i);
-    first = last;
   }
 }
 

@@ -1,15 +1,8 @@
 // Comparing every pair of the languages of a study, when memory may hold only
-// some of the loaded vocabularies at once; the progress screen that shows it;
-// the similarity matrix that collects the results and its file.
-//
-// The schedule loads a block of vocabularies first .. last (as many as the
-// budget admits), compares the pairs within it, then streams the languages
-// after it one at a time past languages first .. last - 1, and starts the
-// next block with last. With room for all, every vocabulary is loaded once
-// and the order is (2, 1), (3, 1), (3, 2), (4, 1) ...; with six languages and
-// room for four: (2, 1) ... (4, 3) in the block 1 .. 4, the streamed (5, 1),
-// (5, 2), (5, 3), (6, 1), (6, 2), (6, 3), then (5, 4), (6, 4), (6, 5) in the
-// block 4 .. 6. The later language of the list always comes first.
+// some of the loaded vocabularies at once: the runner that carries out the
+// comparison plan (lpp/comparison_plan.h) on the vocabularies of a run; the
+// progress screen that shows it; the similarity matrix that collects the
+// results and its file.
 //
 // Similarity file (base name + ".LPP"): the triangular percentage matrix file
 // of kind "Lexicophonological percentages", width 4, the vocabularies' name
@@ -56,12 +49,13 @@ void ShowPair(SimilarityRun& run, int i, int j);
 // of total, and the percentage before it.
 void ShowProgress(SimilarityRun& run, std::int32_t done, std::int32_t total);
 
-// Runs the schedule and fills cell (i, j), i > j, of the matrix with 100
-// times the similarity of languages i and j, rounded. A streamed vocabulary
-// that cannot be loaded is told on the screen ("Could not read list k") and
-// its cells stay 0. When the budget admits only one vocabulary at a time the
-// schedule cannot go on: the languages not compared are told, and their cells
-// stay 0.
+// Carries out the comparison plan and fills cell (i, j), i > j, of the
+// matrix with 100 times the similarity of languages i and j, rounded; the
+// pair line and the bar follow every comparison. A streamed vocabulary that
+// cannot be loaded is told on the screen ("Could not read list k") and its
+// cells stay 0. When the budget admits only one vocabulary at a time the
+// schedule cannot go on: the languages not compared are told, and their
+// cells stay 0.
 void CompareAll(SimilarityRun& run, PercentageMatrix& similarities);
 
 // Writes base name + ".LPP" from the matrix and the languages' names.

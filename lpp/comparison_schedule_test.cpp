@@ -13,7 +13,7 @@ namespace {
 // Six languages L1 .. L6 of 30 items, all of one text size, on the progress
 // screen of an 80 x 25 terminal.
 struct ScheduleFixture {
-  ScheduleFixture() : screen(terminal), run(screen) {
+  ScheduleFixture() : screen(terminal), run(screen, "STUDY") {
     std::mt19937 random(7);
     std::vector<std::string> list;
     for (int i = 1; i <= 6; ++i) {
@@ -22,9 +22,7 @@ struct ScheduleFixture {
       list.push_back("l" + std::to_string(i));
     }
     WriteLines("STUDY.LST", list);
-    run.baseName = "STUDY";
     run.memoryBudget = 1 << 30;
-    run.reportFile.Create("STUDY.ERR");
     EXPECT_TRUE(ReadStudyList(run));
     InitScreen(screen);
     DrawProgressScreen(screen);

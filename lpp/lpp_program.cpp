@@ -28,7 +28,7 @@ void PrintOutOfMemory(TextScreen& screen) {
 // too few languages.
 int StopRun(SimilarityRun& run) {
   ReleaseLanguages(run);
-  run.reportFile.Finish();
+  run.errorFile.Close();
   if (run.errors > 0)
     WriteLine(run.screen, "Errors have been saved in file " + run.baseName + ".ERR");
   return 0;
@@ -73,9 +73,7 @@ void PrintClosing(SimilarityRun& run) {
 
 int RunLpp(int argc, const char* const* argv, std::int32_t largestBlock, Terminal& terminal) {
   TextScreen screen(terminal);
-  SimilarityRun run(screen);
   WriteLine(screen);
-  run.memoryBudget = largestBlock;
 
   std::ostringstream refusal;
   const std::optional<std::string> baseName = ListArgument(argc, argv, kProgramName, refusal);
@@ -83,12 +81,12 @@ int RunLpp(int argc, const char* const* argv, std::int32_t largestBlock, Termina
     WriteText(screen, refusal.str());
     return 0;
   }
-  run.baseName = *baseName;
-  WriteText(screen, "Reading " + run.baseName + ".LST...");
-  run.reportFile.Create(run.baseName + ".ERR");
+  WriteText(screen, "Reading " + *baseName + ".LST...");
+  SimilarityRun run(screen, *baseName);
+  run.memoryBudget = largestBlock;
   if (!ReadStudyList(run)) {
     PrintOutOfMemory(screen);
-    run.reportFile.Finish();
+    run.errorFile.Close();
     return 0;
   }
   if (run.errors > 0 && !AskToContinue(run)) return StopRun(run);
@@ -115,7 +113,7 @@ int RunLpp(int argc, const char* const* argv, std::int32_t largestBlock, Termina
   CompareAll(run, similarities);
   WriteSimilarities(run, similarities);
   ReleaseLanguages(run);
-  run.reportFile.Finish();
+  run.errorFile.Close();
   PrintClosing(run);
   SetCursorShape(screen, screen.cursorAtStart);
   return 0;

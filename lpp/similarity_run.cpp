@@ -21,31 +21,6 @@ std::string ReportLine(std::string_view subject, std::string_view message, std::
 
 }  // namespace
 
-ReportFile::~ReportFile() {
-  try {
-    Finish();
-  } catch (...) {
-    // Unwinding already reports a failure; the leftover file is harmless.
-  }
-}
-
-void ReportFile::Create(std::string fileName) {
-  name_ = std::move(fileName);
-  used_ = false;
-  file_.Create(name_);
-}
-
-void ReportFile::WriteLine(std::string_view line) {
-  file_.WriteLine(line);
-  used_ = true;
-}
-
-void ReportFile::Finish() {
-  if (!file_.IsOpen()) return;
-  file_.Close();
-  if (!used_) RemoveIfPresent(name_);
-}
-
 Language& SimilarityRun::At(int i) {
   if (i < 1 || i > LanguageCount()) {
     std::fprintf(stderr, "internal error: language %d outside the table\n", i);
@@ -69,7 +44,7 @@ void Report(SimilarityRun& run, ReportKind kind, std::string_view subject, std::
     while (KeyPressed(screen)) GetKey(screen);
     WriteLine(screen);
   }
-  run.reportFile.WriteLine(line);
+  run.errorFile.Record({line});
   if (kind == ReportKind::kError) {
     ++run.errors;
   } else {

@@ -9,7 +9,7 @@
 //   BIG skipped. Too large: 65537 bytes (max: 65536).
 //   DATA\URDU.VOC is short: 95 items.
 // The file is made anew by every run and removed again when the run ends
-// without a report, however it ends.
+// without a report, however it ends (common/error_file.h).
 #pragma once
 
 #include <array>
@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/error_file.h"
 #include "common/text_screen.h"
 #include "common/vocabulary_files.h"
 #include "platform/text_file.h"
@@ -48,30 +49,12 @@ struct Language {
   std::optional<LoadedVocabulary> loaded;  // only while the language is loaded
 };
 
-// The error file: created when the run starts, and gone again at the end of a
-// run that reported nothing (also when an I/O error or a halt unwinds).
-class ReportFile {
- public:
-  ReportFile() = default;
-  ~ReportFile();
-  ReportFile(const ReportFile&) = delete;
-  ReportFile& operator=(const ReportFile&) = delete;
-
-  void Create(std::string fileName);
-  void WriteLine(std::string_view line);
-  // Closes the file; removes it when no line was written.
-  void Finish();
-
- private:
-  TextWriter file_;
-  std::string name_;
-  bool used_ = false;
-};
-
 enum class ReportKind { kError, kWarning };
 
 struct SimilarityRun {
-  explicit SimilarityRun(TextScreen& runScreen) : screen(runScreen) {}
+  // Creates the error file, base name + ".ERR".
+  SimilarityRun(TextScreen& runScreen, std::string runBaseName)
+      : screen(runScreen), baseName(std::move(runBaseName)), errorFile(baseName + ".ERR") {}
 
   TextScreen& screen;
   std::string baseName;
@@ -84,9 +67,10 @@ struct SimilarityRun {
   std::int32_t memoryBudget = 0;
   bool outOfMemory = false;  // a name did not fit in the budget
 
-  ReportFile reportFile;
-  // Reports made so far. Counted in 32 bits: a count that wrapped to 0 would
-  // pass a long list of errors off as a clean one.
+  // Every report is one record of the error file; the run tells its errors
+  // and its warnings apart. Counted in 32 bits: a count that wrapped to 0
+  // would pass a long list of errors off as a clean one.
+  ErrorFile errorFile;
   std::uint32_t errors = 0;
   std::uint32_t warnings = 0;
 

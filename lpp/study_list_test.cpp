@@ -15,7 +15,6 @@ std::string Vocabulary(int declared) {
 // Reads the list with one key typed for every error the test expects.
 void ReadWithKeys(LppRunFixture& f, int keys) {
   for (int k = 0; k < keys; ++k) f.Type(' ');
-  f.CreateErrorFile();
   ASSERT_TRUE(ReadStudyList(f.run));
   EXPECT_EQ(f.terminal.KeysLeft(), 0u);
 }
@@ -85,7 +84,7 @@ TEST(ReadStudyList, ReportsEveryVocabularyThatCannotTakePart) {
       errorFile += report + "\r\n";
     }
     EXPECT_EQ(f.terminal.console, console);
-    f.run.reportFile.Finish();
+    f.run.errorFile.Close();
     EXPECT_EQ(ReadBytes("STUDY.ERR"), errorFile);
   }
 }
@@ -96,7 +95,7 @@ TEST(ReadStudyList, TakesAtMost180Languages) {
   WriteLines("STUDY.LST", Repeated("a", 185));  // one file named again and again
   ReadWithKeys(f, 5);
   EXPECT_EQ(f.run.LanguageCount(), 180);
-  f.run.reportFile.Finish();
+  f.run.errorFile.Close();
   std::string five;
   for (int k = 0; k < 5; ++k) five += "A skipped. Too many languages (max: 180).\r\n";
   EXPECT_EQ(ReadBytes("STUDY.ERR"), five);
@@ -109,7 +108,6 @@ TEST(ReadStudyList, AnErrorSoundsTheAlarmAndTakesEveryKeyWaiting) {
   f.terminal.AddBytes("abc");
   f.terminal.AddPause();
   f.Type('d');
-  f.CreateErrorFile();
   ASSERT_TRUE(ReadStudyList(f.run));
   EXPECT_EQ(f.terminal.KeysLeft(), 0u);
   EXPECT_EQ(f.terminal.console, "\nX not found   Press a key \nY not found   Press a key \n");
@@ -159,7 +157,6 @@ TEST(ReadStudyList, StopsWhenANameDoesNotFit) {
   WriteVocabulary("A.VOC", "Alpha", 10, Repeated("w", 10));
   WriteLines("STUDY.LST", {"a", "a"});
   f.run.memoryBudget = 6 + 6 + 6;  // "A.VOC" and "Alpha", then "A.VOC" again
-  f.CreateErrorFile();
   EXPECT_FALSE(ReadStudyList(f.run));
   EXPECT_TRUE(f.run.outOfMemory);
   EXPECT_EQ(f.run.LanguageCount(), 1);

@@ -25,7 +25,6 @@ std::vector<std::uint8_t> Word(const LoadedVocabulary& vocabulary, int item) {
 void ReadStudy(LppRunFixture& f, int declared, const std::vector<std::string>& items) {
   WriteVocabulary("V.VOC", "Vee", declared, items);
   WriteLines("STUDY.LST", {"v"});
-  f.CreateErrorFile();
   ASSERT_TRUE(ReadStudyList(f.run));
   ASSERT_EQ(f.run.errors, 0u);
 }
@@ -119,7 +118,7 @@ TEST(LoadVocabulary, PaddingAndWarnings) {
     EXPECT_EQ(Word(vocabulary, 1),
               c.items.empty() || c.items[0] != "ka" ? Block({122}) : Block({1, 2}));
     EXPECT_EQ(Word(vocabulary, 100), c.items.size() < 100 ? Block({122}) : Block({1, 2}));
-    f.run.reportFile.Finish();
+    f.run.errorFile.Close();
     EXPECT_EQ(ReadBytes("STUDY.ERR"), c.errorFile);
     EXPECT_EQ(f.run.errors, 0u);
     EXPECT_TRUE(f.terminal.console.empty());  // warnings go to the error file only
@@ -155,7 +154,7 @@ TEST(LoadVocabulary, LoadedAgainGivesTheSameCodesAndRepeatsItsWarnings) {
   UnloadVocabulary(f.run, 1);
   ASSERT_TRUE(LoadVocabulary(f.run, 1));
   EXPECT_EQ(f.run.At(1).loaded->items, first);
-  f.run.reportFile.Finish();
+  f.run.errorFile.Close();
   const std::string warnings =
       "V.VOC is short: 3 items.\r\nV.VOC: many loanword or missing items (1)\r\n";
   EXPECT_EQ(ReadBytes("STUDY.ERR"), warnings + warnings);
@@ -180,7 +179,6 @@ TEST(LoadVocabulary, TheItemBlockHoldsEveryItemWhenTheTextSizeFallsShort) {
     LppRunFixture f;
     WriteBytes("V.VOC", c.file);
     WriteLines("STUDY.LST", {"v"});
-    f.CreateErrorFile();
     ASSERT_TRUE(ReadStudyList(f.run));
     const std::int32_t budget = f.run.memoryBudget;
     ASSERT_TRUE(LoadVocabulary(f.run, 1));

@@ -5,18 +5,18 @@
 #include <functional>
 #include <string>
 
-#include "pc/error_file.h"
+#include "pc/error_records.h"
 #include "tests/support/scratch_dir.h"
 
 struct ErrorsWritten {
-  std::int16_t count = 0;
+  std::uint32_t count = 0;
   std::string text;
 };
 
 inline ErrorsWritten WithErrorFile(const std::function<void(ErrorFile&)>& stage) {
-  ErrorFile errors;
-  CreateErrorFile(errors, "DATA.ERR");
+  ErrorFile errors("DATA.ERR");
   stage(errors);
-  errors.file.Close();
-  return ErrorsWritten{errors.errorCount, ReadBytes("DATA.ERR")};
+  // Kept, so that a test reads the notes of a stage without errors too.
+  errors.CloseAndKeep();
+  return ErrorsWritten{errors.Count(), ReadBytes("DATA.ERR")};
 }

@@ -8,7 +8,7 @@
 
 #include "common/item_lists.h"
 #include "pc/cognate_counts.h"
-#include "pc/error_file.h"
+#include "pc/error_records.h"
 
 // The plain layout has no error records: a line where an item line belongs
 // but that is none is skipped, and the marks go on into the same item.

@@ -74,7 +74,7 @@ struct HeaderLines {
 // naming the last line read and answers false.
 bool NextLine(HeaderLines& header, ErrorFile& errors) {
   if (!header.file.ReadLine(header.line)) {
-    WriteErrorLine(errors, "Line " + std::to_string(header.lineNumber) + std::string(kUnexpectedEnd));
+    errors.Record({"Line " + std::to_string(header.lineNumber) + std::string(kUnexpectedEnd)});
     return false;
   }
   ++header.lineNumber;

@@ -12,7 +12,7 @@
 #include "common/item_lists.h"
 #include "common/percentage_matrix.h"
 #include "common/series.h"
-#include "pc/error_file.h"
+#include "pc/error_records.h"
 
 constexpr std::int32_t kMinLists = 3;
 constexpr std::int32_t kMinItems = 10;

@@ -108,8 +108,8 @@ void ReadPass(const std::vector<std::string>& files, std::int32_t headerLines,
   bool tooManyLists = false;
 
   for (std::size_t f = 0; f < files.size() && !ErrorLimitReached(errors); ++f) {
-    errors.file.WriteLine();
-    errors.file.WriteLine(std::string(kProcessing) + files[f]);
+    errors.Note();
+    errors.Note(std::string(kProcessing) + files[f]);
     TextReader file(files[f]);
     lineNumber = 0;
     line.clear();
@@ -202,7 +202,7 @@ int ReadListSeries(const std::string& base, const std::string& firstExtension,
 
   int passes = 0;
   std::int32_t itemsDone = 0;
-  while (itemsDone < header.itemCount && errors.errorCount == 0) {
+  while (itemsDone < header.itemCount && errors.Count() == 0) {
     Pass pass;
     pass.first = passes == 0;
     pass.firstItem = itemsDone + 1;
@@ -211,7 +211,7 @@ int ReadListSeries(const std::string& base, const std::string& firstExtension,
     pass.heldThrough.assign(tables, itemsDone);
     pass.full.assign(tables, false);
     ReadPass(files, headerLines, header, pass, errors);
-    if (errors.errorCount > 0) break;
+    if (errors.Count() > 0) break;
 
     // A pass never splits an item: it ends at the last item every buffer holds.
     std::int32_t lastItem = pass.lastItem;
@@ -219,9 +219,9 @@ int ReadListSeries(const std::string& base, const std::string& firstExtension,
       lastItem = std::min(lastItem, pass.heldThrough[static_cast<std::size_t>(k)]);
     }
     if (lastItem < pass.firstItem) {
-      WriteErrorLine(errors, "  not enough memory for the marks of item " +
-                                 std::to_string(pass.firstItem) + " (" +
-                                 std::to_string(largestFreeBlock) + " bytes free)");
+      errors.Record({"  not enough memory for the marks of item " +
+                     std::to_string(pass.firstItem) + " (" + std::to_string(largestFreeBlock) +
+                     " bytes free)"});
       break;
     }
     CountPass(header, lastItem, pass, counts);

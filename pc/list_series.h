@@ -10,7 +10,7 @@
 #include <string>
 
 #include "pc/cognate_counts.h"
-#include "pc/error_file.h"
+#include "pc/error_records.h"
 #include "pc/list_header.h"
 
 // Reads the series base + firstExtension, .G01 ... into the counts, the first

@@ -4,7 +4,7 @@
 
 #include "common/series.h"
 #include "pc/cognate_counts.h"
-#include "pc/error_file.h"
+#include "pc/error_records.h"
 #include "pc/item_reading.h"
 #include "pc/list_header.h"
 #include "pc/list_series.h"
@@ -94,24 +94,18 @@ int RunPc(const std::vector<std::string>& arguments, std::ostream& console,
     return 0;
   }
 
-  const std::string errorFileName = base + std::string(kErrorExtension);
-  ErrorFile errors;
-  CreateErrorFile(errors, errorFileName);
+  ErrorFile errors(base + std::string(kErrorExtension));
   ListHeader header;
   if (kind == SeriesKind::kPlain) {
-    if (!ReadNamesFile(base, header, errors, console)) {
-      // Without names there are no lists to count: the run stops here.
-      errors.file.Close();
-      DeleteFile(errorFileName);
-      return 0;
-    }
+    // Without names there are no lists to count: the run stops here, and
+    // the error file, empty, goes again.
+    if (!ReadNamesFile(base, header, errors, console)) return 0;
   } else {
     ReadListHeader(firstFile, kind, header, errors);
   }
-  if (errors.errorCount > 0) {
-    console << errors.errorCount << kHeaderErrors << '\n';
-    console << kErrorsAreIn << errorFileName << '\n';
-    errors.file.Close();
+  if (errors.Count() > 0) {
+    console << errors.Count() << kHeaderErrors << '\n';
+    console << kErrorsAreIn << errors.Name() << '\n';
     return 0;
   }
 
@@ -124,10 +118,9 @@ int RunPc(const std::vector<std::string>& arguments, std::ostream& console,
   } else {
     ReadItemSeries(base, extension, kind, header, counts, errors);
   }
-  errors.file.Close();
+  errors.Close();
 
-  if (errors.errorCount == 0) {
-    DeleteFile(errorFileName);
+  if (errors.Count() == 0) {
     WritePercentages(counts, header.names, name.name + std::string(kMatrixExtension));
     console << kDone << '\n';
     console << kResultIn << name.name << kMatrixExtension << '\n';
@@ -138,9 +131,9 @@ int RunPc(const std::vector<std::string>& arguments, std::ostream& console,
     console << kTreeCommand << name.name << '\n';
     console << '\n';
   } else {
-    console << errors.errorCount << kItemErrors << '\n';
+    console << errors.Count() << kItemErrors << '\n';
     console << kListedIn << '\n';
-    console << errorFileName << '\n';
+    console << errors.Name() << '\n';
   }
   return 0;
 }

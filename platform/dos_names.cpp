@@ -27,6 +27,29 @@ bool PathExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
+bool IsDirectory(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The entries of `directory` ("" for the current one) whose names equal
+// `name` without regard to case, in byte order; with `directoriesOnly` only
+// those that are directories themselves.
+std::vector<std::string> MatchesIgnoringCase(const std::string& directory, std::string_view name,
+                                             bool directoriesOnly) {
+  std::vector<std::string> matches;
+  DIR* folder = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (folder == nullptr) return matches;
+  while (const dirent* entry = ::readdir(folder)) {
+    if (!EqualIgnoringCase(entry->d_name, name)) continue;
+    if (directoriesOnly && !IsDirectory(directory + entry->d_name)) continue;
+    matches.emplace_back(entry->d_name);
+  }
+  ::closedir(folder);
+  std::sort(matches.begin(), matches.end());
+  return matches;
+}
+
 }  // namespace
 
 std::string UpperCaseDos(std::string_view text) {
@@ -77,21 +100,42 @@ std::string HostPath(std::string_view dosName) {
   return path;
 }
 
+std::string ResolveDirectories(std::string_view dosName) {
+  const std::string path = HostPath(dosName);
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return path;
+  std::string found;
+  bool matching = true;
+  std::size_t start = 0;
+  // Each component up to the last "/"; empty ones (a leading "/", "a//b")
+  // are kept as they stand.
+  while (start <= slash) {
+    const std::size_t end = path.find('/', start);
+    const std::string component = path.substr(start, end - start);
+    std::string next = found + component;
+    if (matching && !component.empty() && component != "." && component != ".." &&
+        !IsDirectory(next)) {
+      std::vector<std::string> matches = MatchesIgnoringCase(found, component, true);
+      if (matches.empty()) {
+        matching = false;  // nothing below a missing folder can exist
+      } else {
+        next = found + matches.front();
+      }
+    }
+    found = next + "/";
+    start = end + 1;
+  }
+  return found + path.substr(slash + 1);
+}
+
 std::string ResolveExisting(std::string_view dosName) {
-  std::string path = HostPath(dosName);
+  std::string path = ResolveDirectories(dosName);
   if (path.empty() || PathExists(path)) return path;
   std::size_t slash = path.rfind('/');
   std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
   if (file.empty()) return path;
-  DIR* folder = ::opendir(directory.empty() ? "." : directory.c_str());
-  if (folder == nullptr) return path;
-  std::vector<std::string> matches;
-  while (const dirent* entry = ::readdir(folder)) {
-    if (EqualIgnoringCase(entry->d_name, file)) matches.emplace_back(entry->d_name);
-  }
-  ::closedir(folder);
+  std::vector<std::string> matches = MatchesIgnoringCase(directory, file, false);
   if (matches.empty()) return path;
-  std::sort(matches.begin(), matches.end());
   return directory + matches.front();
 }

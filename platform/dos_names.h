@@ -34,8 +34,18 @@ std::string EchoArgument(std::string_view typed);
 // The Linux path of a DOS name: "\" becomes "/".
 std::string HostPath(std::string_view dosName);
 
-// The Linux path to open for a file that should exist: the computed name when
-// it exists, else the one file of its directory whose name matches it without
-// regard to letter case (the first in byte order when several do), else the
-// computed name itself, so that opening it reports the file as missing.
+// The Linux path of a DOS name with its directory part as found on disk:
+// every component that does not exist as typed is matched without regard to
+// letter case (the first directory in byte order when several match), since
+// lists written on DOS name DATA\NEPALI a folder that Linux shows as data.
+// A component that matches nothing stays as typed, and so do the components
+// after it. The name part stays as given: readers and writers both go through
+// here, and a file that a program creates gets the name it computed.
+std::string ResolveDirectories(std::string_view dosName);
+
+// The Linux path to open for a file that should exist: ResolveDirectories,
+// then the computed name when it exists, else the one file of its directory
+// whose name matches it without regard to letter case (the first in byte
+// order when several do), else the computed name itself, so that opening it
+// reports the file as missing.
 std::string ResolveExisting(std::string_view dosName);

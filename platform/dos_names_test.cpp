@@ -49,6 +49,38 @@ TEST(ResolveExisting, FallsBackToACaseInsensitiveMatchInTheSameDirectory) {
   EXPECT_EQ(ResolveExisting("sub/OTHER.PC"), "sub/OTHER.PC");
   WriteBytes("DATA.PC", "y");
   EXPECT_EQ(ResolveExisting("DATA.PC"), "DATA.PC");
-  // The directory part is not matched without regard to case.
-  EXPECT_EQ(ResolveExisting("SUB/DATA.PC"), "SUB/DATA.PC");
+}
+
+TEST(ResolveDirectories, EveryFolderNotFoundAsTypedIsMatchedWithoutRegardToCase) {
+  ScratchDir scratch;
+  WriteBytes("Study/Lists/ufrpdfu.voc", "x");
+  WriteBytes("Study/lists/other.voc", "x");  // "Lists" comes first in byte order
+  WriteBytes("data/x.voc", "x");
+  WriteBytes("Data/y.voc", "x");
+  WriteBytes("notes", "x");                  // a file never stands for a folder
+  WriteBytes("NOTES/z.voc", "x");
+  const std::string here = scratch.Path().string();
+  struct Case {
+    std::string typed;
+    std::string existing;     // ResolveExisting
+    std::string directories;  // ResolveDirectories, where a new file goes
+  };
+  const Case cases[] = {
+      {"STUDY\\LISTS\\UFRPDFU.VOC", "Study/Lists/ufrpdfu.voc", "Study/Lists/UFRPDFU.VOC"},
+      {"study/lists/OTHER.VOC", "Study/lists/other.voc", "Study/lists/OTHER.VOC"},
+      {"STUDY/LISTS/OTHER.VOC", "Study/Lists/OTHER.VOC", "Study/Lists/OTHER.VOC"},
+      {"DATA/Y.VOC", "Data/y.voc", "Data/Y.VOC"},      // the first of two matches
+      {"data/X.VOC", "data/x.voc", "data/X.VOC"},      // as typed when it exists
+      {"Notes/Z.VOC", "NOTES/z.voc", "NOTES/Z.VOC"},
+      {"./STUDY/../DATA/X.VOC", "./Study/../Data/X.VOC", "./Study/../Data/X.VOC"},
+      {"NOWHERE/LISTS/A.VOC", "NOWHERE/LISTS/A.VOC", "NOWHERE/LISTS/A.VOC"},
+      {"STUDY.ERR", "STUDY.ERR", "STUDY.ERR"},
+      {here + "/STUDY//LISTS/UFRPDFU.VOC", here + "/Study//Lists/ufrpdfu.voc",
+       here + "/Study//Lists/UFRPDFU.VOC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(ResolveExisting(c.typed), c.existing);
+    EXPECT_EQ(ResolveDirectories(c.typed), c.directories);
+  }
 }

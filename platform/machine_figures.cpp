@@ -42,7 +42,7 @@ std::int32_t LargestFreeBlock() {
 std::int32_t TotalFreeMemory() { return LargestFreeBlock(); }
 
 std::int32_t FreeDiskSpace(std::string_view directory) {
-  std::string path = HostPath(directory);
+  std::string path = ResolveDirectories(directory);
   if (path.empty()) path = ".";
   struct statvfs info {};
   if (::statvfs(path.c_str(), &info) != 0) return 0;

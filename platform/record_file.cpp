@@ -50,7 +50,7 @@ RecordRead ReadFirstRecord(std::string_view dosName, std::span<std::uint8_t> rec
 }
 
 bool WriteRecordFile(std::string_view dosName, std::span<const std::uint8_t> record) {
-  const std::string path = HostPath(dosName);
+  const std::string path = ResolveDirectories(dosName);
   Descriptor file;
   file.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (file.fd < 0) return false;

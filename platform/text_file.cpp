@@ -223,7 +223,7 @@ bool TextWriter::TryCreate(std::string dosName, TextEncoding encoding) {
   if (fd_ >= 0) Close();
   name_ = std::move(dosName);
   encoding_ = encoding;
-  std::string path = HostPath(name_);
+  std::string path = ResolveDirectories(name_);
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   buffer_.clear();
   written_ = 0;
@@ -232,7 +232,8 @@ bool TextWriter::TryCreate(std::string dosName, TextEncoding encoding) {
 
 void TextWriter::Create(std::string dosName, TextEncoding encoding) {
   if (!TryCreate(std::move(dosName), encoding)) {
-    FailIo(OpenFailureNumber(errno, HostPath(name_), true), "creating", name_);
+    const int error = errno;  // resolving the path again may change errno
+    FailIo(OpenFailureNumber(error, ResolveDirectories(name_), true), "creating", name_);
   }
 }
 

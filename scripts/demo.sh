@@ -1,15 +1,16 @@
 #!/bin/sh
 # The demo: runs the suite on the bundled example study.
 #
-#   scripts/demo.sh [BUILD_DIR]      (make demo passes build/release)
+#   scripts/demo.sh [BUILD_DIR [DEMO_DIR]]    (make demo passes build/release demo)
 #
-# The example is copied into demo/ at the repository's root (git-ignored, made
-# anew on every run), so examples/ stays as it is. Each step of the chain
+# The example is copied into DEMO_DIR (by default demo/ at the repository's
+# root, git-ignored), made anew on every run, so examples/ stays as it is. Each step of the chain
 # prints the command it runs, then the program's own lines.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
-demo=$root/demo
+mkdir -p "${2:-$root/demo}"
+demo=$(cd "${2:-$root/demo}" && pwd)
 
 rm -rf "$demo"
 mkdir -p "$demo"

@@ -59,7 +59,7 @@ std::string ReadAmount(std::string_view text, std::uint16_t& amount) {
 
 class BorrowingReader {
  public:
-  BorrowingReader(Family& family, CommandErrors& errors)
+  BorrowingReader(Family& family, ErrorFile& errors)
       : family_(family), errors_(errors), rootDate_(family.Language(1).SplitDate()) {}
 
   void Read(const std::string& asRead) {
@@ -120,18 +120,17 @@ class BorrowingReader {
       family_.borrowings.push_back(event);
       return;
     }
-    errors_.Line("Error: " + asRead);
+    // The command as read heads its problems, each of them one error.
+    errors_.Note("Error: " + asRead);
     for (const std::string* problem :
          {&problems.date, &problems.borrower, &problems.lender, &problems.amount}) {
-      if (problem->empty()) continue;
-      errors_.Line("   " + *problem);
-      ++errors_.count;
+      if (!problem->empty()) errors_.Record({"   " + *problem});
     }
   }
 
  private:
   Family& family_;
-  CommandErrors& errors_;
+  ErrorFile& errors_;
   std::uint16_t rootDate_;
   std::uint16_t lastDate_ = 0;
 };
@@ -145,7 +144,7 @@ bool Precedes(const BorrowingEvent& k, const BorrowingEvent& j) {
 }  // namespace
 
 void ReadBorrowings(TextReader& file, const std::string& firstLine, Family& family,
-                    CommandErrors& errors) {
+                    ErrorFile& errors) {
   BorrowingReader reader(family, errors);
   reader.Read(firstLine);
   std::string line;

@@ -12,13 +12,14 @@
 
 #include <string>
 
+#include "common/error_file.h"
 #include "platform/text_file.h"
 #include "sim/family.h"
 
 // Reads `firstLine` (the first line after the tree) and every further line
 // of the file; valid commands go to family.borrowings in command order.
 void ReadBorrowings(TextReader& file, const std::string& firstLine, Family& family,
-                    CommandErrors& errors);
+                    ErrorFile& errors);
 
 // Orders the table for the simulation, which takes its commands from the
 // end: ascending dates, and at one date the before-split commands last. The

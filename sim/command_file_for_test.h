@@ -45,15 +45,14 @@ inline CheckedCommandFile CheckCommandFile(const std::string& text, std::int16_t
   WriteCommandFile("T.SIM", text);
   CheckedCommandFile result;
   {
-    TextWriter errorFile("T.ERR");
-    CommandErrors errors{&errorFile, 0};
+    ErrorFile errors("T.ERR");
     TextReader file("T.SIM");
     std::string next;
     ReadTree(file, result.family, next);
     ParseTree(result.family, retention, errors);
     ReadBorrowings(file, next, result.family, errors);
-    errorFile.Close();
-    result.errorCount = errors.count;
+    errors.CloseAndKeep();
+    result.errorCount = errors.Count();
   }
   result.errors = WithoutCarriageReturns(ReadBytes("T.ERR"));
   return result;

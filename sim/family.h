@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_file.h"
-
 constexpr int kMaxLanguages = 180;  // lines of a tree drawing
 
 // One line of the tree. Marks are numbered from 1, from the present back in
@@ -58,10 +56,3 @@ struct Family {
   const LanguageRecord& Language(int i) const { return languages.at(static_cast<std::size_t>(i)); }
 };
 
-// The error file of a run with the number of errors written into it.
-struct CommandErrors {
-  TextWriter* file = nullptr;
-  std::uint32_t count = 0;
-
-  void Line(std::string_view text) { file->WriteLine(text); }
-};

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/error_file.h"
 #include "common/percentage_matrix.h"
 #include "platform/dos_names.h"
 #include "platform/text_file.h"
@@ -90,7 +91,7 @@ int RunSim(int argc, const char* const* argv, const SimMachine& machine, std::os
   // The command file is read twice: the settings and the sizing pass first,
   // then, from its start again, the tree and the borrowings.
   std::optional<TextReader> commands(std::in_place, commandFile);
-  TextWriter errorWriter(errorFile);
+  ErrorFile errors(errorFile);
   SimSettings settings;
   settings.seed = SeedFromClock(machine.localTime());
   console << "Reading simulation... " << std::flush;
@@ -106,6 +107,7 @@ int RunSim(int argc, const char* const* argv, const SimMachine& machine, std::os
             << "I need " << memoryNeed << " bytes of free RAM to create this family\n"
             << "but I sense only " << available << '\n'
             << "Try using a shorter wordlist, or fewer languages, or freeing some RAM\n";
+    errors.CloseAndKeep();
     return 0;
   }
 
@@ -118,25 +120,24 @@ int RunSim(int argc, const char* const* argv, const SimMachine& machine, std::os
   matrix.kind = kSimulatedKind;
 
   Family family;
-  CommandErrors errors{&errorWriter, 0};
   commands.emplace(commandFile);
   std::string nextLine;
   if (!ReadTree(*commands, family, nextLine)) {
     console << "Too many languages (" << kMaxLanguages + 1 << ")\n";
+    // The error file stays, empty.
+    errors.CloseAndKeep();
     return 0;
   }
   if (family.languageCount == 0) {
-    errors.Line(kNoTree);
-    ++errors.count;
+    errors.Record({kNoTree});
   } else {
     ParseTree(family, settings.retention, errors);
     ReadBorrowings(*commands, nextLine, family, errors);
   }
   commands.reset();
-  errorWriter.Close();
-  ReportErrorSummary(errors.count, names.baseName, console);
-  if (errors.count > 0) return 0;
-  DeleteFile(errorFile);
+  errors.Close();
+  ReportErrorSummary(errors.Count(), names.baseName, console);
+  if (errors.Count() > 0) return 0;
   if (!family.borrowings.empty()) SortBorrowings(family.borrowings);
 
   // The history, then what the living languages show of it.

@@ -58,6 +58,15 @@ TEST(RunSim, NamesTheFilesOfARun) {
   console = Fenksim({"sub/my"});
   EXPECT_NE(console.find("in sub/MY$.PC\n   Log of simulation is in sub/MY.LOG\n"), std::string::npos);
   EXPECT_EQ(ReadBytes("sub/MY.LOG").substr(0, 34), "Simulation of the tree in sub/MY.S");
+
+  // A folder typed in another case than the disk shows it: the outputs go
+  // into the folder as found, the console shows it as typed.
+  WriteCommandFile("Sims/my.sim", kExampleCommandFile);
+  console = Fenksim({"SIMS/my"});
+  EXPECT_NE(console.find("in SIMS/MY$.PC\n   Log of simulation is in SIMS/MY.LOG\n"), std::string::npos);
+  EXPECT_TRUE(Exists("Sims/MY$.PC"));
+  EXPECT_EQ(ReadBytes("Sims/MY.LOG").substr(0, 35), "Simulation of the tree in SIMS/MY.S");
+  EXPECT_FALSE(Exists("Sims/MY.ERR"));
 }
 
 TEST(RunSim, SummarisesTheErrorsAndStops) {
@@ -92,6 +101,8 @@ TEST(RunSim, ChecksTheMemoryBeforeAnything) {
             "but I sense only 89719\n"
             "Try using a shorter wordlist, or fewer languages, or freeing some RAM\n");
   EXPECT_FALSE(Exists("MYDATA.LOG"));
+  ASSERT_TRUE(Exists("MYDATA.ERR"));  // created before the check, and left empty
+  EXPECT_EQ(ReadBytes("MYDATA.ERR"), "");
 
   // The check passes, then language 3 finds no room.
   int asked = 0;
@@ -112,6 +123,7 @@ TEST(RunSim, TooManyLanguagesEndsTheRun) {
   for (int i = 2; i <= 181; ++i) text += "    Child ---'\n";
   WriteCommandFile("BIG.SIM", text);
   EXPECT_EQ(Fenksim({"big"}), "\nReading simulation... Too many languages (181)\n");
+  ASSERT_TRUE(Exists("BIG.ERR"));  // stays, empty
   EXPECT_EQ(ReadBytes("BIG.ERR"), "");
 }
 

@@ -159,12 +159,9 @@ class BranchParser {
   std::string message_ = std::string(kIllFormed);
 };
 
-void ReportBranchError(const std::string& line, const BranchError& error, CommandErrors& errors) {
-  errors.Line("");
-  errors.Line(line);
-  errors.Line(std::string(static_cast<std::size_t>(error.column - 1), ' ') + "^");
-  errors.Line("   Error: " + error.message);
-  ++errors.count;
+void ReportBranchError(const std::string& line, const BranchError& error, ErrorFile& errors) {
+  errors.Record({"", line, std::string(static_cast<std::size_t>(error.column - 1), ' ') + "^",
+                 "   Error: " + error.message});
 }
 
 // Every column of the line above, from the separator on, must be continued
@@ -173,7 +170,7 @@ void ReportBranchError(const std::string& line, const BranchError& error, Comman
 // marks under the dashes above; the marker line shows every column that is
 // not continued all the same.
 void CheckJoins(std::string above, std::string below, int separatorColumn,
-                CommandErrors& errors) {
+                ErrorFile& errors) {
   std::size_t aboveLength = above.size();
   std::size_t width = std::max(above.size(), below.size());
   above.resize(width, ' ');
@@ -193,12 +190,7 @@ void CheckJoins(std::string above, std::string below, int separatorColumn,
     if (!right) marker[j - 1] = '^';
   }
   if (right) return;
-  errors.Line("");
-  errors.Line(above);
-  errors.Line(below);
-  errors.Line(marker);
-  errors.Line(kJoinError);
-  ++errors.count;
+  errors.Record({"", above, below, marker, kJoinError});
 }
 
 std::string NameOfLine(std::string_view line, int nameWidth) {
@@ -263,7 +255,7 @@ bool ReadTree(TextReader& file, Family& family, std::string& nextLine) {
   return true;
 }
 
-void ParseTree(Family& family, std::int16_t retention, CommandErrors& errors) {
+void ParseTree(Family& family, std::int16_t retention, ErrorFile& errors) {
   const std::string& root = family.treeLines.front();
   std::size_t lastBlank = root.rfind(' ');
   family.separatorColumn = lastBlank == std::string::npos ? 1 : static_cast<int>(lastBlank) + 1;
@@ -272,8 +264,7 @@ void ParseTree(Family& family, std::int16_t retention, CommandErrors& errors) {
   for (const std::string& line : family.treeLines) {
     if (At(line, family.separatorColumn) != ' ' ||
         line.size() < static_cast<std::size_t>(family.separatorColumn)) {
-      errors.Line(kMisaligned);
-      ++errors.count;
+      errors.Record({kMisaligned});
       break;
     }
   }

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/error_file.h"
 #include "platform/text_file.h"
 #include "sim/family.h"
 
@@ -46,7 +47,7 @@ TreeSize SizeTree(TextReader& file);
 bool ReadTree(TextReader& file, Family& family, std::string& nextLine);
 
 // Checks the tree, reports its errors and fills the language records.
-void ParseTree(Family& family, std::int16_t retention, CommandErrors& errors);
+void ParseTree(Family& family, std::int16_t retention, ErrorFile& errors);
 
 // The first language, in line order, whose name is exactly `name` (letter
 // case and trailing blanks count); 0 when there is none.

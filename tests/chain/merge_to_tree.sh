@@ -4,7 +4,7 @@
 # character of every list line), FENKPC computes the percentages and FENKTREE
 # reconstructs the tree.
 #
-#   merge_to_tree.sh FENKMRG FENKPC FENKTREE STUDY_DIR STEM
+#   merge_to_tree.sh FENKMRG FENKPC FENKTREE STUDY_DIR STEM [folders]
 #
 # STUDY_DIR holds STEM.LST and the .VOC files, and the marks in one of two ways:
 #   marks            one line per item, one mark character per language; the
@@ -13,19 +13,34 @@
 #                    each item's words become characters, and FENKPC on the
 #                    merged lists must write the same .PC as FENKPC on the
 #                    .S00 (and FENKTREE the same tree from both)
-# The study is copied to a scratch folder first.
+# The study is copied to a scratch folder first. With "folders" the files lie
+# as a study copied from DOS may: the list and the merged lists in Study/, the
+# vocabularies in Study/Lists/ under lower-case names, the list's entries
+# naming them STUDY\LISTS\..., and every program is given the folders in
+# upper case (STUDY/, and RESULTS/ for the tree of Results/).
 set -eu
 export LC_ALL=C
-fenkmrg=$1; fenkpc=$2; fenktree=$3; study=$4; stem=$5
+fenkmrg=$1; fenkpc=$2; fenktree=$3; study=$4; stem=$5; layout=${6:-flat}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 mkdir "$work/merged"
-cp "$study/$stem.LST" "$study"/*.VOC "$work/merged/"
 cd "$work/merged"
-"$fenkmrg" "$stem" > merge.out || fail "FENKMRG exit code $?"
-grep -q "^  FENKPC $stem\$" merge.out || fail "FENKMRG does not point to FENKPC"
+if [ "$layout" = folders ]; then
+  lists=Study; typed=STUDY/; results=Results; typedResults=RESULTS/
+  mkdir -p Study/Lists "$results"
+  for f in "$study"/*.VOC; do
+    name=$(basename "$f"); cp "$f" "Study/Lists/$(echo "$name" | tr 'A-Z' 'a-z')"
+  done
+  tr -d '\r' < "$study/$stem.LST" | sed 's/^\([^ .]\)/STUDY\\LISTS\\\1/; s/$/\r/' \
+    > "Study/$(echo "$stem" | tr 'A-Z' 'a-z').lst"
+else
+  lists=.; typed=; results=.; typedResults=
+  cp "$study/$stem.LST" "$study"/*.VOC .
+fi
+"$fenkmrg" "$typed$stem" > merge.out || fail "FENKMRG exit code $?"
+grep -q "^  FENKPC $typed$stem\$" merge.out || fail "FENKMRG does not point to FENKPC"
 
 if [ -f "$study/marks" ]; then
   cp "$study/marks" "$work/marks"
@@ -50,11 +65,11 @@ fi
 
 # Marking: every list line of item k gets its first character replaced by
 # the mark of its language, through the whole series of merged lists.
-languages=$(wc -l < "$stem.NAM")
+languages=$(wc -l < "$lists/$stem.NAM")
 files=()
 extension=000
-while [ -f "$stem.$extension" ]; do
-  files+=("$stem.$extension")
+while [ -f "$lists/$stem.$extension" ]; do
+  files+=("$lists/$stem.$extension")
   extension=$(printf '%03d' $((10#$extension + 1)))
 done
 [ ${#files[@]} -gt 0 ] || fail "no merged lists"
@@ -67,31 +82,37 @@ for f in "${files[@]}"; do
   mv "$f.marked" "$f"
 done
 
-"$fenkpc" "$stem" > pc.out || fail "FENKPC exit code $?"
+"$fenkpc" "$typed$stem" > pc.out || fail "FENKPC exit code $?"
 printf '\nComputing cognate percentages...  Done.\nCognates percentages are in file %s.PC\n\nTo view them issue the command:\n  FENKED %s\nTo classify the languages and reconstruct their tree:\n  FENKTREE %s\n\n' \
   "$stem" "$stem" "$stem" > pc.expected
 cmp -s pc.out pc.expected || { diff pc.expected pc.out; fail "FENKPC console output"; }
-[ ! -f "$stem.ERR" ] || fail "FENKPC left an error file"
+[ ! -f "$lists/$stem.ERR" ] || fail "FENKPC left an error file"
+# FENKPC writes into the current folder; the tree is made in another one.
+pc=$stem.PC
+if [ "$results" != . ]; then
+  pc=$results/$(echo "$stem" | tr 'A-Z' 'a-z').pc
+  mv "$stem.PC" "$pc"
+fi
 
 if [ -f "$study/$stem.PC.expected" ]; then
-  cmp -s "$stem.PC" "$study/$stem.PC.expected" || { diff "$study/$stem.PC.expected" "$stem.PC"; fail "$stem.PC"; }
+  cmp -s "$pc" "$study/$stem.PC.expected" || { diff "$study/$stem.PC.expected" "$pc"; fail "$stem.PC"; }
 else
   mkdir "$work/direct"
   cp "$study/$stem.S00" "$work/direct/"
   ( cd "$work/direct" && "$fenkpc" "$stem.S00" > pc.out ) || fail "FENKPC on $stem.S00 exit code $?"
-  cmp -s "$stem.PC" "$work/direct/$stem.PC" || fail "the merged lists give other percentages than $stem.S00"
+  cmp -s "$pc" "$work/direct/$stem.PC" || fail "the merged lists give other percentages than $stem.S00"
 fi
 
-"$fenktree" "$stem" > tree.out || fail "FENKTREE exit code $?"
-for out in TRE TPC DPC; do [ -s "$stem.$out" ] || fail "FENKTREE wrote no $stem.$out"; done
+"$fenktree" "$typedResults$stem" > tree.out || fail "FENKTREE exit code $?"
+for out in TRE TPC DPC; do [ -s "$results/$stem.$out" ] || fail "FENKTREE wrote no $stem.$out"; done
 while IFS= read -r name; do
   name=${name%$'\r'}
-  grep -qF "${name:0:20}" "$stem.TRE" || fail "$name is not in the tree"
-done < "$stem.NAM"
+  grep -qF "${name:0:20}" "$results/$stem.TRE" || fail "$name is not in the tree"
+done < "$lists/$stem.NAM"
 if [ -d "$work/direct" ]; then
   ( cd "$work/direct" && "$fenktree" "$stem" > tree.out ) || fail "FENKTREE on the direct percentages"
   for out in TRE TPC DPC; do
-    cmp -s "$stem.$out" "$work/direct/$stem.$out" || fail "$stem.$out differs from the direct road"
+    cmp -s "$results/$stem.$out" "$work/direct/$stem.$out" || fail "$stem.$out differs from the direct road"
   done
 fi
 echo "ok: $stem from ${#files[@]} merged list file(s) to a tree"

@@ -70,14 +70,12 @@ class PairLineRecorder : public ScriptedTerminal {
 };
 
 // A run of the similarity program on a scripted 80 x 25 colour terminal, in
-// a scratch directory; the error file is not created unless a test asks.
+// a scratch directory, with its error file.
 struct LppRunFixture {
   explicit LppRunFixture(std::string baseName = "STUDY", TerminalFacts facts = {3, 25, 80, 0x76})
-      : terminal(facts), screen(terminal), run(screen) {
-    run.baseName = std::move(baseName);
+      : terminal(facts), screen(terminal), run(screen, std::move(baseName)) {
     run.memoryBudget = 1 << 30;
   }
-  void CreateErrorFile() { run.reportFile.Create(run.baseName + ".ERR"); }
   // A key, then a pause: the next key is not waiting when this one is read.
   void Type(char key) {
     terminal.AddBytes(std::string(1, key));

@@ -1,5 +1,5 @@
-// The error file of a cognate percentage run: the base name + ".ERR", created
-// anew for every run and removed again when the run found no error.
+// The error records of a cognate percentage run, in its error file (the base
+// name + ".ERR", beside the lists).
 //
 // An error record is the line "Line " + the line number (within the file
 // being read, from 1) + ": " + the text of that line, followed by one or more
@@ -9,24 +9,13 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <string>
 #include <string_view>
 
-#include "platform/text_file.h"
+#include "common/error_file.h"
 
-constexpr std::int16_t kMaxErrors = 50;
-
-struct ErrorFile {
-  TextWriter file;
-  std::int16_t errorCount = 0;
-};
-
-void CreateErrorFile(ErrorFile& errors, const std::string& fileName);
+constexpr std::uint32_t kMaxErrors = 50;
 
 void WriteRecord(ErrorFile& errors, std::int32_t lineNumber, std::string_view lineText,
                  std::initializer_list<std::string_view> explanation);
-
-// A message that stands on its own line, counted as an error.
-void WriteErrorLine(ErrorFile& errors, std::string_view message);
 
 bool ErrorLimitReached(const ErrorFile& errors);
