@@ -2,7 +2,8 @@
 
 #include <limits>
 
-ErrorFile::ErrorFile(std::string fileName) : file_(std::move(fileName)) {}
+ErrorFile::ErrorFile(std::string fileName, TextEncoding encoding)
+    : file_(std::move(fileName), encoding) {}
 
 ErrorFile::~ErrorFile() {
   try {

@@ -9,6 +9,11 @@
 // counted. A file that holds no error when it is closed, notes or none, is
 // removed again, however the run ends: an I/O error unwinding through the
 // run removes it too.
+//
+// The records quote the lines of the input, so the file is written in the
+// input's encoding: code page 437 while every file read so far is code page
+// 437 or ASCII, UTF-8 as soon as one of them is UTF-8 (what was written
+// before is then written again in UTF-8, so the file is one encoding).
 #pragma once
 
 #include <cstdint>
@@ -22,7 +27,7 @@
 class ErrorFile {
  public:
   // Creates the file anew; FailIo when it cannot.
-  explicit ErrorFile(std::string fileName);
+  explicit ErrorFile(std::string fileName, TextEncoding encoding = TextEncoding::kAscii);
   // Closes as Close does, but never raises.
   ~ErrorFile();
   ErrorFile(const ErrorFile&) = delete;
@@ -33,6 +38,8 @@ class ErrorFile {
   void Record(std::span<const std::string_view> lines);
   // A line that is no error.
   void Note(std::string_view line = {});
+  // The records that follow quote a file of this encoding.
+  void Quoting(TextEncoding source) { file_.Gather(source); }
 
   // The errors recorded so far.
   std::uint32_t Count() const { return count_; }
@@ -46,7 +53,7 @@ class ErrorFile {
   void CloseAndKeep();
 
  private:
-  TextWriter file_;
+  GatheringWriter file_;
   std::uint32_t count_ = 0;
   bool closed_ = false;
 };

@@ -86,6 +86,7 @@ bool ReadTriangular(PercentageMatrix& matrix, LanguageNames& names, const std::s
     return false;
   }
   matrix.rows = matrix.columns = n;
+  names.encoding = file.Encoding();
   file.ReadLine(matrix.kind);
   if (n >= 1) {
     names[1] = file.ReadText(kNameLength);
@@ -108,7 +109,7 @@ bool ReadTriangular(PercentageMatrix& matrix, LanguageNames& names, const std::s
 
 void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
                      const std::string& fileName, ValueLayout layout) {
-  TextWriter file(fileName);
+  TextWriter file(fileName, names.encoding);
   WriteTriangular(matrix, names, file, layout);
   file.Close();
 }
@@ -147,7 +148,8 @@ bool ReadSquare(PercentageMatrix& matrix, const std::string& fileName) {
 }
 
 void WriteSquare(const PercentageMatrix& matrix, const std::string& fileName, ValueLayout layout) {
-  TextWriter file(fileName);
+  // No names: the kind line is the only text, and the tree program's are ASCII.
+  TextWriter file(fileName, TextEncoding::kAscii);
   file.WriteLine(std::to_string(matrix.rows) + " lists");
   file.WriteLine();
   file.WriteLine(matrix.kind);

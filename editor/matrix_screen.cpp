@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/arithmetic.h"
+#include "platform/characters.h"
 
 namespace {
 
@@ -26,12 +27,9 @@ constexpr std::uint8_t kHome = 0x47, kEnd = 0x4F, kPgUp = 0x49, kPgDn = 0x51;
 constexpr std::uint8_t kCtrlUp = 0x8D, kCtrlDown = 0x91, kCtrlLeft = 0x73, kCtrlRight = 0x74;
 constexpr int kCtrlSteps = 10;
 
+// The first three characters of the name, right-aligned.
 std::string Abbreviated(const std::string& name, int width) {
-  std::string text = name.substr(0, kAbbreviation);
-  if (static_cast<int>(text.size()) < width) {
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  }
-  return text;
+  return RightAlignedText(FirstCharacters(name, kAbbreviation), static_cast<std::size_t>(width));
 }
 
 }  // namespace
@@ -64,7 +62,8 @@ std::string ColumnHeading(const LanguageNames& names, int first, int last, int f
 }
 
 std::string RowEnd(const std::string& name, bool reachesDiagonal, int width) {
-  const int blanks = reachesDiagonal ? std::max(1, width - static_cast<int>(name.size())) : 1;
+  const int blanks =
+      reachesDiagonal ? std::max(1, width - static_cast<int>(CharacterCount(name))) : 1;
   return std::string(static_cast<std::size_t>(blanks), ' ') + name;
 }
 
@@ -73,7 +72,9 @@ void InitView(EditorState& state) {
   screen.textAttr = screen.normalAttr;
   SetCursorShape(screen, screen.cursorHidden);
   std::size_t longest = 0;
-  for (int i = 1; i <= Languages(state); ++i) longest = std::max(longest, state.names[i].size());
+  for (int i = 1; i <= Languages(state); ++i) {
+    longest = std::max(longest, CharacterCount(state.names[i]));
+  }
   state.maxNameLength = CheckedInt16(static_cast<std::int32_t>(longest));
   // A terminal too small for one row or one column of cells still gets one
   // of each, so that the selected cell always has a place.
@@ -126,7 +127,7 @@ void ShowStatus(EditorState& state) {
   ClearToEndOfLine(screen);
   if (state.deletedIndex > 0) {
     GotoRC(screen, kStatusRow,
-           screen.screenColumns - static_cast<int>(state.deletedName.size()) - 1);
+           screen.screenColumns - static_cast<int>(CharacterCount(state.deletedName)) - 1);
     WriteText(screen, "[" + state.deletedName + "]");
   }
   SetAttr(screen, SelectedScreenRow(state), SelectedScreenColumn(state), 1, kCellWidth,

@@ -36,7 +36,9 @@ void CreateCountMatrix(CountMatrix& counts, std::int16_t listCount);
 std::uint32_t Compared(const CountMatrix& counts, int i, int j);
 std::uint32_t Cognate(const CountMatrix& counts, int i, int j);
 
-// One item: the marks of lists 1 .. k in list order (k at most 180).
+// One item: the marks of lists 1 .. k in list order (k at most 180); with
+// characters, a mark a character (platform/characters.h), so "ä" and "ɔ̃" are
+// one mark each.
 // A list has no form for "*" (and, with characters, for a blank or a TAB);
 // "-" is a form that is never cognate, not even with another "-".
 void CountItemCharacters(CountMatrix& counts, std::string_view marks);

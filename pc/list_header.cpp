@@ -149,7 +149,10 @@ bool ReadNamesFile(const std::string& baseName, ListHeader& header, ErrorFile& e
     console << "File " << fileName << kNamesFileMissing << '\n';
     return false;
   }
-  std::vector<std::string> lines = ReadNamesFileLines(fileName, kMaxLists + 1);
+  NamesFileLines names = ReadNamesFileLines(fileName, kMaxLists + 1);
+  std::vector<std::string>& lines = names.lines;
+  header.names.encoding = names.encoding;
+  errors.Quoting(names.encoding);
   if (lines.size() > kMaxLists) {
     WriteRecord(errors, kMaxLists + 1, lines.back(), {TooMany("lists", kMaxLists)});
     lines.pop_back();
@@ -165,6 +168,8 @@ bool ReadNamesFile(const std::string& baseName, ListHeader& header, ErrorFile& e
 void ReadListHeader(const std::string& fileName, SeriesKind kind, ListHeader& header,
                     ErrorFile& errors) {
   TextReader file(fileName);
+  header.names.encoding = file.Encoding();
+  errors.Quoting(file.Encoding());
   HeaderLines lines{file, 0, {}};
   ReadHeaderLines(lines, kind, header, errors);
 }

@@ -55,7 +55,7 @@ TEST(Cp437, CharactersTheCodePageLacks) {
   EXPECT_EQ(Cp437ByteOf(0x03B1), 0xE0);  // α
   EXPECT_EQ(Cp437ByteOf(U'A'), 0x41);
   EXPECT_EQ(Cp437ByteOf(0x0141), -1);    // Ł
-  EXPECT_FALSE(FitsCp437("\xC5\x81" "ód\xC5\xBA"));  // Łódź
+  EXPECT_FALSE(FitsCp437("\xC5\x81\xC3\xB3" "d\xC5\xBA"));  // Łódź
   EXPECT_FALSE(FitsCp437("e\xCC\x81"));             // a combining accent
   EXPECT_TRUE(FitsCp437("\xC3\xA9t\xC3\xA9"));
   // Nothing is lost: what the code page lacks stays as it was.

@@ -283,6 +283,24 @@ void TextWriter::Close() {
   if (::close(fd) != 0) FailIo(IoNumberFromErrno(errno, true), "closing", name_);
 }
 
+// ---------------------------------------------------------------- GatheringWriter
+
+GatheringWriter::GatheringWriter(std::string dosName, TextEncoding encoding)
+    : file_(std::move(dosName), encoding) {}
+
+void GatheringWriter::Gather(TextEncoding source) {
+  const TextEncoding gathered = Gathered(file_.Encoding(), source);
+  if (gathered == file_.Encoding() || !file_.IsOpen()) return;
+  file_.Create(file_.Name(), gathered);
+  file_.Write(text_);
+}
+
+void GatheringWriter::WriteLine(std::string_view text) {
+  file_.WriteLine(text);
+  text_ += text;
+  text_ += "\r\n";
+}
+
 // ---------------------------------------------------------------- files
 
 bool FileExists(std::string_view dosName) {

@@ -113,6 +113,29 @@ class TextWriter {
   std::int64_t written_ = 0;
 };
 
+// A small file whose encoding follows its sources as they come (the names
+// gathered from vocabulary after vocabulary, error records quoting file after
+// file): it starts in ASCII, and Gather, given the encoding of the next
+// source, writes everything again in the encoding that gathers both
+// (platform/text_encoding.h), so the file is always one encoding.
+class GatheringWriter {
+ public:
+  // Creates the file anew; FailIo when it cannot.
+  explicit GatheringWriter(std::string dosName, TextEncoding encoding = TextEncoding::kAscii);
+
+  void Gather(TextEncoding source);
+  void WriteLine(std::string_view text = {});
+  // Flushes and closes; FailIo 101 when the data cannot be written.
+  void Close() { file_.Close(); }
+
+  TextEncoding Encoding() const { return file_.Encoding(); }
+  const std::string& Name() const { return file_.Name(); }
+
+ private:
+  TextWriter file_;
+  std::string text_;  // every line written, for writing them again
+};
+
 // Yes when the file can be opened for reading (it is closed again at once);
 // a directory, a missing file or one that cannot be opened counts as absent.
 bool FileExists(std::string_view dosName);

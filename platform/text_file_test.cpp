@@ -165,7 +165,7 @@ TEST(TextWriter, TextGoesIntoTheFileInItsEncoding) {
   {
     TextWriter cp437("CP.TXT", TextEncoding::kCp437);
     cp437.WriteLine(text);
-    EXPECT_EQ(cp437.BytesWritten(), 14);
+    EXPECT_EQ(cp437.BytesWritten(), 13);
     cp437.Close();
     TextWriter utf8("U8.TXT", TextEncoding::kUtf8);
     utf8.WriteLine(text);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "platform/characters.h"
 
 namespace {
 
@@ -23,6 +23,12 @@ std::string ShapeEscape(CursorLook look, bool linuxConsole) {
   if (linuxConsole) return look == CursorLook::kBlock ? "\x1b[?6c" : "\x1b[?2c";
   // Blinking, as the PC's cursor does.
   return look == CursorLook::kBlock ? "\x1b[1 q" : "\x1b[3 q";
+}
+
+bool OneColumn(const Cell& cell) {
+  const char32_t c = cell.character;
+  if (c < 0x300) return true;  // ASCII, Latin, and the control characters drawn as glyphs
+  return IsCombiningMark(c) || ColumnsOf(c) == 1;
 }
 
 bool Seen(const Cursor& cursor, int rows, int columns) {
@@ -91,7 +97,10 @@ std::string DrawFrame(const CellGrid& before, const Cursor& cursorBefore, const 
         out += SgrOf(cell.attribute, setup.colours);
         attribute = cell.attribute;
       }
-      AppendCp437AsUtf8(cell.character, out);
+      AppendShown(cell, out);
+      // A character the terminal draws two columns wide (or none) would move
+      // the rest of the row: the next cell is drawn where it belongs.
+      if (column < last && !OneColumn(cell)) AppendCursorTo(row, column + 1, out);
     }
   }
 

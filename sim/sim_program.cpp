@@ -92,6 +92,7 @@ int RunSim(int argc, const char* const* argv, const SimMachine& machine, std::os
   // then, from its start again, the tree and the borrowings.
   std::optional<TextReader> commands(std::in_place, commandFile);
   ErrorFile errors(errorFile);
+  errors.Quoting(commands->Encoding());
   SimSettings settings;
   settings.seed = SeedFromClock(machine.localTime());
   console << "Reading simulation... " << std::flush;
@@ -121,6 +122,7 @@ int RunSim(int argc, const char* const* argv, const SimMachine& machine, std::os
 
   Family family;
   commands.emplace(commandFile);
+  family.encoding = commands->Encoding();
   std::string nextLine;
   if (!ReadTree(*commands, family, nextLine)) {
     console << "Too many languages (" << kMaxLanguages + 1 << ")\n";
@@ -141,7 +143,7 @@ int RunSim(int argc, const char* const* argv, const SimMachine& machine, std::os
   if (!family.borrowings.empty()) SortBorrowings(family.borrowings);
 
   // The history, then what the living languages show of it.
-  TextWriter logWriter(logFile);
+  TextWriter logWriter(logFile, family.encoding);
   logWriter.WriteLine("Simulation of the tree in " + commandFile);
   console << "Parsing " << std::flush;
   RandomGenerator random{settings.seed};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/arithmetic.h"
+#include "platform/characters.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -94,8 +95,9 @@ std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPa
   }
   const int width = static_cast<int>(keys[1].size());  // W = D + 1
 
+  // Names are right-aligned by their characters, not their bytes.
   std::size_t nameWidth = 0;
-  for (int i = 1; i <= n; ++i) nameWidth = std::max(nameWidth, names[i].size());
+  for (int i = 1; i <= n; ++i) nameWidth = std::max(nameWidth, CharacterCount(names[i]));
   int fw = (79 - static_cast<int>(nameWidth)) / width - 2;
   if (fw > kWidestColumn || fw < 0) fw = kWidestColumn;
 
@@ -105,8 +107,7 @@ std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPa
     const int language = rowLanguage[At(k)];
     const std::string& row = grid[At(k)];
     const std::string& name = names[language];
-    std::string line(nameWidth - std::min(nameWidth, name.size()), kBlank);
-    line += name;
+    std::string line = RightAlignedText(name, nameWidth);
     line += kBlank;
     for (int c = width - 1; c >= 1; --c) {
       const char here = row[At(c - 1)];
@@ -129,7 +130,7 @@ void WriteReadableTree(const TreeRun& run) {
   const std::vector<std::string> drawing = DrawTree(lengths, run.groupPaths, run.names);
   FreeMatrix(lengths);
 
-  TextWriter file(run.File(kTreeFile));
+  TextWriter file(run.File(kTreeFile), run.names.encoding);
   file.WriteLine();
   file.WriteLine(kHeading + std::string(run.FromCognates() ? kFromCognates : kFromSimilarities) +
                  kPercentagesIn + run.InputFile());
