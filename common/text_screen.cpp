@@ -36,8 +36,7 @@ void Put(TextScreen& screen, std::int64_t number, std::int16_t attr, char32_t ch
   if (!InsideGrid(screen, number)) return;
   const auto index = static_cast<std::int32_t>(number);
   Cell cell = screen.grid.CellAt(index);
-  cell.character = character;
-  cell.marks = {};
+  cell = Cell(character, cell.attribute);
   if (attr != kKeepAttr) cell.attribute = static_cast<std::uint8_t>(attr & 0xFF);
   if (screen.grid.SetCell(index, cell)) screen.dirty = true;
 }
@@ -58,8 +57,8 @@ void AddMarks(TextScreen& screen, std::int64_t number, std::string_view marks) {
   if (!InsideGrid(screen, number)) return;
   const auto index = static_cast<std::int32_t>(number);
   Cell cell = screen.grid.CellAt(index);
-  std::string character;
-  AppendCharacter(cell, character);
+  std::string character(CharacterOf(cell));
+  if (character.empty()) character = " ";
   character += marks;
   SetCharacter(cell, character);
   if (screen.grid.SetCell(index, cell)) screen.dirty = true;

@@ -1,9 +1,10 @@
 // The screen as data: a grid of character cells, 80 to a row, each a
-// character (a code point with up to three combining marks on it, so that a
-// name such as "Lɔ̃gɔ" shows as written) and a PC text attribute (bits 0-3
-// foreground, 4-6 background, 7 blink). The screen library writes into it;
-// a terminal shows it, the control characters 01h-1Fh and 7Fh as the PC
-// draws them (smileys, arrows, the house), code page 437's glyphs.
+// character (platform/characters.h: a code point with the combining marks on
+// it, so that a name such as "Lɔ̃gɔ" shows as written) and a PC text
+// attribute (bits 0-3 foreground, 4-6 background, 7 blink). The screen
+// library writes into it; a terminal shows it, the control characters
+// 01h-1Fh and 7Fh as the PC draws them (smileys, arrows, the house), code
+// page 437's glyphs.
 //
 // Cells are counted row after row from 0: the cell of (row, column), both
 // 1-based, is number (row - 1) * 80 + (column - 1), so a text that runs past
@@ -18,26 +19,36 @@
 #include <vector>
 
 constexpr int kGridColumns = 80;
-constexpr std::size_t kCellMarks = 3;  // combining marks a cell keeps; more are not drawn
+// The bytes of UTF-8 a cell holds: a letter and one or two marks; the marks
+// that do not fit are not drawn.
+constexpr std::size_t kCellBytes = 7;
 
 struct Cell {
-  char32_t character = U' ';
+  Cell() = default;
+  // A code point alone ('A', U'\u2550'); 0 is the PC's empty cell, a blank.
+  Cell(char32_t codePoint, std::uint8_t attr);
+
+  // The character in UTF-8, its marks with it, 0 bytes after it.
+  std::array<char, kCellBytes> text{' '};
   std::uint8_t attribute = 0x07;
-  std::array<char32_t, kCellMarks> marks{};  // 0 where there is none
   bool operator==(const Cell&) const = default;
 };
 
-// The cell's character becomes one character of text (platform/characters.h),
-// its code point and its marks; the attribute stays.
+// The cell's character becomes one character of text (platform/characters.h);
+// the attribute stays.
 void SetCharacter(Cell& cell, std::string_view character);
 
-// The cell's character as text: its code point and marks in UTF-8.
+// The cell's character as text, UTF-8 (the byte 0 for the empty cell).
 void AppendCharacter(const Cell& cell, std::string& out);
+std::string_view CharacterOf(const Cell& cell);
 
 // The cell's character as a terminal is to show it: the control characters
 // as their code page 437 glyphs (00h a blank), the C1 controls 80h-9Fh as
 // U+FFFD, a mark with nothing under it on a blank.
 void AppendShown(const Cell& cell, std::string& out);
+
+// The columns a terminal gives the cell's character (platform/characters.h).
+int ColumnsOfCell(const Cell& cell);
 
 class CellGrid {
  public:

@@ -2,6 +2,9 @@
 
 #include <utf8proc.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -81,6 +84,11 @@ int ColumnsOf(char32_t codePoint) {
 
 std::size_t CharacterEnd(std::string_view text, std::size_t at) {
   if (at >= text.size()) return text.size();
+  // An ASCII letter that no mark follows: most of every word list.
+  if (static_cast<unsigned char>(text[at]) < 0x80 &&
+      (at + 1 == text.size() || static_cast<unsigned char>(text[at + 1]) < 0xCC)) {
+    return at + 1;
+  }
   std::size_t length = 0;
   DecodeAt(text, at, length);
   std::size_t end = at + length;
@@ -92,7 +100,22 @@ std::size_t CharacterEnd(std::string_view text, std::size_t at) {
   return end;
 }
 
+bool IsAscii(std::string_view text) {
+  std::size_t at = 0;
+  while (at + 8 <= text.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, 8);
+    if ((word & 0x8080808080808080ull) != 0) return false;
+    at += 8;
+  }
+  for (; at < text.size(); ++at) {
+    if (static_cast<unsigned char>(text[at]) >= 0x80) return false;
+  }
+  return true;
+}
+
 std::size_t CharacterCount(std::string_view text) {
+  if (IsAscii(text)) return text.size();
   std::size_t count = 0;
   for (std::size_t at = 0; at < text.size(); at = CharacterEnd(text, at)) ++count;
   return count;
@@ -105,6 +128,8 @@ std::size_t CharacterOffset(std::string_view text, std::size_t index) {
 }
 
 std::string_view FirstCharacters(std::string_view text, std::size_t count) {
+  // Every character takes a byte at least.
+  if (text.size() <= count) return text;
   return text.substr(0, CharacterOffset(text, count));
 }
 

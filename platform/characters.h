@@ -32,6 +32,9 @@ int ColumnsOf(char32_t codePoint);
 // Just past the character that starts at `at` (text.size() at the end).
 std::size_t CharacterEnd(std::string_view text, std::size_t at);
 
+// Every byte of the text is below 80h.
+bool IsAscii(std::string_view text);
+
 // The number of characters of the text.
 std::size_t CharacterCount(std::string_view text);
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::size_t kReadBlock = 1 << 16;
+constexpr std::size_t kReadBlock = 1 << 12;
 constexpr std::size_t kWriteBlock = 1 << 16;
 constexpr int kEndOfFileByte = 0x1A;
 
@@ -69,10 +69,11 @@ TextReader::TextReader(std::string dosName) : name_(std::move(dosName)) {
   }
   // The whole file at once: its encoding is judged on all of it.
   std::string bytes;
-  if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
-  std::vector<char> block(kReadBlock);
+  std::size_t filled = 0;
+  bytes.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : kReadBlock);
   for (;;) {
-    ssize_t got = ::read(fd, block.data(), block.size());
+    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+    ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       const int error = errno;
@@ -80,8 +81,9 @@ TextReader::TextReader(std::string dosName) : name_(std::move(dosName)) {
       FailIo(IoNumberFromErrno(error, false), "reading", name_);
     }
     if (got == 0) break;
-    bytes.append(block.data(), static_cast<std::size_t>(got));
+    filled += static_cast<std::size_t>(got);
   }
+  bytes.resize(filled);
   ::close(fd);
   const std::size_t end = bytes.find(static_cast<char>(kEndOfFileByte));
   if (end != std::string::npos) bytes.resize(end);
@@ -121,32 +123,38 @@ void TextReader::SkipLineEnd() {
   }
 }
 
+std::size_t TextReader::LineEnd() const {
+  const char* const text = text_.data();
+  std::size_t at = pos_;
+  while (at < text_.size() && text[at] != '\r' && text[at] != '\n') ++at;
+  return at;
+}
+
 std::string TextReader::ReadText(std::size_t limit) {
-  const std::size_t lineEnd = std::min(text_.find_first_of("\r\n", pos_), text_.size());
-  const std::string_view line = std::string_view(text_).substr(pos_, lineEnd - pos_);
+  const std::string_view line = std::string_view(text_).substr(pos_, LineEnd() - pos_);
   const std::string_view kept = FirstCharacters(line, limit);
   pos_ += kept.size();
   return std::string(kept);
 }
 
 void TextReader::SkipLine() {
-  pos_ = std::min(text_.find_first_of("\r\n", pos_), text_.size());
+  pos_ = LineEnd();
   SkipLineEnd();
 }
 
 bool TextReader::ReadLine(std::string& line, std::size_t limit) {
   line.clear();
   if (AtEnd()) return false;
-  line = ReadText(limit);
-  SkipLine();
+  const std::size_t end = LineEnd();
+  line.assign(FirstCharacters(std::string_view(text_).substr(pos_, end - pos_), limit));
+  pos_ = end;
+  SkipLineEnd();
   return true;
 }
 
 std::string TextReader::ReadChar() {
   if (AtLineEnd()) return "\r";
-  const std::size_t lineEnd = std::min(text_.find_first_of("\r\n", pos_), text_.size());
-  const std::size_t end =
-      pos_ + CharacterEnd(std::string_view(text_).substr(pos_, lineEnd - pos_), 0);
+  const std::size_t end = pos_ + CharacterEnd(std::string_view(text_).substr(pos_, LineEnd() - pos_), 0);
   std::string character = text_.substr(pos_, end - pos_);
   pos_ = end;
   return character;

@@ -70,6 +70,7 @@ class TextReader {
 
  private:
   int Peek() const;   // next byte of the text, or -1 at the end
+  std::size_t LineEnd() const;  // where the current line ends
   void SkipLineEnd();
   bool ReadToken(std::string& token);
 

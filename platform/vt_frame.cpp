@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/characters.h"
 
 namespace {
 
@@ -25,11 +24,6 @@ std::string ShapeEscape(CursorLook look, bool linuxConsole) {
   return look == CursorLook::kBlock ? "\x1b[1 q" : "\x1b[3 q";
 }
 
-bool OneColumn(const Cell& cell) {
-  const char32_t c = cell.character;
-  if (c < 0x300) return true;  // ASCII, Latin, and the control characters drawn as glyphs
-  return IsCombiningMark(c) || ColumnsOf(c) == 1;
-}
 
 bool Seen(const Cursor& cursor, int rows, int columns) {
   return LookOf(cursor.shape) != CursorLook::kHidden && cursor.row >= 1 && cursor.row <= rows &&
@@ -100,7 +94,7 @@ std::string DrawFrame(const CellGrid& before, const Cursor& cursorBefore, const 
       AppendShown(cell, out);
       // A character the terminal draws two columns wide (or none) would move
       // the rest of the row: the next cell is drawn where it belongs.
-      if (column < last && !OneColumn(cell)) AppendCursorTo(row, column + 1, out);
+      if (column < last && ColumnsOfCell(cell) != 1) AppendCursorTo(row, column + 1, out);
     }
   }
 
