@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "editor/matrix_screen.h"
 #include "platform/scripted_terminal.h"
 #include "platform/vt_terminal.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -41,11 +43,8 @@ double Since(std::chrono::steady_clock::time_point start) {
 }
 
 void WriteMatrix(const std::string& file) {
-  PercentageMatrix matrix;
-  CreateMatrix(matrix);
+  PercentageMatrix matrix(kLanguages, kLanguages, "% (cognates per hundred)");
   LanguageNames names;
-  matrix.rows = matrix.columns = kLanguages;
-  matrix.kind = "% (cognates per hundred)";
   for (int i = 1; i <= kLanguages; ++i) {
     names[i] = "Language number " + std::to_string(i);
     for (int j = 1; j < i; ++j)
@@ -61,7 +60,9 @@ double ScriptedRun(int& frames) {
   for (int r = 0; r < kRounds; ++r) keys += kRound;
   AddKeys(terminal, keys + "Alt-x");
   const auto start = std::chrono::steady_clock::now();
-  RunFenked({"bench"}, "", terminal);
+  std::ostringstream out;
+  Console console{out, terminal};
+  RunFenked({"bench"}, MachineWith(), console);
   const double seconds = Since(start);
   frames = terminal.frames;
   return seconds;
@@ -76,7 +77,9 @@ double PtyRun(long& bytes) {
   keys += "\x1bx";  // Alt-X
   const auto start = std::chrono::steady_clock::now();
   std::thread typist([&] { pty.Type(keys); });
-  RunFenked({"bench"}, "", terminal);
+  std::ostringstream out;
+  Console console{out, terminal};
+  RunFenked({"bench"}, MachineWith(), console);
   const double seconds = Since(start);
   typist.join();
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -92,7 +95,6 @@ void Redraws(double& meanMs, double& slowestMs) {
   InitScreen(screen);
   KeyConfig keys;
   EditorState state(screen, keys);
-  CreateMatrix(state.matrix);
   OpenMatrix(state, "", "BENCH", ".PC");
   InitView(state);
   double total = 0;

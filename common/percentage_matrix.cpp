@@ -37,14 +37,26 @@ bool Fits(std::int32_t count) { return count >= 0 && count <= kMatrixSize; }
 
 }  // namespace
 
+PercentageMatrix::PercentageMatrix()
+    : cells_(static_cast<std::size_t>(kMatrixSize) * kMatrixSize, 0) {}
+
+PercentageMatrix::PercentageMatrix(std::int16_t rows, std::int16_t columns, std::string_view kind)
+    : PercentageMatrix() {
+  if (!Fits(rows)) OutsideMatrix(rows, 0);
+  if (!Fits(columns)) OutsideMatrix(0, columns);
+  this->rows = rows;
+  this->columns = columns;
+  this->kind = kind;
+}
+
 std::int16_t& PercentageMatrix::Cell(int i, int j) {
-  if (!cells || i < 1 || j < 1 || i > kMatrixSize || j > kMatrixSize) OutsideMatrix(i, j);
-  return (*cells)[static_cast<std::size_t>((i - 1) * kMatrixSize + (j - 1))];
+  if (cells_.empty() || i < 1 || j < 1 || i > kMatrixSize || j > kMatrixSize) OutsideMatrix(i, j);
+  return cells_[static_cast<std::size_t>((i - 1) * kMatrixSize + (j - 1))];
 }
 
 std::int16_t PercentageMatrix::Cell(int i, int j) const {
-  if (!cells || i < 1 || j < 1 || i > kMatrixSize || j > kMatrixSize) OutsideMatrix(i, j);
-  return (*cells)[static_cast<std::size_t>((i - 1) * kMatrixSize + (j - 1))];
+  if (cells_.empty() || i < 1 || j < 1 || i > kMatrixSize || j > kMatrixSize) OutsideMatrix(i, j);
+  return cells_[static_cast<std::size_t>((i - 1) * kMatrixSize + (j - 1))];
 }
 
 std::string& LanguageNames::operator[](int i) {
@@ -57,16 +69,6 @@ const std::string& LanguageNames::operator[](int i) const {
   return entries[static_cast<std::size_t>(i)];
 }
 
-void CreateMatrix(PercentageMatrix& matrix) {
-  matrix.cells = std::make_unique<std::array<std::int16_t, kMatrixSize * kMatrixSize>>();
-  matrix.cells->fill(0);
-  matrix.rows = 0;
-  matrix.columns = 0;
-  matrix.kind.clear();
-}
-
-void FreeMatrix(PercentageMatrix& matrix) { matrix.cells.reset(); }
-
 ValueLayout LayoutOfWidth(int width) { return ValueLayout{width, 80 / width}; }
 
 ValueLayout ValueWidth(std::string_view kind) {
@@ -77,15 +79,17 @@ ValueLayout ValueWidth(std::string_view kind) {
   return LayoutOfWidth(4);
 }
 
-bool ReadTriangular(PercentageMatrix& matrix, LanguageNames& names, const std::string& fileName) {
+std::int32_t DeclaredLanguages(const std::string& fileName) {
+  TextReader file(fileName);
+  return file.ReadInt32();
+}
+
+std::optional<PercentageMatrix> ReadTriangular(const std::string& fileName, LanguageNames& names) {
   TextReader file(fileName);
   std::int16_t n = file.ReadInt16();
   file.SkipLine();
-  if (!Fits(n)) {
-    matrix.rows = matrix.columns = n;
-    return false;
-  }
-  matrix.rows = matrix.columns = n;
+  if (!Fits(n)) return std::nullopt;
+  PercentageMatrix matrix(n, n, "");
   names.encoding = file.Encoding();
   file.ReadLine(matrix.kind);
   if (n >= 1) {
@@ -104,7 +108,7 @@ bool ReadTriangular(PercentageMatrix& matrix, LanguageNames& names, const std::s
     }
   }
   for (int i = 1; i <= n; ++i) matrix.Cell(i, i) = 0;
-  return true;
+  return matrix;
 }
 
 void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
@@ -112,6 +116,11 @@ void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
   TextWriter file(fileName, names.encoding);
   WriteTriangular(matrix, names, file, layout);
   file.Close();
+}
+
+void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
+                     const std::string& fileName) {
+  WriteTriangular(matrix, names, fileName, ValueWidth(matrix.kind));
 }
 
 void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names, TextWriter& file,
@@ -125,26 +134,26 @@ void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
   }
 }
 
-bool ReadSquare(PercentageMatrix& matrix, const std::string& fileName) {
+std::optional<PercentageMatrix> ReadSquare(const std::string& fileName) {
   TextReader file(fileName);
   std::int16_t n = file.ReadInt16();
   file.SkipLine();
-  matrix.rows = matrix.columns = n;
-  if (!Fits(n)) return false;
+  if (!Fits(n)) return std::nullopt;
+  PercentageMatrix matrix(n, n, "");
   file.SkipLine();  // the empty second line
   file.ReadLine(matrix.kind);
   if (!matrix.kind.empty() && matrix.kind[0] == 'L') {
     std::int16_t m = file.ReadInt16();
     file.SkipLine();
+    if (!Fits(m)) return std::nullopt;
     matrix.columns = m;
-    if (!Fits(m)) return false;
   }
   for (int i = 1; i <= n; ++i) {
     file.ReadInt16();  // the row number, not checked
     file.SkipLine();
     for (int j = 1; j <= matrix.columns; ++j) matrix.Cell(i, j) = file.ReadInt16();
   }
-  return true;
+  return matrix;
 }
 
 void WriteSquare(const PercentageMatrix& matrix, const std::string& fileName, ValueLayout layout) {
@@ -161,4 +170,8 @@ void WriteSquare(const PercentageMatrix& matrix, const std::string& fileName, Va
     WriteValues(file, matrix, i, matrix.columns, layout);
   }
   file.Close();
+}
+
+void WriteSquare(const PercentageMatrix& matrix, const std::string& fileName) {
+  WriteSquare(matrix, fileName, ValueWidth(matrix.kind));
 }

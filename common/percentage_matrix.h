@@ -26,9 +26,10 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text_encoding.h"
 
@@ -37,16 +38,25 @@ class TextWriter;
 constexpr int kMatrixSize = 181;      // languages a matrix can hold
 constexpr std::size_t kNameLength = 20;  // characters of a name kept on reading
 
+// A matrix is a value: made with its cells (all 181 x 181 of them, 0), copied
+// whole, handed on and returned like any other.
 struct PercentageMatrix {
+  // No rows, no kind line, every cell 0.
+  PercentageMatrix();
+  PercentageMatrix(std::int16_t rows, std::int16_t columns, std::string_view kind);
+
   std::int16_t rows = 0;
   std::int16_t columns = 0;
   std::string kind;
-  // cell (i, j), 1 <= i, j <= 181, at index (i - 1) * 181 + (j - 1)
-  std::unique_ptr<std::array<std::int16_t, kMatrixSize * kMatrixSize>> cells;
 
-  // Checked access: a cell outside 1 .. 181 or a matrix not created stops loudly.
+  // Checked access: a cell outside 1 .. 181 (or of a matrix moved away)
+  // stops loudly.
   std::int16_t& Cell(int i, int j);
   std::int16_t Cell(int i, int j) const;
+
+ private:
+  // cell (i, j) at index (i - 1) * 181 + (j - 1)
+  std::vector<std::int16_t> cells_;
 };
 
 // The names of the languages of a run, entries 1 .. 181. Readers keep 20
@@ -59,9 +69,6 @@ struct LanguageNames {
   const std::string& operator[](int i) const;
 };
 
-void CreateMatrix(PercentageMatrix& matrix);
-void FreeMatrix(PercentageMatrix& matrix);
-
 struct ValueLayout {
   int width = 4;           // w
   int perLine = 20;        // k = 80 div w
@@ -72,17 +79,26 @@ struct ValueLayout {
 ValueLayout ValueWidth(std::string_view kind);
 ValueLayout LayoutOfWidth(int width);
 
-// Reads a triangular-form file into the matrix and the names. Answers false,
-// having read only the first line, when the file declares more languages than
-// the matrix holds or a negative number; the caller refuses such a file.
-bool ReadTriangular(PercentageMatrix& matrix, LanguageNames& names, const std::string& fileName);
+// The number on the first line of a matrix file: its languages, as declared.
+std::int32_t DeclaredLanguages(const std::string& fileName);
+
+// Reads a triangular-form file: answers its matrix and puts its names into
+// `names`. Answers nothing, having read only the first line, when the file
+// declares more languages than a matrix holds or a negative number; a
+// program checks DeclaredLanguages first and refuses such a file.
+std::optional<PercentageMatrix> ReadTriangular(const std::string& fileName, LanguageNames& names);
 void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
                      const std::string& fileName, ValueLayout layout);
-// The same into a file the caller has created (and closes).
+// With the width of the matrix's kind line (ValueWidth).
+void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
+                     const std::string& fileName);
+// Into a file the caller has created (and closes).
 void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names, TextWriter& file,
                      ValueLayout layout);
 
-// Reads a square-form file; answers false as ReadTriangular does, also for a
-// " cells across" figure beyond the matrix.
-bool ReadSquare(PercentageMatrix& matrix, const std::string& fileName);
+// Reads a square-form file; answers nothing as ReadTriangular does, also for
+// a " cells across" figure beyond the matrix.
+std::optional<PercentageMatrix> ReadSquare(const std::string& fileName);
 void WriteSquare(const PercentageMatrix& matrix, const std::string& fileName, ValueLayout layout);
+// With the width of the matrix's kind line (ValueWidth).
+void WriteSquare(const PercentageMatrix& matrix, const std::string& fileName);

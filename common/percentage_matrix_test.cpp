@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/io_error.h"
 #include "tests/support/io_failure.h"
 #include "tests/support/scratch_dir.h"
@@ -43,11 +45,8 @@ TEST(ValueWidth, KindLineDecides) {
 
 TEST(WriteTriangular, RowsOf20And21ValuesAtWidth4) {
   ScratchDir scratch;
-  PercentageMatrix matrix;
-  CreateMatrix(matrix);
+  PercentageMatrix matrix(22, 22, "% (cognates per hundred)");
   LanguageNames names;
-  matrix.rows = 22;
-  matrix.kind = "% (cognates per hundred)";
   for (int i = 1; i <= 22; ++i) {
     names[i] = "L" + std::to_string(i);
     for (int j = 1; j < i; ++j) matrix.Cell(i, j) = static_cast<std::int16_t>(j);
@@ -66,16 +65,13 @@ TEST(WriteTriangular, RowsOf20And21ValuesAtWidth4) {
 
 TEST(WriteTriangular, Width6Gives13ValuesALineAndNegativeValues) {
   ScratchDir scratch;
-  PercentageMatrix matrix;
-  CreateMatrix(matrix);
+  PercentageMatrix matrix(15, 15, "D% Differences between observed and theoretical percentages");
   LanguageNames names;
-  matrix.rows = 15;
-  matrix.kind = "D% Differences between observed and theoretical percentages";
   for (int i = 1; i <= 15; ++i) {
     names[i] = "N";
     for (int j = 1; j < i; ++j) matrix.Cell(i, j) = static_cast<std::int16_t>(-j);
   }
-  WriteTriangular(matrix, names, "T.DPC", ValueWidth(matrix.kind));
+  WriteTriangular(matrix, names, "T.DPC");  // the width of the kind line: 6
   std::string text = ReadBytes("T.DPC");
   // Row 15 holds 14 values: 13 on the first line, the 14th alone.
   std::string expected = "15 N\r\n";
@@ -98,10 +94,11 @@ TEST(ReadTriangular, NamesSeparatorsAndSymmetry) {
                  "  85\r\n"
                  "3 GAMMA\r\n"
                  "60\r\n   62\r\n");
-  PercentageMatrix matrix;
-  CreateMatrix(matrix);
   LanguageNames names;
-  ASSERT_TRUE(ReadTriangular(matrix, names, "M.PC"));
+  const std::optional<PercentageMatrix> read = ReadTriangular("M.PC", names);
+  ASSERT_TRUE(read);
+  const PercentageMatrix& matrix = *read;
+  EXPECT_EQ(DeclaredLanguages("M.PC"), 3);
   EXPECT_EQ(matrix.rows, 3);
   EXPECT_EQ(matrix.columns, 3);
   EXPECT_EQ(matrix.kind, "% (cognates per hundred)");
@@ -118,53 +115,45 @@ TEST(ReadTriangular, NamesSeparatorsAndSymmetry) {
 
 TEST(ReadTriangular, TwoAndOneLanguagesRoundTrip) {
   ScratchDir scratch;
-  PercentageMatrix matrix;
-  CreateMatrix(matrix);
+  PercentageMatrix matrix(2, 2, "% x");
   LanguageNames names;
   names[1] = "ONE";
   names[2] = "TWO";
-  matrix.rows = 2;
-  matrix.kind = "% x";
   matrix.Cell(2, 1) = 7;
   WriteTriangular(matrix, names, "TWO.PC", LayoutOfWidth(4));
   EXPECT_EQ(ReadBytes("TWO.PC"), "2 lists\r\n% x\r\nONE\r\n2 TWO\r\n   7\r\n");
   matrix.rows = 1;
   WriteTriangular(matrix, names, "ONE.PC", LayoutOfWidth(4));
   EXPECT_EQ(ReadBytes("ONE.PC"), "1 lists\r\n% x\r\nONE\r\n");
-  PercentageMatrix back;
-  CreateMatrix(back);
-  ASSERT_TRUE(ReadTriangular(back, names, "TWO.PC"));
-  EXPECT_EQ(back.Cell(1, 2), 7);
+  const std::optional<PercentageMatrix> back = ReadTriangular("TWO.PC", names);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Cell(1, 2), 7);
 }
 
 TEST(ReadTriangular, RefusesMoreLanguagesThanTheTableAndFailsOnShortFiles) {
   ScratchDir scratch;
-  PercentageMatrix matrix;
-  CreateMatrix(matrix);
   LanguageNames names;
   WriteBytes("BIG.PC", "182 lists\r\n% x\r\n");
-  EXPECT_FALSE(ReadTriangular(matrix, names, "BIG.PC"));
+  EXPECT_FALSE(ReadTriangular("BIG.PC", names));
+  EXPECT_EQ(DeclaredLanguages("BIG.PC"), 182);
   WriteBytes("NEG.PC", "-3 lists\r\n% x\r\n");
-  EXPECT_FALSE(ReadTriangular(matrix, names, "NEG.PC"));
+  EXPECT_FALSE(ReadTriangular("NEG.PC", names));
+  EXPECT_EQ(DeclaredLanguages("NEG.PC"), -3);
   WriteBytes("SHORT.PC", "3 lists\r\n% x\r\nA\r\n2 B\r\n 5\r\n3 C\r\n 6\r\n");
   try {
-    ReadTriangular(matrix, names, "SHORT.PC");
+    ReadTriangular("SHORT.PC", names);
     FAIL() << "no failure";
   } catch (const IoFailure& failure) {
     EXPECT_EQ(failure.number, 100);
     EXPECT_EQ(failure.fileName, "SHORT.PC");
   }
   WriteBytes("BAD.PC", "3 lists\r\n% x\r\nA\r\n2 B\r\n 5\r\n3 C\r\n 6 x7\r\n");
-  EXPECT_EQ(IoFailureNumber([&] { ReadTriangular(matrix, names, "BAD.PC"); }), 106);
+  EXPECT_EQ(IoFailureNumber([&] { ReadTriangular("BAD.PC", names); }), 106);
 }
 
 TEST(Square, KindLWithItsCellsAcrossLine) {
   ScratchDir scratch;
-  PercentageMatrix matrix;
-  CreateMatrix(matrix);
-  matrix.rows = 7;
-  matrix.columns = 11;
-  matrix.kind = "L (Lengths of branches)";
+  PercentageMatrix matrix(7, 11, "L (Lengths of branches)");
   for (int i = 1; i <= 7; ++i)
     for (int j = 1; j <= 11; ++j) matrix.Cell(i, j) = static_cast<std::int16_t>(i * 100 + j);
   WriteSquare(matrix, "W.L$$", ValueWidth(matrix.kind));
@@ -174,29 +163,53 @@ TEST(Square, KindLWithItsCellsAcrossLine) {
   std::string row7 = "7\r\n";
   for (int j = 1; j <= 11; ++j) row7 += "   " + std::to_string(700 + j);
   EXPECT_EQ(text.substr(text.size() - row7.size() - 2), row7 + "\r\n");
-  PercentageMatrix back;
-  CreateMatrix(back);
-  ASSERT_TRUE(ReadSquare(back, "W.L$$"));
-  EXPECT_EQ(back.rows, 7);
-  EXPECT_EQ(back.columns, 11);
-  EXPECT_EQ(back.Cell(7, 11), 711);
-  EXPECT_EQ(back.Cell(3, 3), 303);  // the diagonal as stored
+  const std::optional<PercentageMatrix> back = ReadSquare("W.L$$");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->rows, 7);
+  EXPECT_EQ(back->columns, 11);
+  EXPECT_EQ(back->Cell(7, 11), 711);
+  EXPECT_EQ(back->Cell(3, 3), 303);  // the diagonal as stored
+
+  WriteBytes("WIDE.L$$", "7 lists\r\n\r\nL (Lengths of branches)\r\n182 cells across\r\n");
+  EXPECT_FALSE(ReadSquare("WIDE.L$$"));
+  WriteBytes("TALL.A$$", "182 lists\r\n\r\nA (Distances from Ancestors)\r\n");
+  EXPECT_FALSE(ReadSquare("TALL.A$$"));
 }
 
 TEST(Square, OtherKindsHaveNoCellsAcrossLine) {
   ScratchDir scratch;
-  PercentageMatrix matrix;
-  CreateMatrix(matrix);
-  matrix.rows = matrix.columns = 2;
-  matrix.kind = "A (Distances from Ancestors)";
+  PercentageMatrix matrix(2, 2, "A (Distances from Ancestors)");
   matrix.Cell(1, 2) = 112;
   matrix.Cell(2, 1) = -5;
-  WriteSquare(matrix, "W.A$$", ValueWidth(matrix.kind));
+  WriteSquare(matrix, "W.A$$");  // the width of the kind line: 6
   EXPECT_EQ(ReadBytes("W.A$$"),
             "2 lists\r\n\r\nA (Distances from Ancestors)\r\n1\r\n     0   112\r\n2\r\n    -5     0\r\n");
-  PercentageMatrix back;
-  CreateMatrix(back);
-  ASSERT_TRUE(ReadSquare(back, "W.A$$"));
-  EXPECT_EQ(back.columns, 2);
-  EXPECT_EQ(back.Cell(2, 1), -5);
+  const std::optional<PercentageMatrix> back = ReadSquare("W.A$$");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->columns, 2);
+  EXPECT_EQ(back->Cell(2, 1), -5);
+}
+
+TEST(PercentageMatrix, AValueWithEveryCellFromTheStart) {
+  const PercentageMatrix empty;
+  EXPECT_EQ(empty.rows, 0);
+  EXPECT_EQ(empty.columns, 0);
+  EXPECT_EQ(empty.kind, "");
+  PercentageMatrix matrix(3, 2, "L (Lengths of branches)");
+  EXPECT_EQ(matrix.rows, 3);
+  EXPECT_EQ(matrix.columns, 2);
+  // Every cell of the table is there and 0, the far corner too.
+  EXPECT_EQ(matrix.Cell(1, 1), 0);
+  EXPECT_EQ(matrix.Cell(181, 181), 0);
+  matrix.Cell(181, 181) = 9;
+
+  // A copy is a matrix of its own: changing one leaves the other.
+  PercentageMatrix copy = matrix;
+  copy.Cell(2, 1) = 40;
+  copy.kind = "%";
+  EXPECT_EQ(matrix.Cell(2, 1), 0);
+  EXPECT_EQ(matrix.kind, "L (Lengths of branches)");
+  EXPECT_EQ(copy.Cell(181, 181), 9);
+  matrix = copy;
+  EXPECT_EQ(matrix.Cell(2, 1), 40);
 }

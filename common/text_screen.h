@@ -22,13 +22,14 @@
 // Each operation shows its result at once, as writes into video memory do.
 // DeferDrawing gathers the writes of a whole redraw into one frame.
 //
-// A run: main makes the terminal and hands it to the driver,
-//   int main(int argc, char** argv) {
-//     VtTerminal terminal;
-//     return RunProgram([&] { return RunEditor(argc, argv, terminal); });
-//   }
-// and the driver: TextScreen screen(terminal); InitScreen(screen); ... The
-// screen is given back to the terminal when `screen` goes out of scope or by
+// A run: main hands the driver the real terminal (platform/program.h),
+//   int main(int argc, char** argv) { return ProgramMain(argc, argv, RunFenked); }
+// and the driver,
+//   int RunFenked(const Arguments& arguments, const Machine& machine, Console& console) {
+//     TextScreen screen(console.terminal);
+//     InitScreen(screen);
+//     ...
+// The screen is given back to the terminal when `screen` goes out of scope or by
 // CloseScreen; since it lives inside the driver, an I/O error unwinding
 // through it gives the terminal back before RunProgram reports the error.
 // What the console left on the screen (the closing lines) then stays on the

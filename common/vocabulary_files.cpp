@@ -30,13 +30,13 @@ void PrintUsage(std::string_view programName, std::ostream& out) {
 
 }  // namespace
 
-std::optional<std::string> ListArgument(int argc, const char* const* argv,
+std::optional<std::string> ListArgument(const Arguments& arguments,
                                         std::string_view programName, std::ostream& out) {
-  if (argc != 2) {
+  if (arguments.size() != 1) {
     PrintUsage(programName, out);
     return std::nullopt;
   }
-  std::string_view typed = argv[1];
+  std::string_view typed = arguments[0];
   DosName split = SplitDosName(typed, kDirectoryLimit);
   if (split.extension.empty()) split.extension = kListExtension;
   if (split.extension != kListExtension) {

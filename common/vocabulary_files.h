@@ -31,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/program.h"
 #include "platform/text_file.h"
 
 // FileExists (platform/text_file.h) answers whether a file of the study can be
@@ -48,12 +49,12 @@ struct ItemCountRange {
   std::int16_t highest = 0;
 };
 
-// Checks the one command-line argument of a program that takes a list file
+// Checks the command line of a program that takes a list file, one argument
 // (programName is the program's own name, shown in its usage text). Answers
 // the base name (directory part as typed, upper-cased name part, no
 // extension), or prints the usage text or a refusal on `out` and answers
 // nothing: the program then ends with exit code 0.
-std::optional<std::string> ListArgument(int argc, const char* const* argv,
+std::optional<std::string> ListArgument(const Arguments& arguments,
                                         std::string_view programName, std::ostream& out);
 
 // The vocabulary file one line of a list file names, or nothing when the line

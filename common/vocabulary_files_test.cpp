@@ -14,10 +14,10 @@ struct ArgumentRun {
   std::string printed;
 };
 
-ArgumentRun RunListArgument(std::vector<const char*> words, std::string_view program = "FENKMRG") {
+ArgumentRun RunListArgument(const Arguments& arguments, std::string_view program = "FENKMRG") {
   std::ostringstream out;
   ArgumentRun run;
-  run.baseName = ListArgument(static_cast<int>(words.size()), words.data(), program, out);
+  run.baseName = ListArgument(arguments, program, out);
   run.printed = out.str();
   return run;
 }
@@ -109,7 +109,7 @@ TEST(ListEntries, AListOfTenThousandFiles) {
 }
 
 TEST(ListArgument, UsageTextWithTheProgramsOwnName) {
-  ArgumentRun none = RunListArgument({"FENKLPP"}, "FENKLPP");
+  ArgumentRun none = RunListArgument({}, "FENKLPP");
   EXPECT_FALSE(none.baseName.has_value());
   EXPECT_EQ(none.printed,
             "\n"
@@ -125,7 +125,7 @@ TEST(ListArgument, UsageTextWithTheProgramsOwnName) {
             "or:\n"
             "\n"
             "FENKLPP MYDATA\n");
-  ArgumentRun two = RunListArgument({"FENKMRG", "a", "b"});
+  ArgumentRun two = RunListArgument({"a", "b"});
   EXPECT_FALSE(two.baseName.has_value());
   EXPECT_EQ(two.printed.substr(0, 28), "\nUsage:\nFENKMRG <file name>\n");
 }
@@ -150,7 +150,7 @@ TEST(ListArgument, RefusalsAndTheBaseName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
-    ArgumentRun run = RunListArgument({"FENKMRG", c.argument});
+    ArgumentRun run = RunListArgument({c.argument});
     EXPECT_EQ(run.printed, c.printed);
     if (c.baseName == nullptr) {
       EXPECT_FALSE(run.baseName.has_value());

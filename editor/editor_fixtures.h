@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "editor/key_script.h"
 #include "platform/io_error.h"
 #include "platform/scripted_terminal.h"
+#include "tests/support/program_run.h"
 
 // The value of cell (i, j), i > j, in the fixtures' matrices: two digits,
 // different in every neighbouring cell.
@@ -25,11 +27,8 @@ inline std::int16_t FixtureValue(int i, int j) {
 // A triangular matrix file of n languages named L1 .. Ln (or as given).
 inline void WriteFixtureMatrix(const std::string& file, int n, std::vector<std::string> names = {},
                                std::string_view kind = "% (cognates per hundred)") {
-  PercentageMatrix matrix;
-  CreateMatrix(matrix);
+  PercentageMatrix matrix(static_cast<std::int16_t>(n), static_cast<std::int16_t>(n), kind);
   LanguageNames table;
-  matrix.rows = matrix.columns = static_cast<std::int16_t>(n);
-  matrix.kind = kind;
   for (int i = 1; i <= n; ++i) {
     table[i] = i <= static_cast<int>(names.size()) ? names[static_cast<std::size_t>(i - 1)]
                                                    : "L" + std::to_string(i);
@@ -49,7 +48,11 @@ class EditorSession {
       : terminal(facts) {
     AddKeys(terminal, keys);
     try {
-      exitCode = RunProgram([&] { return RunFenked(arguments, programDirectory, terminal); });
+      std::ostringstream out;
+      Console console{out, terminal};
+      Machine machine = MachineWith();
+      machine.programDirectory = programDirectory;
+      exitCode = RunProgram([&] { return RunFenked(arguments, machine, console); });
     } catch (const ScriptExhausted&) {
       keysRanOut = true;
     }
@@ -85,10 +88,8 @@ inline std::string FixtureStatus(int row, int column) {
 
 // A matrix file as lines "name: v(i,1) v(i,2) ... v(i,i-1)".
 inline std::vector<std::string> MatrixRows(const std::string& file) {
-  PercentageMatrix matrix;
-  CreateMatrix(matrix);
   LanguageNames names;
-  ReadTriangular(matrix, names, file);
+  const PercentageMatrix matrix = ReadTriangular(file, names).value();
   std::vector<std::string> rows;
   for (int i = 1; i <= matrix.rows; ++i) {
     std::string row = names[i] + ":";

@@ -59,7 +59,6 @@ struct ClosingLines {
 
 ClosingLines RunEditor(TextScreen& screen, KeyConfig& keys, const CommandLine& line) {
   EditorState state(screen, keys);
-  CreateMatrix(state.matrix);
   state.matrix.rows = state.matrix.columns = kNewLanguages;
   OpenMatrix(state, line.directory, line.name, line.extension);
 
@@ -76,7 +75,6 @@ ClosingLines RunEditor(TextScreen& screen, KeyConfig& keys, const CommandLine& l
       if (!state.quit && NeedsScroll(state)) ScrollTo(state);
     }
   }
-  FreeMatrix(state.matrix);
 
   ClosingLines closing;
   if (state.changed && state.written)
@@ -89,13 +87,12 @@ ClosingLines RunEditor(TextScreen& screen, KeyConfig& keys, const CommandLine& l
 
 }  // namespace
 
-int RunFenked(const std::vector<std::string>& arguments, const std::string& programDirectory,
-              Terminal& terminal) {
-  TextScreen screen(terminal);
+int RunFenked(const Arguments& arguments, const Machine& machine, Console& console) {
+  TextScreen screen(console.terminal);
   InitScreen(screen);
   KeyConfig keys;
   keys.table = StandardKeyTable();
-  keys.fileName = programDirectory + std::string(kConfigFile);
+  keys.fileName = machine.programDirectory + std::string(kConfigFile);
   const std::uint8_t textAttrAtStart = screen.textAttr;
 
   const CommandLine line = ParseCommandLine(arguments, keys);

@@ -9,14 +9,9 @@
 // directory.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "platform/program.h"
 
-#include "platform/terminal.h"
-
-// The run; `arguments` are the command-line words after the program's name,
-// `programDirectory` the directory of the program file ("" for the current
-// one, else ending with its separator). Answers the exit code: 0 for every
-// orderly end, 1 when the terminal is no screen the editor can use.
-int RunFenked(const std::vector<std::string>& arguments, const std::string& programDirectory,
-              Terminal& terminal);
+// The run on console.terminal; the key configuration lies in
+// machine.programDirectory. Answers the exit code: 0 for every orderly end,
+// 1 when the terminal is no screen the editor can use.
+int RunFenked(const Arguments& arguments, const Machine& machine, Console& console);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <sstream>
 
 #include "editor/editor_program.h"
 #include "editor/key_script.h"
@@ -34,10 +35,16 @@ int main(int argc, char** argv) {
     std::cerr << "editor_scripted: no such key: " << problem << "\n";
     return 2;
   }
+  // The program directory is the current one, where a golden case keeps its
+  // FENKED.CFG.
+  Machine machine = ThisMachine();
+  machine.programDirectory = "";
+  std::ostringstream out;  // the editor speaks through the terminal
+  Console console{out, terminal};
+  const Arguments arguments(argv + 2, argv + argc);
   int code = 0;
   try {
-    code = RunProgram(
-        [&] { return RunFenked(std::vector<std::string>(argv + 2, argv + argc), "", terminal); });
+    code = RunProgram([&] { return RunFenked(arguments, machine, console); });
   } catch (const ScriptExhausted&) {
     std::cerr << "editor_scripted: the keys ran out; the screen shows:\n";
     for (int row = 1; row <= terminal.Shown().Rows(); ++row) {

@@ -31,7 +31,24 @@ struct KeyConfig {
   std::string fileName;  // the program directory's FENKED.CFG
 };
 
-struct EditorState {
+// The matrix being viewed or edited, its names, and the one-slot memory of
+// the last deleted language: all that the language edits change
+// (editor/language_edits.h).
+struct EditedMatrix {
+  // rows is the number of languages n; cell (i, j) with i > j is the value
+  // shown in row i, column j. Only the lower triangle is kept up to date.
+  PercentageMatrix matrix;
+  LanguageNames names;
+
+  // The last deleted language: where it stood (0: the slot is empty), its
+  // name, and its values against the others in their order after the
+  // deletion, deletedValues[1] .. deletedValues[n - 1].
+  std::int16_t deletedIndex = 0;
+  std::string deletedName;
+  std::array<std::int16_t, kMaxLanguages> deletedValues{};
+};
+
+struct EditorState : EditedMatrix {
   EditorState(TextScreen& screen, KeyConfig& keys) : screen(screen), keys(keys) {}
 
   TextScreen& screen;
@@ -41,11 +58,6 @@ struct EditorState {
   std::string extension;        // ".PC", ".TPC" ...
   std::string formatExtension;  // ".PPC", ".PTP" ...: the formatted copy
   bool editable = false;        // a .PC file
-
-  // rows is the number of languages n; cell (i, j) with i > j is the value
-  // shown in row i, column j. Only the lower triangle is kept up to date.
-  PercentageMatrix matrix;
-  LanguageNames names;
 
   // The selected cell: 2 <= row <= n, 1 <= column < row.
   std::int16_t row = 2;
@@ -68,16 +80,9 @@ struct EditorState {
   bool written = false;    // the matrix file was written
   bool formatted = false;  // a formatted copy was written
   bool quit = false;
-
-  // The last deleted language: where it stood (0: the slot is empty), its
-  // name, and its values against the others in their order after the
-  // deletion, deletedValues[1] .. deletedValues[n - 1].
-  std::int16_t deletedIndex = 0;
-  std::string deletedName;
-  std::array<std::int16_t, kMaxLanguages> deletedValues{};
 };
 
-inline int Languages(const EditorState& state) { return state.matrix.rows; }
+inline int Languages(const EditedMatrix& edited) { return edited.matrix.rows; }
 
 // Keys are matched upper-cased: letters a to z become A to Z.
 inline std::uint8_t UpperCaseKey(std::uint8_t c) {

@@ -1,46 +1,18 @@
 #include "editor/key_loop.h"
 
+#include <array>
+#include <iterator>
 #include <string_view>
 
 #include "common/arithmetic.h"
 #include "editor/keyboard_config.h"
+#include "editor/language_edits.h"
 #include "editor/matrix_files.h"
 #include "editor/matrix_screen.h"
 #include "editor/printing.h"
 
 namespace {
 
-// The help window's lines; a view-only matrix shows only those of the keys
-// that work there.
-struct HelpLine {
-  bool editableOnly;
-  std::string_view text;
-};
-constexpr HelpLine kHelpLines[] = {
-    {true, "Type new value, then press Return or Enter"},
-    {true, "           (use backspace for corrections)"},
-    {false, "     Arrow keys  move one position"},
-    {false, "Ctrl-Arrow keys  move 10 positions"},
-    {false, "           PgUp  go to top of column"},
-    {false, "           PgDn  go to bottom of column"},
-    {false, "           Home  go to first column of row"},
-    {false, "            End  go to end column of row"},
-    {true, "            Ins  Insert new language in current row"},
-    {true, "              P  Prepend new language to list"},
-    {true, "              A  Append new language to list"},
-    {true, "          Alt-R  Rename language in current Row"},
-    {true, "          Alt-C  rename language in current Column"},
-    {true, "          Alt-1  rename 1st language"},
-    {true, "            Del  delete language in current row"},
-    {true, "         Ctrl-R  Restore language just deleted"},
-    {true, "       Ctrl-Ins  Insert it in current row"},
-    {true, "         Ctrl-P  Prepend it to list"},
-    {true, "         Ctrl-A  Append it to list"},
-    {false, "              F  Format for printing"},
-    {true, "             F2  save to file"},
-    {false, "             F9  configure keyboard"},
-    {false, "          Alt-X  eXit to DOS"},
-};
 constexpr std::string_view kPressEsc = " Press  Esc  to continue ";
 constexpr std::string_view kRename = "Rename ";
 constexpr std::string_view kRenameTo = ") to: ";
@@ -51,11 +23,16 @@ constexpr std::string_view kSaveChanges = "Save changes? ";
 constexpr int kStatusRow = 2;
 constexpr int kPromptRow = 3;
 
+// The help window: its place, and the lines of an editable matrix fill it.
+constexpr int kEditingHelpTop = 2, kEditingHelpHeight = 23, kEditingHelpWidth = 53;
+constexpr int kViewingHelpTop = 7, kViewingHelpHeight = 11, kViewingHelpWidth = 45;
+constexpr int kHelpLeft = 8;
+
 constexpr std::uint8_t kExtendedBlock = 0xE0;
 constexpr std::uint8_t kEsc = 0x1B;
-// Extended keys, by scan code.
+// Extended keys, by scan code (the movement keys are the matrix screen's).
 constexpr std::uint8_t kAlt1 = 0x78, kF1 = 0x3B, kF2 = 0x3C, kF9 = 0x43;
-constexpr std::uint8_t kDel = 0x53, kIns = 0x52, kCtrlIns = 0x92, kPgDn = 0x51;
+constexpr std::uint8_t kDel = 0x53, kIns = 0x52, kCtrlIns = 0x92;
 // Ordinary keys, by their character.
 constexpr std::uint8_t kCtrlA = 0x01, kBackspace = 0x08, kTab = 0x09, kEnter = 0x0D;
 constexpr std::uint8_t kCtrlP = 0x10, kCtrlR = 0x12;
@@ -63,10 +40,6 @@ constexpr std::uint8_t kCtrlP = 0x10, kCtrlR = 0x12;
 void MarkChanged(EditorState& state) {
   state.unsaved = true;
   state.changed = true;
-}
-
-bool CanInsert(const EditorState& state) {
-  return state.editable && Languages(state) < kMaxLanguages;
 }
 
 void SaveCommand(EditorState& state) {
@@ -144,106 +117,231 @@ void ClearPromptLine(TextScreen& screen) {
   ClearToEndOfLine(screen);
 }
 
-// Keys with character 0 (or E0h): the Alt letters through the key table,
-// the others by scan code. Answers whether the key ends the loop.
-bool ExtendedKey(EditorState& state, std::uint8_t letter, std::uint8_t scanCode) {
-  const int n = Languages(state);
-  if (letter != 0) {
-    switch (letter) {
-      case 'C':
-        state.editable ? Rename(state, state.column) : Beep(state.screen);
-        return false;
-      case 'R':
-        state.editable ? Rename(state, state.row) : Beep(state.screen);
-        return false;
-      case 'X':
-        Leave(state);
-        return true;
-      default:
-        return false;  // another Alt letter: nothing
-    }
-  }
-  switch (scanCode) {
-    case kAlt1:
-      state.editable ? Rename(state, 1) : Beep(state.screen);
-      return false;
-    case kF1:
-      ShowHelp(state);
-      return false;
-    case kF2:
-      state.editable ? SaveCommand(state) : Beep(state.screen);
-      return false;
-    case kF9:
-      ConfigureKeyboard(state);
-      return false;
-    case kDel:
-      if (state.editable && n >= kFewestLanguages + 1) {
-        DeleteCommand(state, state.row);
-        // The data counts as changed whatever the answer was.
-        Redisplay(state);
-        MarkChanged(state);
-      } else {
-        Beep(state.screen);
-      }
-      return false;
-    case kIns:
-    case kCtrlIns:
-      CanInsert(state) ? InsertCommand(state, state.row, scanCode == kCtrlIns) : Beep(state.screen);
-      return false;
-    default:
-      MovementKey(state, scanCode);
-      return true;
+// What a command needs before it can run; a key whose command lacks it
+// beeps and changes nothing. The help window of a view-only matrix shows
+// only the commands that need nothing, the ones that work there.
+enum class Needs {
+  kNothing,
+  kEditable,
+  kRoomToInsert,      // editable, and fewer than 180 languages
+  kLanguageToDelete,  // editable, and 3 languages or more
+  kKeptLanguage,      // a deleted language in the slot
+};
+
+// Key codes of a command, 0 for none (no key is recognised by a code 0).
+using KeyCodes = std::array<std::uint8_t, 10>;
+
+// One command: its lines in the help window and the keys that call it. An
+// extended key (character 0 or E0h) is recognised by the letter that the key
+// table gives its scan code (the Alt letters, whatever key carries them on
+// the user's keyboard), or by its scan code when the table has no letter for
+// it; any other key by its character, upper-cased.
+struct Command {
+  std::array<std::string_view, 2> help{};  // an empty line: none
+  Needs needs = Needs::kNothing;
+  KeyCodes altLetters{};
+  KeyCodes scanCodes{};
+  KeyCodes characters{};
+  bool ends = false;  // the key ends the key loop
+  void (*run)(EditorState& state, Key key) = nullptr;
+};
+
+void Movement(EditorState& state, Key key) { MovementKey(state, key.scanCode); }
+
+// A new language, or (restore) the kept one, at the end of the list, and the
+// selection to the bottom of its column.
+void Append(EditorState& state, bool restore) {
+  InsertCommand(state, Languages(state) + 1, restore);
+  InitView(state);
+  MovementKey(state, kPgDn);
+}
+
+void DeleteKey(EditorState& state, Key) {
+  DeleteCommand(state, state.row);
+  // The data counts as changed whatever the answer was.
+  Redisplay(state);
+  MarkChanged(state);
+}
+
+void FormatKey(EditorState& state, Key) {
+  if (FormatForPrinting(state, state.baseName + state.formatExtension, kCellWidth)) {
+    state.formatted = true;
   }
 }
 
-// Keys with a character, matched upper-cased. Answers whether the key ends
-// the loop.
-bool OrdinaryKey(EditorState& state, std::uint8_t character) {
-  const std::uint8_t c = UpperCaseKey(character);
-  switch (c) {
-    case 'H':
-    case '?':
-      ShowHelp(state);
-      return false;
-    case kCtrlR:
-      state.deletedIndex > 0 ? InsertCommand(state, state.deletedIndex, true) : Beep(state.screen);
-      return false;
-    case 'I':
-    case kTab:
-      CanInsert(state) ? InsertCommand(state, state.row, character == kTab) : Beep(state.screen);
-      return false;
-    case 'P':
-    case kCtrlP:
-      CanInsert(state) ? InsertCommand(state, 1, character == kCtrlP) : Beep(state.screen);
-      return false;
-    case 'A':
-    case kCtrlA:
-      if (!CanInsert(state)) {
-        Beep(state.screen);
-        return false;
-      }
-      InsertCommand(state, Languages(state) + 1, character == kCtrlA);
-      InitView(state);
-      MovementKey(state, kPgDn);
-      return true;
-    case 'F':
-      if (FormatForPrinting(state, state.baseName + state.formatExtension, kCellWidth)) {
-        state.formatted = true;
-      }
-      return false;
-    case kBackspace:
-      TakeBackDigit(state);
-      return false;
-    case kEnter:
-      StoreAndAdvance(state);
-      return true;
-    default:
-      if (c >= '0' && c <= '9') {
-        state.editable ? TypeDigit(state, c - '0') : Beep(state.screen);
-      }
-      return false;
+// The order of the table is the order of the help window.
+constexpr Command kCommands[] = {
+    {.help = {"Type new value, then press Return or Enter",
+              "           (use backspace for corrections)"},
+     .needs = Needs::kEditable,
+     .characters = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'},
+     .run = [](EditorState& state, Key key) { TypeDigit(state, key.character - '0'); }},
+    {.characters = {kBackspace}, .run = [](EditorState& state, Key) { TakeBackDigit(state); }},
+    {.characters = {kEnter},
+     .ends = true,
+     .run = [](EditorState& state, Key) { StoreAndAdvance(state); }},
+    {.help = {"     Arrow keys  move one position"},
+     .scanCodes = {kUp, kDown, kLeft, kRight},
+     .ends = true,
+     .run = Movement},
+    {.help = {"Ctrl-Arrow keys  move 10 positions"},
+     .scanCodes = {kCtrlUp, kCtrlDown, kCtrlLeft, kCtrlRight},
+     .ends = true,
+     .run = Movement},
+    {.help = {"           PgUp  go to top of column"},
+     .scanCodes = {kPgUp},
+     .ends = true,
+     .run = Movement},
+    {.help = {"           PgDn  go to bottom of column"},
+     .scanCodes = {kPgDn},
+     .ends = true,
+     .run = Movement},
+    {.help = {"           Home  go to first column of row"},
+     .scanCodes = {kHome},
+     .ends = true,
+     .run = Movement},
+    {.help = {"            End  go to end column of row"},
+     .scanCodes = {kEnd},
+     .ends = true,
+     .run = Movement},
+    {.help = {"            Ins  Insert new language in current row"},
+     .needs = Needs::kRoomToInsert,
+     .scanCodes = {kIns},
+     .characters = {'I'},
+     .run = [](EditorState& state, Key) { InsertCommand(state, state.row, false); }},
+    {.help = {"              P  Prepend new language to list"},
+     .needs = Needs::kRoomToInsert,
+     .characters = {'P'},
+     .run = [](EditorState& state, Key) { InsertCommand(state, 1, false); }},
+    {.help = {"              A  Append new language to list"},
+     .needs = Needs::kRoomToInsert,
+     .characters = {'A'},
+     .ends = true,
+     .run = [](EditorState& state, Key) { Append(state, false); }},
+    {.help = {"          Alt-R  Rename language in current Row"},
+     .needs = Needs::kEditable,
+     .altLetters = {'R'},
+     .run = [](EditorState& state, Key) { Rename(state, state.row); }},
+    {.help = {"          Alt-C  rename language in current Column"},
+     .needs = Needs::kEditable,
+     .altLetters = {'C'},
+     .run = [](EditorState& state, Key) { Rename(state, state.column); }},
+    {.help = {"          Alt-1  rename 1st language"},
+     .needs = Needs::kEditable,
+     .scanCodes = {kAlt1},
+     .run = [](EditorState& state, Key) { Rename(state, 1); }},
+    {.help = {"            Del  delete language in current row"},
+     .needs = Needs::kLanguageToDelete,
+     .scanCodes = {kDel},
+     .run = DeleteKey},
+    {.help = {"         Ctrl-R  Restore language just deleted"},
+     .needs = Needs::kKeptLanguage,
+     .characters = {kCtrlR},
+     .run = [](EditorState& state, Key) { InsertCommand(state, state.deletedIndex, true); }},
+    {.help = {"       Ctrl-Ins  Insert it in current row"},
+     .needs = Needs::kRoomToInsert,
+     .scanCodes = {kCtrlIns},
+     .characters = {kTab},
+     .run = [](EditorState& state, Key) { InsertCommand(state, state.row, true); }},
+    {.help = {"         Ctrl-P  Prepend it to list"},
+     .needs = Needs::kRoomToInsert,
+     .characters = {kCtrlP},
+     .run = [](EditorState& state, Key) { InsertCommand(state, 1, true); }},
+    {.help = {"         Ctrl-A  Append it to list"},
+     .needs = Needs::kRoomToInsert,
+     .characters = {kCtrlA},
+     .ends = true,
+     .run = [](EditorState& state, Key) { Append(state, true); }},
+    {.help = {"              F  Format for printing"}, .characters = {'F'}, .run = FormatKey},
+    {.help = {"             F2  save to file"},
+     .needs = Needs::kEditable,
+     .scanCodes = {kF2},
+     .run = [](EditorState& state, Key) { SaveCommand(state); }},
+    {.help = {"             F9  configure keyboard"},
+     .scanCodes = {kF9},
+     .run = [](EditorState& state, Key) { ConfigureKeyboard(state); }},
+    {.help = {"          Alt-X  eXit to DOS"},
+     .altLetters = {'X'},
+     .ends = true,
+     .run = [](EditorState& state, Key) { Leave(state); }},
+    {.scanCodes = {kF1},
+     .characters = {'H', '?'},
+     .run = [](EditorState& state, Key) { ShowHelp(state); }},
+};
+
+// An extended key that no command claims: a movement key of the matrix
+// screen, which drops typed digits even when it does not move.
+constexpr Command kOtherExtendedKey = {.ends = true, .run = Movement};
+
+constexpr bool Holds(const KeyCodes& codes, std::uint8_t code) {
+  for (std::uint8_t held : codes) {
+    if (held != 0 && held == code) return true;
   }
+  return false;
 }
+
+const Command* Find(KeyCodes Command::*keys, std::uint8_t code) {
+  for (const Command& command : kCommands) {
+    if (Holds(command.*keys, code)) return &command;
+  }
+  return nullptr;
+}
+
+// The command of a key; none for a key that does nothing (another Alt
+// letter, another character).
+const Command* CommandOf(const EditorState& state, Key key) {
+  const std::uint8_t c = UpperCaseKey(key.character);
+  if (c != 0 && c != kExtendedBlock) return Find(&Command::characters, c);
+  const std::uint8_t letter = state.keys.table[key.scanCode];
+  if (letter != 0) return Find(&Command::altLetters, letter);
+  const Command* command = Find(&Command::scanCodes, key.scanCode);
+  return command != nullptr ? command : &kOtherExtendedKey;
+}
+
+bool Allowed(const EditorState& state, Needs needs) {
+  switch (needs) {
+    case Needs::kNothing:
+      return true;
+    case Needs::kEditable:
+      return state.editable;
+    case Needs::kRoomToInsert:
+      return state.editable && Languages(state) < kMaxLanguages;
+    case Needs::kLanguageToDelete:
+      return state.editable && Languages(state) >= kFewestLanguages + 1;
+    case Needs::kKeptLanguage:
+      return state.deletedIndex > 0;
+  }
+  return false;
+}
+
+constexpr bool ShownInHelp(const Command& command, bool editable) {
+  return editable || command.needs == Needs::kNothing;
+}
+
+constexpr int HelpLines(bool editable) {
+  int lines = 0;
+  for (const Command& command : kCommands) {
+    if (!ShownInHelp(command, editable)) continue;
+    for (const std::string_view& line : command.help) lines += line.empty() ? 0 : 1;
+  }
+  return lines;
+}
+static_assert(HelpLines(true) == kEditingHelpHeight);
+static_assert(HelpLines(false) <= kViewingHelpHeight);
+
+// No key is claimed by two commands, which would leave one of them deaf to it.
+constexpr bool EveryKeyOnce(KeyCodes Command::*keys) {
+  for (std::size_t a = 0; a < std::size(kCommands); ++a) {
+    for (std::uint8_t code : kCommands[a].*keys) {
+      for (std::size_t b = a + 1; b < std::size(kCommands); ++b) {
+        if (Holds(kCommands[b].*keys, code)) return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(EveryKeyOnce(&Command::altLetters) && EveryKeyOnce(&Command::scanCodes) &&
+              EveryKeyOnce(&Command::characters));
 
 }  // namespace
 
@@ -252,10 +350,14 @@ void KeyLoop(EditorState& state) {
   bool moved = false;
   while (!moved && !state.quit) {
     const Key key = GetKey(state.screen);
-    const std::uint8_t letter = state.keys.table[key.scanCode];
-    const std::uint8_t c = UpperCaseKey(key.character);
-    moved = (c == 0 || c == kExtendedBlock) ? ExtendedKey(state, letter, key.scanCode)
-                                            : OrdinaryKey(state, key.character);
+    const Command* command = CommandOf(state, key);
+    if (command == nullptr) continue;
+    if (Allowed(state, command->needs)) {
+      command->run(state, key);
+      moved = command->ends;
+    } else {
+      Beep(state.screen);
+    }
   }
   state.screen.textAttr = state.screen.normalAttr;
 }
@@ -267,15 +369,20 @@ void ShowHelp(EditorState& state) {
   WhereRC(screen, cursorRow, cursorColumn);
   Window window;
   if (state.editable) {
-    InitWindow(window, 2, 8, 23, 53, screen.boxAttr, kDoubleFrame, ' ');
+    InitWindow(window, kEditingHelpTop, kHelpLeft, kEditingHelpHeight, kEditingHelpWidth,
+               screen.boxAttr, kDoubleFrame, ' ');
   } else {
-    InitWindow(window, 7, 8, 11, 45, screen.boxAttr, kDoubleFrame, ' ');
+    InitWindow(window, kViewingHelpTop, kHelpLeft, kViewingHelpHeight, kViewingHelpWidth,
+               screen.boxAttr, kDoubleFrame, ' ');
   }
   {
     DeferDrawing oneFrame(screen);
     OpenWindow(screen, window);
-    for (const HelpLine& line : kHelpLines) {
-      if (state.editable || !line.editableOnly) WindowLine(screen, window, kKeepAttr, line.text);
+    for (const Command& command : kCommands) {
+      if (!ShownInHelp(command, state.editable)) continue;
+      for (std::string_view line : command.help) {
+        if (!line.empty()) WindowLine(screen, window, kKeepAttr, line);
+      }
     }
     // On the window's bottom frame line.
     if (state.editable) {
@@ -334,15 +441,8 @@ void DeleteCommand(EditorState& state, int d) {
   ClearPromptLine(screen);
   SetCursorShape(screen, screen.cursorHidden);
   if (yes) {
-    KeepDeleted(state, d);
-    const int n = Languages(state) - 1;
-    state.matrix.rows = CheckedInt16(n);
-    state.matrix.columns = state.matrix.rows;
-    for (int i = d; i <= n; ++i) state.names[i] = state.names[i + 1];
-    for (int i = d; i <= n; ++i) {
-      for (int j = 1; j < d; ++j) state.matrix.Cell(i, j) = state.matrix.Cell(i + 1, j);
-      for (int j = d; j <= n; ++j) state.matrix.Cell(i, j) = state.matrix.Cell(i + 1, j + 1);
-    }
+    DeleteLanguage(state, d);
+    const int n = Languages(state);
     if (d == 1) {
       state.row = 2;
       state.column = 1;
@@ -352,18 +452,6 @@ void DeleteCommand(EditorState& state, int d) {
     }
   }
   Redisplay(state);
-}
-
-void KeepDeleted(EditorState& state, int d) {
-  const int n = Languages(state);
-  state.deletedIndex = CheckedInt16(d);
-  state.deletedName = state.names[d];
-  for (int k = 1; k < d; ++k) {
-    state.deletedValues.at(static_cast<std::size_t>(k)) = state.matrix.Cell(d, k);
-  }
-  for (int k = d + 1; k <= n; ++k) {
-    state.deletedValues.at(static_cast<std::size_t>(k - 1)) = state.matrix.Cell(k, d);
-  }
 }
 
 void InsertCommand(EditorState& state, int p, bool restore) {
@@ -379,31 +467,4 @@ void InsertCommand(EditorState& state, int p, bool restore) {
   state.deletedIndex = 0;
   Redisplay(state);
   MarkChanged(state);
-}
-
-void InsertLanguage(EditorState& state, int p) {
-  const int n = Languages(state) + 1;
-  state.matrix.rows = CheckedInt16(n);
-  state.matrix.columns = state.matrix.rows;
-  for (int i = n; i > p; --i) state.names[i] = state.names[i - 1];
-  state.names[p] = kUnnamed;
-  for (int i = n; i > p; --i) {
-    for (int j = 1; j < p; ++j) state.matrix.Cell(i, j) = state.matrix.Cell(i - 1, j);
-    for (int j = n; j > p; --j) state.matrix.Cell(i, j) = state.matrix.Cell(i - 1, j - 1);
-  }
-  for (int k = 1; k <= n; ++k) {
-    state.matrix.Cell(p, k) = 0;
-    state.matrix.Cell(k, p) = 0;
-  }
-}
-
-void RestoreDeleted(EditorState& state, int p) {
-  const int n = Languages(state);
-  state.names[p] = state.deletedName;
-  for (int k = 1; k < p; ++k) {
-    state.matrix.Cell(p, k) = state.deletedValues.at(static_cast<std::size_t>(k));
-  }
-  for (int k = p + 1; k <= n; ++k) {
-    state.matrix.Cell(k, p) = state.deletedValues.at(static_cast<std::size_t>(k - 1));
-  }
 }

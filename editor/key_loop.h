@@ -1,8 +1,9 @@
 // The editor's key loop and its commands: typing values, the help window,
 // and the commands that change languages (insert, prepend, append, rename,
-// delete) with the one-slot memory that puts the last deleted language back
-// anywhere. Movement belongs to the matrix screen, saving and leaving to the
-// run, F9 to the keyboard configuration and F to formatting for printing.
+// delete, and put the last deleted language back anywhere), which ask,
+// refuse and redraw around the edits of editor/language_edits.h. Movement
+// belongs to the matrix screen, saving and leaving to the run, F9 to the
+// keyboard configuration and F to formatting for printing.
 #pragma once
 
 #include "editor/editor_state.h"
@@ -20,9 +21,3 @@ void DeleteCommand(EditorState& state, int d);
 // A new language "Unnamed" at position p, or (restore) the kept deleted one;
 // either way the slot is emptied.
 void InsertCommand(EditorState& state, int p, bool restore);
-// Languages p .. n move one place down; language p is new, all its values 0.
-void InsertLanguage(EditorState& state, int p);
-// The name and values of language d into the slot, before it is removed.
-void KeepDeleted(EditorState& state, int d);
-// The kept language's name and values at position p, just inserted.
-void RestoreDeleted(EditorState& state, int p);

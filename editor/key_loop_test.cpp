@@ -97,6 +97,38 @@ TEST(ValueEntry, EnterFillsARowLeftToRightThenTheNext) {
   EXPECT_EQ(MatrixRows("M.PC"), expected);
 }
 
+TEST(KeyLoop, KeysWithoutACommand) {
+  ScratchDir scratch;
+  WriteFixtureMatrix("M.PC", 5);
+  const int old = FixtureValue(2, 1);
+  struct Case {
+    const char* keys;  // at (2, 1), then Enter and Up
+    int stored;
+  };
+  const Case cases[] = {
+      {"4 z", 4},       // another character: nothing
+      {"4 Alt-q", 4},   // another Alt letter: nothing
+      {"4 Space", 4},
+      {"4 F3", old},    // another extended key: a movement that does not move
+      {"4 F11", old},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    EditorSession run({"m"}, std::string(c.keys) + " Enter Up");
+    EXPECT_EQ(run.Status(), Status("L2", 2, "L1", 1, c.stored));
+    EXPECT_EQ(run.Beeps(), 0);
+  }
+  // The key table's letter comes before the scan code: a configuration that
+  // names the F2 key C makes F2 rename the column's language.
+  KeyTable table{};
+  table[0x3C] = 'C';
+  WriteBytes("FENKED.CFG", std::string(table.begin(), table.end()));
+  EditorSession renaming({"m"}, "F2");
+  EXPECT_EQ(renaming.Status(), "Rename L1 (1) to:");
+  EditorSession saving({"m", "US"}, "F2 Alt-x");
+  EXPECT_FALSE(saving.keysRanOut);
+}
+
 TEST(KeyLoop, AViewOnlyMatrixRefusesEveryEditingKey) {
   ScratchDir scratch;
   WriteFixtureMatrix("M.TPC", 5, {}, "^% Theoretical cognate percentages");
@@ -304,6 +336,67 @@ TEST(ShowHelp, TheLinesOfAnEditableAndOfAViewOnlyMatrix) {
   EXPECT_EQ(view.Text(16, 8, 45), std::string(45, ' '));
   EXPECT_EQ(view.Text(18, 7, 47), "\xC8" + std::string(9, '\xCD') + " Press  Esc  to continue " +
                                       std::string(11, '\xCD') + "\xBC");
+}
+
+TEST(ShowHelp, EveryLineInTheOrderOfTheCommands) {
+  ScratchDir scratch;
+  WriteFixtureMatrix("M.PC", 30);
+  WriteFixtureMatrix("M.TPC", 30, {}, "^% Theoretical cognate percentages");
+  const std::vector<std::string> editing = {
+      "Type new value, then press Return or Enter",
+      "           (use backspace for corrections)",
+      "     Arrow keys  move one position",
+      "Ctrl-Arrow keys  move 10 positions",
+      "           PgUp  go to top of column",
+      "           PgDn  go to bottom of column",
+      "           Home  go to first column of row",
+      "            End  go to end column of row",
+      "            Ins  Insert new language in current row",
+      "              P  Prepend new language to list",
+      "              A  Append new language to list",
+      "          Alt-R  Rename language in current Row",
+      "          Alt-C  rename language in current Column",
+      "          Alt-1  rename 1st language",
+      "            Del  delete language in current row",
+      "         Ctrl-R  Restore language just deleted",
+      "       Ctrl-Ins  Insert it in current row",
+      "         Ctrl-P  Prepend it to list",
+      "         Ctrl-A  Append it to list",
+      "              F  Format for printing",
+      "             F2  save to file",
+      "             F9  configure keyboard",
+      "          Alt-X  eXit to DOS",
+  };
+  const std::vector<std::string> viewing = {
+      "     Arrow keys  move one position",
+      "Ctrl-Arrow keys  move 10 positions",
+      "           PgUp  go to top of column",
+      "           PgDn  go to bottom of column",
+      "           Home  go to first column of row",
+      "            End  go to end column of row",
+      "              F  Format for printing",
+      "             F9  configure keyboard",
+      "          Alt-X  eXit to DOS",
+      "",
+      "",
+  };
+  struct Case {
+    const char* file;
+    int top, width;
+    const std::vector<std::string>& lines;
+  };
+  for (const Case& c : {Case{"m", 2, 53, editing}, Case{"m.tpc", 7, 45, viewing}}) {
+    SCOPED_TRACE(c.file);
+    EditorSession run({c.file}, "F1");
+    for (std::size_t k = 0; k < c.lines.size(); ++k) {
+      SCOPED_TRACE(k);
+      const std::string line = " " + c.lines[k];
+      EXPECT_EQ(run.Text(c.top + static_cast<int>(k), 8, c.width),
+                line + std::string(static_cast<std::size_t>(c.width) - line.size(), ' '));
+    }
+    // The frame follows the last line.
+    EXPECT_EQ(run.Text(c.top + static_cast<int>(c.lines.size()), 7, 1), "\xC8");
+  }
 }
 
 TEST(Leaving, TheSaveQuestionAndTheClosingLines) {

@@ -1,6 +1,7 @@
 #include "editor/matrix_files.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "platform/dos_names.h"
@@ -74,12 +75,11 @@ void OpenMatrix(EditorState& state, const std::string& directory, const std::str
 }
 
 bool ReadMatrix(EditorState& state, const std::string& fileName, std::int32_t& languages) {
-  {
-    TextReader file(fileName);
-    languages = file.ReadInt32();
-  }
+  languages = DeclaredLanguages(fileName);
   if (languages < kFewestLanguages || languages > kMaxLanguages) return false;
-  ReadTriangular(state.matrix, state.names, fileName);
+  std::optional<PercentageMatrix> matrix = ReadTriangular(fileName, state.names);
+  if (!matrix) return false;  // changed since its first line was read
+  state.matrix = std::move(*matrix);
   state.matrix.kind.clear();
   return true;
 }

@@ -22,9 +22,6 @@ constexpr int kFirstMatrixScreenRow = 5;
 constexpr int kRowsBesideMatrix = 7;
 constexpr std::size_t kAbbreviation = 3;
 
-constexpr std::uint8_t kUp = 0x48, kDown = 0x50, kLeft = 0x4B, kRight = 0x4D;
-constexpr std::uint8_t kHome = 0x47, kEnd = 0x4F, kPgUp = 0x49, kPgDn = 0x51;
-constexpr std::uint8_t kCtrlUp = 0x8D, kCtrlDown = 0x91, kCtrlLeft = 0x73, kCtrlRight = 0x74;
 constexpr int kCtrlSteps = 10;
 
 // The first three characters of the name, right-aligned.

@@ -58,6 +58,11 @@ bool NeedsScroll(const EditorState& state);
 // as far as the triangle allows; drawn, with the status line.
 void ScrollTo(EditorState& state);
 
+// The movement keys (character 0), by scan code.
+constexpr std::uint8_t kUp = 0x48, kDown = 0x50, kLeft = 0x4B, kRight = 0x4D;
+constexpr std::uint8_t kHome = 0x47, kEnd = 0x4F, kPgUp = 0x49, kPgDn = 0x51;
+constexpr std::uint8_t kCtrlUp = 0x8D, kCtrlDown = 0x91, kCtrlLeft = 0x73, kCtrlRight = 0x74;
+
 // A movement key (character 0, this scan code): Unhighlight, then the move
 // (none for a key that is no movement). The caller ends its key loop.
 void MovementKey(EditorState& state, std::uint8_t scanCode);

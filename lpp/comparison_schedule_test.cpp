@@ -26,7 +26,6 @@ struct ScheduleFixture {
     EXPECT_TRUE(ReadStudyList(run));
     InitScreen(screen);
     DrawProgressScreen(screen);
-    CreateMatrix(similarities);
     textSize = run.At(1).textSize;
   }
   // A budget with room for that many vocabularies at once.
@@ -191,7 +190,6 @@ TEST(WriteSimilarities, TheMatrixFile) {
   f.run.At(2).name = "Italian of the Tuscan hills, as spoken";
   f.run.At(3).name = "Spanish";
   PercentageMatrix similarities;
-  CreateMatrix(similarities);
   similarities.Cell(2, 1) = 48;
   similarities.Cell(3, 1) = 101;
   similarities.Cell(3, 2) = 0;

@@ -71,19 +71,19 @@ void PrintClosing(SimilarityRun& run) {
 
 }  // namespace
 
-int RunLpp(int argc, const char* const* argv, std::int32_t largestBlock, Terminal& terminal) {
-  TextScreen screen(terminal);
+int RunLpp(const Arguments& arguments, const Machine& machine, Console& console) {
+  TextScreen screen(console.terminal);
   WriteLine(screen);
 
   std::ostringstream refusal;
-  const std::optional<std::string> baseName = ListArgument(argc, argv, kProgramName, refusal);
+  const std::optional<std::string> baseName = ListArgument(arguments, kProgramName, refusal);
   if (!baseName) {
     WriteText(screen, refusal.str());
     return 0;
   }
   WriteText(screen, "Reading " + *baseName + ".LST...");
   SimilarityRun run(screen, *baseName);
-  run.memoryBudget = largestBlock;
+  run.memoryBudget = machine.largestFreeBlock();
   if (!ReadStudyList(run)) {
     PrintOutOfMemory(screen);
     run.errorFile.Close();
@@ -100,7 +100,6 @@ int RunLpp(int argc, const char* const* argv, std::int32_t largestBlock, Termina
   InitScreen(screen);
   DrawProgressScreen(screen);
   PercentageMatrix similarities;
-  CreateMatrix(similarities);
   run.memoryBudget -= kSimilarityMatrixBytes;
   const std::int32_t need = MemoryNeed(run);
   if (run.memoryBudget < need) {

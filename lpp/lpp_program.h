@@ -7,11 +7,9 @@
 //                     MYDATA.LPP, and MYDATA.ERR when it found anything wrong
 #pragma once
 
-#include <cstdint>
+#include "platform/program.h"
 
-#include "platform/terminal.h"
-
-// The whole run on the given terminal. largestBlock is the largest block of
-// memory that can still be allocated, in bytes: the run's memory budget.
-// Answers the exit code.
-int RunLpp(int argc, const char* const* argv, std::int32_t largestBlock, Terminal& terminal);
+// The whole run on console.terminal. The largest block of memory that can
+// still be allocated, in bytes, is the run's memory budget. Answers the exit
+// code.
+int RunLpp(const Arguments& arguments, const Machine& machine, Console& console);

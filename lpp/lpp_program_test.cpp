@@ -5,22 +5,22 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <sstream>
 
 #include "platform/io_error.h"
 #include "tests/support/lpp_run.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
 constexpr std::int32_t kBudget = 200000;
 
 // A run of the program as main starts it, on the scripted terminal.
-int RunFenklpp(ScriptedTerminal& terminal, std::vector<std::string> arguments,
+int RunFenklpp(ScriptedTerminal& terminal, const Arguments& arguments,
                std::int32_t budget = kBudget) {
-  arguments.insert(arguments.begin(), "FENKLPP");
-  std::vector<const char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-  return RunProgram(
-      [&] { return RunLpp(static_cast<int>(argv.size()), argv.data(), budget, terminal); });
+  std::ostringstream out;
+  Console console{out, terminal};
+  return RunProgram([&] { return RunLpp(arguments, MachineWith({budget}), console); });
 }
 
 void Type(ScriptedTerminal& terminal, const std::string& keys) {

@@ -1,9 +1,4 @@
-#include <iostream>
-
 #include "merge/merge_program.h"
-#include "platform/io_error.h"
-#include "platform/machine_figures.h"
+#include "platform/program.h"
 
-int main(int argc, char** argv) {
-  return RunProgram([&] { return RunMerge(argc, argv, LargestFreeBlock(), std::cout); });
-}
+int main(int argc, char** argv) { return ProgramMain(argc, argv, RunMerge); }

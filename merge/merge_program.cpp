@@ -52,8 +52,9 @@ void PrintLeftOut(std::int32_t leftOut, std::ostream& out) {
 
 }  // namespace
 
-int RunMerge(int argc, const char* const* argv, std::int32_t largestBlock, std::ostream& out) {
-  std::optional<std::string> baseName = ListArgument(argc, argv, kProgramName, out);
+int RunMerge(const Arguments& arguments, const Machine& machine, Console& console) {
+  std::ostream& out = console.out;
+  std::optional<std::string> baseName = ListArgument(arguments, kProgramName, out);
   if (!baseName) return 0;
 
   Catalogue catalogue = BuildCatalogue(*baseName);
@@ -61,7 +62,7 @@ int RunMerge(int argc, const char* const* argv, std::int32_t largestBlock, std::
     PrintNothingToMerge(*baseName, out);
     return 0;
   }
-  MemoryPlan plan = PlanMemory(catalogue, largestBlock);
+  MemoryPlan plan = PlanMemory(catalogue, machine.largestFreeBlock());
   if (plan.itemsPerPass < kFewestItemsPerPass) {
     PrintMemoryRefusal(plan, out);
     return 0;

@@ -5,10 +5,9 @@
 //                     MYDATA.NAM and MYDATA.000, MYDATA.001, ...
 #pragma once
 
-#include <cstdint>
-#include <ostream>
+#include "platform/program.h"
 
-// The whole run. largestBlock is the largest block of memory that can still be
-// allocated, in bytes: it decides how many items one pass merges. Answers the
-// exit code.
-int RunMerge(int argc, const char* const* argv, std::int32_t largestBlock, std::ostream& out);
+// The whole run; console lines go to console.out. The largest block of
+// memory that can still be allocated decides how many items one pass
+// merges. Answers the exit code.
+int RunMerge(const Arguments& arguments, const Machine& machine, Console& console);

@@ -8,6 +8,7 @@
 
 #include "merge/passes.h"
 #include "platform/text_file.h"
+#include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -27,10 +28,9 @@ std::string Padded(int number, std::size_t width) {
 }
 
 std::string Merge(const std::string& argument, std::int32_t largestBlock) {
-  const char* argv[] = {"FENKMRG", argument.c_str()};
-  std::ostringstream out;
-  EXPECT_EQ(RunMerge(2, argv, largestBlock, out), 0);
-  return out.str();
+  TestConsole io;
+  EXPECT_EQ(RunMerge({argument}, MachineWith({largestBlock}), io.console), 0);
+  return io.out.str();
 }
 
 // The largest block for which a study of n items is planned at `itemsPerPass`
@@ -149,19 +149,29 @@ TEST(RunMerge, ItemLinesAreWrittenIndentedOrAsAStar) {
 TEST(RunMerge, ANewFileBeginsAfterTheItemThatReaches60000Bytes) {
   struct Case {
     int items;
+    std::vector<std::size_t> digits;  // of each language's item numbers
+    int lastOfFirstFile;
     std::vector<std::string> files;
   };
-  // Every item counts 12 + 9 * (12 + 4) + (11 + 4) = 171 bytes: item 351 is
-  // the first to reach 60000 (350 * 171 = 59850, 351 * 171 = 60021).
-  const Case cases[] = {{500, {"STUDY.000", "STUDY.001"}}, {351, {"STUDY.000"}}};
+  // With items of 12 characters and one of 11, every item counts
+  // 12 + 9 * (12 + 4) + (11 + 4) = 171 bytes: item 351 is the first to reach
+  // 60000 (350 * 171 = 59850, 351 * 171 = 60021). With items of 10 and 9
+  // characters it counts 12 + 8 * 14 + 2 * 13 = 150: item 400 brings the
+  // count to exactly 60000, which already closes the file.
+  const std::vector<std::size_t> longer{11, 11, 11, 11, 11, 11, 11, 11, 11, 10};
+  const std::vector<std::size_t> shorter{9, 9, 9, 9, 9, 9, 9, 9, 8, 8};
+  const Case cases[] = {{500, longer, 351, {"STUDY.000", "STUDY.001"}},
+                        {351, longer, 351, {"STUDY.000"}},
+                        {500, shorter, 400, {"STUDY.000", "STUDY.001"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.items);
+    SCOPED_TRACE(c.lastOfFirstFile);
     ScratchDir scratch;
     std::string list;
     for (int i = 0; i < 10; ++i) {
       std::vector<std::string> items;
       for (int k = 1; k <= c.items; ++k) {
-        items.push_back(std::string(1, static_cast<char>('a' + i)) + Padded(k, i == 9 ? 10 : 11));
+        items.push_back(std::string(1, static_cast<char>('a' + i)) + Padded(k, c.digits[i]));
       }
       std::string file = std::string(1, static_cast<char>('A' + i)) + ".VOC";
       WriteVocabulary(file, file, c.items, items);
@@ -177,13 +187,14 @@ TEST(RunMerge, ANewFileBeginsAfterTheItemThatReaches60000Bytes) {
     for (const auto& [name, bytes] : files) names.push_back(name);
     EXPECT_EQ(names, c.files);
     const std::string& first = files["STUDY.000"];
-    std::string lastItem = "item #351\r\n";
+    std::string lastItem = "item #" + std::to_string(c.lastOfFirstFile) + "\r\n";
     for (int i = 0; i < 10; ++i) {
-      lastItem += "  " + std::string(1, static_cast<char>('a' + i)) + Padded(351, i == 9 ? 10 : 11) + "\r\n";
+      lastItem += "  " + std::string(1, static_cast<char>('a' + i)) +
+                  Padded(c.lastOfFirstFile, c.digits[i]) + "\r\n";
     }
     EXPECT_EQ(first.substr(first.size() - lastItem.size()), lastItem);
-    if (c.items == 500) {
-      EXPECT_EQ(files["STUDY.001"].substr(0, 11), "item #352\r\n");
+    if (c.files.size() == 2) {
+      EXPECT_EQ(files["STUDY.001"].substr(0, 11), "item #" + std::to_string(c.lastOfFirstFile + 1) + "\r\n");
       EXPECT_NE(printed.find("Merged lists are in files STUDY.000 to .001\n"), std::string::npos);
     } else {
       EXPECT_NE(printed.find("Merged lists are in file STUDY.000\n"), std::string::npos);

@@ -31,7 +31,7 @@ void CountGroups(CountMatrix& counts, const std::vector<int>& groups) {
   for (std::size_t list = 0; list < groups.size() && list < kMaxLists; ++list) {
     if (groups[list] != kNoForm) withForm[formCount++] = static_cast<int>(list);
   }
-  std::uint32_t* cells = counts.cells->data();
+  std::uint32_t* cells = counts.cells.data();
   for (int a = 1; a < formCount; ++a) {
     int i = withForm[a];
     int group = groups[static_cast<std::size_t>(i)];
@@ -47,20 +47,17 @@ void CountGroups(CountMatrix& counts, const std::vector<int>& groups) {
 
 }  // namespace
 
+CountMatrix::CountMatrix(std::int16_t listCount)
+    : listCount(listCount), cells(static_cast<std::size_t>(kMaxLists) * kMaxLists, 0) {}
+
 std::uint32_t& CountMatrix::Cell(int i, int j) {
-  if (!cells || i < 1 || j < 1 || i > kMaxLists || j > kMaxLists) OutsideCounts(i, j);
-  return (*cells)[static_cast<std::size_t>((i - 1) * kMaxLists + (j - 1))];
+  if (cells.empty() || i < 1 || j < 1 || i > kMaxLists || j > kMaxLists) OutsideCounts(i, j);
+  return cells[static_cast<std::size_t>((i - 1) * kMaxLists + (j - 1))];
 }
 
 std::uint32_t CountMatrix::Cell(int i, int j) const {
-  if (!cells || i < 1 || j < 1 || i > kMaxLists || j > kMaxLists) OutsideCounts(i, j);
-  return (*cells)[static_cast<std::size_t>((i - 1) * kMaxLists + (j - 1))];
-}
-
-void CreateCountMatrix(CountMatrix& counts, std::int16_t listCount) {
-  counts.cells = std::make_unique<std::array<std::uint32_t, kMaxLists * kMaxLists>>();
-  counts.cells->fill(0);
-  counts.listCount = listCount;
+  if (cells.empty() || i < 1 || j < 1 || i > kMaxLists || j > kMaxLists) OutsideCounts(i, j);
+  return cells[static_cast<std::size_t>((i - 1) * kMaxLists + (j - 1))];
 }
 
 std::uint32_t Compared(const CountMatrix& counts, int i, int j) { return counts.Cell(j, i); }
@@ -118,17 +115,17 @@ std::int16_t CognatePercentage(const CountMatrix& counts, int i, int j) {
   return CheckedInt16(RoundHalfAway(scaled / static_cast<double>(compared)));
 }
 
-void WritePercentages(const CountMatrix& counts, const LanguageNames& names,
-                      const std::string& fileName) {
-  PercentageMatrix matrix;
-  CreateMatrix(matrix);
-  matrix.rows = matrix.columns = counts.listCount;
-  matrix.kind = kKindLine;
+PercentageMatrix CognatePercentages(const CountMatrix& counts) {
+  PercentageMatrix matrix(counts.listCount, counts.listCount, kKindLine);
   for (int i = 2; i <= counts.listCount; ++i) {
     for (int j = 1; j < i; ++j) {
       matrix.Cell(i, j) = matrix.Cell(j, i) = CognatePercentage(counts, i, j);
     }
   }
-  WriteTriangular(matrix, names, fileName, LayoutOfWidth(kPercentWidth));
-  FreeMatrix(matrix);
+  return matrix;
+}
+
+void WritePercentages(const CountMatrix& counts, const LanguageNames& names,
+                      const std::string& fileName) {
+  WriteTriangular(CognatePercentages(counts), names, fileName, LayoutOfWidth(kPercentWidth));
 }

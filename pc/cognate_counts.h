@@ -7,9 +7,7 @@
 // counters keep counting across all files of a series.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,18 +17,19 @@
 constexpr int kMaxLists = 180;
 
 struct CountMatrix {
+  // Every count 0, the cells of all 180 x 180 pairs there from the start.
+  explicit CountMatrix(std::int16_t listCount = 0);
+
   std::int16_t listCount = 0;
   // cell (i, j), 1 <= i, j <= 180, at index (i - 1) * 180 + (j - 1). The
   // counters are 32-bit: a plain series has no limit on its items, and a
   // 16-bit counter would wrap past 65535 into percentages above 100.
-  std::unique_ptr<std::array<std::uint32_t, kMaxLists * kMaxLists>> cells;
+  std::vector<std::uint32_t> cells;
 
   // Checked access: outside 1 .. 180 stops loudly.
   std::uint32_t& Cell(int i, int j);
   std::uint32_t Cell(int i, int j) const;
 };
-
-void CreateCountMatrix(CountMatrix& counts, std::int16_t listCount);
 
 // For j < i.
 std::uint32_t Compared(const CountMatrix& counts, int i, int j);
@@ -48,7 +47,9 @@ void CountItemStrings(CountMatrix& counts, const std::vector<std::string>& words
 // compared.
 std::int16_t CognatePercentage(const CountMatrix& counts, int i, int j);
 
-// Writes the percentages of lists 1 .. listCount as a percentage matrix file
-// with the kind line "% (cognates per hundred)".
+// The percentages of lists 1 .. listCount, kind line "% (cognates per hundred)".
+PercentageMatrix CognatePercentages(const CountMatrix& counts);
+
+// Writes them as a percentage matrix file, 4 characters a value.
 void WritePercentages(const CountMatrix& counts, const LanguageNames& names,
                       const std::string& fileName);

@@ -4,18 +4,8 @@
 
 #include "tests/support/scratch_dir.h"
 
-namespace {
-
-CountMatrix Counts(std::int16_t lists) {
-  CountMatrix counts;
-  CreateCountMatrix(counts, lists);
-  return counts;
-}
-
-}  // namespace
-
 TEST(CountItem, OnlyListsWithAFormAreCompared) {
-  CountMatrix counts = Counts(3);
+  CountMatrix counts(3);
   CountItemCharacters(counts, "aa*");
   EXPECT_EQ(Compared(counts, 2, 1), 1u);
   EXPECT_EQ(Cognate(counts, 2, 1), 1u);
@@ -43,7 +33,7 @@ TEST(CountItem, LoneFormsAndCaseMakeNoCognates) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.marks);
-    CountMatrix counts = Counts(2);
+    CountMatrix counts(2);
     CountItemCharacters(counts, c.marks);
     EXPECT_EQ(Compared(counts, 2, 1), c.compared);
     EXPECT_EQ(Cognate(counts, 2, 1), c.cognate);
@@ -51,7 +41,7 @@ TEST(CountItem, LoneFormsAndCaseMakeNoCognates) {
 }
 
 TEST(CountItem, StringsCompareWholeWords) {
-  CountMatrix counts = Counts(4);
+  CountMatrix counts(4);
   CountItemStrings(counts, {"hand", "hand", "foot", "*"}, 4);
   EXPECT_EQ(Cognate(counts, 2, 1), 1u);
   EXPECT_EQ(Compared(counts, 3, 1), 1u);
@@ -65,7 +55,7 @@ TEST(CountItem, StringsCompareWholeWords) {
 }
 
 TEST(CountItem, EveryPairOf180Lists) {
-  CountMatrix counts = Counts(180);
+  CountMatrix counts(180);
   CountItemCharacters(counts, std::string(180, 'x'));
   EXPECT_EQ(Cognate(counts, 180, 1), 1u);
   EXPECT_EQ(Compared(counts, 180, 179), 1u);
@@ -86,7 +76,7 @@ TEST(CognatePercentage, RoundsHalvesUpAndNeverComparedIsZero) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.cognate) + " of " + std::to_string(c.compared));
-    CountMatrix counts = Counts(2);
+    CountMatrix counts(2);
     for (int k = 0; k < c.compared; ++k) CountItemCharacters(counts, k < c.cognate ? "aa" : "ab");
     EXPECT_EQ(CognatePercentage(counts, 2, 1), c.percent);
   }
@@ -94,7 +84,7 @@ TEST(CognatePercentage, RoundsHalvesUpAndNeverComparedIsZero) {
 
 TEST(WritePercentages, TriangularFileWithTheKindLine) {
   ScratchDir scratch;
-  CountMatrix counts = Counts(3);
+  CountMatrix counts(3);
   LanguageNames names;
   names[1] = "English";
   names[2] = "German";

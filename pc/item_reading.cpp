@@ -108,8 +108,9 @@ void ReadItemFile(const std::string& fileName, std::int32_t headerLines, MarkKin
       AppendMarks(item, line, markKind);
     }
     // Reported on the line where the count first exceeds L, the item line
-    // itself included, and again on every further line of the item.
-    if (item.open && item.markCount > listCount) {
+    // itself included, and again on every further line of the item; not when
+    // the record of the previous item on this line was the 50th.
+    if (item.open && item.markCount > listCount && !ErrorLimitReached(errors)) {
       WriteRecord(errors, lineNumber, line,
                   {CountMessage(Quantity::kMany, item.markCount, Which::kCurrent)});
     }

@@ -17,7 +17,7 @@ ItemRun ReadItems(const std::string& bytes, MarkKind markKind, std::int16_t list
                   std::int32_t headerLines = 5) {
   WriteBytes("DATA.S00", bytes);
   ItemRun run;
-  CreateCountMatrix(run.counts, lists);
+  run.counts = CountMatrix(lists);
   run.errors = WithErrorFile([&](ErrorFile& errors) {
     ReadItemFile("DATA.S00", headerLines, markKind, lists, run.counts, errors);
   });
@@ -93,16 +93,34 @@ TEST(ReadItemFile, EndOfFileOverAndEmpty) {
 }
 
 TEST(ReadItemFile, StopsAtTheFiftiethError) {
-  ScratchDir scratch;
-  std::string items = kHeader3;
-  for (int k = 0; k < 80; ++k) items += "item a\r\n";
-  ItemRun run = ReadItems(items, MarkKind::kCharacters);
-  EXPECT_EQ(run.errors.count, 50);
-  // The first record is at line 7 (the item of line 6 closes there), the
-  // 50th at line 56; nothing is read after it.
-  EXPECT_EQ(run.errors.text.find("Line 7: "), 0u);
-  EXPECT_NE(run.errors.text.find("Line 56: item a\r\n"), std::string::npos);
-  EXPECT_EQ(run.errors.text.find("Line 57: "), std::string::npos);
+  struct Case {
+    const char* name;
+    int shortItems;          // lines "item a" from line 6 on
+    const char* lastLine;    // then this line, when not empty
+    const char* lastRecord;  // the 50th, which ends the error file
+  };
+  const Case cases[] = {
+      // The first record is at line 7 (the item of line 6 closes there).
+      {"one record a line", 80, "",
+       "Line 56: item a\r\n  too few cognate groups (1) for previous item.\r\n"},
+      // Line 56 closes a short item and is too long itself: its first
+      // record is the 50th, and the second is not written.
+      {"two records on the line of the 50th", 50, "item a b c d",
+       "Line 56: item a b c d\r\n  too few cognate groups (1) for previous item.\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir scratch;
+    std::string items = kHeader3;
+    for (int k = 0; k < c.shortItems; ++k) items += "item a\r\n";
+    if (*c.lastLine != 0) items += std::string(c.lastLine) + "\r\n";
+    ItemRun run = ReadItems(items, MarkKind::kCharacters);
+    EXPECT_EQ(run.errors.count, 50);
+    EXPECT_EQ(run.errors.text.find("Line 7: "), 0u);
+    const std::string last = c.lastRecord;
+    ASSERT_GE(run.errors.text.size(), last.size());
+    EXPECT_EQ(run.errors.text.substr(run.errors.text.size() - last.size()), last);
+  }
 }
 
 TEST(ReadPlainFile, BlocksOfOnePlusLLines) {
@@ -111,8 +129,7 @@ TEST(ReadPlainFile, BlocksOfOnePlusLLines) {
   WriteBytes("DATA.000",
              "item #1\r\na  hand\r\na  hand\r\n  foot\r\n*\r\n"
              "item #2\r\nb  x\r\nb  y\r\n\r\n-  w\r\n");
-  CountMatrix counts;
-  CreateCountMatrix(counts, 4);
+  CountMatrix counts(4);
   ReadPlainFile("DATA.000", 4, counts);
   EXPECT_EQ(Cognate(counts, 2, 1), 2u);
   EXPECT_EQ(Compared(counts, 3, 1), 0u);  // two blanks as written: no form
@@ -130,8 +147,7 @@ TEST(ReadPlainFile, AStrayLineShiftsEveryLaterBlock) {
              "item #1\r\na\r\na\r\nb\r\n*\r\n"
              "\r\n"
              "item #2\r\nc\r\nc\r\nc\r\nc\r\n");
-  CountMatrix counts;
-  CreateCountMatrix(counts, 4);
+  CountMatrix counts(4);
   ReadPlainFile("DATA.000", 4, counts);
   EXPECT_EQ(Compared(counts, 2, 1), 1u);  // one item only
   EXPECT_EQ(Cognate(counts, 2, 1), 1u);

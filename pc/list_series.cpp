@@ -134,6 +134,7 @@ void ReadPass(const std::vector<std::string>& files, std::int32_t headerLines,
           if (list.number > 1 && list.markCount < items && !list.shortReported) {
             WriteRecord(errors, lineNumber, previousCleaned,
                         {TooFewItems(list.markCount, "previous")});
+            if (ErrorLimitReached(errors)) break;  // the 50th ends the reading here
           }
           if (list.number > lists) {
             WriteRecord(errors, lineNumber, line, {kTooManyLists});
@@ -203,10 +204,10 @@ int ReadListSeries(const std::string& base, const std::string& firstExtension,
   const std::int32_t lists = header.listCount;
   const std::size_t tables = static_cast<std::size_t>(lists) + 1;
   std::int32_t capacity = MarkBufferCapacity(largestFreeBlock, lists);
-  std::vector<MarkBuffer> buffers(tables);
-  for (std::int32_t k = 1; k <= lists; ++k) {
-    buffers[static_cast<std::size_t>(k)].Init(capacity, largestFreeBlock);
-  }
+  std::vector<MarkBuffer> buffers;
+  buffers.reserve(tables);
+  buffers.emplace_back();  // lists count from 1
+  for (std::int32_t k = 1; k <= lists; ++k) buffers.emplace_back(capacity, largestFreeBlock);
   std::vector<std::string> files = ExistingSeriesFiles(base, firstExtension, SeriesKind::kG);
 
   int passes = 0;
@@ -238,6 +239,5 @@ int ReadListSeries(const std::string& base, const std::string& firstExtension,
     itemsDone = lastItem;
     ++passes;
   }
-  for (MarkBuffer& buffer : buffers) buffer.Done();
   return passes;
 }

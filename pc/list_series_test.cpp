@@ -28,7 +28,7 @@ SeriesRun ReadSeries(MarkKind markKind, std::int16_t lists, std::int16_t items,
   header.listCount = lists;
   header.itemCount = items;
   SeriesRun run;
-  CreateCountMatrix(run.counts, lists);
+  run.counts = CountMatrix(lists);
   run.errors = WithErrorFile([&](ErrorFile& errors) {
     run.passes = ReadListSeries("DATA", ".G00", 3 + lists, header, largestFreeBlock, run.counts,
                                 errors);
@@ -173,17 +173,35 @@ TEST(ReadListSeries, ListsEndWithTheirFile) {
 }
 
 TEST(ReadListSeries, StopsAtTheFiftiethError) {
-  ScratchDir scratch;
-  std::string file = "characters\r\n10\r\n3\r\nA\r\nB\r\nC\r\nlist aaaaabbbbb\r\nlist aaaaabbbbb\r\n";
-  file += "list aaaaabbbbb\r\n";
-  for (int k = 0; k < 70; ++k) file += "x\r\n";
-  WriteBytes("DATA.G00", file);
-  WriteBytes("DATA.G01", "x\r\n");
-  SeriesRun run = ReadSeries(MarkKind::kCharacters, 3, 10, kPlenty);
-  EXPECT_EQ(run.errors.count, 50);
-  EXPECT_NE(run.errors.text.find("Line 59: x\r\n  too many items (60)\r\n"), std::string::npos);
-  EXPECT_EQ(run.errors.text.find("Line 60: "), std::string::npos);
-  EXPECT_EQ(run.errors.text.find("DATA.G01"), std::string::npos);
+  struct Case {
+    const char* name;
+    int longLines;           // lines "x" after a first list of ten marks
+    const char* lastLines;   // then these
+    const char* lastRecord;  // the 50th, which ends the error file
+  };
+  const Case cases[] = {
+      {"one record a line", 70, "",
+       "Line 56: x\r\n  too many items (59)\r\nLine 57: x\r\n  too many items (60)\r\n"},
+      // A fourth list line closes a short list (the 50th record) and would be
+      // one list too many: that second record is not written.
+      {"two records on the line of the 50th", 48, "list a\r\nlist a\r\nlist a\r\n",
+       "Line 57: a\r\n  too few items (1) in previous list\r\n"
+       "Line 58: a\r\n  too few items (1) in previous list\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir scratch;
+    std::string file = "characters\r\n10\r\n3\r\nA\r\nB\r\nC\r\nlist aaaaabbbbb\r\n";
+    for (int k = 0; k < c.longLines; ++k) file += "x\r\n";
+    WriteBytes("DATA.G00", file + c.lastLines);
+    WriteBytes("DATA.G01", "x\r\n");
+    SeriesRun run = ReadSeries(MarkKind::kCharacters, 3, 10, kPlenty);
+    EXPECT_EQ(run.errors.count, 50);
+    const std::string last = c.lastRecord;
+    ASSERT_GE(run.errors.text.size(), last.size());
+    EXPECT_EQ(run.errors.text.substr(run.errors.text.size() - last.size()), last);
+    EXPECT_EQ(run.errors.text.find("DATA.G01"), std::string::npos);
+  }
 }
 
 TEST(ReadListSeries, MemoryForNotEvenOneItem) {

@@ -1,11 +1,4 @@
-#include <iostream>
-
 #include "pc/pc_program.h"
-#include "platform/io_error.h"
-#include "platform/machine_figures.h"
+#include "platform/program.h"
 
-int main(int argc, char** argv) {
-  return RunProgram([&] {
-    return RunPc(std::vector<std::string>(argv + 1, argv + argc), std::cout, LargestFreeBlock());
-  });
-}
+int main(int argc, char** argv) { return ProgramMain(argc, argv, RunPc); }

@@ -21,8 +21,7 @@ std::int32_t MarkBufferCapacity(std::int32_t largestFreeBlock, std::int32_t list
   return static_cast<std::int32_t>(std::min<std::int64_t>(rest / lists, kMaxBufferCapacity));
 }
 
-void MarkBuffer::Init(std::int32_t capacity, std::int32_t largestFreeBlock) {
-  Done();
+MarkBuffer::MarkBuffer(std::int32_t capacity, std::int32_t largestFreeBlock) {
   capacity = std::clamp(capacity, 0, kMaxBufferCapacity);
   if (capacity == 0 || largestFreeBlock <= capacity) return;
   try {
@@ -33,11 +32,6 @@ void MarkBuffer::Init(std::int32_t capacity, std::int32_t largestFreeBlock) {
   }
   capacity_ = AsUint16(capacity);
   readPos_ = 1;
-}
-
-void MarkBuffer::Done() {
-  data_ = {};
-  readPos_ = used_ = capacity_ = entries_ = 0;
 }
 
 bool MarkBuffer::AppendChars(std::string_view text) {

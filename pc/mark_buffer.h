@@ -15,12 +15,12 @@ constexpr std::int32_t kMaxBufferCapacity = 64000;
 
 class MarkBuffer {
  public:
-  // Clears everything; when the largest free block is larger than the
-  // capacity, allocates that many bytes and sets ReadPos to 1, otherwise the
-  // buffer stays without data and with capacity 0.
-  void Init(std::int32_t capacity, std::int32_t largestFreeBlock);
-  // Frees the data and clears everything.
-  void Done();
+  // No data, capacity 0.
+  MarkBuffer() = default;
+  // When the largest free block is larger than the capacity, allocates that
+  // many bytes and sets ReadPos to 1; otherwise the buffer stays without data
+  // and with capacity 0. The data goes with the buffer.
+  MarkBuffer(std::int32_t capacity, std::int32_t largestFreeBlock);
 
   // Stores the text behind the bytes stored when it fits whole, else nothing.
   bool AppendChars(std::string_view text);

@@ -10,27 +10,26 @@ TEST(MarkBufferCapacity, SharesTheFreeBlockOut) {
   EXPECT_EQ(MarkBufferCapacity(2147483647, 180), 64000);
 }
 
-TEST(MarkBuffer, InitNeedsAFreeBlockLargerThanTheCapacity) {
-  MarkBuffer buffer;
-  buffer.Init(100, 100);
-  EXPECT_EQ(buffer.Capacity(), 0);
-  EXPECT_FALSE(buffer.AppendChars("a"));
-  EXPECT_EQ(buffer.NextCharacter(), std::string(1, '\0'));
-  buffer.Init(100, 101);
-  EXPECT_EQ(buffer.Capacity(), 100);
-  EXPECT_EQ(buffer.ReadPos(), 1);
-  buffer.Init(64000, 1 << 30);
+TEST(MarkBuffer, DataNeedsAFreeBlockLargerThanTheCapacity) {
+  MarkBuffer none(100, 100);
+  EXPECT_EQ(none.Capacity(), 0);
+  EXPECT_FALSE(none.AppendChars("a"));
+  EXPECT_EQ(none.NextCharacter(), std::string(1, '\0'));
+  MarkBuffer some(100, 101);
+  EXPECT_EQ(some.Capacity(), 100);
+  EXPECT_EQ(some.ReadPos(), 1);
+  MarkBuffer buffer(64000, 1 << 30);
   EXPECT_EQ(buffer.Capacity(), 64000);
   EXPECT_TRUE(buffer.AppendChars(std::string(64000, 'x')));
   EXPECT_EQ(buffer.Used(), 64000);
-  buffer.Done();
+  buffer = MarkBuffer();  // no data, nothing stored
   EXPECT_EQ(buffer.Capacity(), 0);
   EXPECT_EQ(buffer.Used(), 0);
+  EXPECT_EQ(buffer.ReadPos(), 0);
 }
 
 TEST(MarkBuffer, CharactersWholeOrNothing) {
-  MarkBuffer buffer;
-  buffer.Init(5, 1000);
+  MarkBuffer buffer(5, 1000);
   EXPECT_TRUE(buffer.AppendChars("abc"));
   EXPECT_FALSE(buffer.AppendChars("def"));  // would not fit whole: nothing stored
   EXPECT_TRUE(buffer.AppendChars("de"));
@@ -48,8 +47,7 @@ TEST(MarkBuffer, CharactersWholeOrNothing) {
 }
 
 TEST(MarkBuffer, ACharacterOfSeveralBytesComesBackWhole) {
-  MarkBuffer buffer;
-  buffer.Init(20, 1000);
+  MarkBuffer buffer(20, 1000);
   // a, ɔ̃ (four bytes), é (two)
   EXPECT_TRUE(buffer.AppendChars("a\xC9\x94\xCC\x83\xC3\xA9"));
   EXPECT_EQ(buffer.Used(), 7);
@@ -61,8 +59,7 @@ TEST(MarkBuffer, ACharacterOfSeveralBytesComesBackWhole) {
 }
 
 TEST(MarkBuffer, WordsEndWithAZeroByte) {
-  MarkBuffer buffer;
-  buffer.Init(12, 1000);
+  MarkBuffer buffer(12, 1000);
   EXPECT_TRUE(buffer.AppendString("hand"));
   EXPECT_TRUE(buffer.AppendString(""));
   EXPECT_TRUE(buffer.AppendString("foot"));
@@ -84,8 +81,7 @@ TEST(MarkBuffer, WordsEndWithAZeroByte) {
 }
 
 TEST(MarkBuffer, NextStringKeeps255Bytes) {
-  MarkBuffer buffer;
-  buffer.Init(1000, 2000);
+  MarkBuffer buffer(1000, 2000);
   buffer.AppendString(std::string(300, 'w'));
   buffer.AppendString("b");
   buffer.Rewind(1);

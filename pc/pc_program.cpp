@@ -73,24 +73,24 @@ void ReadItemSeries(const std::string& base, const std::string& extension, Serie
 
 }  // namespace
 
-int RunPc(const std::vector<std::string>& arguments, std::ostream& console,
-          std::int32_t largestFreeBlock) {
+int RunPc(const Arguments& arguments, const Machine& machine, Console& console) {
+  std::ostream& out = console.out;
   if (arguments.size() != 1) {
-    for (std::string_view line : kUsage) console << line << '\n';
+    for (std::string_view line : kUsage) out << line << '\n';
     return 0;
   }
   DosName name = SplitDosName(arguments[0]);
   std::string extension = name.extension.empty() ? std::string(kDefaultExtension) : name.extension;
-  console << '\n';
+  out << '\n';
   SeriesKind kind{};
   if (!SeriesKindOf(extension, kind)) {
-    console << kBadExtension << '\n';
+    out << kBadExtension << '\n';
     return 0;
   }
   const std::string base = BaseName(name);
   const std::string firstFile = base + extension;
   if (!FileExists(firstFile)) {
-    console << firstFile << kNotFound << '\n';
+    out << firstFile << kNotFound << '\n';
     return 0;
   }
 
@@ -99,22 +99,21 @@ int RunPc(const std::vector<std::string>& arguments, std::ostream& console,
   if (kind == SeriesKind::kPlain) {
     // Without names there are no lists to count: the run stops here, and
     // the error file, empty, goes again.
-    if (!ReadNamesFile(base, header, errors, console)) return 0;
+    if (!ReadNamesFile(base, header, errors, out)) return 0;
   } else {
     ReadListHeader(firstFile, kind, header, errors);
   }
   if (errors.Count() > 0) {
-    console << errors.Count() << kHeaderErrors << '\n';
-    console << kErrorsAreIn << errors.Name() << '\n';
+    out << errors.Count() << kHeaderErrors << '\n';
+    out << kErrorsAreIn << errors.Name() << '\n';
     return 0;
   }
 
-  CountMatrix counts;
-  CreateCountMatrix(counts, header.listCount);
-  console << kComputing << std::flush;
+  CountMatrix counts(header.listCount);
+  out << kComputing << std::flush;
   if (kind == SeriesKind::kG) {
     ReadListSeries(base, extension, HeaderLines(kind, header.listCount), header,
-                   largestFreeBlock, counts, errors);
+                   machine.largestFreeBlock(), counts, errors);
   } else {
     ReadItemSeries(base, extension, kind, header, counts, errors);
   }
@@ -122,18 +121,18 @@ int RunPc(const std::vector<std::string>& arguments, std::ostream& console,
 
   if (errors.Count() == 0) {
     WritePercentages(counts, header.names, name.name + std::string(kMatrixExtension));
-    console << kDone << '\n';
-    console << kResultIn << name.name << kMatrixExtension << '\n';
-    console << '\n';
-    console << kToView << '\n';
-    console << kViewCommand << name.name << '\n';
-    console << kToClassify << '\n';
-    console << kTreeCommand << name.name << '\n';
-    console << '\n';
+    out << kDone << '\n';
+    out << kResultIn << name.name << kMatrixExtension << '\n';
+    out << '\n';
+    out << kToView << '\n';
+    out << kViewCommand << name.name << '\n';
+    out << kToClassify << '\n';
+    out << kTreeCommand << name.name << '\n';
+    out << '\n';
   } else {
-    console << errors.Count() << kItemErrors << '\n';
-    console << kListedIn << '\n';
-    console << errors.Name() << '\n';
+    out << errors.Count() << kItemErrors << '\n';
+    out << kListedIn << '\n';
+    out << errors.Name() << '\n';
   }
   return 0;
 }

@@ -9,12 +9,8 @@
 // directory.
 #pragma once
 
-#include <cstdint>
-#include <ostream>
-#include <string>
-#include <vector>
+#include "platform/program.h"
 
-// The run; `arguments` are the command-line words after the program's name.
-// Answers the exit code, 0 for every orderly stop.
-int RunPc(const std::vector<std::string>& arguments, std::ostream& console,
-          std::int32_t largestFreeBlock);
+// Console lines go to console.out; the memory figure sizes the buffers of a
+// list-by-list series. Answers the exit code, 0 for every orderly stop.
+int RunPc(const Arguments& arguments, const Machine& machine, Console& console);

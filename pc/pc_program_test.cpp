@@ -11,16 +11,15 @@
 #include "common/percentage_matrix.h"
 #include "common/series.h"
 #include "platform/io_error.h"
+#include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
 
-constexpr std::int32_t kPlenty = 1 << 30;
-
-std::string RunFenkpc(const std::vector<std::string>& arguments) {
-  std::ostringstream console;
-  EXPECT_EQ(RunPc(arguments, console, kPlenty), 0);
-  return console.str();
+std::string RunFenkpc(const Arguments& arguments) {
+  TestConsole io;
+  EXPECT_EQ(RunPc(arguments, MachineWith(), io.console), 0);
+  return io.out.str();
 }
 
 // The cognate percentage of every pair, worked out from the series file on
@@ -93,10 +92,10 @@ TEST(RunPc, RealSeriesWithExpertCognateSets) {
     int lists = 0;
     std::map<std::pair<int, int>, int> expected = PercentagesOf(c.file, lists);
     ASSERT_EQ(lists, c.lists);
-    PercentageMatrix matrix;
-    CreateMatrix(matrix);
     LanguageNames names;
-    ASSERT_TRUE(ReadTriangular(matrix, names, std::string(c.base) + ".PC"));
+    const std::optional<PercentageMatrix> read = ReadTriangular(std::string(c.base) + ".PC", names);
+    ASSERT_TRUE(read);
+    const PercentageMatrix& matrix = *read;
     ASSERT_EQ(matrix.rows, lists);
     int related = 0;
     for (const auto& [pair, percent] : expected) {
@@ -115,14 +114,13 @@ TEST(RunPc, RealSeriesSomePairsByHand) {
   ScratchDir scratch;
   std::filesystem::copy_file(source, "URALEX.S00");
   RunFenkpc({"uralex.s00"});
-  PercentageMatrix matrix;
-  CreateMatrix(matrix);
   LanguageNames names;
-  ASSERT_TRUE(ReadTriangular(matrix, names, "URALEX.PC"));
+  const std::optional<PercentageMatrix> matrix = ReadTriangular("URALEX.PC", names);
+  ASSERT_TRUE(matrix);
   EXPECT_EQ(names[1], "South_Saami");
   EXPECT_EQ(names[2], "Ume_Saami");
   EXPECT_EQ(names[21], "Hungarian");
-  EXPECT_GT(matrix.Cell(2, 1), 2 * matrix.Cell(21, 1));
+  EXPECT_GT(matrix->Cell(2, 1), 2 * matrix->Cell(21, 1));
 }
 
 TEST(RunPc, ASeriesEndsWhereItsNumberingRepeats) {
@@ -136,12 +134,11 @@ TEST(RunPc, ASeriesEndsWhereItsNumberingRepeats) {
   }
   ASSERT_EQ(extension, ".SZ9");
   EXPECT_NE(RunFenkpc({"data.s00"}).find("  Done."), std::string::npos);
-  PercentageMatrix matrix;
-  CreateMatrix(matrix);
   LanguageNames names;
-  ASSERT_TRUE(ReadTriangular(matrix, names, "DATA.PC"));
-  EXPECT_EQ(matrix.Cell(2, 1), 100);
-  EXPECT_EQ(matrix.Cell(3, 1), 75);  // 270 of 360 items, each file read once
+  const std::optional<PercentageMatrix> matrix = ReadTriangular("DATA.PC", names);
+  ASSERT_TRUE(matrix);
+  EXPECT_EQ(matrix->Cell(2, 1), 100);
+  EXPECT_EQ(matrix->Cell(3, 1), 75);  // 270 of 360 items, each file read once
 }
 
 TEST(RunPc, BadInputNeverCrashes) {
@@ -182,12 +179,12 @@ TEST(RunPc, BadInputNeverCrashes) {
     WriteBytes("PLAIN.000", bytes(3000, true));
     WriteBytes("PLAIN.NAM", bytes(500, round % 2 == 0));
     for (const std::string& argument : {std::string("DATA") + extensions[kind], std::string("PLAIN")}) {
-      std::ostringstream console;
-      int code = RunProgram([&] { return RunPc({argument}, console, kPlenty); });
-      EXPECT_EQ(code, 0) << console.str();
+      TestConsole io;
+      int code = RunProgram([&] { return RunPc({argument}, MachineWith(), io.console); });
+      EXPECT_EQ(code, 0) << io.out.str();
     }
     // Small memory: the list-by-list series in many passes.
-    std::ostringstream console;
-    EXPECT_EQ(RunProgram([&] { return RunPc({"DATA.G00"}, console, 3000); }), 0);
+    TestConsole io;
+    EXPECT_EQ(RunProgram([&] { return RunPc({"DATA.G00"}, MachineWith({3000}), io.console); }), 0);
   }
 }

@@ -133,6 +133,16 @@ std::string_view FirstCharacters(std::string_view text, std::size_t count) {
   return text.substr(0, CharacterOffset(text, count));
 }
 
+std::string_view CharactersWithin(std::string_view text, std::size_t bytes) {
+  if (text.size() <= bytes) return text;
+  std::size_t end = 0;
+  for (std::size_t next = CharacterEnd(text, 0); next <= bytes; next = CharacterEnd(text, next)) {
+    end = next;
+    if (next == text.size()) break;
+  }
+  return text.substr(0, end);
+}
+
 std::string RightAlignedText(std::string_view text, std::size_t width) {
   const std::size_t count = CharacterCount(text);
   std::string aligned(count < width ? width - count : 0, ' ');

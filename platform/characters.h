@@ -45,6 +45,9 @@ std::size_t CharacterOffset(std::string_view text, std::size_t index);
 // The first `count` characters of the text (all of it when it is shorter).
 std::string_view FirstCharacters(std::string_view text, std::size_t count);
 
+// The first characters of the text that fit in `bytes` bytes, whole.
+std::string_view CharactersWithin(std::string_view text, std::size_t bytes);
+
 // The text right-aligned in `width` characters: blanks before it when it is
 // shorter, the text as it is otherwise.
 std::string RightAlignedText(std::string_view text, std::size_t width);

@@ -2,9 +2,12 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <utf8proc.h>
 
-#include <vector>
 #include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <vector>
 
 #include "platform/characters.h"
 
@@ -139,4 +142,42 @@ std::string ResolveExisting(std::string_view dosName) {
   std::vector<std::string> matches = MatchesIgnoringCase(directory, file, false);
   if (matches.empty()) return path;
   return directory + matches.front();
+}
+
+std::string NamePartOf(std::string_view text) {
+  // Compatibility decomposition without the marks turns é into e and ﬁ into
+  // fi; text that is not UTF-8 is taken byte by byte.
+  std::string letters(text);
+  utf8proc_uint8_t* folded = nullptr;
+  utf8proc_ssize_t length = utf8proc_map(
+      reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+      static_cast<utf8proc_ssize_t>(text.size()), &folded,
+      static_cast<utf8proc_option_t>(UTF8PROC_COMPAT | UTF8PROC_DECOMPOSE | UTF8PROC_STRIPMARK));
+  if (length >= 0) letters.assign(reinterpret_cast<const char*>(folded), static_cast<std::size_t>(length));
+  std::free(folded);
+  std::string part;
+  for (char c : UpperCaseDos(letters)) {
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) part += c;
+    if (part.size() == 8) break;
+  }
+  return part;
+}
+
+std::vector<std::string> UniqueNameParts(const std::vector<std::string>& parts,
+                                         std::string_view fallback) {
+  std::set<std::string> taken;
+  std::vector<std::string> unique;
+  unique.reserve(parts.size());
+  for (const std::string& given : parts) {
+    std::string part = given.empty() ? std::string(fallback) : given;
+    for (int number = 2; taken.count(part) > 0; ++number) {
+      std::string digits = std::to_string(number);
+      std::string stem = given.empty() ? std::string(fallback) : given;
+      stem.resize(std::min(stem.size(), 8 - digits.size()));
+      part = stem + digits;
+    }
+    taken.insert(part);
+    unique.push_back(part);
+  }
+  return unique;
 }

@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct DosName {
   std::string directory;  // as typed, its last separator included; may be empty
@@ -50,3 +51,16 @@ std::string ResolveDirectories(std::string_view dosName);
 // order when several do), else the computed name itself, so that opening it
 // reports the file as missing.
 std::string ResolveExisting(std::string_view dosName);
+
+// The name part of a file named after something written in free text, such
+// as a language: its letters a to z and digits, upper-cased, the accented
+// letters of UTF-8 text taken as their base letter (Võro gives VORO), cut to
+// 8 characters. Empty when the text has none of them.
+std::string NamePartOf(std::string_view text);
+
+// The same parts made unique, in order: a part that an earlier one already
+// took (or an empty one, which becomes `fallback`) ends in the smallest
+// number from 2 on that makes it new, cut so that it keeps 8 characters:
+// STANDARD STANDARD VEPS VEPS give STANDARD STANDAR2 VEPS VEPS2.
+std::vector<std::string> UniqueNameParts(const std::vector<std::string>& parts,
+                                         std::string_view fallback);

@@ -84,3 +84,39 @@ TEST(ResolveDirectories, EveryFolderNotFoundAsTypedIsMatchedWithoutRegardToCase)
     EXPECT_EQ(ResolveDirectories(c.typed), c.directories);
   }
 }
+
+TEST(NamePartOf, LettersAndDigitsUpperCasedAccentsDroppedCutToEight) {
+  struct Case {
+    const char* text;
+    const char* part;
+  };
+  const Case cases[] = {
+      {"South Saami", "SOUTHSAA"},
+      {"V\xc3\xb5ro South Estonian", "VOROSOUT"},         // õ precomposed
+      {"Vo\xcc\x83ro", "VORO"},                           // o and a combining tilde
+      {"'\xc5\x8dlelo Hawai'i", "OLELOHAW"},              // ō
+      {"Komi-Zyrian", "KOMIZYRI"},
+      {"Tupi 2", "TUPI2"},
+      {"\xef\xac\x81nnish", "FINNISH"},                    // the ligature ﬁ
+      {"\xd0\x9a\xd0\xbe\xd0\xbc\xd0\xb8", ""},           // Коми: no Latin letter
+      {"Gr\xfcn", "GRN"},                                 // not UTF-8: byte by byte
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(NamePartOf(c.text), c.part);
+  }
+}
+
+TEST(UniqueNameParts, ATakenPartEndsInTheSmallestNewNumber) {
+  using Parts = std::vector<std::string>;
+  EXPECT_EQ(UniqueNameParts({"STANDARD", "STANDARD", "VEPS", "VEPS", "STANDARD"}, "LANGUAGE"),
+            (Parts{"STANDARD", "STANDAR2", "VEPS", "VEPS2", "STANDAR3"}));
+  // A part that is itself a numbered one is not taken twice.
+  EXPECT_EQ(UniqueNameParts({"STANDAR2", "STANDARD", "STANDARD"}, "LANGUAGE"),
+            (Parts{"STANDAR2", "STANDARD", "STANDAR3"}));
+  EXPECT_EQ(UniqueNameParts({"", "", "X"}, "LANGUAGE"), (Parts{"LANGUAGE", "LANGUAG2", "X"}));
+  Parts many(12, "ABCDEFGH");
+  Parts unique = UniqueNameParts(many, "LANGUAGE");
+  EXPECT_EQ(unique[9], "ABCDEF10");
+  EXPECT_EQ(unique[11], "ABCDEF12");
+}

@@ -92,12 +92,14 @@ TEST(KeyDecoder, AnOverlongSequenceIsSkippedToItsFinalByte) {
   EXPECT_EQ(Hex(Decode(bytes)), "78/2D ");
 }
 
+// The numbers are stated, not read from the constant: Esc stands alone after
+// 50 ms of silence, no sooner and no later.
 TEST(KeyDecoder, ALoneEscWaitsItsTimeAndNoLonger) {
   KeyDecoder decoder;
   Key key;
   decoder.Add(0x1B);
   EXPECT_TRUE(decoder.Pending());
-  decoder.Wait(kEscapeWaitMs - 1);
+  decoder.Wait(49);
   EXPECT_FALSE(decoder.Next(key));
   decoder.Wait(1);
   ASSERT_TRUE(decoder.Next(key));
@@ -106,9 +108,9 @@ TEST(KeyDecoder, ALoneEscWaitsItsTimeAndNoLonger) {
 
   // Bytes that come in time continue the sequence: each one starts the wait anew.
   decoder.Add(0x1B);
-  decoder.Wait(kEscapeWaitMs - 1);
+  decoder.Wait(49);
   decoder.Add('[');
-  decoder.Wait(kEscapeWaitMs - 1);
+  decoder.Wait(49);
   decoder.Add('A');
   ASSERT_TRUE(decoder.Next(key));
   EXPECT_EQ(key, (Key{0x00, 0x48}));

@@ -149,3 +149,15 @@ void DeleteFile(std::string_view dosName);
 
 // Deletes the file when it exists (opens); a missing file is passed over.
 void RemoveIfPresent(std::string_view dosName);
+
+// Files read whole, by their Linux path as given (no DOS name rules), such as
+// the tables of a published dataset: the bytes as they are; FailIo when the
+// file cannot be opened or read.
+std::string ReadFileBytes(const std::string& path);
+
+// Yes when the path names a directory.
+bool IsDirectory(const std::string& path);
+
+// The names of the files in a directory that are not directories, in byte
+// order; empty when the directory cannot be read.
+std::vector<std::string> FileNamesIn(const std::string& directory);

@@ -201,3 +201,29 @@ TEST(Files, ExistsSizeAndDelete) {
   EXPECT_FALSE(Exists("a.voc"));
   EXPECT_EQ(IoFailureNumber([] { DeleteFile("NONE.VOC"); }), 2);
 }
+
+TEST(ReadFileBytes, TheWholeFileAsItIsOrTheIoErrorReport) {
+  ScratchDir scratch;
+  std::string bytes("\xef\xbb\xbf" "a,b\r\n\x1A" "c\n", 10);
+  WriteBytes("table.csv", bytes);
+  EXPECT_EQ(ReadFileBytes("table.csv"), bytes);
+  WriteBytes("empty.csv", "");
+  EXPECT_EQ(ReadFileBytes("empty.csv"), "");
+  EXPECT_EQ(IoFailureNumber([] { ReadFileBytes("missing.csv"); }), 2);
+  EXPECT_EQ(IoFailureNumber([] { ReadFileBytes("nowhere/missing.csv"); }), 3);
+  std::filesystem::create_directory("folder");
+  EXPECT_EQ(IoFailureNumber([] { ReadFileBytes("folder"); }), 5);
+}
+
+TEST(FileNamesIn, TheFilesOfAFolderInByteOrderWithoutItsFolders) {
+  ScratchDir scratch;
+  WriteBytes("data/b-metadata.json", "{}");
+  WriteBytes("data/a.csv", "");
+  WriteBytes("data/sub/c.csv", "");
+  EXPECT_EQ(FileNamesIn("data"), (std::vector<std::string>{"a.csv", "b-metadata.json"}));
+  EXPECT_TRUE(IsDirectory("data"));
+  EXPECT_TRUE(IsDirectory("data/sub"));
+  EXPECT_FALSE(IsDirectory("data/a.csv"));
+  EXPECT_FALSE(IsDirectory("none"));
+  EXPECT_TRUE(FileNamesIn("none").empty());
+}

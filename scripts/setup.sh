@@ -9,7 +9,7 @@
 # without Debian's package tools it lists what to install by hand.
 set -eu
 
-build_packages="g++ cmake make libutf8proc-dev"
+build_packages="g++ cmake make nlohmann-json3-dev libutf8proc-dev"
 test_packages="libgtest-dev tmux"
 
 case "${1:-}" in

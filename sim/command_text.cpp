@@ -1,5 +1,6 @@
 #include "sim/command_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -39,19 +40,17 @@ std::string_view NextWord(std::string_view text, std::size_t& pos) {
 }
 
 bool ParseWhole(std::string_view text, std::int64_t& value) {
-  std::int32_t narrow = 0;
-  if (ParseWholeNumber(text, narrow)) {
-    value = narrow;
-    return true;
-  }
-  // Digits beyond 32 bits are still a whole number, far out of every range.
-  bool hasSign = !text.empty() && (text[0] == '+' || text[0] == '-');
-  std::string_view digits = text.substr(hasSign ? 1 : 0);
-  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
-    return false;
-  }
   constexpr std::int64_t kFar = std::int64_t{1} << 40;
-  value = text[0] == '-' ? -kFar : kFar;
+  bool negative = !text.empty() && text[0] == '-';
+  std::size_t pos = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  if (pos == text.size()) return false;
+  std::int64_t magnitude = 0;
+  for (; pos < text.size(); ++pos) {
+    if (!IsDigit(text[pos])) return false;
+    // Digits beyond that are still a whole number, far out of every range.
+    magnitude = std::min(magnitude * 10 + (text[pos] - '0'), kFar);
+  }
+  value = negative ? -magnitude : magnitude;
   return true;
 }
 

@@ -17,7 +17,7 @@ std::string_view TrimLeadingBlanks(std::string_view text);
 // past the word and the blanks after it. At the end of the text: "".
 std::string_view NextWord(std::string_view text, std::size_t& pos);
 
-// An optional sign and decimal digits. Beyond 32 bits the value is taken as
+// An optional sign and decimal digits. Beyond 2^40 the value is taken as 2^40,
 // far beyond every range the command file knows, so a huge figure is a whole
 // number that is out of range rather than a malformed one.
 bool ParseWhole(std::string_view text, std::int64_t& value);

@@ -91,7 +91,9 @@ void BalanceRates(std::vector<double>& rates, int items) {
   int j = 1;
   int m = items;
   while (j < m && at(j) > 1) {
-    at(m) += at(j) - 1;
+    // Summed left to right: m + (j - 1) rounds otherwise, and a rate left a
+    // hair below 1 costs a draw that shifts every later one of the run.
+    at(m) = at(m) + at(j) - 1;
     at(j) = 1;
     ++j;
     --m;

@@ -162,6 +162,23 @@ TEST(Simulate, FullVariationKeepsTheFirstItemsAndReplacesTheLast) {
   }
 }
 
+TEST(Simulate, RatesBalancedToExactlyOneDrawNothing) {
+  // With the rate 1000 and 1 % variation the rates of A's items balance to
+  // exactly 1: A draws nothing, and B's draws follow the root's.
+  SimSettings settings = Settings(10, 1);
+  settings.variation = 0.01;
+  SimulatedFamily run = SimulateText(
+      "    A -1000-1000:-----2000:\n"
+      "    B --------------------'\n",
+      settings);
+  EXPECT_NE(run.log.find("     A has innovated 0 items (0.0 expected) in 2000 years\n"),
+            std::string::npos);
+  EXPECT_NE(run.log.find("     B has innovated 5 items (3.4 expected) in 2000 years\n"
+                         "       Effective retention rate: 70.7% (81.0% specified)\n"
+                         "       Items innovated: 3 5 6 7 8\n"),
+            std::string::npos);
+}
+
 TEST(BalanceRates, MovesExcessToTheOtherEndAndStopsWhereTheEndsMeet) {
   struct Case {
     std::vector<double> rates;  // [0] unused
@@ -172,6 +189,9 @@ TEST(BalanceRates, MovesExcessToTheOtherEndAndStopsWhereTheEndsMeet) {
       {{0, 0.875, 0.5, 0.125, -0.25}, {0, 0.625, 0.5, 0.125, 0}},
       {{0, 1.5, 1.5, 1.5}, {0, 1, 1.5, 2.0}},  // a mean above 1: the ends meet
       {{0, -0.5, -0.5}, {0, -1.0, 0}},
+      // Summed as 0x1.fe07...p-1 + (0x1.00fc...p+0 - 1) the second is left
+      // at 1 - 2^-53, which would cost it a draw.
+      {{0, 0x1.00fc3ba8ee2e9p+0, 0x1.fe0788ae23a2dp-1}, {0, 1, 1}},
   };
   for (const Case& c : cases) {
     std::vector<double> rates = c.rates;

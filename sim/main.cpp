@@ -1,8 +1,4 @@
-#include <iostream>
-
-#include "platform/io_error.h"
+#include "platform/program.h"
 #include "sim/sim_program.h"
 
-int main(int argc, char** argv) {
-  return RunProgram([&] { return RunSim(argc, argv, SystemMachine(), std::cout); });
-}
+int main(int argc, char** argv) { return ProgramMain(argc, argv, RunSim); }

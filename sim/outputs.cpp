@@ -76,10 +76,10 @@ std::string VocabularyFileName(std::string_view name, int i) {
   return stem + "$.VOC";
 }
 
-void ComputePercentages(const Family& family, const SimSettings& settings,
-                        PercentageMatrix& matrix) {
+PercentageMatrix ComputePercentages(const Family& family, const SimSettings& settings) {
   int items = settings.items;
-  matrix.rows = matrix.columns = static_cast<std::int16_t>(family.languageCount);
+  const auto n = static_cast<std::int16_t>(family.languageCount);
+  PercentageMatrix matrix(n, n, kSimulatedKind);
   for (int i = 2; i <= family.languageCount; ++i) {
     const std::uint16_t* a = FormsOf(family, i);
     for (int j = 1; j < i; ++j) {
@@ -90,6 +90,7 @@ void ComputePercentages(const Family& family, const SimSettings& settings,
       matrix.Cell(i, j) = CheckedInt16(RoundHalfAway(static_cast<double>(equal * 100) / items));
     }
   }
+  return matrix;
 }
 
 bool WriteSimulatedPercentages(const PercentageMatrix& matrix, const Family& family,

@@ -36,9 +36,9 @@ std::string WordForm(std::uint16_t form, int width);
 // Proto as language 1 gives PROTO0A$.VOC, Old Norse as language 27 OLD#N1A$.VOC.
 std::string VocabularyFileName(std::string_view name, int i);
 
-// v(i, j) = the share of items whose forms are equal in i and j, in percent.
-void ComputePercentages(const Family& family, const SimSettings& settings,
-                        PercentageMatrix& matrix);
+// v(i, j) = the share of items whose forms are equal in i and j, in percent;
+// kind line "% Simulated cognate percentages".
+PercentageMatrix ComputePercentages(const Family& family, const SimSettings& settings);
 
 // The triangular matrix file with the names written whole. Answers false
 // (and leaves no file) when it cannot be created or the disk is too full.

@@ -95,16 +95,15 @@ TEST(ComputePercentages, SharesOfEqualFormsRoundedHalfAwayFromZero) {
   });
   family.Language(1).forms[5] = 0;
   family.Language(2).forms[5] = 0;
-  PercentageMatrix matrix;
-  CreateMatrix(matrix);
-  ComputePercentages(family, Settings(200, 5000), matrix);
+  PercentageMatrix matrix = ComputePercentages(family, Settings(200, 5000));
   EXPECT_EQ(matrix.rows, 3);
+  EXPECT_EQ(matrix.kind, "% Simulated cognate percentages");
   EXPECT_EQ(matrix.Cell(2, 1), 14);  // 28 of 200: the pair at item 5 has no word
   EXPECT_EQ(matrix.Cell(3, 1), 1);   // 1 of 200 is 0.5: away from zero
   EXPECT_EQ(matrix.Cell(3, 2), 1);
   family.Language(2).forms[5] = 5;
   family.Language(1).forms[5] = 5;
-  ComputePercentages(family, Settings(200, 5000), matrix);
+  matrix = ComputePercentages(family, Settings(200, 5000));
   EXPECT_EQ(matrix.Cell(2, 1), 15);  // 29 of 200 = 14.5
 }
 
@@ -112,10 +111,7 @@ TEST(WriteSimulatedPercentages, TwoLanguagesWithWholeNamesOrNoFileAtAll) {
   ScratchDir scratch;
   Family family = MakeFamily({"Proto", "A rather long language name of 40 chars "}, 10,
                              [](int i, int j) { return j <= 7 ? 1 : 100 * i + j; });
-  PercentageMatrix matrix;
-  CreateMatrix(matrix);
-  matrix.kind = "% Simulated cognate percentages";
-  ComputePercentages(family, Settings(10, 5000), matrix);
+  const PercentageMatrix matrix = ComputePercentages(family, Settings(10, 5000));
   // 32 * 2 + 5 * (4 div 2) + 1000 = 1074 bytes are needed
   DiskGauge small = Disk(1073);
   EXPECT_FALSE(WriteSimulatedPercentages(matrix, family, "R$", small));

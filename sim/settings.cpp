@@ -61,9 +61,10 @@ void ApplySetting(char key, std::string_view value, SimSettings& settings) {
       if (WholeIn(value, 2, 50000, whole)) settings.accuracy = static_cast<std::uint16_t>(whole);
       break;
     case 'S':
-      if (WholeIn(value, INT32_MIN, INT32_MAX, whole)) {
-        // taken as 32 bits two's complement: SEED=-1 is the state FFFFFFFFh
-        settings.seed = static_cast<std::uint32_t>(static_cast<std::int32_t>(whole));
+      // Any whole number that fits in 32 bits, signed or not, taken as 32 bits
+      // two's complement: SEED=-1 and SEED=4294967295 are both FFFFFFFFh.
+      if (WholeIn(value, INT32_MIN, UINT32_MAX, whole)) {
+        settings.seed = static_cast<std::uint32_t>(whole);
       }
       break;
     case 'L':

@@ -36,7 +36,10 @@ TEST(ReadSettings, WordsAreReadAsTheyAreWritten) {
       {"ACCURACY=2 A=50001", 200, 810, 0, 2, S, 99},
       {"SEED=7", 200, 810, 0, 5000, S, 7},
       {"S=-1", 200, 810, 0, 5000, S, 0xFFFFFFFFu},         // two's complement
-      {"SEED=4294967295", 200, 810, 0, 5000, S, 99},        // beyond a signed 32-bit number
+      {"SEED=3000000000", 200, 810, 0, 5000, S, 3000000000u},  // -1294967296 in 32 bits
+      {"SEED=4294967295", 200, 810, 0, 5000, S, 0xFFFFFFFFu},
+      {"SEED=4294967296 S=-2147483649", 200, 810, 0, 5000, S, 99},  // beyond 32 bits
+      {"S=-2147483648", 200, 810, 0, 5000, S, 0x80000000u},
       {"LOG=ALL", 200, 810, 0, 5000, LogMode::kAll, 99},
       {"LOG=V", 200, 810, 0, 5000, LogMode::kVocabularies, 99},
       {"LOG=I", 200, 810, 0, 5000, LogMode::kItems, 99},

@@ -31,21 +31,18 @@ constexpr const char* kUsage[] = {
 };
 constexpr std::string_view kWrongExtension = ": extension must be .SIM or none";
 constexpr std::string_view kNoTree = "No family tree found";
-constexpr std::string_view kSimulatedKind = "% Simulated cognate percentages";
 constexpr std::string_view kContact = "the issue tracker of the lexicostatistics suite";
 constexpr std::int32_t kFixedNeed = 88800;  // percentage cells and the two rate tables
 constexpr std::size_t kRateTableSize = 2000;
 
 }  // namespace
 
-SimMachine SystemMachine() { return SimMachine{LargestFreeBlock, FreeDiskSpace, ReadLocalTime}; }
-
-bool CheckArgument(int argc, const char* const* argv, std::ostream& console, SimNames& names) {
-  if (argc != 2) {
+bool CheckArgument(const Arguments& arguments, std::ostream& console, SimNames& names) {
+  if (arguments.size() != 1) {
     for (const char* line : kUsage) console << line << '\n';
     return false;
   }
-  std::string_view typed = argv[1];
+  std::string_view typed = arguments[0];
   DosName name = SplitDosName(typed);
   if (!name.extension.empty() && name.extension != ".SIM") {
     console << EchoArgument(typed) << kWrongExtension << '\n';
@@ -79,10 +76,11 @@ void ReportErrorSummary(std::uint32_t errorCount, const std::string& baseName,
   console << "See " << baseName << ".ERR for details.\n";
 }
 
-int RunSim(int argc, const char* const* argv, const SimMachine& machine, std::ostream& console) {
+int RunSim(const Arguments& arguments, const Machine& machine, Console& console) {
+  std::ostream& out = console.out;
   SimNames names;
-  if (!CheckArgument(argc, argv, console, names)) return 0;
-  console << '\n';
+  if (!CheckArgument(arguments, out, names)) return 0;
+  out << '\n';
   const std::string commandFile = names.baseName + ".SIM";
   const std::string errorFile = names.baseName + ".ERR";
   const std::string logFile = names.baseName + ".LOG";
@@ -95,7 +93,7 @@ int RunSim(int argc, const char* const* argv, const SimMachine& machine, std::os
   errors.Quoting(commands->Encoding());
   SimSettings settings;
   settings.seed = SeedFromClock(machine.localTime());
-  console << "Reading simulation... " << std::flush;
+  out << "Reading simulation... " << std::flush;
 
   std::string firstLine;
   commands->ReadLine(firstLine);
@@ -104,7 +102,7 @@ int RunSim(int argc, const char* const* argv, const SimMachine& machine, std::os
   std::int32_t memoryNeed = size.bytes + 2 * std::int32_t{settings.items} * size.lines + kFixedNeed;
   std::int32_t available = machine.largestFreeBlock();
   if (available < memoryNeed) {
-    console << '\n'
+    out << '\n'
             << "I need " << memoryNeed << " bytes of free RAM to create this family\n"
             << "but I sense only " << available << '\n'
             << "Try using a shorter wordlist, or fewer languages, or freeing some RAM\n";
@@ -116,16 +114,13 @@ int RunSim(int argc, const char* const* argv, const SimMachine& machine, std::os
   // is simulated.
   std::vector<double> quantiles(kRateTableSize + 1, 0.0);
   if (settings.variation > 0) FillQuantiles(quantiles, settings.items);
-  PercentageMatrix matrix;
-  CreateMatrix(matrix);
-  matrix.kind = kSimulatedKind;
 
   Family family;
   commands.emplace(commandFile);
   family.encoding = commands->Encoding();
   std::string nextLine;
   if (!ReadTree(*commands, family, nextLine)) {
-    console << "Too many languages (" << kMaxLanguages + 1 << ")\n";
+    out << "Too many languages (" << kMaxLanguages + 1 << ")\n";
     // The error file stays, empty.
     errors.CloseAndKeep();
     return 0;
@@ -138,20 +133,20 @@ int RunSim(int argc, const char* const* argv, const SimMachine& machine, std::os
   }
   commands.reset();
   errors.Close();
-  ReportErrorSummary(errors.Count(), names.baseName, console);
+  ReportErrorSummary(errors.Count(), names.baseName, out);
   if (errors.Count() > 0) return 0;
   if (!family.borrowings.empty()) SortBorrowings(family.borrowings);
 
   // The history, then what the living languages show of it.
   TextWriter logWriter(logFile, family.encoding);
   logWriter.WriteLine("Simulation of the tree in " + commandFile);
-  console << "Parsing " << std::flush;
+  out << "Parsing " << std::flush;
   RandomGenerator random{settings.seed};
-  SimLog log{&logWriter, &console, &disk, settings.logMode, settings.items};
+  SimLog log{&logWriter, &out, &disk, settings.logMode, settings.items};
   Simulation simulation{family, settings, random, quantiles, log};
   int failedLanguage = Simulate(simulation, machine.largestFreeBlock);
   if (failedLanguage > 0) {
-    console << '\n'
+    out << '\n'
             << "Strange... I did not find enough free RAM to create language number "
             << failedLanguage << '\n'
             << "I must have miscalculated. Please report this to: " << kContact << '\n';
@@ -160,38 +155,38 @@ int RunSim(int argc, const char* const* argv, const SimMachine& machine, std::os
     return 0;
   }
   logWriter.Close();
-  console << (log.logOk ? " Done." : "  Ran out of disk space for log.") << '\n';
+  out << (log.logOk ? " Done." : "  Ran out of disk space for log.") << '\n';
 
-  console << "Calculating and saving cognate percentages..." << std::flush;
-  ComputePercentages(family, settings, matrix);
-  bool percentagesOk = WriteSimulatedPercentages(matrix, family, names.resultBaseName, disk);
-  console << (percentagesOk ? " Done." : " Ran out of disk space.") << '\n';
+  out << "Calculating and saving cognate percentages..." << std::flush;
+  bool percentagesOk = WriteSimulatedPercentages(ComputePercentages(family, settings), family,
+                                                 names.resultBaseName, disk);
+  out << (percentagesOk ? " Done." : " Ran out of disk space.") << '\n';
   if (!percentagesOk) return 0;
 
-  console << '\n';
+  out << '\n';
   LogMode mode = settings.logMode;
   bool vocabulariesOk = false;
   std::string lastListExtension;
   if (mode == LogMode::kVocabularies || mode == LogMode::kAll) {
-    console << "Saving vocabularies by language...." << std::flush;
-    vocabulariesOk = WriteVocabularies(family, settings, names.resultBaseName, disk, console);
-    console << (vocabulariesOk ? " Done." : "No disk space. Vocabulary erased.") << '\n';
+    out << "Saving vocabularies by language...." << std::flush;
+    vocabulariesOk = WriteVocabularies(family, settings, names.resultBaseName, disk, out);
+    out << (vocabulariesOk ? " Done." : "No disk space. Vocabulary erased.") << '\n';
   }
   if (mode == LogMode::kItems || mode == LogMode::kAll) {
-    console << "Saving vocabularies by item...." << std::flush;
+    out << "Saving vocabularies by item...." << std::flush;
     vocabulariesOk =
         WriteItemLists(family, settings, names.resultBaseName, disk, lastListExtension);
-    console << (vocabulariesOk ? " Done." : "No disk space. Vocabulary erased.") << '\n';
+    out << (vocabulariesOk ? " Done." : "No disk space. Vocabulary erased.") << '\n';
   }
-  console << '\n' << "Cognate percentages are in " << names.resultBaseName << ".PC\n";
-  if (log.logOk) console << "   Log of simulation is in " << logFile << '\n';
+  out << '\n' << "Cognate percentages are in " << names.resultBaseName << ".PC\n";
+  if (log.logOk) out << "   Log of simulation is in " << logFile << '\n';
   if (mode == LogMode::kItems && vocabulariesOk) {
-    console << "    Lists generated are in " << names.resultBaseName << ".S00";
-    if (lastListExtension != ".S00") console << " to " << lastListExtension;
-    console << '\n';
+    out << "    Lists generated are in " << names.resultBaseName << ".S00";
+    if (lastListExtension != ".S00") out << " to " << lastListExtension;
+    out << '\n';
   }
   if (mode == LogMode::kVocabularies && vocabulariesOk) {
-    console << "Vocabularies generated are in " << names.resultBaseName << ".LST\n";
+    out << "Vocabularies generated are in " << names.resultBaseName << ".LST\n";
   }
   return 0;
 }

@@ -16,16 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/machine_figures.h"
-
-// The figures of the machine a run consults, so that tests can use small ones.
-struct SimMachine {
-  std::function<std::int32_t()> largestFreeBlock;
-  std::function<std::int32_t(std::string_view directory)> freeDiskSpace;
-  std::function<LocalTime()> localTime;
-};
-
-SimMachine SystemMachine();
+#include "platform/program.h"
 
 struct SimNames {
   std::string baseName;        // directory and name part: the .SIM, .ERR and .LOG
@@ -35,10 +26,12 @@ struct SimNames {
 
 // The command-line rules; answers false, having printed the refusal, when
 // the run cannot start.
-bool CheckArgument(int argc, const char* const* argv, std::ostream& console, SimNames& names);
+bool CheckArgument(const Arguments& arguments, std::ostream& console, SimNames& names);
 
 // The summary after the command file has been checked.
 void ReportErrorSummary(std::uint32_t errorCount, const std::string& baseName,
                         std::ostream& console);
 
-int RunSim(int argc, const char* const* argv, const SimMachine& machine, std::ostream& console);
+// Console lines go to console.out; the machine's figures decide the memory
+// check, the disk checks of the outputs and, without a SEED setting, the seed.
+int RunSim(const Arguments& arguments, const Machine& machine, Console& console);

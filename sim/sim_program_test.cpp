@@ -6,29 +6,18 @@
 #include <sstream>
 
 #include "sim/command_file_for_test.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
-struct Figures {
-  std::int32_t memory = 1 << 30;
-  std::int32_t disk = 1 << 30;
-};
-
-std::string Fenksim(std::vector<const char*> args, const SimMachine& machine) {
-  args.insert(args.begin(), "FENKSIM");
-  std::ostringstream console;
-  EXPECT_EQ(RunSim(static_cast<int>(args.size()), args.data(), machine, console), 0);
-  return console.str();
+std::string Fenksim(const Arguments& arguments, const Machine& machine) {
+  TestConsole io;
+  EXPECT_EQ(RunSim(arguments, machine, io.console), 0);
+  return io.out.str();
 }
 
-SimMachine Machine(Figures figures = {}) {
-  return SimMachine{[figures] { return figures.memory; },
-                    [figures](std::string_view) { return figures.disk; },
-                    [] { return LocalTime{10, 20, 30, 40}; }};
-}
-
-std::string Fenksim(std::vector<const char*> args, Figures figures = {}) {
-  return Fenksim(std::move(args), Machine(figures));
+std::string Fenksim(const Arguments& arguments, Figures figures = {}) {
+  return Fenksim(arguments, MachineWith(figures));
 }
 
 TEST(RunSim, RefusesBadCommandLines) {
@@ -106,7 +95,7 @@ TEST(RunSim, ChecksTheMemoryBeforeAnything) {
 
   // The check passes, then language 3 finds no room.
   int asked = 0;
-  SimMachine machine = Machine();
+  Machine machine = MachineWith();
   machine.largestFreeBlock = [&asked] { return ++asked <= 3 ? 1 << 30 : 200; };
   EXPECT_EQ(Fenksim({"mydata"}, machine),
             "\nReading simulation... No errors encountered\nParsing \n"
@@ -212,6 +201,18 @@ TEST(RunSim, SameSeedSameFilesAndTheClockOtherwise) {
   WriteCommandFile("B.SIM", seeded);
   Fenksim({"b"});
   EXPECT_EQ(ReadBytes("B.LOG"), byClock);
+
+  // A seed beyond 2^31 is taken as 32 bits two's complement, not ignored.
+  std::string large = kExampleCommandFile;
+  large.replace(large.find("SEED=7"), 6, "SEED=3000000000");
+  WriteCommandFile("B.SIM", large);
+  Fenksim({"b"});
+  std::string byLarge = ReadBytes("B.LOG");
+  EXPECT_NE(byLarge, byClock);
+  large.replace(large.find("SEED=3000000000"), 15, "SEED=-1294967296");
+  WriteCommandFile("B.SIM", large);
+  Fenksim({"b"});
+  EXPECT_EQ(ReadBytes("B.LOG"), byLarge);
 }
 
 TEST(RunSim, NoCommandFileCrashesOrHangs) {

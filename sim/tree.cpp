@@ -77,9 +77,7 @@ class BranchParser {
     }
     if (line_ > 1 && !joined_) {
       // Without a join the language would never receive a vocabulary.
-      std::size_t join = text_.find_first_of("'|", static_cast<std::size_t>(family_.separatorColumn));
-      int column = join == std::string::npos ? length : static_cast<int>(join) + 1;
-      error = BranchError{column, std::string(kNoJoin)};
+      error = BranchError{joinColumn_ > 0 ? joinColumn_ : length, std::string(kNoJoin)};
       return false;
     }
     return true;
@@ -103,7 +101,11 @@ class BranchParser {
         if (!allowed) return Fail(kIllFormed);
         if (afterDigit && !EndOfRate()) return false;
         figure_ = 0;
-        return joined_ || Join(column);
+        // The first "'" or "|" is the join; a later one only draws a
+        // connection, also when the join met no mark above.
+        if (joinColumn_ > 0) return true;
+        joinColumn_ = column;
+        return Join(column);
       }
       case ':':
         if (!afterDigit) return Fail(kNoDate);
@@ -154,10 +156,12 @@ class BranchParser {
       if (At(above, column) != ':') continue;
       int mark = 0;
       for (int j = family_.separatorColumn + 1; j <= column; ++j) mark += At(above, j) == ':';
-      std::uint16_t date = family_.Language(k).Date(mark);
+      const LanguageRecord& parent = family_.Language(k);
+      std::uint16_t date = parent.Date(mark);
       // The split must be older than the line's own marks, or the history
-      // of the language would run backwards.
-      if (date <= lastDate_) {
+      // of the language would run backwards. A mark that an error kept
+      // from being recorded has no date to judge: that error is reported.
+      if (mark <= parent.RecordedMarks() && date <= lastDate_) {
         return Fail("date should be earlier than " + std::to_string(lastDate_) + " BP");
       }
       record_.parent = k;
@@ -179,6 +183,7 @@ class BranchParser {
   std::int32_t lastDate_ = 0;
   std::int16_t pendingRate_ = 0;  // 0: none since the last mark
   bool joined_ = false;
+  int joinColumn_ = 0;  // the column of the line's first "'" or "|"; 0: none yet
   std::string message_ = std::string(kIllFormed);
 };
 

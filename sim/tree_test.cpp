@@ -98,6 +98,21 @@ TEST(ParseTree, ReportsBranchErrorsUnderTheFailingCharacter) {
        "\n  English -1500:---'\n                   ^\n   Error: date should be earlier than 1500 BP\n"},
       {"    Proto -----1200:\n English-----------'\n",  // no blank at the separator column
        "Tree branch ends are misaligned\n"},
+      // The join is the first "'" or "|": one column short of the mark, it
+      // meets nothing, and the "|" under the 2000 does not join A after all.
+      {"Root -----1000:-----2000:\n"
+       "   A --------'          |\n"
+       "   B -------------------'\n",
+       "\n   A --------'          |\n             ^\n"
+       "   Error: branch does not join any line above\n"},
+      // German's error leaves its mark unrecorded; the lines that join it
+      // are right and get no errors of their own.
+      {"    Proto -----1200:------2000:\n"
+       "  English ---700---'          |\n"
+       "   German -----8x0:-----------'\n"
+       "    Dutch --------'\n"
+       "  Frisian --------'\n",
+       "\n   German -----8x0:-----------'\n                ^\n   Error:  ill-formed branch\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tree);

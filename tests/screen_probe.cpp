@@ -8,13 +8,11 @@
 //                        I/O error report must find the terminal given back
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "common/text_screen.h"
-#include "platform/io_error.h"
+#include "platform/program.h"
 #include "platform/text_file.h"
-#include "platform/vt_terminal.h"
 
 namespace {
 
@@ -27,8 +25,8 @@ std::string PairText(const Key& key) {
   return text;
 }
 
-int RunProbe(int argc, char** argv, Terminal& terminal) {
-  TextScreen screen(terminal);
+int RunProbe(const Arguments& arguments, const Machine& /*machine*/, Console& console) {
+  TextScreen screen(console.terminal);
   InitScreen(screen);
   screen.textAttr = screen.normalAttr;
   SetCursorShape(screen, screen.cursorHidden);
@@ -48,7 +46,7 @@ int RunProbe(int argc, char** argv, Terminal& terminal) {
   const bool yes = AskYesNo(screen, "Show keys? ", screen.normalAttr, 'y', 'n');
   GotoRC(screen, 2, 1);
   WriteText(screen, yes ? "Answer: yes" : "Answer: no");
-  if (argc > 1 && std::string_view(argv[1]) == "fail") TextReader missing("NOSUCH.TXT");
+  if (!arguments.empty() && arguments[0] == "fail") TextReader missing("NOSUCH.TXT");
 
   std::vector<Key> read;
   while (true) {
@@ -82,7 +80,4 @@ int RunProbe(int argc, char** argv, Terminal& terminal) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  VtTerminal terminal;
-  return RunProgram([&] { return RunProbe(argc, argv, terminal); });
-}
+int main(int argc, char** argv) { return ProgramMain(argc, argv, RunProbe); }

@@ -22,16 +22,10 @@ bool SameGroup(const GroupPaths& paths, int a, int b, int level) {
 
 }  // namespace
 
-void BranchLengthsOf(const PercentageMatrix& ancestors, const GroupPaths& paths,
-                     PercentageMatrix& lengths) {
+PercentageMatrix BranchLengthsOf(const PercentageMatrix& ancestors, const GroupPaths& paths) {
   const int n = ancestors.rows;
   const int depth = static_cast<int>(paths[1].size());
-  lengths.rows = ancestors.rows;
-  lengths.columns = CheckedInt16(depth);
-  lengths.kind = "L (Lengths of branches)";
-  for (int i = 1; i <= n; ++i) {
-    for (int l = 1; l <= depth; ++l) lengths.Cell(i, l) = 0;
-  }
+  PercentageMatrix lengths(ancestors.rows, CheckedInt16(depth), "L (Lengths of branches)");
   // What the levels below have given each language so far. A sum of lengths,
   // so it is held in 32 bits.
   std::array<std::int32_t, kMatrixSize + 1> below{};
@@ -69,15 +63,13 @@ void BranchLengthsOf(const PercentageMatrix& ancestors, const GroupPaths& paths,
       lengths.Cell(i, l) = CheckedInt16(length);
     }
   }
+  return lengths;
 }
 
-void TheoreticalPercentagesOf(const PercentageMatrix& lengths, const GroupPaths& paths,
-                              PercentageMatrix& theoretical) {
+PercentageMatrix TheoreticalPercentagesOf(const PercentageMatrix& lengths, const GroupPaths& paths) {
   const int n = lengths.rows;
   const int depth = lengths.columns;
-  theoretical.rows = lengths.rows;
-  theoretical.columns = lengths.rows;
-  theoretical.kind = "^% Theoretical cognate percentages";
+  PercentageMatrix theoretical(lengths.rows, lengths.rows, "^% Theoretical cognate percentages");
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j < i; ++j) {
       // Up from both languages to their lowest common group.
@@ -98,33 +90,10 @@ void TheoreticalPercentagesOf(const PercentageMatrix& lengths, const GroupPaths&
     }
     theoretical.Cell(i, i) = 0;
   }
+  return theoretical;
 }
 
-void ComputeBranchLengths(TreeRun& run) {
-  PercentageMatrix ancestors;
-  CreateMatrix(ancestors);
-  ReadSquare(ancestors, run.File(kAncestorsFile));
-  PercentageMatrix lengths;
-  CreateMatrix(lengths);
-  BranchLengthsOf(ancestors, run.groupPaths, lengths);
-  FreeMatrix(ancestors);
-  WriteSquare(lengths, run.File(kLengthsFile), ValueWidth(lengths.kind));
-}
-
-void ComputeTheoreticalPercentages(TreeRun& run) {
-  PercentageMatrix lengths;
-  CreateMatrix(lengths);
-  ReadSquare(lengths, run.File(kLengthsFile));
-  PercentageMatrix theoretical;
-  CreateMatrix(theoretical);
-  TheoreticalPercentagesOf(lengths, run.groupPaths, theoretical);
-  FreeMatrix(lengths);
-  WriteTriangular(theoretical, run.names, run.File(run.theoreticalExtension),
-                  ValueWidth(theoretical.kind));
-
-  PercentageMatrix observed;
-  CreateMatrix(observed);
-  ReadTriangular(observed, run.names, run.InputFile());
+PercentageMatrix DifferencesOf(PercentageMatrix observed, const PercentageMatrix& theoretical) {
   const int n = observed.rows;
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j < i; ++j) {
@@ -136,6 +105,18 @@ void ComputeTheoreticalPercentages(TreeRun& run) {
     }
   }
   observed.kind = "D% Differences between observed and theoretical percentages";
-  WriteTriangular(observed, run.names, run.File(run.differencesExtension),
-                  ValueWidth(observed.kind));
+  return observed;
+}
+
+void ComputeBranchLengths(TreeRun& run) {
+  WriteSquare(BranchLengthsOf(ReadBackSquare(run, kAncestorsFile), run.groupPaths),
+              run.File(kLengthsFile));
+}
+
+void ComputeTheoreticalPercentages(TreeRun& run) {
+  const PercentageMatrix theoretical =
+      TheoreticalPercentagesOf(ReadBackSquare(run, kLengthsFile), run.groupPaths);
+  WriteTriangular(theoretical, run.names, run.File(run.theoreticalExtension));
+  WriteTriangular(DifferencesOf(ReadBackTriangular(run, run.inputExtension), theoretical),
+                  run.names, run.File(run.differencesExtension));
 }

@@ -16,16 +16,18 @@
 // field of four characters and run into the value before it.
 inline constexpr std::int16_t kLargestTheoretical = 999;
 
-// ancestors: the n x n distances from ancestors. Sets lengths to n rows and
-// D columns (D the length of the paths), kind "L (Lengths of branches)".
-void BranchLengthsOf(const PercentageMatrix& ancestors, const GroupPaths& paths,
-                     PercentageMatrix& lengths);
+// ancestors: the n x n distances from ancestors. Answers n rows and D
+// columns (D the length of the paths), kind "L (Lengths of branches)".
+PercentageMatrix BranchLengthsOf(const PercentageMatrix& ancestors, const GroupPaths& paths);
 
 // The percentage the tree predicts for every pair: 100 e^(-s/1000), s the
 // length of the way between the two through their lowest common group, at
-// most 6000. Sets theoretical to n x n, kind "^% Theoretical cognate percentages".
-void TheoreticalPercentagesOf(const PercentageMatrix& lengths, const GroupPaths& paths,
-                              PercentageMatrix& theoretical);
+// most 6000. Answers n x n, kind "^% Theoretical cognate percentages".
+PercentageMatrix TheoreticalPercentagesOf(const PercentageMatrix& lengths, const GroupPaths& paths);
+
+// Observed minus theoretical for every pair, formed in 16 bits, kind
+// "D% Differences between observed and theoretical percentages".
+PercentageMatrix DifferencesOf(PercentageMatrix observed, const PercentageMatrix& theoretical);
 
 // Stage 5: reads .A$$, writes .L$$ (square form, D cells across).
 void ComputeBranchLengths(TreeRun& run);

@@ -23,9 +23,7 @@ TEST(BranchLengthsOf, SixLanguages) {
       {0, 92, 235, 471, 489, 482},   {72, 0, 209, 449, 453, 485},  {276, 270, 0, 468, 497, 463},
       {445, 443, 401, 0, 171, 180},  {479, 463, 446, 187, 0, 144}, {513, 537, 453, 237, 185, 0},
   });
-  PercentageMatrix lengths;
-  CreateMatrix(lengths);
-  BranchLengthsOf(ancestors, SixPaths(), lengths);
+  const PercentageMatrix lengths = BranchLengthsOf(ancestors, SixPaths());
   EXPECT_EQ(lengths.rows, 6);
   EXPECT_EQ(lengths.columns, 3);
   EXPECT_EQ(lengths.kind, "L (Lengths of branches)");
@@ -39,9 +37,7 @@ TEST(BranchLengthsOf, SixLanguages) {
     }
   }
 
-  PercentageMatrix theoretical;
-  CreateMatrix(theoretical);
-  TheoreticalPercentagesOf(lengths, SixPaths(), theoretical);
+  const PercentageMatrix theoretical = TheoreticalPercentagesOf(lengths, SixPaths());
   EXPECT_EQ(theoretical.kind, "^% Theoretical cognate percentages");
   const std::vector<std::vector<int>> percent = {
       {85}, {60, 62}, {40, 41, 39}, {40, 41, 38, 69}, {38, 39, 37, 66, 72}};
@@ -71,15 +67,10 @@ TEST(TheoreticalPercentagesOf, WayLengthsAtTheEdges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.first << " + " << c.second);
-    PercentageMatrix lengths;
-    CreateMatrix(lengths);
-    lengths.rows = 2;
-    lengths.columns = 1;
+    PercentageMatrix lengths(2, 1, "L");
     lengths.Cell(1, 1) = static_cast<std::int16_t>(c.first);
     lengths.Cell(2, 1) = static_cast<std::int16_t>(c.second);
-    PercentageMatrix theoretical;
-    CreateMatrix(theoretical);
-    TheoreticalPercentagesOf(lengths, PathsOf({{33}, {34}}), theoretical);
+    const PercentageMatrix theoretical = TheoreticalPercentagesOf(lengths, PathsOf({{33}, {34}}));
     EXPECT_EQ(theoretical.Cell(2, 1), c.percent);
   }
 }

@@ -100,9 +100,9 @@ void ClusterGroup(PercentageMatrix& values, const Partition& partition, LevelSta
 
 }  // namespace
 
-void FindBranchings(PercentageMatrix& values, GroupPaths& paths) {
+GroupPaths FindBranchings(PercentageMatrix values) {
   const int n = values.rows;
-  for (std::string& path : paths) path.clear();
+  GroupPaths paths;
   Partition partition;
   partition.clusterCount = 1;
   partition.clusterHead[1] = 1;
@@ -146,21 +146,22 @@ void FindBranchings(PercentageMatrix& values, GroupPaths& paths) {
       for (int j = 1; j < i; ++j) values.Cell(j, i) = values.Cell(i, j);
     }
   } while (partition.clusterCount != n);
+  return paths;
+}
+
+PercentageMatrix ClusteringValues(PercentageMatrix splitTimes) {
+  const int n = splitTimes.rows;
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j < i; ++j) {
+      std::int16_t v = CheckedInt16(-std::int32_t{splitTimes.Cell(i, j)});
+      splitTimes.Cell(i, j) = v;
+      splitTimes.Cell(j, i) = v;
+    }
+    splitTimes.Cell(i, i) = kMissingValue;
+  }
+  return splitTimes;
 }
 
 void ComputeBranchings(TreeRun& run) {
-  PercentageMatrix values;
-  CreateMatrix(values);
-  ReadTriangular(values, run.names, run.File(kSplitTimesFile));
-  const int n = values.rows;
-  for (int i = 1; i <= n; ++i) {
-    for (int j = 1; j < i; ++j) {
-      std::int16_t v = CheckedInt16(-std::int32_t{values.Cell(i, j)});
-      values.Cell(i, j) = v;
-      values.Cell(j, i) = v;
-    }
-    values.Cell(i, i) = kMissingValue;
-  }
-  FindBranchings(values, run.groupPaths);
-  FreeMatrix(values);
+  run.groupPaths = FindBranchings(ClusteringValues(ReadBackTriangular(run, kSplitTimesFile)));
 }

@@ -18,10 +18,13 @@
 inline constexpr std::int16_t kMissingValue = -32767;
 
 // values: n x n, the lower triangle (row > column) the value of every pair
-// (smaller is closer), kMissingValue on the diagonal. The upper triangle is
-// overwritten as the working copy. Fills paths 1 .. n and clears the rest.
-void FindBranchings(PercentageMatrix& values, GroupPaths& paths);
+// (smaller is closer), kMissingValue on the diagonal; its upper triangle is
+// the working copy of the clustering. Answers paths 1 .. n, the rest empty.
+GroupPaths FindBranchings(PercentageMatrix values);
 
-// Reads .S$$ and fills run.groupPaths; the values are the negated times of
-// splits, so a later split is a closer pair. The caller removes .S$$.
+// The values the branchings cluster: the negated times of splits, so that a
+// later split is a closer pair, and kMissingValue on the diagonal.
+PercentageMatrix ClusteringValues(PercentageMatrix splitTimes);
+
+// Reads .S$$ and fills run.groupPaths. The caller removes .S$$.
 void ComputeBranchings(TreeRun& run);

@@ -14,10 +14,8 @@ constexpr int M = kMissingValue;
 
 // rows[i - 1] holds v(i, i + 1) .. v(i, n): the pairs above the diagonal.
 PercentageMatrix Values(const std::vector<std::vector<int>>& rows) {
-  PercentageMatrix values;
-  CreateMatrix(values);
   const int n = static_cast<int>(rows.size());
-  values.rows = values.columns = static_cast<std::int16_t>(n);
+  PercentageMatrix values(static_cast<std::int16_t>(n), static_cast<std::int16_t>(n), "");
   for (int i = 1; i <= n; ++i) {
     values.Cell(i, i) = kMissingValue;
     for (int j = i + 1; j <= n; ++j) {
@@ -70,9 +68,7 @@ TEST(FindBranchings, ClusteringRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PercentageMatrix values = Values(c.values);
-    GroupPaths paths;
-    FindBranchings(values, paths);
+    const GroupPaths paths = FindBranchings(Values(c.values));
     for (std::size_t i = 0; i < c.paths.size(); ++i) EXPECT_EQ(paths[i + 1], c.paths[i]) << i + 1;
     EXPECT_TRUE(paths[c.paths.size() + 1].empty());
   }
@@ -83,17 +79,14 @@ TEST(FindBranchings, ClusteringRules) {
 TEST(FindBranchings, ALevelThatSplitsNoGroupEndsTheTree) {
   {
     SCOPED_TRACE("the whole family merges at level 1");
-    PercentageMatrix values = Values({{1, -2, -2, 0}, {-3, -3, -3}, {0, 0}, {-2}, {}});
-    GroupPaths paths;
-    FindBranchings(values, paths);
+    const GroupPaths paths =
+        FindBranchings(Values({{1, -2, -2, 0}, {-3, -3, -3}, {0, 0}, {-2}, {}}));
     for (int i = 1; i <= 5; ++i) EXPECT_EQ(paths[static_cast<std::size_t>(i)], Path({32 + i}));
   }
   {
     SCOPED_TRACE("{1..5} and {6} at level 1, then {1..5} merges whole");
-    PercentageMatrix values =
-        Values({{0, -2, -1, -1, 1}, {-1, -3, -3, 1}, {0, -2, 4}, {-1, 2}, {0}, {}});
-    GroupPaths paths;
-    FindBranchings(values, paths);
+    const GroupPaths paths =
+        FindBranchings(Values({{0, -2, -1, -1, 1}, {-1, -3, -3, 1}, {0, -2, 4}, {-1, 2}, {0}, {}}));
     for (int i = 1; i <= 5; ++i) EXPECT_EQ(paths[static_cast<std::size_t>(i)], Path({33, 32 + i}));
     EXPECT_EQ(paths[6], Path({34, 38}));
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "common/arithmetic.h"
@@ -28,12 +29,6 @@ constexpr std::array<std::int16_t, 101> kDistanceOfPercent = {
     0,
 };
 
-void SetSize(PercentageMatrix& matrix, std::int16_t n, const char* kind) {
-  matrix.rows = n;
-  matrix.columns = n;
-  matrix.kind = kind;
-}
-
 }  // namespace
 
 std::int16_t DistanceOfPercent(std::int16_t percent) {
@@ -43,9 +38,9 @@ std::int16_t DistanceOfPercent(std::int16_t percent) {
   return kDistanceOfPercent[static_cast<std::size_t>(percent)];
 }
 
-void LexicalDistances(const PercentageMatrix& observed, PercentageMatrix& distances) {
+PercentageMatrix LexicalDistances(const PercentageMatrix& observed) {
   const int n = observed.rows;
-  SetSize(distances, observed.rows, "D (Lexical distances)");
+  PercentageMatrix distances(observed.rows, observed.rows, "D (Lexical distances)");
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j < i; ++j) {
       std::int16_t d = DistanceOfPercent(observed.Cell(i, j));
@@ -54,14 +49,15 @@ void LexicalDistances(const PercentageMatrix& observed, PercentageMatrix& distan
     }
     distances.Cell(i, i) = 0;
   }
+  return distances;
 }
 
 // Each language's distance to the ancestor it shares with another: half the
 // pair's distance, shifted by how much farther the one stands from all the
 // others than the other does.
-void AncestorDistances(const PercentageMatrix& distances, PercentageMatrix& ancestors) {
+PercentageMatrix AncestorDistances(const PercentageMatrix& distances) {
   const int n = distances.rows;
-  SetSize(ancestors, distances.rows, "A (Distances from Ancestors)");
+  PercentageMatrix ancestors(distances.rows, distances.rows, "A (Distances from Ancestors)");
   std::vector<std::int32_t> total(static_cast<std::size_t>(n) + 1, 0);
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j <= n; ++j) {
@@ -80,15 +76,16 @@ void AncestorDistances(const PercentageMatrix& distances, PercentageMatrix& ance
     }
     ancestors.Cell(i, i) = 0;
   }
+  return ancestors;
 }
 
 // Each language's distance up to the root is estimated as the mean of its
 // n div 3 largest distances to ancestors; a split is later the farther both
 // languages stand below the root at their common ancestor.
-void SplitTimes(const PercentageMatrix& ancestors, PercentageMatrix& splitTimes) {
+PercentageMatrix SplitTimes(const PercentageMatrix& ancestors) {
   const int n = ancestors.rows;
   const int t = n / 3;
-  SetSize(splitTimes, ancestors.rows, "S (Split times)");
+  PercentageMatrix splitTimes(ancestors.rows, ancestors.rows, "S (Split times)");
   std::vector<std::int16_t> rootDistance(static_cast<std::size_t>(n) + 1, 0);
   std::vector<std::int16_t> row(static_cast<std::size_t>(n));
   for (int i = 1; i <= n; ++i) {
@@ -111,40 +108,22 @@ void SplitTimes(const PercentageMatrix& ancestors, PercentageMatrix& splitTimes)
     }
     splitTimes.Cell(i, i) = 0;
   }
+  return splitTimes;
 }
 
-bool ComputeLexicalDistances(TreeRun& run, std::int16_t& languages) {
-  PercentageMatrix observed;
-  CreateMatrix(observed);
-  bool fits = ReadTriangular(observed, run.names, run.InputFile());
-  languages = observed.rows;
-  if (!fits || observed.rows < kFewestLanguages) return false;
-  PercentageMatrix distances;
-  CreateMatrix(distances);
-  LexicalDistances(observed, distances);
-  FreeMatrix(observed);
-  WriteTriangular(distances, run.names, run.File(kDistancesFile), ValueWidth(distances.kind));
+bool ComputeLexicalDistances(TreeRun& run, std::int32_t& languages) {
+  const std::optional<PercentageMatrix> observed = ReadTriangular(run.InputFile(), run.names);
+  languages = observed ? observed->rows : DeclaredLanguages(run.InputFile());
+  if (!observed || observed->rows < kFewestLanguages) return false;
+  WriteTriangular(LexicalDistances(*observed), run.names, run.File(kDistancesFile));
   return true;
 }
 
 void ComputeAncestorDistances(TreeRun& run) {
-  PercentageMatrix distances;
-  CreateMatrix(distances);
-  ReadTriangular(distances, run.names, run.File(kDistancesFile));
-  PercentageMatrix ancestors;
-  CreateMatrix(ancestors);
-  AncestorDistances(distances, ancestors);
-  FreeMatrix(distances);
-  WriteSquare(ancestors, run.File(kAncestorsFile), ValueWidth(ancestors.kind));
+  WriteSquare(AncestorDistances(ReadBackTriangular(run, kDistancesFile)), run.File(kAncestorsFile));
 }
 
 void ComputeSplitTimes(TreeRun& run) {
-  PercentageMatrix ancestors;
-  CreateMatrix(ancestors);
-  ReadSquare(ancestors, run.File(kAncestorsFile));
-  PercentageMatrix splitTimes;
-  CreateMatrix(splitTimes);
-  SplitTimes(ancestors, splitTimes);
-  FreeMatrix(ancestors);
-  WriteTriangular(splitTimes, run.names, run.File(kSplitTimesFile), ValueWidth(splitTimes.kind));
+  WriteTriangular(SplitTimes(ReadBackSquare(run, kAncestorsFile)), run.names,
+                  run.File(kSplitTimesFile));
 }

@@ -17,16 +17,15 @@
 // than any measured distance; a value above 100 counts as 100 (distance 0).
 std::int16_t DistanceOfPercent(std::int16_t percent);
 
-// Each works on matrices already created; the result has the input's size
-// and its kind line.
-void LexicalDistances(const PercentageMatrix& observed, PercentageMatrix& distances);
-void AncestorDistances(const PercentageMatrix& distances, PercentageMatrix& ancestors);
-void SplitTimes(const PercentageMatrix& ancestors, PercentageMatrix& splitTimes);
+// Each answers a matrix of the input's size with its own kind line.
+PercentageMatrix LexicalDistances(const PercentageMatrix& observed);
+PercentageMatrix AncestorDistances(const PercentageMatrix& distances);
+PercentageMatrix SplitTimes(const PercentageMatrix& ancestors);
 
 // Stage 1: reads the input matrix (and the language names), writes .D$$.
 // Answers false, having written nothing, for a matrix of fewer than 3 or
 // more than 181 languages; languages is the number the file declares.
-bool ComputeLexicalDistances(TreeRun& run, std::int16_t& languages);
+bool ComputeLexicalDistances(TreeRun& run, std::int32_t& languages);
 // Stage 2: reads .D$$, writes .A$$ in square form. The caller removes .D$$.
 void ComputeAncestorDistances(TreeRun& run);
 // Stage 3: reads .A$$, writes .S$$.

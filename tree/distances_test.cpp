@@ -35,7 +35,7 @@ TEST(Distances, ThreeLanguagesThroughTheWorkingFiles) {
   WriteBytes("THREE.PC", "3 lists\r\n% (cognates per hundred)\r\nA\r\n2 B\r\n  80\r\n3 C\r\n  40  40\r\n");
   TreeRun run;
   run.baseName = "THREE";
-  std::int16_t languages = 0;
+  std::int32_t languages = 0;
   ASSERT_TRUE(ComputeLexicalDistances(run, languages));
   EXPECT_EQ(languages, 3);
   EXPECT_EQ(ReadBytes("THREE.D$$"),
@@ -68,9 +68,7 @@ TEST(SplitTimes, MeansOfTheLargestAndTruncatedHalves) {
       {0, 0, 0, 0, 0, 0},            // 0
       {-10, -10, -10, -10, -10, 0},  // -10: its own 0 does not count
   });
-  PercentageMatrix splits;
-  CreateMatrix(splits);
-  SplitTimes(ancestors, splits);
+  const PercentageMatrix splits = SplitTimes(ancestors);
   EXPECT_EQ(splits.kind, "S (Split times)");
   struct Case {
     int i, j, time;
@@ -94,7 +92,7 @@ TEST(ComputeLexicalDistances, RefusesTooFewAndTooManyLanguagesWritingNothing) {
   ScratchDir scratch;
   TreeRun run;
   run.baseName = "M";
-  std::int16_t languages = 0;
+  std::int32_t languages = 0;
   WriteBytes("M.PC", "2 lists\r\n%\r\nA\r\n2 B\r\n  50\r\n");
   EXPECT_FALSE(ComputeLexicalDistances(run, languages));
   EXPECT_EQ(languages, 2);

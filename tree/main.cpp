@@ -1,4 +1,4 @@
-#include "platform/io_error.h"
+#include "platform/program.h"
 #include "tree/tree_program.h"
 
-int main(int argc, char** argv) { return RunProgram([&] { return RunTree(argc, argv); }); }
+int main(int argc, char** argv) { return ProgramMain(argc, argv, RunTree); }

@@ -124,11 +124,8 @@ std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPa
 }
 
 void WriteReadableTree(const TreeRun& run) {
-  PercentageMatrix lengths;
-  CreateMatrix(lengths);
-  ReadSquare(lengths, run.File(kLengthsFile));
-  const std::vector<std::string> drawing = DrawTree(lengths, run.groupPaths, run.names);
-  FreeMatrix(lengths);
+  const std::vector<std::string> drawing =
+      DrawTree(ReadBackSquare(run, kLengthsFile), run.groupPaths, run.names);
 
   TextWriter file(run.File(kTreeFile), run.names.encoding);
   file.WriteLine();

@@ -17,9 +17,7 @@ struct Pair {
 
 Pair DeepPair(int depth, std::size_t nameWidth) {
   Pair pair;
-  CreateMatrix(pair.lengths);
-  pair.lengths.rows = 2;
-  pair.lengths.columns = static_cast<std::int16_t>(depth);
+  pair.lengths = PercentageMatrix(2, static_cast<std::int16_t>(depth), "L");
   pair.paths[1] = std::string(static_cast<std::size_t>(depth), '!');
   pair.paths[2] = std::string(static_cast<std::size_t>(depth - 1), '!') + '"';
   pair.names[1] = std::string(nameWidth, 'A');
@@ -72,10 +70,7 @@ TEST(DrawTree, FiguresWiderThanTheColumnAreWrittenWhole) {
 // Path characters above code 127 (languages 96 and up) sort after the others,
 // byte by byte, so the rows keep the languages' order.
 TEST(DrawTree, RowsFollowThePathsByteByByte) {
-  PercentageMatrix lengths;
-  CreateMatrix(lengths);
-  lengths.rows = 181;
-  lengths.columns = 1;
+  const PercentageMatrix lengths(181, 1, "L");
   GroupPaths paths;
   LanguageNames names;
   for (int i = 1; i <= 181; ++i) {

@@ -20,10 +20,8 @@ inline const char kSixLanguages[] =
 
 // cells[i - 1][j - 1] is cell (i, j) of an n x n matrix.
 inline PercentageMatrix SquareMatrix(const std::vector<std::vector<int>>& cells) {
-  PercentageMatrix matrix;
-  CreateMatrix(matrix);
   const int n = static_cast<int>(cells.size());
-  matrix.rows = matrix.columns = static_cast<std::int16_t>(n);
+  PercentageMatrix matrix(static_cast<std::int16_t>(n), static_cast<std::int16_t>(n), "");
   for (int i = 1; i <= n; ++i) {
     const std::vector<int>& row = cells[static_cast<std::size_t>(i - 1)];
     for (int j = 1; j <= static_cast<int>(row.size()); ++j) {
@@ -46,7 +44,7 @@ inline GroupPaths PathsOf(const std::vector<std::vector<int>>& codes) {
 inline TreeRun RunToBranchings(const std::string& baseName) {
   TreeRun run;
   run.baseName = baseName;
-  std::int16_t languages = 0;
+  std::int32_t languages = 0;
   EXPECT_TRUE(ComputeLexicalDistances(run, languages));
   ComputeAncestorDistances(run);
   ComputeSplitTimes(run);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <iostream>
+#include <ostream>
 
 #include "platform/dos_names.h"
 #include "platform/text_file.h"
@@ -53,12 +53,6 @@ std::string Refusal(const std::string& file, std::int32_t count) {
          " languages can be processed, the file holds " + std::to_string(count) + ".";
 }
 
-// The number on the first line of a matrix file: its languages.
-std::int32_t LanguageCount(const std::string& file) {
-  TextReader reader(file);
-  return reader.ReadInt32();
-}
-
 void RunStage(std::ostream& console, const char* text, const std::function<void()>& work) {
   console << text << std::flush;
   work();
@@ -67,15 +61,16 @@ void RunStage(std::ostream& console, const char* text, const std::function<void(
 
 }  // namespace
 
-int RunTree(const std::vector<std::string>& arguments, std::ostream& console) {
-  console << "\n\n";
+int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& console) {
+  std::ostream& out = console.out;
+  out << "\n\n";
   if (arguments.size() != 1) {
-    for (const char* line : kUsage) console << line << '\n';
+    for (const char* line : kUsage) out << line << '\n';
     return 0;
   }
   const DosName typed = SplitDosName(arguments[0]);
   if (!typed.extension.empty() && typed.extension != ".PC" && typed.extension != ".LPP") {
-    console << EchoArgument(arguments[0]) << kWrongExtension << '\n';
+    out << EchoArgument(arguments[0]) << kWrongExtension << '\n';
     return 0;
   }
   TreeRun run;
@@ -87,48 +82,42 @@ int RunTree(const std::vector<std::string>& arguments, std::ostream& console) {
   }
   const std::string input = run.InputFile();
   if (!FileExists(input)) {
-    console << input << kNotFound << '\n';
+    out << input << kNotFound << '\n';
     return 0;
   }
   // Refused before anything is written.
-  const std::int32_t count = LanguageCount(input);
+  const std::int32_t count = DeclaredLanguages(input);
   if (count < kFewestLanguages || count > kMatrixSize) {
-    console << Refusal(input, count) << '\n';
+    out << Refusal(input, count) << '\n';
     return 0;
   }
 
-  console << kLexicalDistances << std::flush;
-  std::int16_t languages = 0;
+  out << kLexicalDistances << std::flush;
+  std::int32_t languages = 0;
   if (!ComputeLexicalDistances(run, languages)) {
     // Only when the file has changed since it was checked.
-    console << '\n' << Refusal(input, languages) << '\n';
+    out << '\n' << Refusal(input, languages) << '\n';
     return 0;
   }
-  console << kDone << '\n';
-  RunStage(console, kAncestorDistances, [&] {
+  out << kDone << '\n';
+  RunStage(out, kAncestorDistances, [&] {
     ComputeAncestorDistances(run);
     RemoveIfPresent(run.File(kDistancesFile));
   });
-  RunStage(console, kSplitTimes, [&] { ComputeSplitTimes(run); });
-  RunStage(console, kBranchings, [&] {
+  RunStage(out, kSplitTimes, [&] { ComputeSplitTimes(run); });
+  RunStage(out, kBranchings, [&] {
     ComputeBranchings(run);
     RemoveIfPresent(run.File(kSplitTimesFile));
   });
-  RunStage(console, kBranchLengths, [&] { ComputeBranchLengths(run); });
-  RunStage(console, kTheoretical, [&] { ComputeTheoreticalPercentages(run); });
-  RunStage(console, kReadableTree, [&] { WriteReadableTree(run); });
+  RunStage(out, kBranchLengths, [&] { ComputeBranchLengths(run); });
+  RunStage(out, kTheoretical, [&] { ComputeTheoreticalPercentages(run); });
+  RunStage(out, kReadableTree, [&] { WriteReadableTree(run); });
 
-  console << '\n';
-  console << kTreeIsIn << run.File(kTreeFile) << '\n';
-  console << (run.FromCognates() ? kCognatesAreIn : kSimilaritiesAreIn)
+  out << '\n';
+  out << kTreeIsIn << run.File(kTreeFile) << '\n';
+  out << (run.FromCognates() ? kCognatesAreIn : kSimilaritiesAreIn)
           << run.File(run.theoreticalExtension) << '\n';
-  console << kDifferencesAreIn << run.File(run.differencesExtension) << '\n';
-  console << '\n';
+  out << kDifferencesAreIn << run.File(run.differencesExtension) << '\n';
+  out << '\n';
   return 0;
-}
-
-int RunTree(int argc, char** argv) {
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-  return RunTree(arguments, std::cout);
 }

@@ -6,13 +6,8 @@
 // working files.
 #pragma once
 
-#include <ostream>
-#include <string>
-#include <vector>
+#include "platform/program.h"
 
-// arguments: the command line without the program's name. Console lines go
-// to console. Answers the exit code: 0, refusals included; a file failure
-// raises the I/O error report.
-int RunTree(const std::vector<std::string>& arguments, std::ostream& console);
-
-int RunTree(int argc, char** argv);
+// Console lines go to console.out. Answers the exit code: 0, refusals
+// included; a file failure raises the I/O error report.
+int RunTree(const Arguments& arguments, const Machine& machine, Console& console);

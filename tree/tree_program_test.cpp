@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/io_error.h"
+#include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 #include "tree/tree_fixtures.h"
 
@@ -22,11 +23,11 @@ struct Outcome {
   std::string console;
 };
 
-Outcome RunFenktree(const std::vector<std::string>& arguments) {
-  std::ostringstream console;
+Outcome RunFenktree(const Arguments& arguments) {
+  TestConsole io;
   Outcome outcome;
-  outcome.exitCode = RunProgram([&] { return RunTree(arguments, console); });
-  outcome.console = console.str();
+  outcome.exitCode = RunProgram([&] { return RunTree(arguments, MachineWith(), io.console); });
+  outcome.console = io.out.str();
   return outcome;
 }
 

@@ -39,3 +39,10 @@ struct TreeRun {
   std::string InputFile() const { return baseName + inputExtension; }
   bool FromCognates() const { return inputExtension == ".PC"; }
 };
+
+// A file the run has read or written before, the input or a working file,
+// read again (a triangular one with its names into run.names). It held 3 to
+// 181 languages then; one that holds more now was changed under the run,
+// which stops loudly.
+PercentageMatrix ReadBackTriangular(TreeRun& run, std::string_view extension);
+PercentageMatrix ReadBackSquare(const TreeRun& run, std::string_view extension);

@@ -7,12 +7,12 @@
 #
 # STUDY_DIR holds STEM.LST and the .VOC files (copied to a scratch folder
 # first). Each GROUP is a comma-separated list of language names that must
-# form one group of the tree: at some level, exactly those languages and no
-# others. FENKLPP needs a terminal: it runs under script(1), which gives it
+# form one group of the tree (tree_groups.awk). FENKLPP needs a terminal: it runs under script(1), which gives it
 # one. Exit 77 (skipped) when script is missing.
 set -eu
 export LC_ALL=C
 fenklpp=$1; fenktree=$2; study=$3; stem=$4; shift 4
+here=$(cd "$(dirname "$0")" && pwd)
 command -v script >/dev/null 2>&1 || { echo "script missing: skipped"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -34,36 +34,7 @@ languages=$(tr -d '\r' < "$stem.LST" | awk 'NF && $0 !~ /^[ .]/' | wc -l)
 grep -q "The reconstructed tree is in file $stem.TRE\$" tree.out || { cat tree.out; fail "FENKTREE result lines"; }
 for out in TRE TLP DLP; do [ -s "$stem.$out" ] || fail "FENKTREE wrote no $stem.$out"; done
 
-# One group of the drawing: at a column where groups join, a group runs from
-# a row whose line goes on there (":" or "-") down to the row before the next
-# such row. The named languages must be exactly one such run.
 for group in "$@"; do
-  tr -d '\r' < "$stem.TRE" | awk -v names="$group" '
-    BEGIN { n = split(names, want, ","); for (i = 1; i <= n; i++) wanted[want[i]] = 1 }
-    /^ *[^ ]+ -[-0-9:|'"'"' ]*$/ {
-      rows++; line[rows] = $0
-      name = $0; sub(/^ +/, "", name); sub(/ .*/, "", name)
-      if (name in wanted) { member[rows] = 1; count++ }
-      if (length($0) > width) width = length($0)
-    }
-    END {
-      if (count != n) { print "not every language of the group is in the tree"; exit 1 }
-      for (c = 1; c <= width; c++) {
-        junction = 0
-        for (r = 1; r <= rows; r++) if (substr(line[r], c, 1) == ":") junction = 1
-        if (!junction) continue
-        for (r = 1; r <= rows; r++) {
-          ch = substr(line[r], c, 1)
-          if (ch != ":" && ch != "-") continue
-          size = 0; inside = 0
-          for (q = r; q <= rows; q++) {
-            if (q > r) { cq = substr(line[q], c, 1); if (cq == ":" || cq == "-") break }
-            size++; if (q in member) inside++
-          }
-          if (size == n && inside == n) exit 0
-        }
-      }
-      exit 1
-    }' || { cat "$stem.TRE"; fail "the tree splits the group $group"; }
+  awk -v names="$group" -f "$here/tree_groups.awk" "$stem.TRE" || { cat "$stem.TRE"; fail "the tree splits the group $group"; }
 done
 echo "ok: $stem ($languages languages) from FENKLPP through FENKTREE, $# known group(s) kept together"

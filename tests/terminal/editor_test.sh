@@ -19,7 +19,6 @@ trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 cp "$program" "$work/FENKED"
 
 . "$(dirname "$0")/tmux_helpers.sh"
-keys() { tmux -L "$socket" send-keys -t "$@"; sleep 0.2; }
 start() {  # session, arguments...
   local session=$1; shift
   tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
@@ -44,21 +43,20 @@ case "$colours" in
   *$'\e[97m\e[42m  81'*) ;;
   *) problem "the selected cell is not highlighted: $(printf %s "$colours" | cat -v)" ;;
 esac
-keys edit Down Right
+type_keys edit Down Right
 expect_line edit 2 "Bengali (3), Urdu (2): 60%"
-keys edit 5 7
+type_keys edit 5 7
 expect_line edit 6 "  62 57  Bengali"
-keys edit Enter
+type_keys edit Enter
 expect_line edit 6 "  62  57 Bengali"
 expect_line edit 2 "Nepali (4), Hindi (1): 70%"
 # The help window, and the screen as it was after Esc.
-keys edit F1
+type_keys edit F1
 wait_for edit "Press  Esc  to continue"
-keys edit Escape
-sleep 0.3
+type_keys edit Escape
 expect_line edit 6 "  62  57 Bengali"
 expect_line edit 25 " F1  Help   F2  Save   F9  configure keyboard  Alt-X  Exit"
-keys edit F2 M-x
+type_keys edit F2 M-x
 wait_for edit "EXIT:0"
 expect_line edit 1 "New data is in SMALL.PC"
 printf '4 lists\r\n%% (cognates per hundred)\r\nHindi\r\n2 Urdu\r\n  81\r\n3 Bengali\r\n  62  57\r\n4 Nepali\r\n  70  66  58\r\n' \
@@ -67,10 +65,10 @@ printf '4 lists\r\n%% (cognates per hundred)\r\nHindi\r\n2 Urdu\r\n  81\r\n3 Ben
 # --- A change left unsaved: the question, answered y.
 start ask small
 wait_for ask "Editing SMALL.PC"
-keys ask 4 0 Enter M-x
+type_keys ask 4 0 Enter M-x
 wait_for ask "Save changes?  (y/n)"
 expect_line ask 11 "                         ║ Save changes?  (y/n)   ║"
-keys ask y
+type_keys ask y
 wait_for ask "EXIT:0"
 expect_line ask 1 "New data is in SMALL.PC"
 grep -q $'^2 Urdu\r$' "$work/SMALL.PC" && grep -q $'^  40\r$' "$work/SMALL.PC" \
@@ -80,25 +78,25 @@ grep -q $'^2 Urdu\r$' "$work/SMALL.PC" && grep -q $'^  40\r$' "$work/SMALL.PC" \
 # the run with US does not.
 start teach small
 wait_for teach "Editing SMALL.PC"
-keys teach F9
+type_keys teach F9
 wait_for teach "Please press letter C"
-keys teach q r x
+type_keys teach q r x
 wait_for teach "Is that correct? (Y/N)"
-keys teach Y M-x
+type_keys teach Y M-x
 wait_for teach "EXIT:0"
 [ "$(stat -c %s "$work/FENKED.CFG" 2>/dev/null)" = 256 ] || problem "FENKED.CFG is not 256 bytes"
 [ "$(od -An -tx1 -j 16 -N 1 "$work/FENKED.CFG" | tr -d ' ')" = 43 ] || problem "the q key (10h) is not C"
 start taught small
 wait_for taught "Editing SMALL.PC"
-keys taught M-q
+type_keys taught M-q
 wait_for taught "Rename Hindi (1) to:"
-keys taught Enter M-x
+type_keys taught Enter M-x
 wait_for taught "EXIT:0"
 start standard small US
 wait_for standard "Editing SMALL.PC"
-keys standard M-q
+type_keys standard M-q
 expect_line standard 2 "Urdu (2), Hindi (1): 40%"
-keys standard M-x
+type_keys standard M-x
 wait_for standard "EXIT:0"
 
 # --- A view-only file that is missing, and the usage text.

@@ -47,10 +47,7 @@ tmux -L "$socket" send-keys -t small Space
 wait_for small "EPS skipped. Wrong number of items: 150   Press a key"
 tmux -L "$socket" send-keys -t small Enter
 wait_for small "2 errors encountered. Continue (y/n)?"
-tmux -L "$socket" send-keys -t small x
-sleep 0.3
-tmux -L "$socket" send-keys -t small F1
-sleep 0.3
+type_keys small x F1
 screen small | grep -qF "Be patient" && problem "went on after a key other than y"
 tmux -L "$socket" send-keys -t small y
 given_back small 0
@@ -79,13 +76,21 @@ awk 'BEGIN { srand(5)
     close(f); printf "l%02d\r\n", i > "MID.LST"
   } }'
 cp ./* "$work/blocks/"
-start mid "$work/mid" "'$fenklpp' mid"
-if wait_for mid "Be patient: this might take a while..." && wait_for mid " vs Language"; then
+# The run starts stopped; a watcher of its output stops it again at its first
+# pair line, so that the screen of a run under way is read however soon the
+# run would end.
+start mid "$work/mid" "sh -c 'kill -STOP \$\$; exec \"\$0\" mid' '$fenklpp'"
+find_program mid && within_30s in_state "$pid" T || problem "mid: the run did not start stopped"
+tmux -L "$socket" pipe-pane -t mid "stdbuf -o0 tr '\\033' '\\n' | grep -qF ' vs Language' && kill -STOP $pid"
+kill -CONT "$pid"
+if wait_for mid "Be patient: this might take a while..." && wait_for mid " vs Language" &&
+   { within_30s in_state "$pid" T || problem "mid: not stopped at its first pair line"; }; then
   lines=$(screen mid)
   echo "$lines" | sed -n 8p | grep -qE '^ +[0-9]+% O*-*$' || problem "bar row: $(echo "$lines" | sed -n 8p)"
   echo "$lines" | sed -n 10p | grep -qE '^         Language [0-9]+ vs Language [0-9]+$' || problem "pair line: $(echo "$lines" | sed -n 10p)"
   echo "$lines" | sed -n 2p | grep -qE '^Free memory: +[0-9]+ +[0-9]+$' || problem "memory line: $(echo "$lines" | sed -n 2p)"
 fi
+kill -CONT "$pid"
 given_back mid 0
 # The memory figure: the names as stored (each text and a byte), the matrix
 # and the need of the memory check, the two largest text sizes (file size

@@ -46,8 +46,7 @@ esac
 [ "$(tmux -L "$socket" display -p -t probe '#{alternate_on}')" = 1 ] || problem "not on the alternate screen"
 
 # Keys that are not y or n change nothing; then Y.
-tmux -L "$socket" send-keys -t probe x F1 Enter
-sleep 0.3
+type_keys probe x F1 Enter
 expect_line probe 11 "        "$'\u2551'"                 "$'\u2551'" Show keys?  (y/n)   "$'\u2551\u2551'
 tmux -L "$socket" send-keys -t probe Y
 wait_for probe "Answer: yes"

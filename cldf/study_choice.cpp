@@ -1,0 +1,171 @@
+#include "cldf/study_choice.h"
+
+#include <unordered_map>
+
+#include "platform/text_file.h"
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+struct Entry {
+  std::string text;
+  std::int32_t line = 0;
+};
+
+std::vector<Entry> EntriesOf(const std::string& bytes) {
+  std::string_view text(bytes);
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+  std::vector<Entry> entries;
+  std::int32_t line = 1;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view entry = text.substr(start, end - start);
+    std::size_t first = entry.find_first_not_of(" \t");
+    if (first != std::string_view::npos) {
+      std::size_t last = entry.find_last_not_of(" \t");
+      entries.push_back({std::string(entry.substr(first, last - first + 1)), line});
+    }
+    if (end == text.size()) break;
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    ++line;
+  }
+  return entries;
+}
+
+// The keys an entry of a choice file may give for one thing of the dataset.
+using Keys = std::vector<std::vector<std::string>>;  // per thing: ID first, then the others
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The things a choice file names, in its order. `what` is "language" or
+// "meaning", `keysText` the keys in words ("ID, name or Glottocode").
+bool Chosen(const std::string& file, const Keys& keys, const std::string& what, const std::string& keysText,
+            std::vector<std::int32_t>& chosen, InputProblem& problem) {
+  if (!FileExists(file)) {
+    problem = {file, 0, "no such file"};
+    return false;
+  }
+  std::unordered_map<std::string, std::int32_t> byId;
+  std::unordered_map<std::string, std::vector<std::int32_t>> byOther;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    byId.emplace(keys[i][0], static_cast<std::int32_t>(i));
+    for (std::size_t k = 1; k < keys[i].size(); ++k) {
+      if (keys[i][k].empty()) continue;
+      std::vector<std::int32_t>& things = byOther[keys[i][k]];
+      if (things.empty() || things.back() != static_cast<std::int32_t>(i)) things.push_back(static_cast<std::int32_t>(i));
+    }
+  }
+  std::unordered_map<std::int32_t, std::int32_t> lineOf;
+  chosen.clear();
+  for (const Entry& entry : EntriesOf(ReadFileBytes(file))) {
+    std::int32_t thing = -1;
+    if (auto id = byId.find(entry.text); id != byId.end()) {
+      thing = id->second;
+    } else if (auto other = byOther.find(entry.text); other != byOther.end()) {
+      if (other->second.size() > 1) {
+        std::string ids;
+        for (std::int32_t i : other->second) ids += (ids.empty() ? "" : ", ") + keys[static_cast<std::size_t>(i)][0];
+        problem = {file, entry.line, std::to_string(other->second.size()) + " " + what + "s are called " +
+                                         Quoted(entry.text) + " (IDs " + ids + "): give the ID"};
+        return false;
+      }
+      thing = other->second.front();
+    } else {
+      problem = {file, entry.line, "no " + what + " has the " + keysText + " " + Quoted(entry.text)};
+      return false;
+    }
+    auto [earlier, added] = lineOf.emplace(thing, entry.line);
+    if (!added) {
+      problem = {file, entry.line, Quoted(entry.text) + " is the " + what + " of line " +
+                                       std::to_string(earlier->second) + " again"};
+      return false;
+    }
+    chosen.push_back(thing);
+  }
+  if (chosen.empty()) {
+    problem = {file, 0, "the file names no " + what};
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::int32_t> Everything(std::size_t count) {
+  std::vector<std::int32_t> all(count);
+  for (std::size_t i = 0; i < count; ++i) all[i] = static_cast<std::int32_t>(i);
+  return all;
+}
+
+// The first form of every language and item, language by language, and the
+// chain of the forms that follow it.
+std::vector<std::int32_t> FirstForms(const Dataset& dataset, const std::vector<std::int32_t>& languages,
+                                     const std::vector<std::int32_t>& meanings,
+                                     std::vector<std::int32_t>& nextForm) {
+  std::vector<std::int32_t> rowOf(dataset.languages.size(), -1);
+  std::vector<std::int32_t> itemOf(dataset.meanings.size(), -1);
+  for (std::size_t row = 0; row < languages.size(); ++row) {
+    rowOf[static_cast<std::size_t>(languages[row])] = static_cast<std::int32_t>(row);
+  }
+  for (std::size_t item = 0; item < meanings.size(); ++item) {
+    itemOf[static_cast<std::size_t>(meanings[item])] = static_cast<std::int32_t>(item);
+  }
+  std::vector<std::int32_t> forms(languages.size() * meanings.size(), kNoForm);
+  std::vector<std::int32_t> last(forms.size(), kNoForm);
+  nextForm.assign(dataset.forms.size(), kNoForm);
+  for (std::size_t f = 0; f < dataset.forms.size(); ++f) {
+    const CldfForm& form = dataset.forms[f];
+    std::int32_t row = rowOf[static_cast<std::size_t>(form.language)];
+    std::int32_t item = itemOf[static_cast<std::size_t>(form.meaning)];
+    if (row < 0 || item < 0 || form.word.empty()) continue;
+    std::size_t cell = static_cast<std::size_t>(row) * meanings.size() + static_cast<std::size_t>(item);
+    if (forms[cell] == kNoForm) {
+      forms[cell] = static_cast<std::int32_t>(f);
+    } else {
+      nextForm[static_cast<std::size_t>(last[cell])] = static_cast<std::int32_t>(f);
+    }
+    last[cell] = static_cast<std::int32_t>(f);
+  }
+  return forms;
+}
+
+}  // namespace
+
+bool ChooseStudy(const Dataset& dataset, const StudyChoice& choice, Study& study, InputProblem& problem) {
+  study = Study{};
+  if (choice.meaningsFile.empty()) {
+    study.meanings = Everything(dataset.meanings.size());
+  } else {
+    Keys keys;
+    for (const CldfMeaning& meaning : dataset.meanings) keys.push_back({meaning.id, meaning.name});
+    if (!Chosen(choice.meaningsFile, keys, "meaning", "ID or name", study.meanings, problem)) return false;
+  }
+  std::vector<std::int32_t> candidates;
+  if (choice.languagesFile.empty()) {
+    candidates = Everything(dataset.languages.size());
+  } else {
+    Keys keys;
+    for (const CldfLanguage& language : dataset.languages) {
+      keys.push_back({language.id, language.name, language.glottocode});
+    }
+    if (!Chosen(choice.languagesFile, keys, "language", "ID, name or Glottocode", candidates, problem)) {
+      return false;
+    }
+  }
+  std::vector<std::int32_t> forms = FirstForms(dataset, candidates, study.meanings, study.nextForm);
+  const std::size_t items = study.meanings.size();
+  const double needed = choice.minCoverage * static_cast<double>(items);
+  for (std::size_t row = 0; row < candidates.size(); ++row) {
+    std::size_t covered = 0;
+    for (std::size_t item = 0; item < items; ++item) covered += forms[row * items + item] != kNoForm ? 1 : 0;
+    if (static_cast<double>(covered) < needed) {
+      study.leftOut.push_back(candidates[row]);
+      continue;
+    }
+    study.languages.push_back(candidates[row]);
+    study.forms.insert(study.forms.end(), forms.begin() + static_cast<std::ptrdiff_t>(row * items),
+                       forms.begin() + static_cast<std::ptrdiff_t>((row + 1) * items));
+  }
+  return true;
+}

@@ -1,0 +1,141 @@
+#include "cldf/study_files.h"
+
+#include "common/series.h"
+#include "platform/characters.h"
+#include "platform/dos_names.h"
+#include "platform/text_file.h"
+
+namespace {
+
+constexpr std::string_view kListExtension = ".LST";
+constexpr std::string_view kVocabularyExtension = ".VOC";
+constexpr std::string_view kFirstSeriesExtension = ".S00";
+constexpr std::string_view kItemIndexExtension = ".ITM";
+constexpr std::string_view kNoWord = "*";
+constexpr std::string_view kStringsKeyword = "strings";
+constexpr std::string_view kItemKeyword = "item ";
+constexpr std::string_view kContinuation = "     ";
+constexpr std::string_view kFallbackNamePart = "LANGUAGE";
+// The readers keep 255 characters of a line.
+constexpr std::size_t kLongestLine = 255;
+// A line of marks ends once it is longer than this.
+constexpr std::size_t kMarksLineWidth = 70;
+// A next file of the series begins once a file holds this many bytes.
+constexpr std::int64_t kSeriesFileBytes = 64000;
+
+// At most `limit` bytes, never inside a character (a letter and its marks).
+std::string_view Cut(std::string_view text, std::size_t limit) { return CharactersWithin(text, limit); }
+
+// A remark ends at the first ")", so the other forms keep theirs as brackets.
+std::string AsRemark(std::string_view word) {
+  std::string remark(word);
+  for (char& c : remark) {
+    if (c == '(') c = '[';
+    if (c == ')') c = ']';
+  }
+  return remark;
+}
+
+// A list name that begins like an item line would end the header of the
+// series too early: its first letter goes up.
+std::string SeriesName(std::string_view name) {
+  std::string line(Cut(name, kLongestLine));
+  if (line == "item" || line.rfind("item ", 0) == 0) line[0] = 'I';
+  return line;
+}
+
+}  // namespace
+
+std::vector<std::string> VocabularyFileNames(const Dataset& dataset, const Study& study) {
+  std::vector<std::string> parts;
+  for (std::int32_t language : study.languages) {
+    const CldfLanguage& entry = dataset.languages[static_cast<std::size_t>(language)];
+    std::string part = NamePartOf(entry.name);
+    parts.push_back(part.empty() ? NamePartOf(entry.id) : part);
+  }
+  std::vector<std::string> names = UniqueNameParts(parts, kFallbackNamePart);
+  for (std::string& name : names) name += kVocabularyExtension;
+  return names;
+}
+
+std::string VocabularyLine(const Dataset& dataset, const Study& study, std::size_t language, std::size_t item) {
+  std::int32_t form = study.FormOf(language, item);
+  if (form == kNoForm) return std::string(kNoWord);
+  std::string line(Cut(dataset.forms[static_cast<std::size_t>(form)].word, kLongestLine));
+  std::string others;
+  for (std::int32_t next = study.nextForm[static_cast<std::size_t>(form)]; next != kNoForm;
+       next = study.nextForm[static_cast<std::size_t>(next)]) {
+    std::string word = AsRemark(dataset.forms[static_cast<std::size_t>(next)].word);
+    std::string longer = others.empty() ? " (" + word : others + ", " + word;
+    if (line.size() + longer.size() + 1 > kLongestLine) break;
+    others = std::move(longer);
+  }
+  if (!others.empty()) line += others + ")";
+  return line;
+}
+
+void WriteVocabularies(const std::string& name, const Dataset& dataset, const Study& study,
+                       const std::vector<std::string>& fileNames) {
+  TextWriter list(name + std::string(kListExtension), TextEncoding::kUtf8);
+  const std::string items = std::to_string(study.meanings.size());
+  for (std::size_t language = 0; language < study.languages.size(); ++language) {
+    const CldfLanguage& entry = dataset.languages[static_cast<std::size_t>(study.languages[language])];
+    std::string remark = entry.id + (entry.glottocode.empty() ? "" : " " + entry.glottocode);
+    list.WriteLine(fileNames[language] + "  " + OneLine(remark));
+    TextWriter vocabulary(fileNames[language], TextEncoding::kUtf8);
+    vocabulary.WriteLine(Cut(entry.name, kLongestLine));
+    vocabulary.WriteLine(items);
+    for (std::size_t item = 0; item < study.meanings.size(); ++item) {
+      vocabulary.WriteLine(VocabularyLine(dataset, study, language, item));
+    }
+    vocabulary.Close();
+  }
+  list.Close();
+}
+
+std::string WriteCognateSeries(const std::string& name, const Dataset& dataset, const Study& study,
+                               const CognateMarks& marks) {
+  std::string extension(kFirstSeriesExtension);
+  TextWriter file(name + extension, TextEncoding::kUtf8);
+  file.WriteLine(kStringsKeyword);
+  file.WriteLine(std::to_string(study.languages.size()));
+  for (std::int32_t language : study.languages) {
+    file.WriteLine(SeriesName(dataset.languages[static_cast<std::size_t>(language)].name));
+  }
+  std::string line;
+  for (std::size_t item = 0; item < study.meanings.size(); ++item) {
+    if (file.BytesWritten() >= kSeriesFileBytes) {
+      file.Close();
+      extension = NextSeriesExtension(extension, SeriesKind::kS);
+      file.Create(name + extension, TextEncoding::kUtf8);
+    }
+    line = kItemKeyword;
+    for (std::size_t language = 0; language < study.languages.size(); ++language) {
+      line += MarkOf(dataset, marks, study.FormOf(language, item));
+      line += ' ';
+      if (line.size() > kMarksLineWidth) {
+        file.WriteLine(line);
+        line = kContinuation;
+      }
+    }
+    if (line != kContinuation) file.WriteLine(line);
+  }
+  file.Close();
+  // Files further along the series are from an earlier, longer run. (Within
+  // the limits of a study the series never gets near .SZ9, where the
+  // numbering would come round to names just written.)
+  for (std::string stale = NextSeriesExtension(extension, SeriesKind::kS); FileExists(name + stale);
+       stale = NextSeriesExtension(stale, SeriesKind::kS)) {
+    DeleteFile(name + stale);
+  }
+  return extension;
+}
+
+void WriteItemIndex(const std::string& name, const Dataset& dataset, const Study& study) {
+  TextWriter index(name + std::string(kItemIndexExtension), TextEncoding::kUtf8);
+  for (std::size_t item = 0; item < study.meanings.size(); ++item) {
+    const CldfMeaning& meaning = dataset.meanings[static_cast<std::size_t>(study.meanings[item])];
+    index.WriteLine(std::to_string(item + 1) + "\t" + OneLine(meaning.id) + "\t" + meaning.name);
+  }
+  index.Close();
+}

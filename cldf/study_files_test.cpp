@@ -1,0 +1,118 @@
+#include "cldf/study_files.h"
+
+#include <gtest/gtest.h>
+
+#include "cldf/dataset_fixture.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+Dataset Fixture() {
+  return MakeDataset({{"101", "South Saami", "sout2674"}, {"211", "V\xc3\xb5ro", "sout2679"}, {"x", "item one", ""}},
+                     {{"1", "fire"}, {"2", "nose"}, {"3_big", "big (\"large\")"}},
+                     {{"101", "1", "dolla", "1-a"},
+                      {"211", "1", "tuli", "1-a"},
+                      {"101", "1", "(n)jola (old)", "1-b"},
+                      {"101", "2", "njunni", "2-a"},
+                      {"211", "1", "l\xca\xb9\xc3\xa4moi", "1-b"},
+                      {"x", "3_big", "iso", ""}});
+}
+
+Study AllOf(const Dataset& dataset) {
+  Study study;
+  InputProblem problem;
+  EXPECT_TRUE(ChooseStudy(dataset, {}, study, problem));
+  return study;
+}
+
+}  // namespace
+
+TEST(VocabularyFileNames, FromTheNamesUniqueElseFromTheIds) {
+  Dataset dataset = MakeDataset({{"203", "Standard Finnish", ""},
+                                 {"210", "Standard Estonian", ""},
+                                 {"kpv", "\xd0\x9a\xd0\xbe\xd0\xbc\xd0\xb8", ""},  // Коми
+                                 {"\xd0\xaf", "\xd0\xaf", ""},                     // Я
+                                 {"veps", "Veps", ""}},
+                                {{"m", "m"}}, {});
+  EXPECT_EQ(VocabularyFileNames(dataset, AllOf(dataset)),
+            (Strings{"STANDARD.VOC", "STANDAR2.VOC", "KPV.VOC", "LANGUAGE.VOC", "VEPS.VOC"}));
+}
+
+TEST(VocabularyLine, TheFirstFormThenTheOthersAsARemark) {
+  Dataset dataset = Fixture();
+  Study study = AllOf(dataset);
+  EXPECT_EQ(VocabularyLine(dataset, study, 0, 0), "dolla ([n]jola [old])");
+  EXPECT_EQ(VocabularyLine(dataset, study, 1, 0), "tuli (l\xca\xb9\xc3\xa4moi)");
+  EXPECT_EQ(VocabularyLine(dataset, study, 1, 1), "*");
+  EXPECT_EQ(VocabularyLine(dataset, study, 2, 2), "iso");
+
+  // Lines keep to the readers' 255 characters: others that do not fit are
+  // left out, and a first form is cut between characters.
+  std::vector<FormRow> forms{{"a", "m", std::string(200, 'a')}, {"a", "m", std::string(40, 'b')},
+                             {"a", "m", std::string(20, 'c')}, {"a", "n", std::string(254, 'd') + "\xc3\xa4"}};
+  Dataset longForms = MakeDataset({{"a", "A", ""}}, {{"m", "m"}, {"n", "n"}}, forms);
+  Study longStudy = AllOf(longForms);
+  EXPECT_EQ(VocabularyLine(longForms, longStudy, 0, 0), std::string(200, 'a') + " (" + std::string(40, 'b') + ")");
+  EXPECT_EQ(VocabularyLine(longForms, longStudy, 0, 1), std::string(254, 'd'));
+}
+
+TEST(StudyFiles, TheListTheVocabulariesTheSeriesAndTheItems) {
+  ScratchDir scratch;
+  Dataset dataset = Fixture();
+  Study study = AllOf(dataset);
+  std::vector<std::string> names = VocabularyFileNames(dataset, study);
+  WriteVocabularies("STUDY", dataset, study, names);
+  EXPECT_EQ(ReadBytes("STUDY.LST"), "SOUTHSAA.VOC  101 sout2674\r\nVORO.VOC  211 sout2679\r\nITEMONE.VOC  x\r\n");
+  EXPECT_EQ(ReadBytes("SOUTHSAA.VOC"), "South Saami\r\n3\r\ndolla ([n]jola [old])\r\nnjunni\r\n*\r\n");
+  EXPECT_EQ(ReadBytes("ITEMONE.VOC"), "item one\r\n3\r\n*\r\n*\r\niso\r\n");
+
+  WriteBytes("STUDY.S01", "from an earlier run");
+  WriteBytes("STUDY.S02", "from an earlier run");
+  EXPECT_EQ(WriteCognateSeries("STUDY", dataset, study, AssignMarks(dataset, study, Loans::kKeep)), ".S00");
+  EXPECT_EQ(ReadBytes("STUDY.S00"),
+            "strings\r\n3\r\nSouth Saami\r\nV\xc3\xb5ro\r\nItem one\r\n"
+            "item 1-a 1-a * \r\nitem 2-a * * \r\nitem * * - \r\n");
+  EXPECT_FALSE(Exists("STUDY.S01"));
+  EXPECT_FALSE(Exists("STUDY.S02"));
+
+  WriteItemIndex("STUDY", dataset, study);
+  EXPECT_EQ(ReadBytes("STUDY.ITM"), "1\t1\tfire\r\n2\t2\tnose\r\n3\t3_big\tbig (\"large\")\r\n");
+}
+
+TEST(StudyFiles, ALongSeriesGoesOnInNextFilesBetweenItems) {
+  ScratchDir scratch;
+  std::vector<CldfLanguage> languages;
+  std::vector<CldfMeaning> meanings;
+  std::vector<FormRow> forms;
+  for (int i = 1; i <= 60; ++i) languages.push_back({"l" + std::to_string(i), "Language " + std::to_string(i), ""});
+  for (int k = 1; k <= 150; ++k) meanings.push_back({"m" + std::to_string(k), "meaning"});
+  for (int k = 1; k <= 150; ++k) {
+    for (int i = 1; i <= 60; ++i) {
+      forms.push_back({"l" + std::to_string(i), "m" + std::to_string(k), "w", "set-" + std::to_string(k * 7 + i % 3)});
+    }
+  }
+  Dataset dataset = MakeDataset(languages, meanings, forms);
+  Study study = AllOf(dataset);
+  EXPECT_EQ(WriteCognateSeries("BIG", dataset, study, AssignMarks(dataset, study, Loans::kKeep)), ".S01");
+  std::string first = ReadBytes("BIG.S00");
+  std::string second = ReadBytes("BIG.S01");
+  EXPECT_GE(first.size(), 64000u);
+  EXPECT_LT(first.size(), 64000u + 800u);  // ended by the first item after 64000 bytes
+  EXPECT_EQ(second.substr(0, 5), "item ");
+  // Every item holds its 60 marks, over lines that end after 70 characters.
+  std::string all = first.substr(first.find("\r\nitem ") + 2) + second;
+  std::size_t items = 0, marks = 0, start = 0;
+  for (std::size_t end; (end = all.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    std::string line = all.substr(start, end - start);
+    EXPECT_LE(line.size(), 70u + 1 + kLongestMark);
+    if (line.rfind("item ", 0) == 0) {
+      ++items;
+      line = line.substr(4);
+    }
+    for (std::size_t at = line.find("set-"); at != std::string::npos; at = line.find("set-", at + 1)) ++marks;
+  }
+  EXPECT_EQ(items, 150u);
+  EXPECT_EQ(marks, 150u * 60u);
+}

@@ -1,0 +1,21 @@
+#include "platform/program.h"
+
+#include <iostream>
+
+#include "platform/io_error.h"
+#include "platform/program_path.h"
+#include "platform/vt_terminal.h"
+
+Machine ThisMachine() {
+  return Machine{LargestFreeBlock, FreeDiskSpace, ReadLocalTime, ProgramDirectory()};
+}
+
+int ProgramMain(int argc, const char* const* argv, Driver run, const Machine& machine) {
+  const Arguments arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // A full-screen driver takes the screen over inside the run, so an I/O
+  // error unwinding from it gives the screen back before RunProgram reports
+  // the error.
+  VtTerminal terminal;
+  Console console{std::cout, terminal};
+  return RunProgram([&] { return run(arguments, machine, console); });
+}

@@ -1,0 +1,57 @@
+// What every program of the suite is handed by its main: the words of its
+// command line, the figures of the machine it runs on, and where it speaks.
+// A program's library has one driver of one shape,
+//
+//   int RunTree(const Arguments& arguments, const Machine& machine, Console& console);
+//
+// and its main.cpp is the one line
+//
+//   int main(int argc, char** argv) { return ProgramMain(argc, argv, RunTree); }
+//
+// Tests call the driver in-process with figures of their own (small memory,
+// a full disk, a fixed clock) and a scripted terminal.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine_figures.h"
+#include "platform/terminal.h"
+
+// The command-line words after the program's name.
+using Arguments = std::vector<std::string>;
+
+// The figures of the machine a run consults. Each is asked when the run
+// needs it, as often as it needs it (the simulator asks for the memory once
+// per language it creates).
+struct Machine {
+  std::function<std::int32_t()> largestFreeBlock;
+  std::function<std::int32_t(std::string_view directory)> freeDiskSpace;
+  std::function<LocalTime()> localTime;
+  // The directory of the program file, ending with its "/" ("" for the
+  // current one): where the files that belong to the program lie.
+  std::string programDirectory;
+};
+
+// The machine the program runs on (platform/machine_figures.h).
+Machine ThisMachine();
+
+// Where a run speaks: standard output for the programs that write line by
+// line, the terminal for the full-screen ones (which also print their
+// console lines through it).
+struct Console {
+  std::ostream& out;
+  Terminal& terminal;
+};
+
+using Driver = int (*)(const Arguments& arguments, const Machine& machine, Console& console);
+
+// The whole of a program's main: the arguments after argv[0], the machine
+// (this one unless a test tool gives figures of its own), standard output
+// and the real terminal, and the I/O error report (RunProgram). Answers the
+// exit code.
+int ProgramMain(int argc, const char* const* argv, Driver run, const Machine& machine = ThisMachine());

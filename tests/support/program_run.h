@@ -1,0 +1,35 @@
+// Running a program's driver in-process, as its main does, on figures of the
+// test's own: small memory, a full disk, a fixed clock.
+#pragma once
+
+#include <cstdint>
+#include <sstream>
+#include <string_view>
+
+#include "platform/program.h"
+#include "platform/scripted_terminal.h"
+
+// Figures that stop no run until a test makes one of them small.
+struct Figures {
+  std::int32_t memory = 1 << 30;
+  std::int32_t disk = 1 << 30;
+  LocalTime time{10, 20, 30, 40};
+};
+
+inline Machine MachineWith(Figures figures = {}) {
+  return Machine{[figures] { return figures.memory; },
+                 [figures](std::string_view) { return figures.disk; },
+                 [figures] { return figures.time; }, ""};
+}
+
+// Standard output kept as text, and a scripted terminal for the full-screen
+// programs, whose keys the test adds.
+struct TestConsole {
+  explicit TestConsole(TerminalFacts facts = {3, 25, 80, 0x76}) : terminal(facts) {}
+  TestConsole(const TestConsole&) = delete;
+  TestConsole& operator=(const TestConsole&) = delete;
+
+  std::ostringstream out;
+  ScriptedTerminal terminal;
+  Console console{out, terminal};
+};
