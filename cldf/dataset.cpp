@@ -35,6 +35,7 @@ class TableRows {
     reader_.emplace(ReadFileBytes(layout_.file), layout_.delimiter);
     switch (reader_->Next(header_)) {
       case CsvStatus::kRecord:
+        nulls_.assign(header_.fields.size(), nullptr);
         return true;
       case CsvStatus::kEnd:
         problem = {layout_.file, 0, "the table is empty: not even a header line"};
@@ -60,7 +61,7 @@ class TableRows {
     for (const std::string& heading : column->headings) {
       index = FindHeading(heading);
       if (index >= 0) {
-        nulls_[index] = &column->nulls;
+        nulls_[static_cast<std::size_t>(index)] = &column->nulls;
         return true;
       }
     }
@@ -103,9 +104,8 @@ class TableRows {
     static const std::string kNone;
     if (index < 0) return kNone;
     const std::string& value = record_.fields[static_cast<std::size_t>(index)];
-    auto nulls = nulls_.find(index);
-    if (nulls != nulls_.end()) {
-      for (const std::string& null : *nulls->second) {
+    if (const std::vector<std::string>* nulls = nulls_[static_cast<std::size_t>(index)]) {
+      for (const std::string& null : *nulls) {
         if (value == null) return kNone;
       }
     }
@@ -120,7 +120,7 @@ class TableRows {
   std::optional<CsvReader> reader_;
   CsvRecord header_;
   CsvRecord record_;
-  std::unordered_map<int, const std::vector<std::string>*> nulls_;
+  std::vector<const std::vector<std::string>*> nulls_;  // per column of the file
 };
 
 using IdIndex = std::unordered_map<std::string, std::int32_t>;

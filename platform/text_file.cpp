@@ -342,13 +342,14 @@ void RemoveIfPresent(std::string_view dosName) {
   if (FileExists(dosName)) DeleteFile(dosName);
 }
 
-std::string ReadFileBytes(const std::string& path) {
+std::string ReadFileBytes(const std::string& name) {
+  std::string path = ResolveExisting(name);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) FailIo(OpenFailureNumber(errno, path, false), "opening", path);
+  if (fd < 0) FailIo(OpenFailureNumber(errno, path, false), "opening", name);
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
-    FailIo(5, "opening", path);
+    FailIo(5, "opening", name);
   }
   std::string bytes;
   if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -359,7 +360,7 @@ std::string ReadFileBytes(const std::string& path) {
     if (got < 0) {
       int error = errno;
       ::close(fd);
-      FailIo(IoNumberFromErrno(error, false), "reading", path);
+      FailIo(IoNumberFromErrno(error, false), "reading", name);
     }
     if (got == 0) break;
     bytes.append(block.data(), static_cast<std::size_t>(got));

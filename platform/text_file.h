@@ -150,9 +150,9 @@ void DeleteFile(std::string_view dosName);
 // Deletes the file when it exists (opens); a missing file is passed over.
 void RemoveIfPresent(std::string_view dosName);
 
-// Files read whole, by their Linux path as given (no DOS name rules), such as
-// the tables of a published dataset: the bytes as they are; FailIo when the
-// file cannot be opened or read.
+// Files read whole, such as the tables of a published dataset: the bytes as
+// they are (ResolveExisting applies); FailIo when the file cannot be opened
+// or read.
 std::string ReadFileBytes(const std::string& path);
 
 // Yes when the path names a directory.

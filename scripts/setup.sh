@@ -10,7 +10,7 @@
 set -eu
 
 build_packages="g++ cmake make nlohmann-json3-dev libutf8proc-dev"
-test_packages="libgtest-dev tmux"
+test_packages="libgtest-dev tmux python3"
 
 case "${1:-}" in
   build) wanted=$build_packages ;;

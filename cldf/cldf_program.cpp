@@ -1,0 +1,298 @@
+#include "cldf/cldf_program.h"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+#include "cldf/cognate_marks.h"
+#include "cldf/dataset.h"
+#include "cldf/input_problem.h"
+#include "cldf/metadata.h"
+#include "cldf/study_choice.h"
+#include "cldf/study_files.h"
+#include "platform/dos_names.h"
+
+namespace {
+
+constexpr std::string_view kUsage[] = {
+    "",
+    "Usage:",
+    "FENKCLDF <dataset> <name> [options]",
+    "in which <dataset> is a CLDF Wordlist, its folder or its metadata",
+    "file (*-metadata.json), and <name> the name of the study to write",
+    "into the current directory: <name>.LST and a .VOC file for every",
+    "language, <name>.S00 with the cognate sets as marks, and <name>.ITM",
+    "with the meaning of every item.",
+    "Options:",
+    "  --languages FILE      the languages to take, in this order:",
+    "                        one ID, name or Glottocode a line",
+    "  --meanings FILE       the meanings to take, in this order:",
+    "                        one ID or name a line",
+    "  --min-coverage SHARE  leave out the languages with forms for",
+    "                        fewer than SHARE (0 to 1) of the meanings",
+    "  --loans unique        a borrowed form is cognate with no other",
+    "  --loans keep          a borrowed form counts in its cognate set",
+    "                        (the default)",
+    "For instance:",
+    "",
+    "FENKCLDF uralex/cldf URALEX --min-coverage 0.5",
+};
+
+constexpr std::string_view kListExtension = ".LST";
+constexpr std::string_view kUnknownOption = ": no such option (FENKCLDF alone lists them)";
+constexpr std::string_view kNeedsValue = " needs a value (FENKCLDF alone lists the options)";
+constexpr std::string_view kBadShare = ": the share must be a number from 0 to 1, such as 0.5";
+constexpr std::string_view kBadLoans = ": --loans is keep or unique";
+constexpr std::string_view kNameWithDirectory =
+    ": the study is written into the current directory; give its name without a directory";
+constexpr std::string_view kNameExtension = ": extension must be .LST or none";
+constexpr std::string_view kNameEmpty = ": the study needs a name of letters or digits";
+
+constexpr int kFewestLanguages = 3;
+constexpr int kMostLanguages = 180;
+constexpr int kFewestItems = 10;
+constexpr int kMostItems = 1000;
+
+constexpr std::string_view kRead = "Read ";
+constexpr std::string_view kStandardFiles = " (no metadata: the standard files)";
+constexpr std::string_view kTaken = " taken";
+constexpr std::string_view kLeftOutFor = " left out: forms for fewer than ";
+constexpr std::string_view kOfTheMeanings = " of the meanings";
+constexpr std::string_view kVocabulariesIn = "Vocabularies are in file ";
+constexpr std::string_view kAndVocabularies = " and its .VOC files, ";
+constexpr std::string_view kSeriesIn = "Cognate sets are in file ";
+constexpr std::string_view kSeriesInFiles = "Cognate sets are in files ";
+constexpr std::string_view kItemsIn = "Meanings of the items are in file ";
+constexpr std::string_view kMarkCut = " cognate set ID is longer than 30 characters: its mark is cut short";
+constexpr std::string_view kMarksCut = " cognate set IDs are longer than 30 characters: their marks are cut short";
+constexpr std::string_view kMarkReplaced = " cognate set ID cannot be a mark as it stands: it is marked #1";
+constexpr std::string_view kMarksReplaced =
+    " cognate set IDs cannot be marks as they stand: they are marked #1, #2 ...";
+constexpr std::string_view kLoanApart = " borrowed form is marked cognate with no other (--loans unique)";
+constexpr std::string_view kLoansApart = " borrowed forms are marked cognate with no other (--loans unique)";
+constexpr std::string_view kNoCognates = "The dataset has no cognate sets: no ";
+constexpr std::string_view kNoCognatesEnd = " is written.";
+constexpr std::string_view kToCount = "To compute cognate percentages issue the command:";
+constexpr std::string_view kCountCommand = "  FENKPC ";
+constexpr std::string_view kToCompare = "To compare the word forms instead:";
+constexpr std::string_view kToCompareOnly = "To compare the word forms:";
+constexpr std::string_view kCompareCommand = "  FENKLPP ";
+
+struct Command {
+  std::vector<std::string> positional;
+  StudyChoice choice;
+  Loans loans = Loans::kKeep;
+  bool help = false;
+};
+
+// The value of an option, given as "--name VALUE" or "--name=VALUE".
+bool OptionValue(const Arguments& arguments, std::size_t& i, std::string_view name,
+                 std::optional<std::string>& value) {
+  const std::string& word = arguments[i];
+  if (word == name) {
+    if (i + 1 < arguments.size()) value = arguments[++i];
+    return true;
+  }
+  if (word.size() > name.size() && word.compare(0, name.size(), name) == 0 && word[name.size()] == '=') {
+    value = word.substr(name.size() + 1);
+    return true;
+  }
+  return false;
+}
+
+bool ParseShare(const std::string& text, double& share) {
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, share);
+  return error == std::errc() && stop == end && share >= 0 && share <= 1;
+}
+
+// Answers false, with the refusal, for a command line it cannot take.
+bool ParseCommand(const Arguments& arguments, Command& command, std::string& refusal) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& word = arguments[i];
+    std::optional<std::string> value;
+    if (word == "-h" || word == "--help") {
+      command.help = true;
+    } else if (OptionValue(arguments, i, "--languages", value)) {
+      if (!value) return refusal = "--languages" + std::string(kNeedsValue), false;
+      command.choice.languagesFile = *value;
+    } else if (OptionValue(arguments, i, "--meanings", value)) {
+      if (!value) return refusal = "--meanings" + std::string(kNeedsValue), false;
+      command.choice.meaningsFile = *value;
+    } else if (OptionValue(arguments, i, "--min-coverage", value)) {
+      if (!value) return refusal = "--min-coverage" + std::string(kNeedsValue), false;
+      if (!ParseShare(*value, command.choice.minCoverage)) {
+        return refusal = "--min-coverage " + *value + std::string(kBadShare), false;
+      }
+    } else if (OptionValue(arguments, i, "--loans", value)) {
+      if (!value) return refusal = "--loans" + std::string(kNeedsValue), false;
+      if (*value != "keep" && *value != "unique") return refusal = "--loans " + *value + std::string(kBadLoans), false;
+      command.loans = *value == "unique" ? Loans::kUnique : Loans::kKeep;
+    } else if (word.size() > 1 && word[0] == '-') {
+      return refusal = word + std::string(kUnknownOption), false;
+    } else {
+      command.positional.push_back(word);
+    }
+  }
+  return true;
+}
+
+// The study's base name: a DOS name part alone, with .LST or no extension.
+bool StudyName(const std::string& typed, std::string& name, std::string& refusal) {
+  DosName split = SplitDosName(typed);
+  if (!split.directory.empty()) return refusal = typed + std::string(kNameWithDirectory), false;
+  if (!split.extension.empty() && split.extension != kListExtension) {
+    return refusal = EchoArgument(typed) + std::string(kNameExtension), false;
+  }
+  if (split.name.empty()) return refusal = typed + std::string(kNameEmpty), false;
+  name = split.name;
+  return true;
+}
+
+std::string Plural(std::size_t count, std::string_view thing) {
+  return std::to_string(count) + " " + std::string(thing) + (count == 1 ? "" : "s");
+}
+
+std::string Percent(double share) {
+  std::string text = std::to_string(share * 100);  // "50.000000"
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text + "%";
+}
+
+// The suite's limits, before anything is written: the lines that say what
+// to choose, or none.
+std::vector<std::string> LimitFaults(const Dataset& dataset, const Study& study, const StudyChoice& choice) {
+  std::vector<std::string> lines;
+  const std::size_t languages = study.languages.size();
+  const std::size_t items = study.meanings.size();
+  if (languages > static_cast<std::size_t>(kMostLanguages)) {
+    lines.push_back("The study would have " + std::to_string(languages) + " languages; the suite takes " +
+                    std::to_string(kFewestLanguages) + " to " + std::to_string(kMostLanguages) + ".");
+    lines.push_back("Choose at most " + std::to_string(kMostLanguages) +
+                    " with --languages FILE, or leave out the sparse ones with --min-coverage.");
+  } else if (languages < static_cast<std::size_t>(kFewestLanguages)) {
+    lines.push_back("The study would have " + Plural(languages, "language") + "; the suite takes " +
+                    std::to_string(kFewestLanguages) + " to " + std::to_string(kMostLanguages) + ".");
+    if (!study.leftOut.empty()) {
+      lines.push_back(Plural(study.leftOut.size(), "language") + " fell below --min-coverage " +
+                      Percent(choice.minCoverage) + ": a smaller share keeps more.");
+    } else if (!choice.languagesFile.empty()) {
+      lines.push_back("Name at least " + std::to_string(kFewestLanguages) + " in " + choice.languagesFile + ".");
+    } else {
+      lines.push_back("The dataset holds too few languages for the suite.");
+    }
+  }
+  if (items > static_cast<std::size_t>(kMostItems)) {
+    lines.push_back("The study would have " + std::to_string(items) + " meanings; the suite takes " +
+                    std::to_string(kFewestItems) + " to " + std::to_string(kMostItems) + ".");
+    lines.push_back("Choose at most " + std::to_string(kMostItems) + " with --meanings FILE.");
+  } else if (items < static_cast<std::size_t>(kFewestItems)) {
+    lines.push_back("The study would have " + Plural(items, "meaning") + "; the suite takes " +
+                    std::to_string(kFewestItems) + " to " + std::to_string(kMostItems) + ".");
+    if (!choice.meaningsFile.empty() && dataset.meanings.size() >= static_cast<std::size_t>(kFewestItems)) {
+      lines.push_back("Name at least " + std::to_string(kFewestItems) + " in " + choice.meaningsFile + ".");
+    } else {
+      lines.push_back("The dataset holds too few meanings for the suite.");
+    }
+  }
+  return lines;
+}
+
+void PrintRead(const DatasetLayout& layout, const Dataset& dataset, std::ostream& console) {
+  console << kRead << (layout.metadataFile.empty() ? layout.folder + std::string(kStandardFiles) : layout.metadataFile)
+          << '\n';
+  console << "  " << Plural(dataset.languages.size(), "language") << ", "
+          << Plural(dataset.meanings.size(), "meaning") << ", " << Plural(dataset.forms.size(), "form");
+  if (dataset.hasCognates) console << ", " << Plural(static_cast<std::size_t>(dataset.judgements), "cognate judgement");
+  if (dataset.borrowings > 0) console << ", " << Plural(static_cast<std::size_t>(dataset.borrowings), "borrowing");
+  console << '\n';
+}
+
+std::size_t BorrowedInStudy(const Dataset& dataset, const Study& study) {
+  std::size_t borrowed = 0;
+  for (std::int32_t form : study.forms) {
+    if (form != kNoForm && dataset.forms[static_cast<std::size_t>(form)].borrowed) ++borrowed;
+  }
+  return borrowed;
+}
+
+}  // namespace
+
+int RunCldf(const Arguments& arguments, const Machine&, Console& io) {
+  std::ostream& console = io.out;
+  Command command;
+  std::string refusal;
+  bool parsed = ParseCommand(arguments, command, refusal);
+  if (command.help || (parsed && command.positional.size() != 2)) {
+    for (std::string_view line : kUsage) console << line << '\n';
+    return command.help ? 0 : 1;
+  }
+  console << '\n';
+  std::string name;
+  if (!parsed || !StudyName(command.positional[1], name, refusal)) {
+    console << refusal << '\n';
+    return 1;
+  }
+
+  DatasetLayout layout;
+  Dataset dataset;
+  Study study;
+  InputProblem problem;
+  if (!LocateDataset(command.positional[0], layout, problem) || !ReadDataset(layout, dataset, problem) ||
+      !ChooseStudy(dataset, command.choice, study, problem)) {
+    console << ProblemText(problem) << '\n';
+    return 1;
+  }
+  PrintRead(layout, dataset, console);
+  std::vector<std::string> faults = LimitFaults(dataset, study, command.choice);
+  if (!faults.empty()) {
+    for (const std::string& line : faults) console << line << '\n';
+    return 1;
+  }
+  console << Plural(study.languages.size(), "language") << " and " << Plural(study.meanings.size(), "meaning")
+          << kTaken;
+  if (!study.leftOut.empty()) {
+    console << ", " << study.leftOut.size() << kLeftOutFor << Percent(command.choice.minCoverage)
+            << kOfTheMeanings;
+  }
+  console << '\n';
+
+  std::vector<std::string> fileNames = VocabularyFileNames(dataset, study);
+  WriteVocabularies(name, dataset, study, fileNames);
+  std::string lastExtension;
+  CognateMarks marks;
+  if (dataset.hasCognates) {
+    marks = AssignMarks(dataset, study, command.loans);
+    lastExtension = WriteCognateSeries(name, dataset, study, marks);
+  }
+  WriteItemIndex(name, dataset, study);
+
+  console << kVocabulariesIn << name << kListExtension << kAndVocabularies << fileNames.front() << " to "
+          << fileNames.back() << '\n';
+  if (dataset.hasCognates) {
+    if (lastExtension == ".S00") {
+      console << kSeriesIn << name << ".S00\n";
+    } else {
+      console << kSeriesInFiles << name << ".S00 to " << name << lastExtension << '\n';
+    }
+  }
+  console << kItemsIn << name << ".ITM\n";
+  if (marks.cut > 0) console << marks.cut << (marks.cut == 1 ? kMarkCut : kMarksCut) << '\n';
+  if (marks.replaced > 0) {
+    console << marks.replaced << (marks.replaced == 1 ? kMarkReplaced : kMarksReplaced) << '\n';
+  }
+  if (dataset.hasCognates && command.loans == Loans::kUnique) {
+    std::size_t borrowed = BorrowedInStudy(dataset, study);
+    console << borrowed << (borrowed == 1 ? kLoanApart : kLoansApart) << '\n';
+  }
+  if (!dataset.hasCognates) console << kNoCognates << name << ".S00" << kNoCognatesEnd << '\n';
+  console << '\n';
+  if (dataset.hasCognates) {
+    console << kToCount << '\n' << kCountCommand << name << ".S00\n" << kToCompare << '\n';
+  } else {
+    console << kToCompareOnly << '\n';
+  }
+  console << kCompareCommand << name << '\n' << '\n';
+  return 0;
+}

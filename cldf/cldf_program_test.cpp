@@ -1,0 +1,265 @@
+#include "cldf/cldf_program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+struct RunResult {
+  int code = 0;
+  std::string out;
+};
+
+RunResult RunFenkcldf(const Arguments& arguments) {
+  TestConsole io;
+  RunResult run;
+  run.code = RunCldf(arguments, MachineWith(), io.console);
+  run.out = io.out.str();
+  return run;
+}
+
+// A dataset in the standard files: languages L1 .. Ln, meanings M1 .. Mm.
+// Every language has a form for every meaning, in the set "s<k>-<i % 3>", but
+// L2 lacks the first meaning and the form of L3 for the second is in no set.
+void WriteDataset(const std::string& folder, int languages, int meanings, bool cognates = true) {
+  std::string languageRows = "ID,Name,Glottocode\n";
+  for (int i = 1; i <= languages; ++i) {
+    languageRows += "L" + std::to_string(i) + ",Language " + std::to_string(i) + ",\n";
+  }
+  std::string meaningRows = "ID,Name\n";
+  for (int k = 1; k <= meanings; ++k) meaningRows += "M" + std::to_string(k) + ",meaning " + std::to_string(k) + "\n";
+  std::string formRows = "ID,Language_ID,Parameter_ID,Form\n";
+  std::string cognateRows = "ID,Form_ID,Cognateset_ID\n";
+  for (int i = 1; i <= languages; ++i) {
+    for (int k = 1; k <= meanings; ++k) {
+      if (i == 2 && k == 1) continue;
+      std::string id = std::to_string(i) + "-" + std::to_string(k);
+      formRows += id + ",L" + std::to_string(i) + ",M" + std::to_string(k) + ",w" + id + "\n";
+      if (i == 3 && k == 2) continue;
+      cognateRows += "c" + id + "," + id + ",s" + std::to_string(k) + "-" + std::to_string(i % 3) + "\n";
+    }
+  }
+  WriteBytes(folder + "/languages.csv", languageRows);
+  WriteBytes(folder + "/parameters.csv", meaningRows);
+  WriteBytes(folder + "/forms.csv", formRows);
+  if (cognates) WriteBytes(folder + "/cognates.csv", cognateRows);
+}
+
+// The files of the current directory, apart from the dataset's folder.
+std::vector<std::string> FilesWritten() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+using Strings = std::vector<std::string>;
+
+const char* const kUsage =
+    "\n"
+    "Usage:\n"
+    "FENKCLDF <dataset> <name> [options]\n"
+    "in which <dataset> is a CLDF Wordlist, its folder or its metadata\n"
+    "file (*-metadata.json), and <name> the name of the study to write\n"
+    "into the current directory: <name>.LST and a .VOC file for every\n"
+    "language, <name>.S00 with the cognate sets as marks, and <name>.ITM\n"
+    "with the meaning of every item.\n"
+    "Options:\n"
+    "  --languages FILE      the languages to take, in this order:\n"
+    "                        one ID, name or Glottocode a line\n"
+    "  --meanings FILE       the meanings to take, in this order:\n"
+    "                        one ID or name a line\n"
+    "  --min-coverage SHARE  leave out the languages with forms for\n"
+    "                        fewer than SHARE (0 to 1) of the meanings\n"
+    "  --loans unique        a borrowed form is cognate with no other\n"
+    "  --loans keep          a borrowed form counts in its cognate set\n"
+    "                        (the default)\n"
+    "For instance:\n"
+    "\n"
+    "FENKCLDF uralex/cldf URALEX --min-coverage 0.5\n";
+
+}  // namespace
+
+TEST(RunCldf, UsageWithoutTwoNamesAndOnHelp) {
+  struct Case {
+    Arguments arguments;
+    int code;
+  };
+  const Case cases[] = {
+      {{}, 1}, {{"data"}, 1}, {{"data", "study", "more"}, 1}, {{"--help"}, 0}, {{"data", "study", "-h"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.size());
+    RunResult run = RunFenkcldf(c.arguments);
+    EXPECT_EQ(run.code, c.code);
+    EXPECT_EQ(run.out, kUsage);
+  }
+}
+
+TEST(RunCldf, RefusalsOfTheCommandLineWriteNothing) {
+  struct Case {
+    Arguments arguments;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{"data", "study", "--min-coverage", "1.5"},
+       "--min-coverage 1.5: the share must be a number from 0 to 1, such as 0.5"},
+      {{"data", "study", "--min-coverage=half"}, "--min-coverage half: the share must be a number from 0 to 1, such as 0.5"},
+      {{"data", "study", "--loans", "maybe"}, "--loans maybe: --loans is keep or unique"},
+      {{"data", "study", "--languages"}, "--languages needs a value (FENKCLDF alone lists the options)"},
+      {{"data", "study", "--verbose"}, "--verbose: no such option (FENKCLDF alone lists them)"},
+      {{"data", "out/study"},
+       "out/study: the study is written into the current directory; give its name without a directory"},
+      {{"data", "study.txt"}, "STUDY.TXT: extension must be .LST or none"},
+      {{"data", ".lst"}, ".lst: the study needs a name of letters or digits"},
+      {{"nowhere", "study"}, "nowhere: no such folder or file"},
+  };
+  ScratchDir scratch;
+  WriteDataset("data", 3, 10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    RunResult run = RunFenkcldf(c.arguments);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "\n" + std::string(c.line) + "\n");
+    EXPECT_TRUE(FilesWritten().empty());
+  }
+}
+
+TEST(RunCldf, AStudyWrittenWithTheCommandsThatComeNext) {
+  ScratchDir scratch;
+  WriteDataset("data", 4, 10);
+  RunResult run = RunFenkcldf({"data", "study.lst", "--loans", "unique"});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.out,
+            "\n"
+            "Read data/ (no metadata: the standard files)\n"
+            "  4 languages, 10 meanings, 39 forms, 38 cognate judgements\n"
+            "4 languages and 10 meanings taken\n"
+            "Vocabularies are in file STUDY.LST and its .VOC files, LANGUAGE.VOC to LANGUAG4.VOC\n"
+            "Cognate sets are in file STUDY.S00\n"
+            "Meanings of the items are in file STUDY.ITM\n"
+            "0 borrowed forms are marked cognate with no other (--loans unique)\n"
+            "\n"
+            "To compute cognate percentages issue the command:\n"
+            "  FENKPC STUDY.S00\n"
+            "To compare the word forms instead:\n"
+            "  FENKLPP STUDY\n"
+            "\n");
+  EXPECT_EQ(FilesWritten(), (Strings{"LANGUAG2.VOC", "LANGUAG3.VOC", "LANGUAG4.VOC", "LANGUAGE.VOC", "STUDY.ITM",
+                                     "STUDY.LST", "STUDY.S00"}));
+  const std::string head =
+      "strings\r\n4\r\nLanguage 1\r\nLanguage 2\r\nLanguage 3\r\nLanguage 4\r\nitem s1-1 * s1-0 s1-1 \r\n"
+      "item s2-1 s2-2 - s2-1 \r\n";
+  EXPECT_EQ(ReadBytes("STUDY.S00").substr(0, head.size()), head);
+}
+
+TEST(RunCldf, TheSuitesLimitsAreCheckedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* name;
+    int languages, meanings;
+    Arguments options;
+    Strings lines;
+  };
+  const Case cases[] = {
+      {"two languages", 2, 10, {}, {"The study would have 2 languages; the suite takes 3 to 180.",
+                                    "The dataset holds too few languages for the suite."}},
+      {"left out for their coverage", 3, 10, {"--min-coverage", "1"},
+       {"The study would have 2 languages; the suite takes 3 to 180.",
+        "1 language fell below --min-coverage 100%: a smaller share keeps more."}},
+      {"181 languages", 181, 10, {}, {"The study would have 181 languages; the suite takes 3 to 180.",
+                                      "Choose at most 180 with --languages FILE, or leave out the sparse ones with "
+                                      "--min-coverage."}},
+      {"nine meanings", 3, 9, {}, {"The study would have 9 meanings; the suite takes 10 to 1000.",
+                                   "The dataset holds too few meanings for the suite."}},
+      {"1001 meanings", 3, 1001, {}, {"The study would have 1001 meanings; the suite takes 10 to 1000.",
+                                      "Choose at most 1000 with --meanings FILE."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir scratch;
+    WriteDataset("data", c.languages, c.meanings);
+    Arguments arguments{"data", "study"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    RunResult run = RunFenkcldf(arguments);
+    EXPECT_EQ(run.code, 1);
+    std::string expected;
+    for (const std::string& line : c.lines) expected += line + "\n";
+    EXPECT_EQ(run.out.substr(run.out.find('\n', run.out.find("  ")) + 1), expected);
+    EXPECT_TRUE(FilesWritten().empty());
+  }
+  // The limits themselves are taken.
+  for (auto [languages, meanings] : {std::pair{3, 10}, std::pair{180, 11}, std::pair{3, 1000}}) {
+    SCOPED_TRACE(languages * 10000 + meanings);
+    ScratchDir scratch;
+    WriteDataset("data", languages, meanings);
+    EXPECT_EQ(RunFenkcldf({"data", "study"}).code, 0);
+  }
+}
+
+TEST(RunCldf, AChoiceFileNamingFewerThanTheLeastAsksForMore) {
+  ScratchDir scratch;
+  WriteDataset("data", 5, 12);
+  WriteBytes("two.txt", "L1\nL4\n");
+  WriteBytes("few.txt", "M1\nM2\n");
+  RunResult run = RunFenkcldf({"data", "study", "--languages", "two.txt", "--meanings=few.txt"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.out.find("The study would have 2 languages; the suite takes 3 to 180.\n"
+                         "Name at least 3 in two.txt.\n"
+                         "The study would have 2 meanings; the suite takes 10 to 1000.\n"
+                         "Name at least 10 in few.txt.\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(FilesWritten(), (Strings{"few.txt", "two.txt"}));
+}
+
+TEST(RunCldf, BadInputIsToldWithItsFileAndLineAndNothingIsWritten) {
+  ScratchDir scratch;
+  WriteDataset("data", 3, 10);
+  WriteBytes("data/cognates.csv", "ID,Form_ID,Cognateset_ID\nc1,1-1,a\nc2,9-9,b\n");
+  WriteBytes("STUDY.S01", "from an earlier run");
+  RunResult run = RunFenkcldf({"data", "study"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.out, "\ndata/cognates.csv, line 3: the form \"9-9\" is not in data/forms.csv\n");
+  EXPECT_EQ(FilesWritten(), (Strings{"STUDY.S01"}));
+}
+
+TEST(RunCldf, WithoutCognateSetsOnlyTheVocabulariesAndTheSecondRoad) {
+  ScratchDir scratch;
+  WriteDataset("data", 3, 10, false);
+  RunResult run = RunFenkcldf({"data", "study"});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.out.substr(run.out.find("Vocabularies")),
+            "Vocabularies are in file STUDY.LST and its .VOC files, LANGUAGE.VOC to LANGUAG3.VOC\n"
+            "Meanings of the items are in file STUDY.ITM\n"
+            "The dataset has no cognate sets: no STUDY.S00 is written.\n"
+            "\n"
+            "To compare the word forms:\n"
+            "  FENKLPP STUDY\n"
+            "\n");
+  EXPECT_FALSE(Exists("STUDY.S00"));
+}
+
+TEST(RunCldf, MarksCutOrReplacedAreTold) {
+  ScratchDir scratch;
+  WriteDataset("data", 3, 10);
+  const std::string longId(40, 'x');
+  const std::string otherLongId(40, 'y');
+  WriteBytes("data/cognates.csv", "ID,Form_ID,Cognateset_ID\nc1,1-1," + longId + "\nc2,3-1," + longId +
+                                      "\nc3,1-2,a b\nc4,2-2,a b\nc5,1-3," + otherLongId + "\n");
+  RunResult run = RunFenkcldf({"data", "study"});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_NE(run.out.find("Meanings of the items are in file STUDY.ITM\n"
+                         "2 cognate set IDs are longer than 30 characters: their marks are cut short\n"
+                         "1 cognate set ID cannot be a mark as it stands: it is marked #1\n\n"),
+            std::string::npos)
+      << run.out;
+  std::string series = ReadBytes("STUDY.S00");
+  EXPECT_NE(series.find("item " + std::string(30, 'x') + " * " + std::string(30, 'x') + " \r\n"), std::string::npos);
+  EXPECT_NE(series.find("item #1 #1 - \r\n"), std::string::npos);
+}
