@@ -258,7 +258,7 @@ int RunCldf(const Arguments& arguments, const Machine&, Console& io) {
   }
   console << '\n';
 
-  std::vector<std::string> fileNames = VocabularyFileNames(dataset, study);
+  std::vector<std::string> fileNames = VocabularyFileNames(dataset, study, ForeignVocabularies(name));
   WriteVocabularies(name, dataset, study, fileNames);
   std::string lastExtension;
   CognateMarks marks;

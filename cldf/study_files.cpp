@@ -1,6 +1,7 @@
 #include "cldf/study_files.h"
 
 #include "common/series.h"
+#include "common/vocabulary_files.h"
 #include "platform/characters.h"
 #include "platform/dos_names.h"
 #include "platform/text_file.h"
@@ -46,14 +47,29 @@ std::string SeriesName(std::string_view name) {
 
 }  // namespace
 
-std::vector<std::string> VocabularyFileNames(const Dataset& dataset, const Study& study) {
+std::set<std::string> ForeignVocabularies(const std::string& name) {
+  std::set<std::string> own;
+  if (FileExists(name + std::string(kListExtension))) {
+    for (const std::string& file : ListEntries(name).files) own.insert(file);
+  }
+  std::set<std::string> foreign;
+  for (const std::string& file : FileNamesIn("")) {
+    DosName split = SplitDosName(file);
+    if (split.extension != kVocabularyExtension || own.count(split.name + split.extension) > 0) continue;
+    foreign.insert(split.name);
+  }
+  return foreign;
+}
+
+std::vector<std::string> VocabularyFileNames(const Dataset& dataset, const Study& study,
+                                             const std::set<std::string>& taken) {
   std::vector<std::string> parts;
   for (std::int32_t language : study.languages) {
     const CldfLanguage& entry = dataset.languages[static_cast<std::size_t>(language)];
     std::string part = NamePartOf(entry.name);
     parts.push_back(part.empty() ? NamePartOf(entry.id) : part);
   }
-  std::vector<std::string> names = UniqueNameParts(parts, kFallbackNamePart);
+  std::vector<std::string> names = UniqueNameParts(parts, kFallbackNamePart, taken);
   for (std::string& name : names) name += kVocabularyExtension;
   return names;
 }

@@ -28,6 +28,7 @@
 //     1<TAB>1<TAB>fire
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,16 @@
 #include "cldf/dataset.h"
 #include "cldf/study_choice.h"
 
+// The name parts of the vocabulary files in the current directory that are
+// not of an earlier run of the study NAME (which its NAME.LST names): files
+// of other studies, which the new vocabularies must not overwrite.
+std::set<std::string> ForeignVocabularies(const std::string& name);
+
 // One vocabulary file name per language of the study: its name's letters
-// (its ID's when the name has none), cut to 8 and made unique, and ".VOC".
-std::vector<std::string> VocabularyFileNames(const Dataset& dataset, const Study& study);
+// (its ID's when the name has none), cut to 8, made unique and unlike every
+// part `taken`, and ".VOC".
+std::vector<std::string> VocabularyFileNames(const Dataset& dataset, const Study& study,
+                                             const std::set<std::string>& taken = {});
 
 // The item line of a language's vocabulary file (without its line end).
 std::string VocabularyLine(const Dataset& dataset, const Study& study, std::size_t language, std::size_t item);

@@ -40,6 +40,19 @@ TEST(VocabularyFileNames, FromTheNamesUniqueElseFromTheIds) {
             (Strings{"STANDARD.VOC", "STANDAR2.VOC", "KPV.VOC", "LANGUAGE.VOC", "VEPS.VOC"}));
 }
 
+TEST(VocabularyFileNames, TheVocabulariesOfOtherStudiesAreNotOverwritten) {
+  ScratchDir scratch;
+  WriteBytes("SWEDISH.VOC", "Swedish of another study\r\n");
+  WriteBytes("german.voc", "an earlier run\r\n");
+  WriteBytes("STUDY.LST", "german.voc  de\r\n");
+  WriteBytes("notes.txt", "");
+  EXPECT_EQ(ForeignVocabularies("STUDY"), (std::set<std::string>{"SWEDISH"}));
+  EXPECT_EQ(ForeignVocabularies("OTHER"), (std::set<std::string>{"GERMAN", "SWEDISH"}));
+  Dataset dataset = MakeDataset({{"sv", "Swedish", ""}, {"de", "German", ""}}, {{"m", "m"}}, {});
+  EXPECT_EQ(VocabularyFileNames(dataset, AllOf(dataset), ForeignVocabularies("STUDY")),
+            (Strings{"SWEDISH2.VOC", "GERMAN.VOC"}));
+}
+
 TEST(VocabularyLine, TheFirstFormThenTheOthersAsARemark) {
   Dataset dataset = Fixture();
   Study study = AllOf(dataset);

@@ -1,11 +1,12 @@
 #include "lpp/comparison_schedule.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
+#include <vector>
 
 #include "common/arithmetic.h"
 #include "lpp/comparison_plan.h"
+#include "lpp/comparison_workers.h"
 #include "lpp/similarity.h"
 #include "lpp/vocabulary_coding.h"
 
@@ -46,14 +47,36 @@ void WriteOwnLine(TextScreen& screen, const std::string& text) {
 void Compare(SimilarityRun& run, PercentageMatrix& similarities, int i, int j, std::int32_t& done,
              std::int32_t total) {
   ShowPair(run, i, j);
-  const double coefficient = Similarity(*run.At(i).loaded, *run.At(j).loaded, run.items);
-  // As a rule at most 100, but not bounded by it; a value that would not fit
-  // the matrix's 16 bits stays at the largest one.
-  constexpr double kLargestValue = std::numeric_limits<std::int16_t>::max();
-  similarities.Cell(i, j) =
-      CheckedInt16(RoundHalfAway(std::min(100.0 * coefficient, kLargestValue)));
+  similarities.Cell(i, j) = SimilarityValue(*run.At(i).loaded, *run.At(j).loaded, run.items);
   ++done;
   ShowProgress(run, done, total);
+}
+
+// A run of comparisons of the plan, on the workers. The results are taken in
+// the order of the plan; the screen shows the last pair taken and the count,
+// and passes over the pairs that were done while it drew.
+void CompareBatch(SimilarityRun& run, PercentageMatrix& similarities, ComparisonWorkers& workers,
+                  std::vector<ScheduleStep>& batch, std::int32_t& done, std::int32_t total) {
+  if (batch.empty()) return;
+  std::vector<PairToCompare> pairs;
+  pairs.reserve(batch.size());
+  for (const ScheduleStep& step : batch) {
+    pairs.push_back({&*run.At(step.i).loaded, &*run.At(step.j).loaded});
+  }
+  workers.Start(std::move(pairs));
+  std::size_t next = 0;
+  while (next < batch.size()) {
+    std::size_t shown = next;
+    do {
+      similarities.Cell(batch[next].i, batch[next].j) = workers.Result(next);
+      ++done;
+      shown = next++;
+    } while (next < batch.size() && workers.IsDone(next));
+    DeferDrawing oneFrame(run.screen);
+    ShowPair(run, batch[shown].i, batch[shown].j);
+    ShowProgress(run, done, total);
+  }
+  batch.clear();
 }
 
 }  // namespace
@@ -111,12 +134,27 @@ void ShowProgress(SimilarityRun& run, std::int32_t done, std::int32_t total) {
           RightAligned(percentage, 3) + "%");
 }
 
-void CompareAll(SimilarityRun& run, PercentageMatrix& similarities) {
+std::int32_t ThreadBytes(int threads) {
+  return threads > 1 ? (threads - 1) * kComparisonBytes : 0;
+}
+
+void CompareAll(SimilarityRun& run, PercentageMatrix& similarities, int threads) {
   const int languages = run.LanguageCount();
   const std::int32_t total = std::int32_t{languages} * (languages - 1) / 2;
   std::int32_t done = 0;
+  // One thread compares on its own, pair after pair.
+  std::optional<ComparisonWorkers> workers;
+  if (threads > 1) workers.emplace(threads, run.items);
+  if (workers && workers->Count() == 0) workers.reset();
+  run.memoryBudget -= ThreadBytes(threads);
+  std::vector<ScheduleStep> batch;
   ComparisonPlan plan(languages);
   while (const std::optional<ScheduleStep> step = plan.Next()) {
+    if (step->kind == StepKind::kCompare && workers) {
+      batch.push_back(*step);
+      continue;
+    }
+    if (workers) CompareBatch(run, similarities, *workers, batch, done, total);
     switch (step->kind) {
       case StepKind::kLoad:
         plan.Loaded(LoadVocabulary(run, step->i));
@@ -137,6 +175,8 @@ void CompareAll(SimilarityRun& run, PercentageMatrix& similarities) {
         break;
     }
   }
+  if (workers) CompareBatch(run, similarities, *workers, batch, done, total);
+  run.memoryBudget += ThreadBytes(threads);
 }
 
 void WriteSimilarities(SimilarityRun& run, PercentageMatrix& similarities) {

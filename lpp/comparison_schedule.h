@@ -51,12 +51,25 @@ void ShowProgress(SimilarityRun& run, std::int32_t done, std::int32_t total);
 
 // Carries out the comparison plan and fills cell (i, j), i > j, of the
 // matrix with 100 times the similarity of languages i and j, rounded; the
-// pair line and the bar follow every comparison. A streamed vocabulary that
+// pair line and the bar follow the comparisons. A streamed vocabulary that
 // cannot be loaded is told on the screen ("Could not read list k") and its
 // cells stay 0. When the budget admits only one vocabulary at a time the
 // schedule cannot go on: the languages not compared are told, and their
 // cells stay 0.
-void CompareAll(SimilarityRun& run, PercentageMatrix& similarities);
+//
+// With one thread the pairs are compared one after another and the screen
+// shows every one. With more, the pairs between two loads of the plan are
+// compared on that many threads at once, and the screen shows them in the
+// order of the plan, passing over those that were done while it drew; it
+// always ends on the last pair and the true count. The tables of the threads
+// beyond the first are taken off the budget while the comparisons run (the
+// first stands where the program's own table always was), so the matrix,
+// the files and the console lines are those of one thread with that much
+// less memory: with room for every vocabulary, the same.
+void CompareAll(SimilarityRun& run, PercentageMatrix& similarities, int threads);
+
+// Bytes that CompareAll takes off the budget for that many threads.
+std::int32_t ThreadBytes(int threads);
 
 // Writes base name + ".LPP" from the matrix and the languages' names.
 void WriteSimilarities(SimilarityRun& run, PercentageMatrix& similarities);

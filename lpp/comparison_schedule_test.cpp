@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
+#include "lpp/similarity.h"
 #include "lpp/study_list.h"
 #include "lpp/vocabulary_coding.h"
 #include "tests/support/lpp_run.h"
@@ -47,6 +49,25 @@ std::vector<std::string> PairTexts(std::initializer_list<std::pair<int, int>> pa
   return texts;
 }
 
+// Whether every text of `shown` comes in `order`, in that order.
+bool InOrder(const std::vector<std::string>& shown, const std::vector<std::string>& order) {
+  auto next = order.begin();
+  for (const std::string& text : shown) {
+    next = std::find(next, order.end(), text);
+    if (next == order.end()) return false;
+    ++next;
+  }
+  return true;
+}
+
+const int kThreadCounts[] = {1, 2, 3, 8};
+
+std::string ShownScreen(const ScriptedTerminal& terminal) {
+  std::string rows;
+  for (int row = 1; row <= 25; ++row) rows += terminal.ShownRow(row) + "\n";
+  return rows;
+}
+
 }  // namespace
 
 TEST(CompareAll, OrderOfTheComparisons) {
@@ -70,30 +91,48 @@ TEST(CompareAll, OrderOfTheComparisons) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ScheduleFixture f;
-    f.RoomFor(c.room);
-    const std::int32_t budget = f.run.memoryBudget;
-    CompareAll(f.run, f.similarities);
-    EXPECT_EQ(f.terminal.pairs, c.order);
-    EXPECT_EQ(f.run.memoryBudget, budget);  // every vocabulary unloaded again
-    for (int i = 1; i <= 6; ++i) EXPECT_FALSE(f.run.At(i).loaded);
-    // The bar is full and the percentage reads 100%.
-    EXPECT_EQ(f.terminal.ShownRow(8), "    100% " + std::string(60, 'O') + std::string(11, ' '));
+    std::string oneThread;
+    for (int threads : kThreadCounts) {
+      SCOPED_TRACE(std::string(c.what) + ", threads " + std::to_string(threads));
+      ScheduleFixture f;
+      // The tables of the further threads come off the budget: the same room.
+      f.RoomFor(c.room);
+      f.run.memoryBudget += ThreadBytes(threads);
+      const std::int32_t budget = f.run.memoryBudget;
+      CompareAll(f.run, f.similarities, threads);
+      if (threads == 1) {
+        EXPECT_EQ(f.terminal.pairs, c.order);
+        oneThread = ShownScreen(f.terminal);
+      } else {
+        EXPECT_EQ(ShownScreen(f.terminal), oneThread);  // the screen ends the same
+        // Pairs done while the screen drew may be passed over, never shown
+        // out of order; the last one is always shown.
+        EXPECT_TRUE(InOrder(f.terminal.pairs, c.order)) << ::testing::PrintToString(f.terminal.pairs);
+        ASSERT_FALSE(f.terminal.pairs.empty());
+        EXPECT_EQ(f.terminal.pairs.back(), c.order.back());
+      }
+      EXPECT_EQ(f.run.memoryBudget, budget);  // every vocabulary unloaded, the tables given back
+      for (int i = 1; i <= 6; ++i) EXPECT_FALSE(f.run.At(i).loaded);
+      // The bar is full and the percentage reads 100%.
+      EXPECT_EQ(f.terminal.ShownRow(8), "    100% " + std::string(60, 'O') + std::string(11, ' '));
+    }
   }
 }
 
-TEST(CompareAll, EveryScheduleGivesTheSameSimilarities) {
+TEST(CompareAll, EveryScheduleAndThreadCountGivesTheSameSimilarities) {
   ScheduleFixture all;
-  CompareAll(all.run, all.similarities);
-  for (int room : {2, 3, 4, 5}) {
-    SCOPED_TRACE(room);
-    ScheduleFixture f;
-    f.RoomFor(room);
-    CompareAll(f.run, f.similarities);
-    for (int i = 1; i <= 6; ++i) {
-      for (int j = 1; j <= 6; ++j)
-        EXPECT_EQ(f.similarities.Cell(i, j), all.similarities.Cell(i, j));
+  CompareAll(all.run, all.similarities, 1);
+  for (int room : {2, 3, 4, 5, 6}) {
+    for (int threads : kThreadCounts) {
+      SCOPED_TRACE("room " + std::to_string(room) + ", threads " + std::to_string(threads));
+      ScheduleFixture f;
+      f.RoomFor(room);
+      f.run.memoryBudget += ThreadBytes(threads);
+      CompareAll(f.run, f.similarities, threads);
+      for (int i = 1; i <= 6; ++i) {
+        for (int j = 1; j <= 6; ++j)
+          EXPECT_EQ(f.similarities.Cell(i, j), all.similarities.Cell(i, j));
+      }
     }
   }
   int filled = 0;
@@ -104,16 +143,41 @@ TEST(CompareAll, EveryScheduleGivesTheSameSimilarities) {
   EXPECT_EQ(all.similarities.Cell(1, 2), 0);  // only the lower triangle is filled
 }
 
-TEST(CompareAll, RoomForOneVocabularyComparesNothingAndEnds) {
+TEST(CompareAll, TheTablesOfTheThreadsComeOffTheBudget) {
+  EXPECT_EQ(ThreadBytes(1), 0);
+  EXPECT_EQ(ThreadBytes(3), 2 * kComparisonBytes);
+  // Room for three vocabularies on one thread is room for two on three
+  // threads: the screen ends as that of one thread with room for two (the
+  // memory figure tells what was loaded for the last pair).
+  ScheduleFixture two;
+  two.RoomFor(2);
+  CompareAll(two.run, two.similarities, 1);
+  ScheduleFixture three;
+  three.RoomFor(3);
+  CompareAll(three.run, three.similarities, 1);
+  ASSERT_NE(ShownScreen(two.terminal), ShownScreen(three.terminal));
+
   ScheduleFixture f;
-  f.RoomFor(1);
-  const std::int32_t budget = f.run.memoryBudget;
-  CompareAll(f.run, f.similarities);
-  EXPECT_TRUE(f.terminal.pairs.empty());
-  EXPECT_EQ(f.run.memoryBudget, budget);
-  EXPECT_EQ(f.terminal.ShownRow(3).substr(0, 71),
-            "Too little memory: lists 1 to 6 were not compared with one another     ");
-  EXPECT_EQ(f.terminal.ShownRow(8), "         " + std::string(60, '-') + std::string(11, ' '));
+  f.RoomFor(3);
+  f.run.memoryBudget += 2 * kComparisonBytes - (f.textSize + 256);
+  CompareAll(f.run, f.similarities, 3);
+  EXPECT_EQ(ShownScreen(f.terminal), ShownScreen(two.terminal));
+}
+
+TEST(CompareAll, RoomForOneVocabularyComparesNothingAndEnds) {
+  for (int threads : kThreadCounts) {
+    SCOPED_TRACE(threads);
+    ScheduleFixture f;
+    f.RoomFor(1);
+    f.run.memoryBudget += ThreadBytes(threads);
+    const std::int32_t budget = f.run.memoryBudget;
+    CompareAll(f.run, f.similarities, threads);
+    EXPECT_TRUE(f.terminal.pairs.empty());
+    EXPECT_EQ(f.run.memoryBudget, budget);
+    EXPECT_EQ(f.terminal.ShownRow(3).substr(0, 71),
+              "Too little memory: lists 1 to 6 were not compared with one another     ");
+    EXPECT_EQ(f.terminal.ShownRow(8), "         " + std::string(60, '-') + std::string(11, ' '));
+  }
 }
 
 TEST(ProgressScreen, Geometry) {

@@ -1,8 +1,10 @@
 #include "lpp/lpp_program.h"
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/percentage_matrix.h"
 #include "common/text_screen.h"
@@ -10,6 +12,7 @@
 #include "lpp/comparison_schedule.h"
 #include "lpp/similarity_run.h"
 #include "lpp/study_list.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -17,6 +20,29 @@ constexpr std::string_view kProgramName = "FENKLPP";
 constexpr int kFewestLanguages = 3;
 // Bytes kept free beside the two largest vocabularies and their tables.
 constexpr std::int32_t kMemoryReserve = 4096;
+constexpr std::string_view kThreadsOption = "--threads";
+constexpr std::int32_t kMostThreads = 256;
+constexpr std::string_view kBadThreads =
+    "--threads must be followed by a whole number from 1 to 256";
+
+// The command line without "--threads N", wherever it stands. Answers false
+// when N is missing or outside 1 .. 256.
+bool TakeThreadsOption(const Arguments& arguments, Arguments& rest, int& threads) {
+  for (std::size_t a = 0; a < arguments.size(); ++a) {
+    if (arguments[a] != kThreadsOption) {
+      rest.push_back(arguments[a]);
+      continue;
+    }
+    std::int32_t count = 0;
+    if (a + 1 == arguments.size() || !ParseWholeNumber(arguments[a + 1], count) || count < 1 ||
+        count > kMostThreads) {
+      return false;
+    }
+    threads = count;
+    ++a;
+  }
+  return true;
+}
 
 void PrintOutOfMemory(TextScreen& screen) {
   WriteLine(screen);
@@ -34,9 +60,11 @@ int StopRun(SimilarityRun& run) {
   return 0;
 }
 
-// The two largest vocabularies loaded at once, each with its character table.
-std::int32_t MemoryNeed(const SimilarityRun& run) {
-  return run.largest + kCharacterTableBytes + run.second + kCharacterTableBytes + kMemoryReserve;
+// The two largest vocabularies loaded at once, each with its character
+// table, and the tables of the threads that compare.
+std::int32_t MemoryNeed(const SimilarityRun& run, int threads) {
+  return run.largest + kCharacterTableBytes + run.second + kCharacterTableBytes + kMemoryReserve +
+         ThreadBytes(threads);
 }
 
 void PrintMemoryRefusal(TextScreen& screen, std::int32_t need, std::int32_t budget) {
@@ -75,8 +103,14 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
   TextScreen screen(console.terminal);
   WriteLine(screen);
 
+  Arguments rest;
+  int threads = std::max(machine.coreCount(), 1);
+  if (!TakeThreadsOption(arguments, rest, threads)) {
+    WriteLine(screen, kBadThreads);
+    return 0;
+  }
   std::ostringstream refusal;
-  const std::optional<std::string> baseName = ListArgument(arguments, kProgramName, refusal);
+  const std::optional<std::string> baseName = ListArgument(rest, kProgramName, refusal);
   if (!baseName) {
     WriteText(screen, refusal.str());
     return 0;
@@ -101,7 +135,7 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
   DrawProgressScreen(screen);
   PercentageMatrix similarities;
   run.memoryBudget -= kSimilarityMatrixBytes;
-  const std::int32_t need = MemoryNeed(run);
+  const std::int32_t need = MemoryNeed(run, threads);
   if (run.memoryBudget < need) {
     PrintMemoryRefusal(screen, need, run.memoryBudget);
     // The cursor hidden for the progress screen must not stay hidden.
@@ -109,7 +143,7 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
     return 0;
   }
 
-  CompareAll(run, similarities);
+  CompareAll(run, similarities, threads);
   WriteSimilarities(run, similarities);
   ReleaseLanguages(run);
   run.errorFile.Close();

@@ -5,11 +5,15 @@
 //
 //   FENKLPP MYDATA    reads MYDATA.LST and the vocabularies it names, writes
 //                     MYDATA.LPP, and MYDATA.ERR when it found anything wrong
+//   FENKLPP --threads 4 MYDATA
+//                     the same on 4 threads (the default: one per core);
+//                     --threads 1 compares the pairs one after another
 #pragma once
 
 #include "platform/program.h"
 
 // The whole run on console.terminal. The largest block of memory that can
-// still be allocated, in bytes, is the run's memory budget. Answers the exit
-// code.
+// still be allocated, in bytes, is the run's memory budget; the machine's
+// cores are the number of threads unless the command line sets it. Answers
+// the exit code.
 int RunLpp(const Arguments& arguments, const Machine& machine, Console& console);

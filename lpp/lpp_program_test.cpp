@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <sstream>
 
+#include "lpp/comparison_schedule.h"
+#include "lpp/similarity.h"
 #include "platform/io_error.h"
+#include "platform/machine_figures.h"
 #include "tests/support/lpp_run.h"
 #include "tests/support/program_run.h"
 
@@ -16,12 +20,19 @@ namespace {
 constexpr std::int32_t kBudget = 200000;
 
 // A run of the program as main starts it, on the scripted terminal.
+// `cores` is the number of threads unless the arguments say otherwise.
 int RunFenklpp(ScriptedTerminal& terminal, const Arguments& arguments,
-               std::int32_t budget = kBudget) {
+               std::int32_t budget = kBudget, int cores = 1) {
   std::ostringstream out;
   Console console{out, terminal};
-  return RunProgram([&] { return RunLpp(arguments, MachineWith({budget}), console); });
+  Figures figures;
+  figures.memory = budget;
+  figures.cores = cores;
+  return RunProgram([&] { return RunLpp(arguments, MachineWith(figures), console); });
 }
+
+// One, two, three and every core: the thread counts the runs are repeated with.
+std::vector<int> ThreadCounts() { return {1, 2, 3, std::max(CoreCount(), 4)}; }
 
 void Type(ScriptedTerminal& terminal, const std::string& keys) {
   for (char key : keys) {
@@ -243,6 +254,201 @@ TEST(RunLpp, SeveralBlocksWriteTheSameFileAsOne) {
   EXPECT_EQ(tight.pairs[5], "Language 5 vs Language 1");
   EXPECT_EQ(plenty.pairs[5], "Language 4 vs Language 3");
   EXPECT_NE(tight.console.find("    100% " + std::string(60, 'O')), std::string::npos);
+}
+
+namespace {
+
+// The runs of a study with every thread count write the same files and
+// lines. Each run gets the tables of its further threads on top of the
+// figure, so that all of them have the same room for vocabularies.
+struct ThreadRuns {
+  std::string console;
+  std::string matrix;
+  std::string errors;
+  std::vector<std::string> pairs;
+};
+
+ThreadRuns RunWithThreads(const std::string& list, int threads, std::int32_t figure) {
+  PairLineRecorder terminal;
+  ThreadRuns run;
+  const std::vector<std::string> arguments = {"--threads", std::to_string(threads), list};
+  EXPECT_EQ(RunFenklpp(terminal, arguments, figure + ThreadBytes(threads)), 0);
+  run.console = terminal.console;
+  run.matrix = ReadBytes("STUDY.LPP");
+  run.errors = Exists("STUDY.ERR") ? ReadBytes("STUDY.ERR") : "";
+  run.pairs = terminal.pairs;
+  std::filesystem::remove("STUDY.LPP");
+  std::filesystem::remove("STUDY.ERR");
+  return run;
+}
+
+void ExpectSameRuns(const std::string& list, std::int32_t figure) {
+  const ThreadRuns one = RunWithThreads(list, 1, figure);
+  ASSERT_FALSE(one.matrix.empty());
+  for (int threads : ThreadCounts()) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    const ThreadRuns more = RunWithThreads(list, threads, figure);
+    EXPECT_EQ(more.matrix, one.matrix);
+    EXPECT_EQ(more.errors, one.errors);
+    EXPECT_EQ(more.console, one.console);
+    // The pairs shown, in the order of one thread; the closing line last.
+    auto next = one.pairs.begin();
+    for (const std::string& pair : more.pairs) {
+      next = std::find(next, one.pairs.end(), pair);
+      ASSERT_NE(next, one.pairs.end()) << pair << " out of order";
+    }
+    EXPECT_EQ(more.pairs.back(), one.pairs.back());
+  }
+}
+
+}  // namespace
+
+TEST(RunLpp, EveryThreadCountWritesTheSameFilesInSeveralBlocks) {
+  ScratchDir scratch;
+  std::mt19937 random(31);
+  std::vector<std::string> list;
+  for (int i = 1; i <= 12; ++i) {
+    // Two of them short of items: their warnings come again with every load.
+    const int lines = i % 5 == 0 ? 180 : 200;
+    WriteVocabulary("V" + std::to_string(i) + ".VOC", "Language " + std::to_string(i), 200,
+                    RandomItems(random, lines, 3 + i % 4, 7));
+    list.push_back("v" + std::to_string(i));
+  }
+  WriteLines("STUDY.LST", list);
+  std::int32_t names = 0;
+  std::vector<std::int32_t> sizes;
+  for (int i = 1; i <= 12; ++i) {
+    const std::string name = "Language " + std::to_string(i);
+    names += static_cast<std::int32_t>(("V" + std::to_string(i) + ".VOC").size() + name.size()) + 2;
+    sizes.push_back(static_cast<std::int32_t>(ReadBytes("V" + std::to_string(i) + ".VOC").size() -
+                                              name.size() - 200));
+  }
+  std::sort(sizes.rbegin(), sizes.rend());
+  // The need and two vocabularies more: room for four of the largest.
+  const std::int32_t need = sizes[0] + 256 + sizes[1] + 256 + 4096;
+  const std::int32_t figure = names + 64800 + need + 2 * (sizes[0] + 256);
+  ExpectSameRuns("study", figure);
+  // The short ones were loaded more than once: the schedule had several blocks.
+  const ThreadRuns one = RunWithThreads("study", 1, figure);
+  EXPECT_GT(std::count(one.errors.begin(), one.errors.end(), '\n'), 2);
+}
+
+TEST(RunLpp, EveryThreadCountWritesTheSameFilesOnPublishedStudies) {
+  for (const char* folder : {"uralex", "walworth"}) {
+    SCOPED_TRACE(folder);
+    const std::filesystem::path source = std::filesystem::path(SUITE_REALDATA_DIR) / folder;
+    if (!std::filesystem::exists(source)) GTEST_SKIP() << "no real data at " << source;
+    ScratchDir scratch;
+    std::string list;
+    for (const auto& entry : std::filesystem::directory_iterator(source)) {
+      const std::string name = entry.path().filename().string();
+      if (entry.path().extension() == ".VOC") std::filesystem::copy_file(entry.path(), name);
+      if (entry.path().extension() == ".LST") {
+        std::filesystem::copy_file(entry.path(), "STUDY.LST");
+      }
+    }
+    // Room for all, and a figure that needs several blocks.
+    ExpectSameRuns("study", 1 << 24);
+    ExpectSameRuns("study", 64800 + 40000);
+  }
+}
+
+TEST(RunLpp, RoomForOneVocabularyAtATimeOnAnyNumberOfThreads) {
+  // The first vocabulary is the largest by far: the memory check, which
+  // counts the two largest, passes, but once it is loaded no other fits.
+  ScratchDir scratch;
+  WriteVocabulary("BIG.VOC", "Big", 20, Repeated(std::string(400, 'b'), 20));
+  WriteFourLanguages();
+  WriteLines("STUDY.LST", {"big", "alpha", "beta", "gamma"});
+  // Each file name and name with a byte; the text sizes of Big and Alpha.
+  const std::int32_t names = 12 + 16 + 14 + 16;
+  const auto big = static_cast<std::int32_t>(ReadBytes("BIG.VOC").size()) - (3 + 20);
+  const std::int32_t need = (big + 256) + (46 + 256) + 4096;
+  for (int threads : ThreadCounts()) {
+    SCOPED_TRACE(threads);
+    ScriptedTerminal terminal;
+    EXPECT_EQ(RunFenklpp(terminal, {"study", "--threads", std::to_string(threads)},
+                         names + 64800 + need + ThreadBytes(threads)),
+              0);
+    EXPECT_NE(
+        terminal.console.find("Too little memory: lists 1 to 4 were not compared with one another"),
+        std::string::npos);
+    EXPECT_EQ(ReadBytes("STUDY.LPP"),
+              "4 lists\r\nLexicophonological percentages\r\nBig\r\n"
+              "2 Alpha\r\n   0\r\n3 Beta\r\n   0   0\r\n4 Gamma\r\n   0   0   0\r\n");
+  }
+}
+
+TEST(RunLpp, TheThreadsOption) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    const char* console;  // "" for a run that writes the matrix
+  };
+  const Case cases[] = {
+      {"before the list", {"--threads", "2", "study"}, ""},
+      {"after it", {"study", "--threads", "3"}, ""},
+      {"one thread", {"study", "--threads", "1"}, ""},
+      {"more threads than pairs", {"--threads", "256", "study"}, ""},
+      {"no number", {"study", "--threads"},
+       "\n--threads must be followed by a whole number from 1 to 256\n"},
+      {"not a number", {"--threads", "all", "study"},
+       "\n--threads must be followed by a whole number from 1 to 256\n"},
+      {"none", {"--threads", "0", "study"},
+       "\n--threads must be followed by a whole number from 1 to 256\n"},
+      {"too many", {"--threads", "257", "study"},
+       "\n--threads must be followed by a whole number from 1 to 256\n"},
+      {"no list", {"--threads", "2"},
+       "\n\nUsage:\nFENKLPP <file name>\nin which <file name> is the name of the file containing\n"
+       "the list of sample vocabulary files. You may omit its\nextension, which is always .LST\n"
+       "For instance:\n\nFENKLPP MYDATA.LST\n\nor:\n\nFENKLPP MYDATA\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    WriteFourLanguages();
+    WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
+    ScriptedTerminal terminal;
+    EXPECT_EQ(RunFenklpp(terminal, c.arguments, 1 << 24), 0);
+    if (std::string(c.console).empty()) {
+      EXPECT_EQ(ReadBytes("STUDY.LPP"), kFourLanguagesMatrix);
+    } else {
+      EXPECT_EQ(terminal.console, c.console);
+      EXPECT_FALSE(Exists("STUDY.LPP"));
+      EXPECT_FALSE(Exists("STUDY.ERR"));
+    }
+  }
+}
+
+TEST(RunLpp, TheMemoryCheckCountsTheTablesOfEveryThread) {
+  // The need of one thread, 4800 bytes after the names and the matrix, and
+  // the tables of three threads more: set by the option, or by the cores.
+  const std::int32_t need = 4800 + 3 * kComparisonBytes;
+  const std::string refusal = "I need about " + std::to_string(need) +
+                              " bytes of free memory\nbut I sense only " +
+                              std::to_string(need - 1) + "\nExiting....\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    int cores;
+  };
+  const Case cases[] = {
+      {"the option", {"study", "--threads", "4"}, 1},
+      {"the cores", {"study"}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    WriteFourLanguages();
+    WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
+    ScriptedTerminal refused;
+    EXPECT_EQ(RunFenklpp(refused, c.arguments, 62 + 64800 + need - 1, c.cores), 0);
+    EXPECT_NE(refused.console.find(refusal), std::string::npos) << refused.console;
+    EXPECT_FALSE(Exists("STUDY.LPP"));
+    ScriptedTerminal enough;
+    EXPECT_EQ(RunFenklpp(enough, c.arguments, 62 + 64800 + need, c.cores), 0);
+    EXPECT_EQ(ReadBytes("STUDY.LPP"), kFourLanguagesMatrix);
+  }
 }
 
 TEST(RunLpp, WrongVideoMode) {

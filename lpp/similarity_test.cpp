@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <random>
 
 #include "lpp/vocabulary_coding.h"
@@ -112,4 +114,73 @@ TEST(Similarity, CountsBeyondSixteenBitsDoNotWrap) {
   const std::vector<std::string> b =
       Joined(Joined(Repeated(longA, 100), {longB}), Repeated(longB, 100));
   EXPECT_NEAR(Similarity(Coded(a), Coded(b), 201), 100.0 / 101.0, 1e-12);
+}
+
+namespace {
+
+// The measure counted the plain way, from the words as written: every
+// character of a word of a with every character of the word of b.
+double PlainSimilarity(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  std::map<std::pair<char, char>, std::int64_t> counts;
+  std::map<char, std::int64_t> rows;
+  std::map<char, std::int64_t> columns;
+  std::int64_t total = 0;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    if (a[k] == "*" || b[k] == "*") continue;
+    for (char x : a[k]) {
+      for (char y : b[k]) {
+        ++counts[{x, y}];
+        ++rows[x];
+        ++columns[y];
+        ++total;
+      }
+    }
+  }
+  if (total == 0) return 0.0;
+  double sum = 0.0;
+  std::int64_t kept = total;
+  for (const auto& [x, rowTotal] : rows) {
+    for (const auto& [y, columnTotal] : columns) {
+      const double observed = static_cast<double>(counts[{x, y}]);
+      const double expected = static_cast<double>(rowTotal) / static_cast<double>(total) *
+                              static_cast<double>(columnTotal);
+      if (expected < 5.0) {
+        kept -= counts[{x, y}];
+      } else {
+        sum += (observed - expected) * (observed - expected) / expected;
+      }
+    }
+  }
+  return kept <= 0 ? 0.0 : std::sqrt(sum / static_cast<double>(kept));
+}
+
+}  // namespace
+
+TEST(Similarity, WordsOfEveryLengthAsCountedThePlainWay) {
+  // Words of 1 to 20 symbols, so that their ends fall everywhere in and
+  // after a stretch of eight bytes, the last one too; now and then missing.
+  std::mt19937 random(8);
+  for (int study = 0; study < 20; ++study) {
+    SCOPED_TRACE(study);
+    const int n = 10 + static_cast<int>(random() % 40);
+    std::vector<std::string> a;
+    std::vector<std::string> b;
+    for (int k = 0; k < n; ++k) {
+      for (std::vector<std::string>* words : {&a, &b}) {
+        if (random() % 12 == 0) {
+          words->push_back("*");
+          continue;
+        }
+        std::string word;
+        for (auto length = 1 + random() % 20; length > 0; --length) {
+          word.push_back(static_cast<char>('a' + random() % 5));
+        }
+        words->push_back(word);
+      }
+    }
+    // Symbols are coded by first appearance; the plain count needs the
+    // letters alone, the same in both languages only by chance.
+    EXPECT_DOUBLE_EQ(Similarity(Coded(a), Coded(b), static_cast<std::int16_t>(n)),
+                     PlainSimilarity(a, b));
+  }
 }

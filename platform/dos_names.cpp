@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
 #include <vector>
 
 #include "platform/characters.h"
@@ -163,9 +162,9 @@ std::string NamePartOf(std::string_view text) {
   return part;
 }
 
-std::vector<std::string> UniqueNameParts(const std::vector<std::string>& parts,
-                                         std::string_view fallback) {
-  std::set<std::string> taken;
+std::vector<std::string> UniqueNameParts(const std::vector<std::string>& parts, std::string_view fallback,
+                                         const std::set<std::string>& alreadyTaken) {
+  std::set<std::string> taken = alreadyTaken;
   std::vector<std::string> unique;
   unique.reserve(parts.size());
   for (const std::string& given : parts) {

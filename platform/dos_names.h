@@ -9,6 +9,7 @@
 // case-sensitive and upper-casing "data/study" would point elsewhere.
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,8 +60,8 @@ std::string ResolveExisting(std::string_view dosName);
 std::string NamePartOf(std::string_view text);
 
 // The same parts made unique, in order: a part that an earlier one already
-// took (or an empty one, which becomes `fallback`) ends in the smallest
-// number from 2 on that makes it new, cut so that it keeps 8 characters:
-// STANDARD STANDARD VEPS VEPS give STANDARD STANDAR2 VEPS VEPS2.
-std::vector<std::string> UniqueNameParts(const std::vector<std::string>& parts,
-                                         std::string_view fallback);
+// took, or one of `taken` (or an empty one, which becomes `fallback`), ends
+// in the smallest number from 2 on that makes it new, cut so that it keeps 8
+// characters: STANDARD STANDARD VEPS VEPS give STANDARD STANDAR2 VEPS VEPS2.
+std::vector<std::string> UniqueNameParts(const std::vector<std::string>& parts, std::string_view fallback,
+                                         const std::set<std::string>& taken = {});

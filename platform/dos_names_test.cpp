@@ -115,6 +115,8 @@ TEST(UniqueNameParts, ATakenPartEndsInTheSmallestNewNumber) {
   EXPECT_EQ(UniqueNameParts({"STANDAR2", "STANDARD", "STANDARD"}, "LANGUAGE"),
             (Parts{"STANDAR2", "STANDARD", "STANDAR3"}));
   EXPECT_EQ(UniqueNameParts({"", "", "X"}, "LANGUAGE"), (Parts{"LANGUAGE", "LANGUAG2", "X"}));
+  EXPECT_EQ(UniqueNameParts({"SWEDISH", "GERMAN"}, "LANGUAGE", {"SWEDISH", "SWEDISH2"}),
+            (Parts{"SWEDISH3", "GERMAN"}));
   Parts many(12, "ABCDEFGH");
   Parts unique = UniqueNameParts(many, "LANGUAGE");
   EXPECT_EQ(unique[9], "ABCDEF10");

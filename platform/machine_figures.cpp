@@ -1,5 +1,6 @@
 #include "platform/machine_figures.h"
 
+#include <sched.h>
 #include <sys/statvfs.h>
 #include <sys/time.h>
 
@@ -8,6 +9,7 @@
 #include <ctime>
 #include <limits>
 #include <string>
+#include <thread>
 
 #include "platform/dos_names.h"
 
@@ -47,6 +49,16 @@ std::int32_t FreeDiskSpace(std::string_view directory) {
   struct statvfs info {};
   if (::statvfs(path.c_str(), &info) != 0) return 0;
   return Capped(static_cast<std::int64_t>(info.f_bavail) * static_cast<std::int64_t>(info.f_frsize));
+}
+
+int CoreCount() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (::sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0) {
+    return CPU_COUNT(&cores);
+  }
+  const unsigned reported = std::thread::hardware_concurrency();
+  return reported > 0 ? static_cast<int>(reported) : 1;
 }
 
 LocalTime ReadLocalTime() {

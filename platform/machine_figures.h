@@ -1,4 +1,5 @@
-// Memory and disk figures of the machine, as 32-bit counts of bytes.
+// Memory and disk figures of the machine, as 32-bit counts of bytes, and
+// the number of its cores.
 //
 // The programs plan their passes and check their outputs against these
 // figures. They are read once in a program's main and passed down, so that
@@ -18,6 +19,9 @@ std::int32_t TotalFreeMemory();
 // Free space of the file system that holds the given directory ("" for the
 // current one), capped at 2^31 - 1.
 std::int32_t FreeDiskSpace(std::string_view directory);
+
+// The processors this program may run on (its affinity mask), at least 1.
+int CoreCount();
 
 // Local time with hundredths of a second, for seeding a random generator.
 struct LocalTime {

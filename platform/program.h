@@ -32,6 +32,7 @@ struct Machine {
   std::function<std::int32_t()> largestFreeBlock;
   std::function<std::int32_t(std::string_view directory)> freeDiskSpace;
   std::function<LocalTime()> localTime;
+  std::function<int()> coreCount;
   // The directory of the program file, ending with its "/" ("" for the
   // current one): where the files that belong to the program lie.
   std::string programDirectory;

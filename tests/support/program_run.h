@@ -14,12 +14,13 @@ struct Figures {
   std::int32_t memory = 1 << 30;
   std::int32_t disk = 1 << 30;
   LocalTime time{10, 20, 30, 40};
+  int cores = 1;
 };
 
 inline Machine MachineWith(Figures figures = {}) {
   return Machine{[figures] { return figures.memory; },
                  [figures](std::string_view) { return figures.disk; },
-                 [figures] { return figures.time; }, ""};
+                 [figures] { return figures.time; }, [figures] { return figures.cores; }, ""};
 }
 
 // Standard output kept as text, and a scripted terminal for the full-screen

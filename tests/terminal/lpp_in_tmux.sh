@@ -9,8 +9,9 @@
 #    over at the question, y goes on; the closing lines, the similarities
 #    (worked out by hand) and the error file.
 # 2. A larger study while it runs: the progress screen with its bar, the
-#    percentage and the pair line; then the same study in several blocks
-#    (a memory figure with room for four vocabularies) writes the same file.
+#    percentage and the pair line, on every core; then the same study in
+#    several blocks (a memory figure with room for four vocabularies, one
+#    thread) writes the same file.
 # Exit 77 (skipped) when tmux is missing.
 set -u
 fenklpp=$1; with_memory=$2
@@ -103,8 +104,9 @@ for f in L*.VOC; do
 done
 read -r largest second < <(printf '%s\n' "${sizes[@]}" | sort -rn | head -2 | tr '\n' ' ')
 need=$(( largest + 256 + second + 256 + 4096 ))
-# Room for four vocabularies at a time: the need and two more.
-start blocks "$work/blocks" "'$with_memory' $(( names + 64800 + need + 2 * (largest + 256) )) mid"
+# Room for four vocabularies at a time: the need and two more, on one thread
+# (further threads would take their tables off the figure).
+start blocks "$work/blocks" "'$with_memory' $(( names + 64800 + need + 2 * (largest + 256) )) --threads 1 mid"
 given_back blocks 0
 cmp -s "$work/mid/MID.LPP" "$work/blocks/MID.LPP" || problem "several blocks give another MID.LPP"
 [ ! -f "$work/mid/MID.ERR" ] || problem "a clean run left MID.ERR"
