@@ -35,6 +35,14 @@ void WriteValues(TextWriter& file, const PercentageMatrix& matrix, int row, int 
 
 bool Fits(std::int32_t count) { return count >= 0 && count <= kMatrixSize; }
 
+// The rest of the line as the name of language i: its first 20 characters
+// into names, the whole of it into wholeNames when given.
+void ReadName(TextReader& file, int i, LanguageNames& names, LanguageNames* wholeNames) {
+  names[i] = file.ReadText(kNameLength);
+  if (wholeNames != nullptr) (*wholeNames)[i] = names[i] + file.ReadText(kMaxTextLength - kNameLength);
+  file.SkipLine();
+}
+
 }  // namespace
 
 PercentageMatrix::PercentageMatrix()
@@ -84,23 +92,23 @@ std::int32_t DeclaredLanguages(const std::string& fileName) {
   return file.ReadInt32();
 }
 
-std::optional<PercentageMatrix> ReadTriangular(const std::string& fileName, LanguageNames& names) {
+std::optional<PercentageMatrix> ReadTriangular(const std::string& fileName, LanguageNames& names,
+                                               LanguageNames* wholeNames) {
   TextReader file(fileName);
   std::int16_t n = file.ReadInt16();
   file.SkipLine();
   if (!Fits(n)) return std::nullopt;
   PercentageMatrix matrix(n, n, "");
   names.encoding = file.Encoding();
+  if (wholeNames != nullptr) wholeNames->encoding = file.Encoding();
   file.ReadLine(matrix.kind);
   if (n >= 1) {
-    names[1] = file.ReadText(kNameLength);
-    file.SkipLine();
+    ReadName(file, 1, names, wholeNames);
   }
   for (int i = 2; i <= n; ++i) {
     file.ReadInt16();  // the row number, not checked
     file.ReadChar();   // the one separator after it
-    names[i] = file.ReadText(kNameLength);
-    file.SkipLine();
+    ReadName(file, i, names, wholeNames);
     for (int j = 1; j < i; ++j) {
       std::int16_t value = file.ReadInt16();
       matrix.Cell(i, j) = value;

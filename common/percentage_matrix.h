@@ -86,7 +86,10 @@ std::int32_t DeclaredLanguages(const std::string& fileName);
 // `names`. Answers nothing, having read only the first line, when the file
 // declares more languages than a matrix holds or a negative number; a
 // program checks DeclaredLanguages first and refuses such a file.
-std::optional<PercentageMatrix> ReadTriangular(const std::string& fileName, LanguageNames& names);
+// wholeNames, when given, gets the names as the file holds them (up to the
+// 255 characters of a line).
+std::optional<PercentageMatrix> ReadTriangular(const std::string& fileName, LanguageNames& names,
+                                               LanguageNames* wholeNames = nullptr);
 void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
                      const std::string& fileName, ValueLayout layout);
 // With the width of the matrix's kind line (ValueWidth).

@@ -70,6 +70,7 @@ ClosingLines RunEditor(TextScreen& screen, KeyConfig& keys, const CommandLine& l
     DeferDrawing untilTheNextKey(screen);
     InitView(state);
     DrawScreen(state, 1, 2);
+    if (!keys.problem.empty()) ShowMessage(state, kPromptRow, keys.problem);
     while (!state.quit) {
       KeyLoop(state);
       if (!state.quit && NeedsScroll(state)) ScrollTo(state);

@@ -29,6 +29,9 @@ using KeyTable = std::array<std::uint8_t, 256>;
 struct KeyConfig {
   KeyTable table{};
   std::string fileName;  // the program directory's FENKED.CFG
+  // Why a FENKED.CFG that is there was not taken, for the screen; empty when
+  // it was taken or there is none.
+  std::string problem;
 };
 
 // The matrix being viewed or edited, its names, and the one-slot memory of

@@ -20,9 +20,6 @@ constexpr std::string_view kDelete = "Delete ";
 constexpr std::string_view kDeleteQuestion = ")?  \b";
 constexpr std::string_view kSaveChanges = "Save changes? ";
 
-constexpr int kStatusRow = 2;
-constexpr int kPromptRow = 3;
-
 // The help window: its place, and the lines of an editable matrix fill it.
 constexpr int kEditingHelpTop = 2, kEditingHelpHeight = 23, kEditingHelpWidth = 53;
 constexpr int kViewingHelpTop = 7, kViewingHelpHeight = 11, kViewingHelpWidth = 45;
@@ -292,7 +289,7 @@ const Command* Find(KeyCodes Command::*keys, std::uint8_t code) {
 const Command* CommandOf(const EditorState& state, Key key) {
   const std::uint8_t c = UpperCaseKey(key.character);
   if (c != 0 && c != kExtendedBlock) return Find(&Command::characters, c);
-  const std::uint8_t letter = state.keys.table[key.scanCode];
+  const std::uint8_t letter = AltLetter(state.keys, key.scanCode);
   if (letter != 0) return Find(&Command::altLetters, letter);
   const Command* command = Find(&Command::scanCodes, key.scanCode);
   return command != nullptr ? command : &kOtherExtendedKey;

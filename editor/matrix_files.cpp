@@ -6,6 +6,7 @@
 
 #include "platform/dos_names.h"
 #include "platform/io_error.h"
+#include "platform/output_file.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -89,6 +90,8 @@ void SaveMatrix(EditorState& state) {
   // The file that was opened, also when it was found under a lower-case name.
   std::string target = state.baseName + ".PC";
   if (FileExists(target)) target = ResolveExisting(target);
+  // A matrix reached through a link is replaced where the link points.
+  target = FollowLinks(target);
   WriteTriangular(state.matrix, state.names, target, LayoutOfWidth(kCellWidth));
   state.written = true;
 }

@@ -14,7 +14,6 @@ constexpr std::string_view kEditingKeys =
     "~ F1 ~ Help  ~ F2 ~ Save  ~ F9 ~ configure keyboard ~ Alt-X ~ Exit ";
 constexpr std::string_view kViewingKeys = "~ F1 ~ Help  ~ F9 ~ configure keyboard ~ Alt-X ~ Exit ";
 
-constexpr int kStatusRow = 2;
 constexpr int kHeadingRow = 4;
 constexpr int kFirstMatrixScreenRow = 5;
 // The title, the status line, the prompt line, the heading, and the key bar
@@ -130,6 +129,15 @@ void ShowStatus(EditorState& state) {
   SetAttr(screen, SelectedScreenRow(state), SelectedScreenColumn(state), 1, kCellWidth,
           screen.highlightAttr);
   GotoRC(screen, SelectedScreenRow(state), SelectedScreenColumn(state) + 1);
+}
+
+void ShowMessage(EditorState& state, int row, std::string_view text) {
+  TextScreen& screen = state.screen;
+  DeferDrawing oneFrame(screen);
+  const std::size_t width = screen.screenColumns;
+  const std::string_view shown = text.substr(0, std::min(text.size(), width));
+  FillBox(screen, row, 1, 1, kGridColumns, screen.normalAttr, ' ');
+  WriteAt(screen, row, 1, screen.normalAttr, shown);
 }
 
 void Unhighlight(EditorState& state) {

@@ -15,22 +15,12 @@
 
 namespace {
 
-constexpr std::size_t kReadBlock = 1 << 12;
+constexpr std::size_t kReadBlock = 1 << 16;
 constexpr std::size_t kWriteBlock = 1 << 16;
 constexpr int kEndOfFileByte = 0x1A;
 
-// ENOENT means "path not found" (3) when the directory itself is missing.
-int OpenFailureNumber(int error, const std::string& path, bool writing) {
-  if (error == ENOENT) {
-    std::size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0) {
-      struct stat info {};
-      if (::stat(path.substr(0, slash).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return 3;
-    }
-    return 2;
-  }
-  return IoNumberFromErrno(error, writing);
-}
+// Bytes that writers hold and have not handed to the system yet.
+std::int64_t bytesAwaitingDisk = 0;
 
 }  // namespace
 
@@ -62,11 +52,14 @@ bool ParseWholeNumber(std::string_view token, std::int32_t& value) {
 TextReader::TextReader(std::string dosName) : name_(std::move(dosName)) {
   std::string path = ResolveExisting(name_);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) FailIo(OpenFailureNumber(errno, path, false), "opening", name_);
+  if (fd < 0) {
+    const int error = errno;
+    FailIo(OpenFailureNumber(error, path, false), "opening", name_, error);
+  }
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
-    FailIo(5, "opening", name_);
+    FailIo(5, "opening", name_, EISDIR);
   }
   // The whole file at once: its encoding is judged on all of it.
   std::string bytes;
@@ -219,56 +212,55 @@ TextWriter::TextWriter(std::string dosName, TextEncoding encoding) {
   Create(std::move(dosName), encoding);
 }
 
-TextWriter::~TextWriter() {
-  if (fd_ < 0) return;
-  try {
-    Flush();
-  } catch (const IoFailure&) {
-  }
-  ::close(fd_);
+TextWriter::~TextWriter() { SetBuffered(0); }
+
+void TextWriter::SetBuffered(std::size_t size) {
+  bytesAwaitingDisk += static_cast<std::int64_t>(size) - static_cast<std::int64_t>(counted_);
+  counted_ = size;
+}
+
+bool TextWriter::Start(std::string dosName, bool answering, TextEncoding encoding) {
+  if (file_.IsOpen()) Close();
+  buffer_.clear();
+  SetBuffered(0);
+  written_ = 0;
+  answering_ = answering;
+  encoding_ = encoding;
+  return file_.Open(std::move(dosName));
 }
 
 bool TextWriter::TryCreate(std::string dosName, TextEncoding encoding) {
-  if (fd_ >= 0) Close();
-  name_ = std::move(dosName);
-  encoding_ = encoding;
-  std::string path = ResolveDirectories(name_);
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  buffer_.clear();
-  written_ = 0;
-  return fd_ >= 0;
+  return Start(std::move(dosName), true, encoding);
 }
 
 void TextWriter::Create(std::string dosName, TextEncoding encoding) {
-  if (!TryCreate(std::move(dosName), encoding)) {
-    const int error = errno;  // resolving the path again may change errno
-    FailIo(OpenFailureNumber(error, ResolveDirectories(name_), true), "creating", name_);
-  }
+  if (!Start(std::move(dosName), false, encoding)) RaiseFailure(file_.Failure());
 }
 
 void TextWriter::Flush() {
-  std::size_t done = 0;
-  while (done < buffer_.size()) {
-    ssize_t put = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) {
-      int error = errno;
-      buffer_.clear();
-      FailIo(IoNumberFromErrno(error, true), "writing", name_);
-    }
-    done += static_cast<std::size_t>(put);
-  }
+  const bool wrote = file_.Write(buffer_);
   buffer_.clear();
+  SetBuffered(0);
+  if (!wrote && !answering_) {
+    const IoFailure failure = file_.Failure();
+    file_.Drop();
+    RaiseFailure(failure);
+  }
 }
 
 void TextWriter::Write(std::string_view text) {
-  if (fd_ < 0) FailIo(103, "writing", name_);
+  if (!file_.IsOpen()) {
+    if (answering_ && file_.Failed()) return;
+    FailIo(103, "writing", file_.Name());
+  }
+  if (file_.Failed()) return;
   const std::size_t before = buffer_.size();
   if (encoding_ == TextEncoding::kCp437) {
     buffer_ += EncodedText(text, encoding_);
   } else {
     buffer_.append(text);
   }
+  SetBuffered(buffer_.size());
   written_ += static_cast<std::int64_t>(buffer_.size() - before);
   if (buffer_.size() >= kWriteBlock) Flush();
 }
@@ -278,29 +270,43 @@ void TextWriter::WriteLine(std::string_view text) {
   Write("\r\n");
 }
 
-void TextWriter::Close() {
-  if (fd_ < 0) return;
-  int fd = fd_;
-  try {
-    Flush();
-  } catch (const IoFailure&) {
-    ::close(fd);
-    fd_ = -1;
-    throw;
-  }
-  fd_ = -1;
-  if (::close(fd) != 0) FailIo(IoNumberFromErrno(errno, true), "closing", name_);
+bool TextWriter::TryClose() {
+  if (!file_.IsOpen()) return !file_.Failed();
+  file_.Write(buffer_);
+  buffer_.clear();
+  SetBuffered(0);
+  return file_.Finish();
 }
+
+void TextWriter::Close() {
+  if (!file_.IsOpen() && !file_.Failed()) return;
+  if (!TryClose()) RaiseFailure(file_.Failure());
+}
+
+void TextWriter::Discard() {
+  buffer_.clear();
+  SetBuffered(0);
+  file_.Drop();
+}
+
+std::int64_t BytesAwaitingDisk() { return bytesAwaitingDisk; }
 
 // ---------------------------------------------------------------- GatheringWriter
 
-GatheringWriter::GatheringWriter(std::string dosName, TextEncoding encoding)
-    : file_(std::move(dosName), encoding) {}
+void GatheringWriter::Create(std::string dosName) {
+  text_.clear();
+  file_.Create(std::move(dosName), encoding_);
+}
 
 void GatheringWriter::Gather(TextEncoding source) {
-  const TextEncoding gathered = Gathered(file_.Encoding(), source);
-  if (gathered == file_.Encoding() || !file_.IsOpen()) return;
-  file_.Create(file_.Name(), gathered);
+  const TextEncoding gathered = Gathered(encoding_, source);
+  if (gathered == encoding_) return;
+  encoding_ = gathered;
+  if (!file_.IsOpen()) return;
+  // Nothing of the file is in place before it is closed: it starts again.
+  std::string name = file_.Name();
+  file_.Discard();
+  file_.Create(std::move(name), encoding_);
   file_.Write(text_);
 }
 
@@ -312,21 +318,30 @@ void GatheringWriter::WriteLine(std::string_view text) {
 
 // ---------------------------------------------------------------- files
 
-bool FileExists(std::string_view dosName) {
-  std::string path = ResolveExisting(dosName);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+FileProbe ProbeFile(std::string_view dosName) {
+  const std::string path = ResolveExisting(dosName);
   struct stat info {};
-  bool regular = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  if (::stat(path.c_str(), &info) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? FileProbe::kMissing : FileProbe::kUnreadable;
+  }
+  if (S_ISDIR(info.st_mode)) return FileProbe::kDirectory;
+  // Anything else but a file (a FIFO, a device) would keep a reader waiting
+  // for ever, or read what is no word list.
+  if (!S_ISREG(info.st_mode)) return FileProbe::kNotAFile;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return FileProbe::kUnreadable;
   ::close(fd);
-  return regular;
+  return FileProbe::kReadable;
 }
+
+bool FileExists(std::string_view dosName) { return ProbeFile(dosName) == FileProbe::kReadable; }
 
 std::int64_t FileSizeOf(std::string_view dosName) {
   std::string path = ResolveExisting(dosName);
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
-    FailIo(OpenFailureNumber(errno, path, false), "measuring", dosName);
+    const int error = errno;
+    FailIo(OpenFailureNumber(error, path, false), "measuring", dosName, error);
   }
   return static_cast<std::int64_t>(info.st_size);
 }
@@ -334,7 +349,8 @@ std::int64_t FileSizeOf(std::string_view dosName) {
 void DeleteFile(std::string_view dosName) {
   std::string path = ResolveExisting(dosName);
   if (::unlink(path.c_str()) != 0) {
-    FailIo(OpenFailureNumber(errno, path, true), "deleting", dosName);
+    const int error = errno;
+    FailIo(OpenFailureNumber(error, path, true), "deleting", dosName, error);
   }
 }
 

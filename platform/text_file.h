@@ -11,7 +11,8 @@
 // other control characters and line ends before them skipped.
 //
 // Writing: every line ends with CR LF, and the text goes into the file in the
-// encoding the writer was created with. Files are created anew.
+// encoding the writer was created with. Files are created anew, the safe way
+// of platform/output_file.h.
 //
 // A failure that no check foresees goes through FailIo: a missing file (2),
 // a missing directory (3), no access (5), a read error or reading past the
@@ -23,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/io_error.h"
+#include "platform/output_file.h"
 #include "platform/text_encoding.h"
 
 constexpr std::size_t kMaxTextLength = 255;
@@ -80,65 +83,109 @@ class TextReader {
   std::size_t pos_ = 0;
 };
 
+// A text file the program writes: an output of platform/output_file.h, so it
+// takes its name only when Close has written it whole, and a writer that
+// goes out of scope unclosed (an I/O error unwinding the run) leaves the
+// earlier file under the name as it was.
 class TextWriter {
  public:
   TextWriter() = default;
   // Creates the file anew for text in the encoding; FailIo when it cannot.
   TextWriter(std::string dosName, TextEncoding encoding);
-  ~TextWriter();  // closes quietly when still open; never raises
+  // Drops the file when it was not closed; never raises.
+  ~TextWriter();
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
-  // Creates the file anew; answers false when it cannot (nothing raised).
-  bool TryCreate(std::string dosName, TextEncoding encoding);
+  // Creates the file anew and raises FailIo on every failure, at once.
   void Create(std::string dosName, TextEncoding encoding);
+  // The foreseen road: creates the file anew and answers false when it
+  // cannot. Nothing of this file raises afterwards: a write that fails is
+  // kept (Failed, Failure), the writes after it are dropped, and TryClose
+  // answers.
+  bool TryCreate(std::string dosName, TextEncoding encoding);
 
-  bool IsOpen() const { return fd_ >= 0; }
-  const std::string& Name() const { return name_; }
+  bool IsOpen() const { return file_.IsOpen(); }
+  const std::string& Name() const { return file_.Name(); }
   TextEncoding Encoding() const { return encoding_; }
 
   void Write(std::string_view text);
   void WriteLine(std::string_view text = {});  // text, then CR LF
-  // Flushes and closes; FailIo 101 when the data cannot be written.
+  // Writes the rest and puts the file in place; FailIo when that fails (a
+  // full disk: 101), the earlier file under the name left as it was.
   void Close();
-  // Bytes put into the file since it was created.
+  // The same, answering false instead; Failure tells why.
+  bool TryClose();
+  // Drops the file: the name keeps what it had.
+  void Discard();
+
+  bool Failed() const { return file_.Failed(); }
+  const IoFailure& Failure() const { return file_.Failure(); }
+
+  // Bytes of the file (in its encoding) handed to Write and WriteLine since
+  // it was created.
   std::int64_t BytesWritten() const { return written_; }
 
  private:
+  bool Start(std::string dosName, bool answering, TextEncoding encoding);
   void Flush();
+  void SetBuffered(std::size_t size);
 
-  std::string name_;
+  OutputFile file_;
   TextEncoding encoding_ = TextEncoding::kAscii;
-  int fd_ = -1;
+  bool answering_ = false;
   std::string buffer_;
+  std::size_t counted_ = 0;  // of buffer_, in BytesAwaitingDisk
   std::int64_t written_ = 0;
 };
 
 // A small file whose encoding follows its sources as they come (the names
 // gathered from vocabulary after vocabulary, error records quoting file after
 // file): it starts in ASCII, and Gather, given the encoding of the next
-// source, writes everything again in the encoding that gathers both
-// (platform/text_encoding.h), so the file is always one encoding.
+// source, takes the encoding that gathers both (platform/text_encoding.h);
+// what was written before is then written again in it, so the file is
+// always one encoding.
 class GatheringWriter {
  public:
+  GatheringWriter() = default;
   // Creates the file anew; FailIo when it cannot.
-  explicit GatheringWriter(std::string dosName, TextEncoding encoding = TextEncoding::kAscii);
+  explicit GatheringWriter(std::string dosName) { Create(std::move(dosName)); }
+  void Create(std::string dosName);
 
   void Gather(TextEncoding source);
   void WriteLine(std::string_view text = {});
-  // Flushes and closes; FailIo 101 when the data cannot be written.
+  // Puts the file in place; FailIo when that fails.
   void Close() { file_.Close(); }
+  // Drops the file: the name keeps what it had.
+  void Discard() { file_.Discard(); }
 
-  TextEncoding Encoding() const { return file_.Encoding(); }
+  bool IsOpen() const { return file_.IsOpen(); }
+  TextEncoding Encoding() const { return encoding_; }
   const std::string& Name() const { return file_.Name(); }
 
  private:
   TextWriter file_;
+  TextEncoding encoding_ = TextEncoding::kAscii;
   std::string text_;  // every line written, for writing them again
 };
 
-// Yes when the file can be opened for reading (it is closed again at once);
-// a directory, a missing file or one that cannot be opened counts as absent.
+// The bytes that every writer still holds and has not handed to the system:
+// what the disk will have to take on top of what its free space shows.
+std::int64_t BytesAwaitingDisk();
+
+// What stands under a name that a program is to read.
+enum class FileProbe {
+  kReadable,    // a file that can be opened for reading
+  kMissing,     // nothing, or a folder of the path is missing
+  kDirectory,   // a directory
+  kNotAFile,    // a FIFO, a device, a socket: no file to read
+  kUnreadable,  // a file that cannot be opened (access denied)
+};
+FileProbe ProbeFile(std::string_view dosName);
+
+// Yes when the name holds a file that can be opened for reading (it is
+// closed again at once); a directory, a FIFO or a device, a missing file or
+// one that cannot be opened counts as absent.
 bool FileExists(std::string_view dosName);
 
 // The size of an existing file in bytes; FailIo when it cannot be measured.
