@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/plain_text.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -10,14 +11,6 @@ namespace {
 [[noreturn]] void OutsideMatrix(int i, int j) {
   std::fprintf(stderr, "internal error: matrix cell (%d, %d) outside the table\n", i, j);
   std::abort();
-}
-
-std::string RightAligned(std::int32_t value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) {
-    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
-  }
-  return digits;
 }
 
 // One row's values, laid out k to a line; the row always ends with a line end.

@@ -31,11 +31,14 @@
 #include <string_view>
 #include <vector>
 
+#include "common/study_size.h"
 #include "platform/text_encoding.h"
 
 class TextWriter;
 
-constexpr int kMatrixSize = 181;      // languages a matrix can hold
+// The languages a matrix can hold: those of a study and one more, which the
+// tree program takes.
+constexpr int kMatrixSize = kMaxLanguages + 1;
 constexpr std::size_t kNameLength = 20;  // characters of a name kept on reading
 
 // A matrix is a value: made with its cells (all 181 x 181 of them, 0), copied

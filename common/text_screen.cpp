@@ -6,6 +6,7 @@
 #include "platform/characters.h"
 #include "platform/cp437.h"
 #include "platform/io_error.h"
+#include "platform/plain_text.h"
 
 namespace {
 
@@ -97,10 +98,6 @@ void MoveCursor(TextScreen& screen, int row, int column) {
   screen.cursor.row = row;
   screen.cursor.column = column;
   screen.dirty = true;
-}
-
-std::uint8_t UpperCase(std::uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
 }
 
 // The console's line end: column 1 of the next row; below the last row the
@@ -406,8 +403,8 @@ bool AskYesNo(TextScreen& screen, std::string_view prompt, std::uint8_t attr, ch
   question += '/';
   question += no;
   question += ')';
-  const std::uint8_t yesLetter = UpperCase(static_cast<std::uint8_t>(yes));
-  const std::uint8_t noLetter = UpperCase(static_cast<std::uint8_t>(no));
+  const std::uint8_t yesLetter = UpperCaseAscii(static_cast<std::uint8_t>(yes));
+  const std::uint8_t noLetter = UpperCaseAscii(static_cast<std::uint8_t>(no));
   const int length = static_cast<int>(CharacterCount(question));
 
   Window window;
@@ -427,7 +424,7 @@ bool AskYesNo(TextScreen& screen, std::string_view prompt, std::uint8_t attr, ch
   std::uint8_t answer = 0;
   while (answer != yesLetter && answer != noLetter) {
     const Key key = GetKey(screen);
-    answer = key.character == 0 ? 0 : UpperCase(key.character);
+    answer = key.character == 0 ? 0 : UpperCaseAscii(key.character);
   }
   DeferDrawing oneFrame(screen);
   CloseWindow(screen, window);

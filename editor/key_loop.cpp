@@ -10,6 +10,7 @@
 #include "editor/matrix_files.h"
 #include "editor/matrix_screen.h"
 #include "editor/printing.h"
+#include "platform/plain_text.h"
 
 namespace {
 
@@ -287,7 +288,7 @@ const Command* Find(KeyCodes Command::*keys, std::uint8_t code) {
 // The command of a key; none for a key that does nothing (another Alt
 // letter, another character).
 const Command* CommandOf(const EditorState& state, Key key) {
-  const std::uint8_t c = UpperCaseKey(key.character);
+  const std::uint8_t c = UpperCaseAscii(key.character);
   if (c != 0 && c != kExtendedBlock) return Find(&Command::characters, c);
   const std::uint8_t letter = AltLetter(state.keys, key.scanCode);
   if (letter != 0) return Find(&Command::altLetters, letter);

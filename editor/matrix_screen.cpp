@@ -5,6 +5,7 @@
 
 #include "common/arithmetic.h"
 #include "platform/characters.h"
+#include "platform/plain_text.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr int kCtrlSteps = 10;
 
 // The first three characters of the name, right-aligned.
 std::string Abbreviated(const std::string& name, int width) {
-  return RightAlignedText(FirstCharacters(name, kAbbreviation), static_cast<std::size_t>(width));
+  return RightAligned(FirstCharacters(name, kAbbreviation), width);
 }
 
 }  // namespace
@@ -36,14 +37,6 @@ int SelectedScreenRow(const EditorState& state) {
 
 int SelectedScreenColumn(const EditorState& state) {
   return (state.column - state.firstColumn) * kCellWidth + 1;
-}
-
-std::string RightAligned(std::int32_t value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) {
-    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
-  }
-  return digits;
 }
 
 std::string ColumnHeading(const LanguageNames& names, int first, int last, int firstRow,

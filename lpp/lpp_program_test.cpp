@@ -13,6 +13,7 @@
 #include "platform/io_error.h"
 #include "platform/machine_figures.h"
 #include "tests/support/lpp_run.h"
+#include "tests/support/random_text.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -469,8 +470,7 @@ TEST(RunLpp, BadInputEndsInAReportNotACrash) {
     if (b != '\r' && b != '\n' && b != 0x1A) everyByte.push_back(static_cast<char>(b));
   }
   std::mt19937 random(99);
-  std::string noise;
-  for (int k = 0; k < 4000; ++k) noise.push_back(static_cast<char>(random() % 256));
+  const std::string noise = RandomText(random, 4000);
   const std::string longLine(60000, 'k');
   struct Case {
     const char* what;

@@ -26,9 +26,9 @@ constexpr int kLoneForm = -2;
 // Counts the pairs of one item whose marks are given as groups: two lists are
 // cognate when they name the same group (0 or more).
 void CountGroups(CountMatrix& counts, const std::vector<int>& groups) {
-  int withForm[kMaxLists];
+  int withForm[kMaxLanguages];
   int formCount = 0;
-  for (std::size_t list = 0; list < groups.size() && list < kMaxLists; ++list) {
+  for (std::size_t list = 0; list < groups.size() && list < kMaxLanguages; ++list) {
     if (groups[list] != kNoForm) withForm[formCount++] = static_cast<int>(list);
   }
   std::uint32_t* cells = counts.cells.data();
@@ -37,9 +37,9 @@ void CountGroups(CountMatrix& counts, const std::vector<int>& groups) {
     int group = groups[static_cast<std::size_t>(i)];
     for (int b = 0; b < a; ++b) {
       int j = withForm[b];
-      ++cells[j * kMaxLists + i];  // Compared(i, j)
+      ++cells[j * kMaxLanguages + i];  // Compared(i, j)
       if (group >= 0 && group == groups[static_cast<std::size_t>(j)]) {
-        ++cells[i * kMaxLists + j];  // Cognate(i, j)
+        ++cells[i * kMaxLanguages + j];  // Cognate(i, j)
       }
     }
   }
@@ -48,16 +48,16 @@ void CountGroups(CountMatrix& counts, const std::vector<int>& groups) {
 }  // namespace
 
 CountMatrix::CountMatrix(std::int16_t listCount)
-    : listCount(listCount), cells(static_cast<std::size_t>(kMaxLists) * kMaxLists, 0) {}
+    : listCount(listCount), cells(static_cast<std::size_t>(kMaxLanguages) * kMaxLanguages, 0) {}
 
 std::uint32_t& CountMatrix::Cell(int i, int j) {
-  if (cells.empty() || i < 1 || j < 1 || i > kMaxLists || j > kMaxLists) OutsideCounts(i, j);
-  return cells[static_cast<std::size_t>((i - 1) * kMaxLists + (j - 1))];
+  if (cells.empty() || i < 1 || j < 1 || i > kMaxLanguages || j > kMaxLanguages) OutsideCounts(i, j);
+  return cells[static_cast<std::size_t>((i - 1) * kMaxLanguages + (j - 1))];
 }
 
 std::uint32_t CountMatrix::Cell(int i, int j) const {
-  if (cells.empty() || i < 1 || j < 1 || i > kMaxLists || j > kMaxLists) OutsideCounts(i, j);
-  return cells[static_cast<std::size_t>((i - 1) * kMaxLists + (j - 1))];
+  if (cells.empty() || i < 1 || j < 1 || i > kMaxLanguages || j > kMaxLanguages) OutsideCounts(i, j);
+  return cells[static_cast<std::size_t>((i - 1) * kMaxLanguages + (j - 1))];
 }
 
 std::uint32_t Compared(const CountMatrix& counts, int i, int j) { return counts.Cell(j, i); }

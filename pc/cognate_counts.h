@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "common/percentage_matrix.h"
+#include "common/study_size.h"
 
-constexpr int kMaxLists = 180;
 
 struct CountMatrix {
   // Every count 0, the cells of all 180 x 180 pairs there from the start.

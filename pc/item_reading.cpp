@@ -39,12 +39,14 @@ void AppendMarks(OpenItem& item, std::string_view text, MarkKind markKind) {
   std::string clean = WithoutComments(text);
   if (markKind == MarkKind::kCharacters) {
     item.markCount += AppendCharacterMarks(clean, item.characters);
-    if (item.markCount > kMaxLists) item.characters.resize(CharacterOffset(item.characters, kMaxLists));
+    if (item.markCount > kMaxLanguages) {
+      item.characters.resize(CharacterOffset(item.characters, kMaxLanguages));
+    }
   } else {
     std::size_t before = item.words.size();
     AppendStringMarks(clean, item.words);
     item.markCount += static_cast<std::int32_t>(item.words.size() - before);
-    if (item.words.size() > kMaxLists) item.words.resize(kMaxLists);
+    if (item.words.size() > kMaxLanguages) item.words.resize(kMaxLanguages);
   }
 }
 
@@ -71,7 +73,7 @@ void ReadPlainFile(const std::string& fileName, std::int16_t listCount, CountMat
         marks.clear();
         markCount = 0;
       }
-    } else if (markCount < kMaxLists) {
+    } else if (markCount < kMaxLanguages) {
       // The line's first character is the mark, whatever its bytes.
       AppendCharacterMark(line.empty() ? std::string_view(" ")
                                        : std::string_view(line).substr(0, CharacterEnd(line, 0)),

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/next_commands.h"
 #include "common/series.h"
 #include "pc/cognate_counts.h"
 #include "pc/error_records.h"
@@ -38,10 +39,6 @@ constexpr std::string_view kErrorsAreIn = "Errors are in file ";
 constexpr std::string_view kComputing = "Computing cognate percentages...";
 constexpr std::string_view kDone = "  Done.";
 constexpr std::string_view kResultIn = "Cognates percentages are in file ";
-constexpr std::string_view kToView = "To view them issue the command:";
-constexpr std::string_view kViewCommand = "  FENKED ";
-constexpr std::string_view kToClassify = "To classify the languages and reconstruct their tree:";
-constexpr std::string_view kTreeCommand = "  FENKTREE ";
 constexpr std::string_view kItemErrors = " error(s) have been encountered.";
 constexpr std::string_view kListedIn = "They are listed in file:";
 
@@ -124,10 +121,9 @@ int RunPc(const Arguments& arguments, const Machine& machine, Console& console) 
     out << kDone << '\n';
     out << kResultIn << name.name << kMatrixExtension << '\n';
     out << '\n';
-    out << kToView << '\n';
-    out << kViewCommand << name.name << '\n';
-    out << kToClassify << '\n';
-    out << kTreeCommand << name.name << '\n';
+    for (const NextCommand& next : NextCommands(name.name)) {
+      out << next.purpose << '\n' << next.command << '\n';
+    }
     out << '\n';
   } else {
     out << errors.Count() << kItemErrors << '\n';

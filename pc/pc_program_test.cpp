@@ -12,6 +12,7 @@
 #include "common/series.h"
 #include "platform/io_error.h"
 #include "tests/support/program_run.h"
+#include "tests/support/random_text.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -144,13 +145,7 @@ TEST(RunPc, ASeriesEndsWhereItsNumberingRepeats) {
 TEST(RunPc, BadInputNeverCrashes) {
   std::mt19937 random(20240611);
   auto bytes = [&](std::size_t size, bool anyByte) {
-    const std::string alphabet = "aAbB-* \t()item list\r\n";
-    std::string text;
-    for (std::size_t k = 0; k < size; ++k) {
-      text.push_back(anyByte ? static_cast<char>(random() & 0xFF)
-                             : alphabet[random() % alphabet.size()]);
-    }
-    return text;
+    return RandomText(random, size, anyByte ? "" : "aAbB-* \t()item list\r\n");
   };
   const std::string headers[] = {"characters\r\n3\r\nA\r\nB\r\nC\r\n",
                                  "strings\r\n4\r\nA\r\nB\r\nC\r\nD\r\n",

@@ -142,10 +142,3 @@ std::string_view CharactersWithin(std::string_view text, std::size_t bytes) {
   }
   return text.substr(0, end);
 }
-
-std::string RightAlignedText(std::string_view text, std::size_t width) {
-  const std::size_t count = CharacterCount(text);
-  std::string aligned(count < width ? width - count : 0, ' ');
-  aligned += text;
-  return aligned;
-}

@@ -48,10 +48,6 @@ std::string_view FirstCharacters(std::string_view text, std::size_t count);
 // The first characters of the text that fit in `bytes` bytes, whole.
 std::string_view CharactersWithin(std::string_view text, std::size_t bytes);
 
-// The text right-aligned in `width` characters: blanks before it when it is
-// shorter, the text as it is otherwise.
-std::string RightAlignedText(std::string_view text, std::size_t width);
-
 // Calls `visit(character)` for every character of the text in turn, as a
 // view of its bytes.
 template <typename Visit>

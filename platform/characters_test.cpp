@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/plain_text.h"
+
 #include <vector>
 
 TEST(DecodeAt, ValidSequencesAndWhatIsNotUtf8) {
@@ -87,8 +89,8 @@ TEST(Characters, CutsNeverSplitALetterFromItsMarks) {
 }
 
 TEST(Characters, RightAlignmentCountsCharacters) {
-  EXPECT_EQ(RightAlignedText("\xC9\x94\xCC\x83", 3), "  \xC9\x94\xCC\x83");
-  EXPECT_EQ(RightAlignedText("abcd", 3), "abcd");
+  EXPECT_EQ(RightAligned("\xC9\x94\xCC\x83", 3), "  \xC9\x94\xCC\x83");
+  EXPECT_EQ(RightAligned("abcd", 3), "abcd");
 }
 
 TEST(ColumnsOf, WideAndZeroWidthCharacters) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/characters.h"
+#include "platform/plain_text.h"
 
 namespace {
 
@@ -17,11 +18,7 @@ bool IsSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 'a' + 'A');
-    if (x != y) return false;
+    if (UpperCaseAscii(a[i]) != UpperCaseAscii(b[i])) return false;
   }
   return true;
 }
@@ -58,9 +55,7 @@ std::vector<std::string> MatchesIgnoringCase(const std::string& directory, std::
 
 std::string UpperCaseDos(std::string_view text) {
   std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : result) c = UpperCaseAscii(c);
   return result;
 }
 

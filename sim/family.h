@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/study_size.h"
 #include "platform/text_encoding.h"
 
-constexpr int kMaxLanguages = 180;  // lines of a tree drawing
 
 // One line of the tree. Marks are numbered from 1, from the present back in
 // time: mark k is the date (years before present) where the branch of a

@@ -4,6 +4,7 @@
 #include "common/series.h"
 #include "platform/characters.h"
 #include "platform/dos_names.h"
+#include "platform/plain_text.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -16,6 +17,8 @@ constexpr std::size_t kItemLineWidth = 70;
 constexpr std::string_view kContinuation = "     ";
 constexpr std::int32_t kListFileBytes = 64000;
 constexpr std::int32_t kDiskReserve = 1000;
+constexpr std::string_view kSaving = "...";
+constexpr std::string_view kSaved = " Done.";
 
 char Vowel(int position) { return kVowels[static_cast<std::size_t>(position - 1)]; }
 char Consonant(int position) { return kConsonants[static_cast<std::size_t>(position - 1)]; }
@@ -65,7 +68,7 @@ std::string VocabularyFileName(std::string_view name, int i) {
   for (std::size_t at = 0; at < upper.size() && stem.size() < 5; at = CharacterEnd(upper, at)) {
     const char c = upper[at];
     const bool single = CharacterEnd(upper, at) == at + 1;
-    bool kept = single && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '(' || c == ')');
+    bool kept = single && (IsDigit(c) || (c >= 'A' && c <= 'Z') || c == '(' || c == ')');
     stem += kept ? c : '#';
   }
   stem.resize(5, '#');
@@ -163,14 +166,8 @@ bool WriteItemLists(const Family& family, const SimSettings& settings,
   file.Close();
   lastListExtension = extension;
 
-  // Files further along the series are from an earlier, longer run. (Within
-  // the limits of a run the series never gets near .SZ9, where the
-  // numbering would come round to names just written.)
-  for (;;) {
-    extension = NextSeriesExtension(extension, SeriesKind::kS);
-    if (!FileExists(resultBaseName + extension)) break;
-    DeleteFile(resultBaseName + extension);
-  }
+  // Files further along the series are from an earlier, longer run.
+  RemoveSeriesAfter(resultBaseName, extension, SeriesKind::kS);
   return true;
 }
 
@@ -188,7 +185,7 @@ bool WriteVocabularies(const Family& family, const SimSettings& settings,
   bool ok = true;
   for (int i = 1; i <= n; ++i) {
     const LanguageRecord& language = family.Language(i);
-    console << language.name << "..." << std::flush;
+    console << language.name << kSaving << std::flush;
     TextWriter file(VocabularyFileName(language.name, i), family.encoding);
     file.WriteLine(language.name);
     file.WriteLine(std::to_string(settings.items));
@@ -198,7 +195,7 @@ bool WriteVocabularies(const Family& family, const SimSettings& settings,
       if (!ok) break;
     }
     file.Close();
-    console << " Done.\n";
+    console << kSaved << '\n';
   }
   return ok;
 }

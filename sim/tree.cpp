@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/characters.h"
+#include "platform/plain_text.h"
 #include "sim/command_text.h"
 
 namespace {
@@ -20,7 +21,6 @@ constexpr std::string_view kUnderStretch = " =-.0123456789";
 
 constexpr std::int32_t kLargestFigure = 32767;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A character beyond ASCII in a tree line: a name's, never a branch's.
 constexpr char kWideCharacter = 0x7F;

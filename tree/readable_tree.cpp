@@ -5,6 +5,7 @@
 
 #include "common/arithmetic.h"
 #include "platform/characters.h"
+#include "platform/plain_text.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -105,7 +106,7 @@ std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPa
     const int language = rowLanguage[At(k)];
     const std::string& row = grid[At(k)];
     const std::string& name = names[language];
-    std::string line = RightAlignedText(name, nameWidth);
+    std::string line = RightAligned(name, static_cast<int>(nameWidth));
     line += kBlank;
     for (int c = width - 1; c >= 1; --c) {
       const char here = row[At(c - 1)];
