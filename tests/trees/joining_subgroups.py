@@ -13,7 +13,11 @@ import subprocess
 import sys
 import tempfile
 
-import dendropy
+try:
+    import dendropy
+except ImportError:
+    print("FAIL: dendropy is not installed for /usr/bin/python3 (scripts/setup.sh test installs python3-dendropy)")
+    sys.exit(1)
 
 fenkpc, fenktree = (os.path.abspath(program) for program in sys.argv[1:3])
 study, stem = sys.argv[3:5]

@@ -8,11 +8,19 @@ dendropy and compared as unrooted trees.
 """
 import os
 import random
+import shutil
 import subprocess
 import sys
 import tempfile
 
-import dendropy
+try:
+    import dendropy
+except ImportError:
+    print("FAIL: dendropy is not installed for /usr/bin/python3 (scripts/setup.sh test installs python3-dendropy)")
+    sys.exit(1)
+if shutil.which("phylip") is None:
+    print("FAIL: PHYLIP is not installed (scripts/setup.sh test installs phylip)")
+    sys.exit(1)
 from dendropy.calculate import treecompare
 
 probe = sys.argv[1]

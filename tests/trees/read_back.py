@@ -23,7 +23,15 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 
-import dendropy
+try:
+    import dendropy
+except ImportError:
+    print("FAIL: dendropy is not installed for /usr/bin/python3 (scripts/setup.sh test installs python3-dendropy)")
+    sys.exit(1)
+for tool, package in (("xmllint", "libxml2-utils"),):
+    if shutil.which(tool) is None:
+        print("FAIL: %s is not installed (scripts/setup.sh test installs %s)" % (tool, package))
+        sys.exit(1)
 
 failures = []
 
