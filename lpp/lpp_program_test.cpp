@@ -334,11 +334,13 @@ TEST(RunLpp, EveryThreadCountWritesTheSameFilesInSeveralBlocks) {
   EXPECT_GT(std::count(one.errors.begin(), one.errors.end(), '\n'), 2);
 }
 
+// On the published studies, where the build names them (SUITE_REALDATA).
+#ifdef SUITE_REALDATA_DIR
 TEST(RunLpp, EveryThreadCountWritesTheSameFilesOnPublishedStudies) {
   for (const char* folder : {"uralex", "walworth"}) {
     SCOPED_TRACE(folder);
     const std::filesystem::path source = std::filesystem::path(SUITE_REALDATA_DIR) / folder;
-    if (!std::filesystem::exists(source)) GTEST_SKIP() << "no real data at " << source;
+    ASSERT_TRUE(std::filesystem::exists(source)) << source;
     ScratchDir scratch;
     std::string list;
     for (const auto& entry : std::filesystem::directory_iterator(source)) {
@@ -353,6 +355,7 @@ TEST(RunLpp, EveryThreadCountWritesTheSameFilesOnPublishedStudies) {
     ExpectSameRuns("study", 64800 + 40000);
   }
 }
+#endif
 
 TEST(RunLpp, RoomForOneVocabularyAtATimeOnAnyNumberOfThreads) {
   // The first vocabulary is the largest by far: the memory check, which

@@ -151,7 +151,7 @@ std::string NamePartOf(std::string_view text) {
   std::free(folded);
   std::string part;
   for (char c : UpperCaseDos(letters)) {
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) part += c;
+    if ((c >= 'A' && c <= 'Z') || IsDigit(c)) part += c;
     if (part.size() == 8) break;
   }
   return part;
