@@ -108,7 +108,7 @@ bool FormatForPrinting(EditorState& state, const std::string& fileName, int cell
   bool wrote = false;
   if (stripColumns >= kFewestColumns && stripColumns <= kMostColumns && lines >= kFewestLines &&
       lines <= kMostLines) {
-    TextWriter file(fileName);
+    TextWriter file(fileName, state.names.encoding);
     int pageRow = 2;
     int pageColumn = 1;
     bool done = false;
