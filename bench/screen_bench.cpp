@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "bench/pty.h"
 #include "common/text_screen.h"
 #include "platform/vt_terminal.h"
+#include "tests/support/pty.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ void Report(const char* what, const Figures& f) {
 }
 
 CellGrid Worst(int frame) {
-  static const std::uint8_t kCharacters[] = {'A', 0xC9, 'b', 0xCD, '7', 0xBA, 0xFE, '%'};
+  // Letters, the box lines and the block of code page 437.
+  static const char32_t kCharacters[] = {U'A', 0x2554, U'b', 0x2550, U'7', 0x2551, 0x25A0, U'%'};
   CellGrid grid;
   for (int n = 0; n < grid.CellCount(); ++n) {
     const int k = (frame + n) & 7;
@@ -45,7 +46,7 @@ CellGrid Text(int frame) {
   CellGrid grid;
   for (int n = 0; n < grid.CellCount(); ++n) {
     const int row = n / kGridColumns;
-    grid.SetCell(n, {static_cast<std::uint8_t>('a' + (frame + n) % 26),
+    grid.SetCell(n, {static_cast<char32_t>('a' + (frame + n) % 26),
                      static_cast<std::uint8_t>(row == 24 ? 0x7F : 0x0E)});
   }
   return grid;
@@ -56,18 +57,19 @@ CellGrid Text(int frame) {
 Figures ShowByTurns(const CellGrid& first, const CellGrid& second) {
   const Cursor cursor{1, 1, 0x01};
   Pty pty;
+  pty.Drain();
   Figures figures;
-  VtTerminal terminal(pty.slave, pty.slave, "xterm-256color");
+  VtTerminal terminal(pty.Slave(), pty.Slave(), "xterm-256color");
   terminal.Open();
   terminal.Show(second, cursor);  // the first, full frame is not counted
   const long writesBefore = terminal.WriteCalls();
-  const long bytesBefore = pty.bytes;
+  const long bytesBefore = pty.DrainedBytes();
   const auto start = std::chrono::steady_clock::now();
   for (int frame = 0; frame < kFrames; ++frame) terminal.Show(frame % 2 == 0 ? first : second, cursor);
   figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   figures.writesPerFrame = static_cast<double>(terminal.WriteCalls() - writesBefore) / kFrames;
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  figures.bytesPerFrame = static_cast<double>(pty.bytes - bytesBefore) / kFrames;
+  figures.bytesPerFrame = static_cast<double>(pty.DrainedBytes() - bytesBefore) / kFrames;
   terminal.Close(CellGrid(0));
   return figures;
 }
@@ -75,13 +77,14 @@ Figures ShowByTurns(const CellGrid& first, const CellGrid& second) {
 // The screen library: whole rows with WriteAt, one DeferDrawing a frame.
 Figures RedrawThroughTheLibrary() {
   Pty pty;
+  pty.Drain();
   Figures figures;
-  VtTerminal terminal(pty.slave, pty.slave, "xterm-256color");
+  VtTerminal terminal(pty.Slave(), pty.Slave(), "xterm-256color");
   TextScreen screen(terminal);
   InitScreen(screen);
   SetCursorShape(screen, screen.cursorHidden);
   const long writesBefore = terminal.WriteCalls();
-  const long bytesBefore = pty.bytes;
+  const long bytesBefore = pty.DrainedBytes();
   const auto start = std::chrono::steady_clock::now();
   for (int frame = 0; frame < kFrames; ++frame) {
     DeferDrawing redraw(screen);
@@ -93,7 +96,7 @@ Figures RedrawThroughTheLibrary() {
   figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   figures.writesPerFrame = static_cast<double>(terminal.WriteCalls() - writesBefore) / kFrames;
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  figures.bytesPerFrame = static_cast<double>(pty.bytes - bytesBefore) / kFrames;
+  figures.bytesPerFrame = static_cast<double>(pty.DrainedBytes() - bytesBefore) / kFrames;
   ClearScreen(screen);
   return figures;
 }

@@ -2,7 +2,14 @@
 
 #include <limits>
 
-ErrorFile::ErrorFile(std::string fileName) : file_(std::move(fileName)) {}
+ErrorFile::ErrorFile(std::string fileName) : name_(std::move(fileName)) {}
+
+void ErrorFile::Open() {
+  if (file_.IsOpen()) return;
+  file_.Create(name_);
+  for (const std::string& note : notes_) file_.WriteLine(note);
+  notes_.clear();
+}
 
 ErrorFile::~ErrorFile() {
   try {
@@ -18,23 +25,35 @@ void ErrorFile::Record(std::initializer_list<std::string_view> lines) {
 }
 
 void ErrorFile::Record(std::span<const std::string_view> lines) {
+  Open();
   for (std::string_view line : lines) file_.WriteLine(line);
   // Counted in 32 bits and never past the top: a count that wrapped to 0
   // would pass a file full of errors off as a clean one.
   if (count_ < std::numeric_limits<std::uint32_t>::max()) ++count_;
 }
 
-void ErrorFile::Note(std::string_view line) { file_.WriteLine(line); }
+void ErrorFile::Note(std::string_view line) {
+  if (file_.IsOpen()) {
+    file_.WriteLine(line);
+  } else {
+    notes_.emplace_back(line);
+  }
+}
 
 void ErrorFile::Close() {
   if (closed_) return;
   closed_ = true;
+  if (count_ == 0) {
+    file_.Discard();
+    RemoveOutput(name_);  // an earlier run's errors are no longer true
+    return;
+  }
   file_.Close();
-  if (count_ == 0) RemoveIfPresent(file_.Name());
 }
 
 void ErrorFile::CloseAndKeep() {
   if (closed_) return;
   closed_ = true;
+  Open();
   file_.Close();
 }

@@ -2,13 +2,20 @@
 // program, the similarity program and the simulator collect the errors they
 // find in their input, for the linguist to read beside the data.
 //
-// The file is created anew when the run starts. Every error is one record,
-// one or more CR LF lines written and counted in a single call, so no error
-// can be written without being counted. A note is a line that belongs to no
-// error of its own (the name of the file whose errors follow): written, not
-// counted. A file that holds no error when it is closed, notes or none, is
-// removed again, however the run ends: an I/O error unwinding through the
-// run removes it too.
+// Every error is one record, one or more CR LF lines written and counted in
+// a single call, so no error can be written without being counted. A note is
+// a line that belongs to no error of its own (the name of the file whose
+// errors follow): written, not counted. The file is created with the first
+// error, the notes before it written first, so a run over lists on a
+// read-only disk that finds no error writes nothing there. It is an output of
+// platform/output_file.h: it takes its name, over the file of an earlier run,
+// only when it is closed. A run that ends without an error, however it ends
+// (an I/O error unwinding through it too), removes the earlier run's file.
+//
+// The records quote the lines of the input, so the file is written in the
+// input's encoding: code page 437 while every file quoted so far is code
+// page 437 or ASCII, UTF-8 as soon as one of them is UTF-8 (what was written
+// before is then written again in UTF-8, so the file is one encoding).
 #pragma once
 
 #include <cstdint>
@@ -16,12 +23,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text_file.h"
 
 class ErrorFile {
  public:
-  // Creates the file anew; FailIo when it cannot.
+  // Nothing is written before the first error.
   explicit ErrorFile(std::string fileName);
   // Closes as Close does, but never raises.
   ~ErrorFile();
@@ -33,10 +41,12 @@ class ErrorFile {
   void Record(std::span<const std::string_view> lines);
   // A line that is no error.
   void Note(std::string_view line = {});
+  // The records that follow quote a file of this encoding.
+  void Quoting(TextEncoding source) { file_.Gather(source); }
 
   // The errors recorded so far.
   std::uint32_t Count() const { return count_; }
-  const std::string& Name() const { return file_.Name(); }
+  const std::string& Name() const { return name_; }
 
   // Closes the file, and removes it when it holds no error. Once closed, a
   // second close does nothing.
@@ -46,7 +56,12 @@ class ErrorFile {
   void CloseAndKeep();
 
  private:
-  TextWriter file_;
+  // Creates the file (FailIo when it cannot) and writes the notes so far.
+  void Open();
+
+  std::string name_;
+  GatheringWriter file_;
+  std::vector<std::string> notes_;  // the notes before the first error
   std::uint32_t count_ = 0;
   bool closed_ = false;
 };

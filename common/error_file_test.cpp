@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "tests/support/io_failure.h"
 #include "tests/support/scratch_dir.h"
 
 TEST(ErrorFile, RecordsCountAndAFileWithoutErrorsGoes) {
@@ -37,8 +38,8 @@ TEST(ErrorFile, RecordsCountAndAFileWithoutErrorsGoes) {
     SCOPED_TRACE(c.what);
     ScratchDir scratch;
     ErrorFile errors("DATA.ERR");
-    EXPECT_TRUE(Exists("DATA.ERR"));  // created at once, before anything is written
     c.write(errors);
+    EXPECT_FALSE(Exists("DATA.ERR"));  // in place only once it is closed
     EXPECT_EQ(errors.Count(), c.count);
     if (c.keep) {
       errors.CloseAndKeep();
@@ -71,13 +72,30 @@ TEST(ErrorFile, UnwindingRemovesAFileWithoutErrorsAndKeepsOneWithErrors) {
             "Processing DATA.S00\r\nLine 1: ?\r\n  should be CHARACTERS or STRINGS\r\n");
 }
 
-TEST(ErrorFile, CreatedAnewOverAnOldFile) {
+TEST(ErrorFile, ReplacesAnOldFileWhenClosedAndRemovesItWithoutErrors) {
   ScratchDir scratch;
   WriteBytes("DATA.ERR", "an old run's errors\r\n");
   {
     ErrorFile errors("DATA.ERR");
-    EXPECT_EQ(ReadBytes("DATA.ERR"), "");
     errors.Record({"new"});
+    EXPECT_EQ(ReadBytes("DATA.ERR"), "an old run's errors\r\n");
   }
   EXPECT_EQ(ReadBytes("DATA.ERR"), "new\r\n");
+  {
+    ErrorFile errors("DATA.ERR");
+    errors.Note("Processing DATA.G00");
+  }
+  EXPECT_FALSE(Exists("DATA.ERR"));
+}
+
+TEST(ErrorFile, NothingIsCreatedBeforeTheFirstError) {
+  ScratchDir scratch;
+  // A folder that cannot take a file: only a record needs one.
+  std::filesystem::create_directory("DATA.ERR");
+  ErrorFile clean("DATA.ERR");
+  clean.Note("Processing DATA.000");
+  EXPECT_NO_THROW(clean.Close());
+  ErrorFile faulty("DATA.ERR");
+  faulty.Note("Processing DATA.000");
+  EXPECT_EQ(IoFailureNumber([&] { faulty.Record({"Line 2: x"}); }), 5);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "platform/plain_text.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -26,6 +27,14 @@ void WriteValues(TextWriter& file, const PercentageMatrix& matrix, int row, int 
 }
 
 bool Fits(std::int32_t count) { return count >= 0 && count <= kMatrixSize; }
+
+// The rest of the line as the name of language i: its first 20 characters
+// into names, the whole of it into wholeNames when given.
+void ReadName(TextReader& file, int i, LanguageNames& names, LanguageNames* wholeNames) {
+  names[i] = file.ReadText(kNameLength);
+  if (wholeNames != nullptr) (*wholeNames)[i] = names[i] + file.ReadText(kMaxTextLength - kNameLength);
+  file.SkipLine();
+}
 
 }  // namespace
 
@@ -68,22 +77,23 @@ std::int32_t DeclaredLanguages(const std::string& fileName) {
   return file.ReadInt32();
 }
 
-std::optional<PercentageMatrix> ReadTriangular(const std::string& fileName, LanguageNames& names) {
+std::optional<PercentageMatrix> ReadTriangular(const std::string& fileName, LanguageNames& names,
+                                               LanguageNames* wholeNames) {
   TextReader file(fileName);
   std::int16_t n = file.ReadInt16();
   file.SkipLine();
   if (!Fits(n)) return std::nullopt;
   PercentageMatrix matrix(n, n, "");
+  names.encoding = file.Encoding();
+  if (wholeNames != nullptr) wholeNames->encoding = file.Encoding();
   file.ReadLine(matrix.kind);
   if (n >= 1) {
-    names[1] = file.ReadText(kNameLength);
-    file.SkipLine();
+    ReadName(file, 1, names, wholeNames);
   }
   for (int i = 2; i <= n; ++i) {
     file.ReadInt16();  // the row number, not checked
     file.ReadChar();   // the one separator after it
-    names[i] = file.ReadText(kNameLength);
-    file.SkipLine();
+    ReadName(file, i, names, wholeNames);
     for (int j = 1; j < i; ++j) {
       std::int16_t value = file.ReadInt16();
       matrix.Cell(i, j) = value;
@@ -96,7 +106,7 @@ std::optional<PercentageMatrix> ReadTriangular(const std::string& fileName, Lang
 
 void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
                      const std::string& fileName, ValueLayout layout) {
-  TextWriter file(fileName);
+  TextWriter file(fileName, names.encoding);
   WriteTriangular(matrix, names, file, layout);
   file.Close();
 }
@@ -140,7 +150,8 @@ std::optional<PercentageMatrix> ReadSquare(const std::string& fileName) {
 }
 
 void WriteSquare(const PercentageMatrix& matrix, const std::string& fileName, ValueLayout layout) {
-  TextWriter file(fileName);
+  // No names: the kind line is the only text, and the tree program's are ASCII.
+  TextWriter file(fileName, TextEncoding::kAscii);
   file.WriteLine(std::to_string(matrix.rows) + " lists");
   file.WriteLine();
   file.WriteLine(matrix.kind);

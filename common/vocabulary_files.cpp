@@ -12,28 +12,41 @@ constexpr std::string_view kVocabularyExtension = ".VOC";
 constexpr std::string_view kWrongExtension = ": extension must be .LST or none";
 constexpr std::string_view kNotFound = " not found.";
 
-void PrintUsage(std::string_view programName, std::ostream& out) {
-  out << '\n'
-      << "Usage:\n"
-      << programName << " <file name>\n"
-      << "in which <file name> is the name of the file containing\n"
-      << "the list of sample vocabulary files. You may omit its\n"
-      << "extension, which is always .LST\n"
-      << "For instance:\n"
-      << '\n'
-      << programName << " MYDATA.LST\n"
-      << '\n'
-      << "or:\n"
-      << '\n'
-      << programName << " MYDATA\n";
-}
+// The usage text of the programs that take a list file; a line marked
+// `named` begins with the program's own name.
+struct UsageLine {
+  bool named;
+  std::string_view text;
+};
+constexpr UsageLine kUsage[] = {
+    {false, ""},
+    {false, "Usage:"},
+    {true, " <file name>"},
+    {false, "in which <file name> is the name of the file containing"},
+    {false, "the list of sample vocabulary files. You may omit its"},
+    {false, "extension, which is always .LST"},
+    {false, "For instance:"},
+    {false, ""},
+    {true, " MYDATA.LST"},
+    {false, ""},
+    {false, "or:"},
+    {false, ""},
+    {true, " MYDATA"},
+};
 
 }  // namespace
+
+void PrintListUsage(std::string_view programName, std::ostream& out) {
+  for (const UsageLine& line : kUsage) {
+    if (line.named) out << programName;
+    out << line.text << '\n';
+  }
+}
 
 std::optional<std::string> ListArgument(const Arguments& arguments,
                                         std::string_view programName, std::ostream& out) {
   if (arguments.size() != 1) {
-    PrintUsage(programName, out);
+    PrintListUsage(programName, out);
     return std::nullopt;
   }
   std::string_view typed = arguments[0];
@@ -60,20 +73,26 @@ std::optional<std::string> VocabularyFileOfLine(std::string_view line) {
   return BaseName(split) + std::string(kVocabularyExtension);
 }
 
-std::vector<std::string> ListEntries(const std::string& baseName) {
-  std::vector<std::string> files;
+StudyList ListEntries(const std::string& baseName) {
+  StudyList study;
   TextReader list(baseName + std::string(kListExtension));
+  study.encoding = list.Encoding();
   std::string line;
   while (list.ReadLine(line)) {
-    if (std::optional<std::string> file = VocabularyFileOfLine(line)) {
-      files.push_back(std::move(*file));
+    std::optional<std::string> file = VocabularyFileOfLine(line);
+    if (!file) continue;
+    if (study.encoding == TextEncoding::kCp437 && !FileExists(*file)) {
+      std::string asWritten = EncodedText(*file, TextEncoding::kCp437);
+      if (asWritten != *file && FileExists(asWritten)) file = std::move(asWritten);
     }
+    study.files.push_back(std::move(*file));
   }
-  return files;
+  return study;
 }
 
 VocabularyHeader ReadVocabularyHeaderFrom(TextReader& reader) {
   VocabularyHeader header;
+  header.encoding = reader.Encoding();
   reader.ReadLine(header.name);
   // An empty or missing count line lets the number be looked for further on;
   // a file that ends first declares nothing and reads as 0.

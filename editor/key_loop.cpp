@@ -10,6 +10,7 @@
 #include "editor/matrix_files.h"
 #include "editor/matrix_screen.h"
 #include "editor/printing.h"
+#include "platform/plain_text.h"
 
 namespace {
 
@@ -19,9 +20,6 @@ constexpr std::string_view kRenameTo = ") to: ";
 constexpr std::string_view kDelete = "Delete ";
 constexpr std::string_view kDeleteQuestion = ")?  \b";
 constexpr std::string_view kSaveChanges = "Save changes? ";
-
-constexpr int kStatusRow = 2;
-constexpr int kPromptRow = 3;
 
 // The help window: its place, and the lines of an editable matrix fill it.
 constexpr int kEditingHelpTop = 2, kEditingHelpHeight = 23, kEditingHelpWidth = 53;
@@ -290,9 +288,9 @@ const Command* Find(KeyCodes Command::*keys, std::uint8_t code) {
 // The command of a key; none for a key that does nothing (another Alt
 // letter, another character).
 const Command* CommandOf(const EditorState& state, Key key) {
-  const std::uint8_t c = UpperCaseKey(key.character);
+  const std::uint8_t c = UpperCaseAscii(key.character);
   if (c != 0 && c != kExtendedBlock) return Find(&Command::characters, c);
-  const std::uint8_t letter = state.keys.table[key.scanCode];
+  const std::uint8_t letter = AltLetter(state.keys, key.scanCode);
   if (letter != 0) return Find(&Command::altLetters, letter);
   const Command* command = Find(&Command::scanCodes, key.scanCode);
   return command != nullptr ? command : &kOtherExtendedKey;
@@ -412,7 +410,10 @@ void Rename(EditorState& state, int x) {
   ClearToEndOfLine(screen);
   WriteText(screen, std::string(kRename) + state.names[x] + " (" + std::to_string(x) +
                         std::string(kRenameTo));
-  const std::string line = ReadLine(screen, kNameLength);
+  // A matrix in code page 437 takes only the code page's characters; any
+  // other takes what was typed, and a new one is written in UTF-8 as soon as
+  // it holds a character beyond ASCII.
+  const std::string line = ReadLine(screen, kNameLength, state.names.encoding);
   if (!line.empty() && line != state.names[x]) {
     state.names[x] = line;
     MarkChanged(state);

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/io_error.h"
+#include "platform/plain_text.h"
 #include "platform/record_file.h"
 
 namespace {
@@ -12,8 +14,14 @@ constexpr std::string_view kPleasePress = "Please press letter ";
 constexpr std::string_view kIsThatCorrect = "Is that correct? (Y/N)";
 constexpr std::string_view kCannotSave = "Cannot write FENKED.CFG: this run only";
 constexpr double kCannotSaveMs = 2000;
+constexpr std::string_view kNotATable = " is not a key table (";
+constexpr std::string_view kBytesNot256 = " bytes, not 256)";
+constexpr std::string_view kIsADirectory = " is a directory";
+constexpr std::string_view kCannotBeRead = " cannot be read (";
+constexpr std::string_view kNoFile = "not a file";
+constexpr std::string_view kUsKeysInUse = ": the US keys are in use";
 
-constexpr std::uint8_t kBlock = 0xFE;
+constexpr std::string_view kBlock = "\xE2\x96\xA0";  // the block FEh of code page 437
 constexpr int kPictureColumn = 14;
 constexpr int kPromptRow = 11;
 constexpr int kCannotSaveRow = 13;
@@ -37,7 +45,7 @@ constexpr KeyRow kKeyRows[] = {
 // Row 6 shows the digit row's legends and one block, rows 7 to 9 a block on
 // every key, each key two columns from the next.
 void DrawKeyboard(TextScreen& screen) {
-  const std::string block(1, static_cast<char>(kBlock));
+  const std::string block(kBlock);
   std::string digits = "1 2 3 4 5 6 7 8 9 0 - = " + block;
   WriteAt(screen, 6, kPictureColumn, kKeepAttr, digits);
   const struct {
@@ -66,12 +74,12 @@ bool TeachLetters(TextScreen& screen, KeyTable& working) {
       if (offset < 0 || offset >= static_cast<int>(row.characters.size())) continue;
       working[key.scanCode] = static_cast<std::uint8_t>(letter);
       PutCell(screen, row.screenRow, row.screenColumn + 2 * offset, kKeepAttr,
-              UpperCaseKey(key.character));
+              UpperCaseAscii(key.character));
     }
   }
   WriteAt(screen, kPromptRow, kPictureColumn, kKeepAttr, kIsThatCorrect);
   while (true) {
-    const std::uint8_t answer = UpperCaseKey(GetKey(screen).character);
+    const std::uint8_t answer = UpperCaseAscii(GetKey(screen).character);
     if (answer == 'Y') return true;
     if (answer == 'N') return false;
   }
@@ -92,7 +100,38 @@ KeyTable StandardKeyTable() {
 
 void LoadKeyConfig(KeyConfig& keys) {
   KeyTable record{};
-  if (ReadFirstRecord(keys.fileName, record) == RecordRead::kExact) keys.table = record;
+  const RecordReading reading = ReadFirstRecord(keys.fileName, record);
+  switch (reading.result) {
+    case RecordRead::kExact:
+      keys.table = record;
+      return;
+    case RecordRead::kMissing:
+      return;
+    case RecordRead::kShorter:
+    case RecordRead::kLonger:
+      keys.problem = keys.fileName + std::string(kNotATable) + std::to_string(reading.size) +
+                     std::string(kBytesNot256);
+      break;
+    case RecordRead::kDirectory:
+      keys.problem = keys.fileName + std::string(kIsADirectory);
+      break;
+    case RecordRead::kUnreadable:
+      keys.problem =
+          keys.fileName + std::string(kCannotBeRead) +
+          (reading.systemError == 0
+               ? std::string(kNoFile)
+               : FailureReason(IoFailure{100, "reading", keys.fileName, reading.systemError})) +
+          ")";
+      break;
+  }
+  keys.problem += kUsKeysInUse;
+}
+
+std::uint8_t AltLetter(const KeyConfig& keys, std::uint8_t scanCode) {
+  static const KeyTable standard = StandardKeyTable();
+  const std::uint8_t us = standard[scanCode];
+  if (us == 'C' || us == 'R' || us == 'X') return us;
+  return keys.table[scanCode];
 }
 
 void ConfigureKeyboard(EditorState& state) {

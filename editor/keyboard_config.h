@@ -18,10 +18,16 @@ constexpr std::size_t kKeyTableSize = 256;
 // quotation mark, 44 .. 53 "ZXCVBNM,./".
 KeyTable StandardKeyTable();
 
-// The file's 256 bytes become the table. A file that cannot be opened, or
-// one longer than 256 bytes, leaves the table as it is; a shorter one ends
-// the program with the I/O error report.
+// The file's 256 bytes become the table. A file that is not one table (of
+// another length, a directory, one that cannot be read) leaves the table as
+// it is and says why in keys.problem; no file leaves it without a word.
 void LoadKeyConfig(KeyConfig& keys);
+
+// The letter an Alt key stands for: the table's entry for its scan code,
+// except that the keys of C, R and X on a US keyboard always stand for those
+// letters, whatever was taught, so that no teaching can take Alt-X (the one
+// way out) or Alt-C and Alt-R away.
+std::uint8_t AltLetter(const KeyConfig& keys, std::uint8_t scanCode);
 
 // The F9 dialogue: asks for the keys of C, R and X on a picture of the
 // keyboard and, when the user confirms them, keeps the taught table and

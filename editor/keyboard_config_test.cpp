@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "editor/editor_fixtures.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/small_disk.h"
 
 namespace {
 
@@ -100,27 +103,72 @@ TEST(ConfigureKeyboard, TheDialogueOnItsPicture) {
   }());
 }
 
-TEST(LoadKeyConfig, FilesOfTheWrongSize) {
+TEST(LoadKeyConfig, AFileThatIsNoTableIsPassedOverWithALine) {
   ScratchDir scratch;
   WriteFixtureMatrix("M.PC", 4);
-  // A longer file is passed over.
-  WriteBytes("FENKED.CFG", std::string(300, 'C'));
-  EXPECT_FALSE(AltQRenames({"m"}));
   // A file of exactly 256 bytes is the table, whatever it holds.
   WriteBytes("FENKED.CFG", std::string(256, 'C'));
   EXPECT_TRUE(AltQRenames({"m"}));
-  // A shorter one, also an empty one, is a read error; the terminal is given back.
-  for (std::size_t size : {0u, 255u}) {
-    SCOPED_TRACE(size);
-    WriteBytes("FENKED.CFG", std::string(size, 'C'));
-    EditorSession run({"m"}, "Alt-x");
-    EXPECT_EQ(run.exitCode, 100);
-    EXPECT_TRUE(run.terminal.closed);
-    EXPECT_EQ(run.terminal.KeysLeft(), 1u);
+  EXPECT_EQ(EditorSession({"m"}, "").Row(3), "");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"longer", [] { WriteBytes("FENKED.CFG", std::string(300, 'C')); },
+       "FENKED.CFG is not a key table (300 bytes, not 256): the US keys are in use"},
+      {"shorter", [] { WriteBytes("FENKED.CFG", std::string(255, 'C')); },
+       "FENKED.CFG is not a key table (255 bytes, not 256): the US keys are in use"},
+      {"empty, as F9 left it on a full disk", [] { WriteBytes("FENKED.CFG", ""); },
+       "FENKED.CFG is not a key table (0 bytes, not 256): the US keys are in use"},
+      {"a directory",
+       [] {
+         std::filesystem::remove("FENKED.CFG");
+         std::filesystem::create_directory("FENKED.CFG");
+       },
+       "FENKED.CFG is a directory: the US keys are in use"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    EditorSession run({"m"}, "Alt-q");
+    EXPECT_TRUE(run.keysRanOut);  // the editor goes on, on the standard table
+    EXPECT_EQ(run.Row(3), c.line);
+    EXPECT_EQ(run.Status(), FixtureStatus(2, 1));
+    EditorSession standard({"m", "US"}, "");  // "US" does not read the file at all
+    EXPECT_EQ(standard.Row(3), "");
   }
-  // "US" does not read the file at all.
-  EditorSession standard({"m", "US"}, "Alt-x");
-  EXPECT_EQ(standard.exitCode, 0);
+  std::filesystem::remove("FENKED.CFG");
+  WriteBytes("FENKED.CFG", std::string(256, 'C'));
+  std::filesystem::permissions("FENKED.CFG", std::filesystem::perms::none);
+  WithoutRootsOverride asAUser;
+  EXPECT_EQ(EditorSession({"m"}, "").Row(3),
+            "FENKED.CFG cannot be read (access denied): the US keys are in use");
+}
+
+TEST(AltLetter, TheUsKeysOfCRAndXKeepTheirLetters) {
+  ScratchDir scratch;
+  WriteFixtureMatrix("M.PC", 4);
+  // R taught on the X key (and X on the q key): the X key still leaves, in
+  // this run and the next; the taught keys work beside the US ones.
+  EditorSession teach({"m"}, "F9 c x q Y Alt-x");
+  EXPECT_FALSE(teach.keysRanOut);
+  EXPECT_EQ(teach.exitCode, 0);
+  EXPECT_EQ(ReadBytes("FENKED.CFG")[0x2D], 'R');
+  EditorSession next({"m"}, "Alt-x");
+  EXPECT_FALSE(next.keysRanOut);
+  EditorSession taught({"m"}, "Alt-q");
+  EXPECT_FALSE(taught.keysRanOut);  // the q key leaves too
+  EditorSession rename({"m"}, "Alt-r");
+  EXPECT_EQ(rename.Status().rfind("Rename ", 0), 0u);
+  KeyConfig keys;
+  keys.table = StandardKeyTable();
+  keys.table[0x2E] = 'X';
+  keys.table[0x10] = 'C';
+  EXPECT_EQ(AltLetter(keys, 0x2E), 'C');
+  EXPECT_EQ(AltLetter(keys, 0x10), 'C');
+  EXPECT_EQ(AltLetter(keys, 0x1E), 'A');
 }
 
 TEST(ConfigureKeyboard, AProgramDirectoryThatCannotBeWrittenKeepsTheTableForTheRun) {
@@ -132,4 +180,18 @@ TEST(ConfigureKeyboard, AProgramDirectoryThatCannotBeWrittenKeepsTheTableForTheR
   EXPECT_EQ(run.Status(), "L2 (2), Bantu (1): " + std::to_string(FixtureValue(2, 1)) + "%");
   EXPECT_EQ(run.terminal.waits, std::vector<std::int32_t>{2000000});
   EXPECT_FALSE(Exists("FENKED.CFG"));
+}
+
+TEST(ConfigureKeyboard, AFullDiskKeepsTheEarlierFileAndTheTableForTheRun) {
+  SmallDisk disk(64);
+  SKIP_UNLESS_MOUNTED(disk);
+  WriteFixtureMatrix("M.PC", 4);
+  const KeyTable standard = StandardKeyTable();
+  const std::string earlier(standard.begin(), standard.end());
+  WriteBytes("FENKED.CFG", earlier);
+  disk.LeaveFree(0);
+  EditorSession run({"m"}, "F9 q r x Y Alt-q \"Bantu\" Enter");
+  EXPECT_TRUE(run.keysRanOut);
+  EXPECT_EQ(run.Status(), "L2 (2), Bantu (1): " + std::to_string(FixtureValue(2, 1)) + "%");
+  EXPECT_EQ(ReadBytes("FENKED.CFG"), earlier);
 }

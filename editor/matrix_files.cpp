@@ -6,6 +6,8 @@
 
 #include "platform/dos_names.h"
 #include "platform/io_error.h"
+#include "platform/output_file.h"
+#include "platform/program.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -42,7 +44,7 @@ std::string Refusal(const std::string& file, std::int32_t count) {
 [[noreturn]] void Refuse(EditorState& state, const std::string& line) {
   WriteText(state.screen, "\n\n");
   WriteLine(state.screen, line);
-  HaltProgram(0);
+  HaltProgram(kExitFailure);
 }
 
 }  // namespace
@@ -89,6 +91,8 @@ void SaveMatrix(EditorState& state) {
   // The file that was opened, also when it was found under a lower-case name.
   std::string target = state.baseName + ".PC";
   if (FileExists(target)) target = ResolveExisting(target);
+  // A matrix reached through a link is replaced where the link points.
+  target = FollowLinks(target);
   WriteTriangular(state.matrix, state.names, target, LayoutOfWidth(kCellWidth));
   state.written = true;
 }

@@ -24,7 +24,7 @@ constexpr int kNoKind = 6;
 // Fills the state's file names from the parts of the command-line argument
 // (the extension one of the six), then reads the file; a missing .PC gives a new matrix of 10
 // languages named "Unnamed". A missing view-only file, or one of fewer than 2 or more than 180
-// languages, is refused on the console and the program stops (exit code 0) before the matrix screen
+// languages, is refused on the console and the program stops (exit code 1) before the matrix screen
 // is drawn.
 void OpenMatrix(EditorState& state, const std::string& directory, const std::string& name,
                 const std::string& extension);

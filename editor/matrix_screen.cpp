@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "common/arithmetic.h"
+#include "platform/characters.h"
+#include "platform/plain_text.h"
 
 namespace {
 
@@ -13,7 +15,6 @@ constexpr std::string_view kEditingKeys =
     "~ F1 ~ Help  ~ F2 ~ Save  ~ F9 ~ configure keyboard ~ Alt-X ~ Exit ";
 constexpr std::string_view kViewingKeys = "~ F1 ~ Help  ~ F9 ~ configure keyboard ~ Alt-X ~ Exit ";
 
-constexpr int kStatusRow = 2;
 constexpr int kHeadingRow = 4;
 constexpr int kFirstMatrixScreenRow = 5;
 // The title, the status line, the prompt line, the heading, and the key bar
@@ -23,12 +24,9 @@ constexpr std::size_t kAbbreviation = 3;
 
 constexpr int kCtrlSteps = 10;
 
+// The first three characters of the name, right-aligned.
 std::string Abbreviated(const std::string& name, int width) {
-  std::string text = name.substr(0, kAbbreviation);
-  if (static_cast<int>(text.size()) < width) {
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  }
-  return text;
+  return RightAligned(FirstCharacters(name, kAbbreviation), width);
 }
 
 }  // namespace
@@ -39,14 +37,6 @@ int SelectedScreenRow(const EditorState& state) {
 
 int SelectedScreenColumn(const EditorState& state) {
   return (state.column - state.firstColumn) * kCellWidth + 1;
-}
-
-std::string RightAligned(std::int32_t value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) {
-    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
-  }
-  return digits;
 }
 
 std::string ColumnHeading(const LanguageNames& names, int first, int last, int firstRow,
@@ -61,7 +51,8 @@ std::string ColumnHeading(const LanguageNames& names, int first, int last, int f
 }
 
 std::string RowEnd(const std::string& name, bool reachesDiagonal, int width) {
-  const int blanks = reachesDiagonal ? std::max(1, width - static_cast<int>(name.size())) : 1;
+  const int blanks =
+      reachesDiagonal ? std::max(1, width - static_cast<int>(CharacterCount(name))) : 1;
   return std::string(static_cast<std::size_t>(blanks), ' ') + name;
 }
 
@@ -70,7 +61,9 @@ void InitView(EditorState& state) {
   screen.textAttr = screen.normalAttr;
   SetCursorShape(screen, screen.cursorHidden);
   std::size_t longest = 0;
-  for (int i = 1; i <= Languages(state); ++i) longest = std::max(longest, state.names[i].size());
+  for (int i = 1; i <= Languages(state); ++i) {
+    longest = std::max(longest, CharacterCount(state.names[i]));
+  }
   state.maxNameLength = CheckedInt16(static_cast<std::int32_t>(longest));
   // A terminal too small for one row or one column of cells still gets one
   // of each, so that the selected cell always has a place.
@@ -123,12 +116,21 @@ void ShowStatus(EditorState& state) {
   ClearToEndOfLine(screen);
   if (state.deletedIndex > 0) {
     GotoRC(screen, kStatusRow,
-           screen.screenColumns - static_cast<int>(state.deletedName.size()) - 1);
+           screen.screenColumns - static_cast<int>(CharacterCount(state.deletedName)) - 1);
     WriteText(screen, "[" + state.deletedName + "]");
   }
   SetAttr(screen, SelectedScreenRow(state), SelectedScreenColumn(state), 1, kCellWidth,
           screen.highlightAttr);
   GotoRC(screen, SelectedScreenRow(state), SelectedScreenColumn(state) + 1);
+}
+
+void ShowMessage(EditorState& state, int row, std::string_view text) {
+  TextScreen& screen = state.screen;
+  DeferDrawing oneFrame(screen);
+  const std::size_t width = screen.screenColumns;
+  const std::string_view shown = text.substr(0, std::min(text.size(), width));
+  FillBox(screen, row, 1, 1, kGridColumns, screen.normalAttr, ' ');
+  WriteAt(screen, row, 1, screen.normalAttr, shown);
 }
 
 void Unhighlight(EditorState& state) {

@@ -17,15 +17,16 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "editor/editor_state.h"
+
+constexpr int kStatusRow = 2;
+constexpr int kPromptRow = 3;
 
 // Where the selected cell stands on screen: its row, and its first column.
 int SelectedScreenRow(const EditorState& state);
 int SelectedScreenColumn(const EditorState& state);
-
-// The value right-aligned in `width` characters (longer values run over).
-std::string RightAligned(std::int32_t value, int width);
 
 // The heading over the columns first .. last of a block whose first row is
 // firstRow: the first three characters of each name right-aligned in the
@@ -45,6 +46,10 @@ void InitView(EditorState& state);
 void DrawScreen(EditorState& state, int a, int b);
 // The status line and the highlight of the selected cell.
 void ShowStatus(EditorState& state);
+// A message on a row of its own (the status line, the prompt line) in the
+// normal attribute, cut at the screen's right edge, the rest of the row
+// cleared. It stays until the row is written again.
+void ShowMessage(EditorState& state, int row, std::string_view text);
 // The selected cell in the normal attribute again; typed digits dropped.
 void Unhighlight(EditorState& state);
 // InitView, DrawScreen at the same block, ShowStatus.

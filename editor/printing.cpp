@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "editor/matrix_screen.h"
+#include "platform/plain_text.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -41,7 +42,7 @@ std::int32_t ReadNumber(TextScreen& screen, std::int32_t defaultValue) {
         --digits;
         WriteText(screen, "\b \b");
       }
-    } else if (c >= '0' && c <= '9') {
+    } else if (IsDigit(static_cast<char>(c))) {
       if (digits == 0 || (digits < kMostDigits && value > 0)) {
         value = value * 10 + (c - '0');
         ++digits;
@@ -107,7 +108,7 @@ bool FormatForPrinting(EditorState& state, const std::string& fileName, int cell
   bool wrote = false;
   if (stripColumns >= kFewestColumns && stripColumns <= kMostColumns && lines >= kFewestLines &&
       lines <= kMostLines) {
-    TextWriter file(fileName);
+    TextWriter file(fileName, state.names.encoding);
     int pageRow = 2;
     int pageColumn = 1;
     bool done = false;

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "common/next_commands.h"
 #include "common/percentage_matrix.h"
 #include "common/text_screen.h"
 #include "common/vocabulary_files.h"
 #include "lpp/comparison_schedule.h"
 #include "lpp/similarity_run.h"
 #include "lpp/study_list.h"
+#include "platform/command_line.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -21,33 +23,53 @@ constexpr int kFewestLanguages = 3;
 // Bytes kept free beside the two largest vocabularies and their tables.
 constexpr std::int32_t kMemoryReserve = 4096;
 constexpr std::string_view kThreadsOption = "--threads";
+constexpr OptionSpec kOptions[] = {{kThreadsOption, true}};
 constexpr std::int32_t kMostThreads = 256;
 constexpr std::string_view kBadThreads =
     "--threads must be followed by a whole number from 1 to 256";
 
-// The command line without "--threads N", wherever it stands. Answers false
-// when N is missing or outside 1 .. 256.
-bool TakeThreadsOption(const Arguments& arguments, Arguments& rest, int& threads) {
-  for (std::size_t a = 0; a < arguments.size(); ++a) {
-    if (arguments[a] != kThreadsOption) {
-      rest.push_back(arguments[a]);
-      continue;
-    }
+void PrintUsage(std::ostream& out) { PrintListUsage(kProgramName, out); }
+
+// "--threads N", wherever it stands. Answers false when an N is missing or
+// outside 1 .. 256.
+bool ThreadsOption(const CommandLine& line, int& threads) {
+  for (const GivenOption& option : line.options) {
+    if (option.name != kThreadsOption) continue;
     std::int32_t count = 0;
-    if (a + 1 == arguments.size() || !ParseWholeNumber(arguments[a + 1], count) || count < 1 ||
+    if (!option.value || !ParseWholeNumber(*option.value, count) || count < 1 ||
         count > kMostThreads) {
       return false;
     }
     threads = count;
-    ++a;
   }
   return true;
 }
 
+constexpr const char* kListExtension = ".LST";
+constexpr const char* kErrorExtension = ".ERR";
+constexpr const char* kMatrixExtension = ".LPP";
+constexpr const char* kReading = "Reading ";
+constexpr const char* kEllipsis = "...";
+constexpr const char* kOutOfMemory = "Out of memory";
+constexpr const char* kClosingAll = "Closing all files and exiting...";
+constexpr const char* kErrorsSaved = "Errors have been saved in file ";
+constexpr const char* kTooFew = "Too few languages: ";
+constexpr const char* kMinimum = " (minimum: ";
+constexpr const char* kExiting = "). Exiting...";
+constexpr const char* kNeedAbout = "I need about ";
+constexpr const char* kBytesFree = " bytes of free memory";
+constexpr const char* kSenseOnly = "but I sense only ";
+constexpr const char* kExitingNow = "Exiting....";
+constexpr const char* kSimilaritiesIn = "Lexicophonological similarities are in file ";
+constexpr const char* kListErrors = "Errors encountered reading ";
+constexpr const char* kListErrorsCount = ": ";
+constexpr const char* kVocabularyReports = "Errors or warnings reading .VOC files: ";
+constexpr const char* kSavedIn = "They have been saved in file ";
+
 void PrintOutOfMemory(TextScreen& screen) {
   WriteLine(screen);
-  WriteLine(screen, "Out of memory");
-  WriteLine(screen, "Closing all files and exiting...");
+  WriteLine(screen, kOutOfMemory);
+  WriteLine(screen, kClosingAll);
 }
 
 // The end of a run that stops before comparing: after the answer n, or with
@@ -55,9 +77,8 @@ void PrintOutOfMemory(TextScreen& screen) {
 int StopRun(SimilarityRun& run) {
   ReleaseLanguages(run);
   run.errorFile.Close();
-  if (run.errors > 0)
-    WriteLine(run.screen, "Errors have been saved in file " + run.baseName + ".ERR");
-  return 0;
+  if (run.errors > 0) WriteLine(run.screen, kErrorsSaved + run.baseName + kErrorExtension);
+  return kExitFailure;
 }
 
 // The two largest vocabularies loaded at once, each with its character
@@ -68,9 +89,9 @@ std::int32_t MemoryNeed(const SimilarityRun& run, int threads) {
 }
 
 void PrintMemoryRefusal(TextScreen& screen, std::int32_t need, std::int32_t budget) {
-  WriteLine(screen, "I need about " + std::to_string(need) + " bytes of free memory");
-  WriteLine(screen, "but I sense only " + std::to_string(budget));
-  WriteLine(screen, "Exiting....");
+  WriteLine(screen, kNeedAbout + std::to_string(need) + kBytesFree);
+  WriteLine(screen, kSenseOnly + std::to_string(budget));
+  WriteLine(screen, kExitingNow);
 }
 
 void PrintClosing(SimilarityRun& run) {
@@ -79,54 +100,57 @@ void PrintClosing(SimilarityRun& run) {
   GotoRC(screen, 1, 1);
   ClearToEndOfLine(screen);
   GotoRC(screen, GeometryOf(screen).pairLine, 1);
-  WriteLine(screen, "Lexicophonological similarities are in file " + base + ".LPP");
-  WriteLine(screen);
-  WriteLine(screen, "To view them issue the command:");
-  WriteLine(screen, "  FENKED " + base + ".LPP");
-  WriteLine(screen);
-  WriteLine(screen, "To classify the languages and reconstruct their tree:");
-  WriteLine(screen, "  FENKTREE " + base + ".LPP");
+  const std::string matrix = base + kMatrixExtension;
+  WriteLine(screen, kSimilaritiesIn + matrix);
+  for (const NextCommand& next : NextCommands(matrix)) {
+    WriteLine(screen);
+    WriteLine(screen, next.purpose);
+    WriteLine(screen, next.command);
+  }
   if (run.errors + run.warnings == 0) return;
   WriteLine(screen);
   if (run.errors > 0) {
-    WriteLine(screen, "Errors encountered reading " + base + ".LST: " + std::to_string(run.errors));
+    WriteLine(screen, kListErrors + base + kListExtension + kListErrorsCount +
+                          std::to_string(run.errors));
   }
-  if (run.warnings > 0) {
-    WriteLine(screen, "Errors or warnings reading .VOC files: " + std::to_string(run.warnings));
-  }
-  WriteLine(screen, "They have been saved in file " + base + ".ERR");
+  if (run.warnings > 0) WriteLine(screen, kVocabularyReports + std::to_string(run.warnings));
+  WriteLine(screen, kSavedIn + base + kErrorExtension);
 }
 
 }  // namespace
 
 int RunLpp(const Arguments& arguments, const Machine& machine, Console& console) {
+  // The usage text and the version need no screen.
+  const CommandLine line = ReadCommandLine(arguments, kOptions);
+  if (const std::optional<int> answered =
+          AnswerHelpOrVersion(line, kProgramName, PrintUsage, console.out))
+    return *answered;
   TextScreen screen(console.terminal);
   WriteLine(screen);
 
-  Arguments rest;
   int threads = std::max(machine.coreCount(), 1);
-  if (!TakeThreadsOption(arguments, rest, threads)) {
+  if (!ThreadsOption(line, threads)) {
     WriteLine(screen, kBadThreads);
-    return 0;
+    return kExitFailure;
   }
   std::ostringstream refusal;
-  const std::optional<std::string> baseName = ListArgument(rest, kProgramName, refusal);
+  const std::optional<std::string> baseName = ListArgument(line.words, kProgramName, refusal);
   if (!baseName) {
     WriteText(screen, refusal.str());
-    return 0;
+    return kExitFailure;
   }
-  WriteText(screen, "Reading " + *baseName + ".LST...");
+  WriteText(screen, kReading + *baseName + kListExtension + kEllipsis);
   SimilarityRun run(screen, *baseName);
   run.memoryBudget = machine.largestFreeBlock();
   if (!ReadStudyList(run)) {
     PrintOutOfMemory(screen);
     run.errorFile.Close();
-    return 0;
+    return kExitFailure;
   }
   if (run.errors > 0 && !AskToContinue(run)) return StopRun(run);
   if (run.LanguageCount() < kFewestLanguages) {
-    WriteLine(screen, "Too few languages: " + std::to_string(run.LanguageCount()) +
-                          " (minimum: " + std::to_string(kFewestLanguages) + "). Exiting...");
+    WriteLine(screen, kTooFew + std::to_string(run.LanguageCount()) + kMinimum +
+                          std::to_string(kFewestLanguages) + kExiting);
     WriteLine(screen);
     return StopRun(run);
   }
@@ -140,14 +164,16 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
     PrintMemoryRefusal(screen, need, run.memoryBudget);
     // The cursor hidden for the progress screen must not stay hidden.
     SetCursorShape(screen, screen.cursorAtStart);
-    return 0;
+    return kExitFailure;
   }
 
-  CompareAll(run, similarities, threads);
+  const bool everyPair = CompareAll(run, similarities, threads);
   WriteSimilarities(run, similarities);
   ReleaseLanguages(run);
   run.errorFile.Close();
   PrintClosing(run);
   SetCursorShape(screen, screen.cursorAtStart);
-  return 0;
+  // Vocabularies left out, or pairs not compared: the matrix is written, but
+  // it is not the whole study.
+  return run.errors == 0 && everyPair ? kExitSuccess : kExitFailure;
 }

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/dos_names.h"
+#include "platform/plain_text.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ constexpr std::string_view kTooLargeSuffix = " bytes (max: 65536).";
 constexpr std::string_view kTooFewItems = " skipped. Too few items: ";
 constexpr std::string_view kTooManyItems = " skipped. Too many items: ";
 constexpr std::string_view kWrongItems = " skipped. Wrong number of items: ";
+constexpr std::string_view kOneError = " error";
+constexpr std::string_view kErrors = " errors";
 constexpr std::string_view kContinue = " encountered. Continue (y/n)? ";
 
 constexpr std::int32_t kNoNumber = -1;
@@ -48,10 +51,6 @@ void CountTextSize(SimilarityRun& run, std::int32_t textSize) {
   }
 }
 
-std::uint8_t UpperCase(std::uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
-
 }  // namespace
 
 bool ReadStudyList(SimilarityRun& run) {
@@ -59,7 +58,10 @@ bool ReadStudyList(SimilarityRun& run) {
   run.items = 0;
   run.largest = 0;
   run.second = 0;
-  for (const std::string& file : ListEntries(run.baseName)) {
+  const StudyList study = ListEntries(run.baseName);
+  // The reports name the list's files: the error file is in the list's encoding.
+  run.errorFile.Quoting(study.encoding);
+  for (const std::string& file : study.files) {
     // Reports name the vocabulary by its name part alone.
     const std::string name = SplitDosName(file).name;
     if (!FileExists(file)) {
@@ -81,11 +83,14 @@ bool ReadStudyList(SimilarityRun& run) {
       continue;
     }
     Language language;
-    if (!StoreText(run, file, language.fileName) || !StoreText(run, header.name, language.name)) {
+    language.encoding = header.encoding;
+    if (!StoreText(run, file, study.encoding, language.fileName, language.storedBytes) ||
+        !StoreText(run, header.name, header.encoding, language.name, language.storedBytes)) {
       return false;
     }
-    language.textSize = static_cast<std::int32_t>(size) -
-                        (static_cast<std::int32_t>(header.name.size()) + run.items);
+    // The name line's length as the file holds it.
+    const auto nameBytes = static_cast<std::int32_t>(EncodedSize(header.name, header.encoding));
+    language.textSize = static_cast<std::int32_t>(size) - (nameBytes + run.items);
     CountTextSize(run, language.textSize);
     run.languages.push_back(std::move(language));
   }
@@ -94,11 +99,11 @@ bool ReadStudyList(SimilarityRun& run) {
 
 bool AskToContinue(SimilarityRun& run) {
   TextScreen& screen = run.screen;
-  WriteText(screen, std::to_string(run.errors) + (run.errors == 1 ? " error" : " errors") +
+  WriteText(screen, std::to_string(run.errors) + std::string(run.errors == 1 ? kOneError : kErrors) +
                         std::string(kContinue));
   std::uint8_t answer = 0;
   while (answer != 'Y' && answer != 'N') {
-    answer = UpperCase(ReadKey(screen));
+    answer = UpperCaseAscii(ReadKey(screen));
     if (KeyPressed(screen)) {
       ReadKey(screen);
       answer = 0;

@@ -58,14 +58,18 @@ TEST(BuildCatalogue, OnlyPresentVocabulariesWithTheStudysCountTakePart) {
   EXPECT_EQ(ReadBytes("STUDY.NAM"), "Hindi of Delhi\r\n Urdu \r\nHindi of Delhi\r\n");
 }
 
-TEST(BuildCatalogue, ABadCountStopsWith106AndKeepsTheNamesWritten) {
+TEST(BuildCatalogue, ABadCountStopsWith106AndLeavesTheEarlierNames) {
   ScratchDir scratch;
   WriteBytes("STUDY.LST", "hindi\r\nbad\r\nurdu\r\n");
   WriteBytes("HINDI.VOC", Vocabulary("Hindi", 12, 12));
   WriteBytes("BAD.VOC", "Bad\r\n100items\r\n");
   WriteBytes("URDU.VOC", Vocabulary("Urdu", 12, 12));
+  WriteBytes("STUDY.NAM", "Hindi\r\nUrdu\r\n");
   EXPECT_EQ(IoFailureNumber([] { BuildCatalogue("STUDY"); }), 106);
-  EXPECT_EQ(ReadBytes("STUDY.NAM"), "Hindi\r\n");
+  EXPECT_EQ(ReadBytes("STUDY.NAM"), "Hindi\r\nUrdu\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                          std::filesystem::directory_iterator()),
+            5);  // nothing but the study and its earlier names
 }
 
 TEST(BuildCatalogue, TheFirst180TakePartAndTheRestAreCounted) {

@@ -5,6 +5,7 @@
 
 #include "common/arithmetic.h"
 #include "common/series.h"
+#include "platform/characters.h"
 
 namespace {
 
@@ -12,22 +13,29 @@ constexpr std::int32_t kItemLineBytes = 12;  // counted for every "item #" line,
 constexpr std::string_view kItemLine = "item #";
 constexpr std::string_view kNoForm = "*";
 constexpr std::string_view kIndent = "  ";
+constexpr std::string_view kReading = "Reading items #";
+constexpr std::string_view kWriting = "Writing items #";
+constexpr std::string_view kTo = " to ";
+constexpr std::string_view kEllipsis = "...";
+constexpr std::string_view kDone = "  Done.";
 
 std::string_view TextAt(const Slice& slice, std::size_t index) {
   std::size_t begin = index == 0 ? 0 : slice.ends[index - 1];
   return std::string_view(slice.texts).substr(begin, slice.ends[index] - begin);
 }
 
-// Writes one language's line for the current item and answers the bytes it counts.
+// Writes one language's line for the current item and answers the bytes it
+// counts: its characters, so that a study counts the same in either encoding
+// and its files end at the same items.
 std::int32_t WriteLanguageLine(TextWriter& output, std::string_view text) {
   if (text == kNoForm) {
     output.WriteLine(kNoForm);
     return static_cast<std::int32_t>(kNoForm.size()) + 2;
   }
-  std::string_view kept = text.substr(0, kMaxTextLength - kIndent.size());
+  std::string_view kept = FirstCharacters(text, kMaxTextLength - kIndent.size());
   output.Write(kIndent);
   output.WriteLine(kept);
-  return static_cast<std::int32_t>(kIndent.size() + kept.size()) + 2;
+  return static_cast<std::int32_t>(kIndent.size() + CharacterCount(kept)) + 2;
 }
 
 }  // namespace
@@ -67,7 +75,9 @@ std::int16_t ReadSlices(MergeRun& run, std::int16_t first, std::int16_t plannedL
         slice.fileEnded = true;
         break;
       }
-      const std::int64_t length = static_cast<std::int64_t>(line.size()) + 1;  // text and its byte 0
+      // The text in its file's bytes and its byte 0.
+      const std::int64_t length =
+          static_cast<std::int64_t>(EncodedSize(line, language.encoding)) + 1;
       // A slice always takes the first item of its pass, however long:
       // otherwise one long item in a file of short ones would stop every
       // pass before its first item and the merge would never end.
@@ -105,7 +115,7 @@ void WriteItems(MergeRun& run, std::int16_t first, std::int16_t lastRead) {
     if (run.byteCount >= kMergedFileBytes && k != n) {
       run.output.Close();
       run.extension = NextExtension(run.extension);
-      run.output.Create(run.baseName + run.extension);
+      run.output.Create(run.baseName + run.extension, run.catalogue->encoding);
       run.byteCount = 0;
     }
   }
@@ -117,20 +127,20 @@ void RunPasses(MergeRun& run, std::ostream& out) {
   const std::int16_t n = run.catalogue->items;
   run.extension = kFirstMergedExtension;
   run.itemLines.assign(run.catalogue->languages.size(), -1);
-  run.output.Create(run.baseName + run.extension);
+  run.output.Create(run.baseName + run.extension, run.catalogue->encoding);
   run.byteCount = 0;
   std::int16_t first = 1;
   std::int16_t lastRead = 0;
   do {
     std::int16_t plannedLast =
         CheckedInt16(std::min<std::int32_t>(std::int32_t{first} + run.itemsPerPass - 1, n));
-    out << "Reading items #" << first << " to " << plannedLast << "..." << std::flush;
+    out << kReading << first << kTo << plannedLast << kEllipsis << std::flush;
     lastRead = ReadSlices(run, first, plannedLast);
-    out << "  Done.\n";
-    out << "Writing items #" << first << " to " << lastRead << "..." << std::flush;
+    out << kDone << '\n';
+    out << kWriting << first << kTo << lastRead << kEllipsis << std::flush;
     WriteItems(run, first, lastRead);
     if (lastRead < n) first = CheckedInt16(std::int32_t{lastRead} + 1);
-    out << "  Done.\n";
+    out << kDone << '\n';
   } while (lastRead != n);
 }
 
@@ -139,20 +149,6 @@ std::string NextExtension(std::string_view extension) {
   // steps the second character to the next character code lies beyond .Z99,
   // which a merge (at most 1000 items of 180 languages) never reaches.
   return NextSeriesExtension(extension, SeriesKind::kPlain);
-}
-
-void RemoveStale(const std::string& baseName, std::string_view extension) {
-  std::string previous(extension);
-  for (;;) {
-    std::string next = NextExtension(previous);
-    // The numbering comes back to an earlier name after .Z99: stop there
-    // rather than delete a file of this run.
-    if (next <= previous) return;
-    std::string file = baseName + next;
-    if (!FileExists(file)) return;
-    DeleteFile(file);
-    previous = next;
-  }
 }
 
 std::vector<ShortVocabulary> ShortVocabularies(const MergeRun& run) {

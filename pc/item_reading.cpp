@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/characters.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -37,49 +38,56 @@ void StartItem(OpenItem& item) {
 void AppendMarks(OpenItem& item, std::string_view text, MarkKind markKind) {
   std::string clean = WithoutComments(text);
   if (markKind == MarkKind::kCharacters) {
-    std::size_t before = item.characters.size();
-    AppendCharacterMarks(clean, item.characters);
-    item.markCount += static_cast<std::int32_t>(item.characters.size() - before);
-    if (item.characters.size() > kMaxLists) item.characters.resize(kMaxLists);
+    item.markCount += AppendCharacterMarks(clean, item.characters);
+    if (item.markCount > kMaxLanguages) {
+      item.characters.resize(CharacterOffset(item.characters, kMaxLanguages));
+    }
   } else {
     std::size_t before = item.words.size();
     AppendStringMarks(clean, item.words);
     item.markCount += static_cast<std::int32_t>(item.words.size() - before);
-    if (item.words.size() > kMaxLists) item.words.resize(kMaxLists);
+    if (item.words.size() > kMaxLanguages) item.words.resize(kMaxLanguages);
   }
 }
 
-void CountItem(const OpenItem& item, MarkKind markKind, CountMatrix& counts) {
+void HandOn(const OpenItem& item, MarkKind markKind, const ItemSink& sink) {
   if (markKind == MarkKind::kCharacters) {
-    CountItemCharacters(counts, item.characters);
+    sink(GroupsOfCharacters(item.characters));
   } else {
-    CountItemStrings(counts, item.words, item.markCount);
+    sink(GroupsOfStrings(item.words, item.markCount));
   }
 }
 
 }  // namespace
 
-void ReadPlainFile(const std::string& fileName, std::int16_t listCount, CountMatrix& counts) {
+void ReadPlainFile(const std::string& fileName, std::int16_t listCount, const ItemSink& sink) {
   TextReader file(fileName);
   const std::int32_t block = std::int32_t{listCount} + 1;
   std::string marks;
+  std::int32_t markCount = 0;
   std::string line;
   for (std::int32_t lineNumber = 1; file.ReadLine(line); ++lineNumber) {
     if (lineNumber % block == 1) {
       if (IsPlainItemLine(line)) {
-        CountItemCharacters(counts, marks);
+        if (!marks.empty()) sink(GroupsOfCharacters(marks));
         marks.clear();
+        markCount = 0;
       }
-    } else if (marks.size() < kMaxLists) {
-      marks.push_back(line.empty() ? ' ' : line[0]);
+    } else if (markCount < kMaxLanguages) {
+      // The line's first character is the mark, whatever its bytes.
+      AppendCharacterMark(line.empty() ? std::string_view(" ")
+                                       : std::string_view(line).substr(0, CharacterEnd(line, 0)),
+                          marks);
+      ++markCount;
     }
   }
-  CountItemCharacters(counts, marks);
+  if (!marks.empty()) sink(GroupsOfCharacters(marks));
 }
 
 void ReadItemFile(const std::string& fileName, std::int32_t headerLines, MarkKind markKind,
-                  std::int16_t listCount, CountMatrix& counts, ErrorFile& errors) {
+                  std::int16_t listCount, const ItemSink& sink, ErrorFile& errors) {
   TextReader file(fileName);
+  errors.Quoting(file.Encoding());
   std::int32_t lineNumber = 0;
   std::string line;
   while (lineNumber < headerLines && file.ReadLine(line)) ++lineNumber;
@@ -94,7 +102,7 @@ void ReadItemFile(const std::string& fileName, std::int32_t headerLines, MarkKin
         WriteRecord(errors, lineNumber, line,
                     {CountMessage(Quantity::kFew, item.markCount, Which::kPrevious)});
       } else if (item.open && item.markCount == listCount) {
-        CountItem(item, markKind, counts);
+        HandOn(item, markKind, sink);
       }
       StartItem(item);
       AppendMarks(item, std::string_view(line).substr(kKeywordLength), markKind);
@@ -112,7 +120,7 @@ void ReadItemFile(const std::string& fileName, std::int32_t headerLines, MarkKin
   if (ErrorLimitReached(errors)) return;
   // The file's last item; a file without any item line holds 0 marks.
   if (item.open && item.markCount == listCount) {
-    CountItem(item, markKind, counts);
+    HandOn(item, markKind, sink);
   } else {
     Quantity quantity = item.markCount < listCount ? Quantity::kFew : Quantity::kMany;
     WriteRecord(errors, lineNumber, line, {CountMessage(quantity, item.markCount, Which::kCurrent)});

@@ -1,8 +1,11 @@
 #include "platform/io_error.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -27,8 +30,40 @@ const char* MeaningOf(int number) {
 
 }  // namespace
 
-void FailIo(int number, std::string_view action, std::string_view fileName) {
-  throw IoFailure{number, std::string(action), std::string(fileName)};
+void FailIo(int number, std::string_view action, std::string_view fileName, int systemError) {
+  throw IoFailure{number, std::string(action), std::string(fileName), systemError};
+}
+
+void RaiseFailure(const IoFailure& failure) { throw failure; }
+
+void RaiseUnlessDiskFull(const IoFailure& failure) {
+  if (!IsDiskFull(failure)) RaiseFailure(failure);
+}
+
+bool IsDiskFull(const IoFailure& failure) {
+  return failure.systemError == ENOSPC || failure.systemError == EDQUOT;
+}
+
+std::string FailureReason(const IoFailure& failure) {
+  switch (failure.systemError) {
+    case ENOSPC:
+    case EDQUOT:
+      return "the disk is full";
+    case EROFS:
+      return "the disk is read-only";
+    case EACCES:
+    case EPERM:
+      return "access denied";
+    case EISDIR:
+      return "a directory has that name";
+    case ENOENT:
+    case ENOTDIR:
+      return failure.number == 2 ? "file not found" : "the folder does not exist";
+    case ENAMETOOLONG:
+      return "the name is too long";
+    default:
+      return MeaningOf(failure.number);
+  }
 }
 
 void HaltProgram(int exitCode) { throw ProgramHalt{exitCode}; }
@@ -52,6 +87,19 @@ int IoNumberFromErrno(int error, bool writing) {
     default:
       return writing ? 101 : 100;
   }
+}
+
+int OpenFailureNumber(int error, std::string_view path, bool writing) {
+  if (error == ENOENT) {
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string_view::npos && slash > 0) {
+      struct stat info {};
+      const std::string folder(path.substr(0, slash));
+      if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return 3;
+    }
+    return 2;
+  }
+  return IoNumberFromErrno(error, writing);
 }
 
 std::string IoErrorLine(const IoFailure& failure) {

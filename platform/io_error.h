@@ -12,9 +12,24 @@ struct IoFailure {
   int number = 0;          // the classic number, also the exit code: 2, 3, 5, 100, 101, 103, 106
   std::string action;      // "opening", "reading", "writing", "deleting" ...
   std::string fileName;    // the file as the program names it, e.g. GERMAN.VOC
+  int systemError = 0;     // the errno behind it, 0 when the system reported none
 };
 
-[[noreturn]] void FailIo(int number, std::string_view action, std::string_view fileName);
+[[noreturn]] void FailIo(int number, std::string_view action, std::string_view fileName,
+                         int systemError = 0);
+// Raises a failure that a foreseen road answered and its caller cannot take.
+[[noreturn]] void RaiseFailure(const IoFailure& failure);
+// Raises the failure unless the disk was full: the road of the outputs whose
+// full disk is foreseen and reported in their own words.
+void RaiseUnlessDiskFull(const IoFailure& failure);
+
+// The disk (or the user's quota on it) was full.
+bool IsDiskFull(const IoFailure& failure);
+
+// Why, in a few words for a status line: "the disk is full", "access
+// denied", "a directory has that name" ...; the number's meaning when the
+// system said nothing more precise.
+std::string FailureReason(const IoFailure& failure);
 
 // An orderly stop from deep inside a run (the text screen's wrong video mode,
 // the editor's view-only file that is missing): it unwinds like an I/O
@@ -28,6 +43,9 @@ struct ProgramHalt {
 // The one errno table: 2 file not found, 3 path not found, 5 access denied,
 // 100 read error, 101 write error (a full disk too).
 int IoNumberFromErrno(int error, bool writing);
+// The same for a file that could not be opened or created at `path`: a
+// missing file is 2, but 3 (path not found) when its folder is missing.
+int OpenFailureNumber(int error, std::string_view path, bool writing);
 
 // "I/O error 106 (invalid numeric format): GERMAN.VOC"
 std::string IoErrorLine(const IoFailure& failure);

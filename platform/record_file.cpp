@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "platform/dos_names.h"
-#include "platform/io_error.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -20,49 +22,57 @@ struct Descriptor {
   }
 };
 
-// Reads up to `count` bytes; answers how many came before the end.
-std::size_t ReadUpTo(int fd, std::uint8_t* into, std::size_t count, std::string_view name) {
+// Reads up to `count` bytes; answers how many came before the end, or -1.
+ssize_t ReadUpTo(int fd, std::uint8_t* into, std::size_t count) {
   std::size_t got = 0;
   while (got < count) {
     const ssize_t n = ::read(fd, into + got, count - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) FailIo(IoNumberFromErrno(errno, false), "reading", name);
+    if (n < 0) return -1;
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
-  return got;
+  return static_cast<ssize_t>(got);
 }
+
+RecordReading Unreadable(int error) { return RecordReading{RecordRead::kUnreadable, 0, error}; }
 
 }  // namespace
 
-RecordRead ReadFirstRecord(std::string_view dosName, std::span<std::uint8_t> record) {
+RecordReading ReadFirstRecord(std::string_view dosName, std::span<std::uint8_t> record) {
   const std::string path = ResolveExisting(dosName);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? RecordReading{} : Unreadable(errno);
+  }
+  if (S_ISDIR(info.st_mode)) return RecordReading{RecordRead::kDirectory, 0, EISDIR};
+  if (!S_ISREG(info.st_mode)) return Unreadable(0);
   Descriptor file;
   file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (file.fd < 0) return RecordRead::kMissing;
-  struct stat info {};
-  if (::fstat(file.fd, &info) != 0 || S_ISDIR(info.st_mode)) return RecordRead::kMissing;
-  if (ReadUpTo(file.fd, record.data(), record.size(), dosName) < record.size()) {
-    FailIo(100, "reading", dosName);
+  if (file.fd < 0) return Unreadable(errno);
+  std::vector<std::uint8_t> first(record.size());
+  const ssize_t got = ReadUpTo(file.fd, first.data(), first.size());
+  if (got < 0) return Unreadable(errno);
+  RecordReading reading;
+  reading.size = got;
+  if (static_cast<std::size_t>(got) < record.size()) {
+    reading.result = RecordRead::kShorter;
+    return reading;
   }
+  std::copy(first.begin(), first.end(), record.begin());
   std::uint8_t next = 0;
-  return ReadUpTo(file.fd, &next, 1, dosName) == 0 ? RecordRead::kExact : RecordRead::kLonger;
+  const ssize_t more = ReadUpTo(file.fd, &next, 1);
+  if (more < 0) return Unreadable(errno);
+  reading.result = more == 0 ? RecordRead::kExact : RecordRead::kLonger;
+  reading.size = static_cast<std::int64_t>(info.st_size);
+  return reading;
 }
 
 bool WriteRecordFile(std::string_view dosName, std::span<const std::uint8_t> record) {
-  const std::string path = ResolveDirectories(dosName);
-  Descriptor file;
-  file.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (file.fd < 0) return false;
-  std::size_t done = 0;
-  while (done < record.size()) {
-    const ssize_t n = ::write(file.fd, record.data() + done, record.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) FailIo(IoNumberFromErrno(errno, true), "writing", dosName);
-    done += static_cast<std::size_t>(n);
-  }
-  const int fd = file.fd;
-  file.fd = -1;
-  if (::close(fd) != 0) FailIo(101, "writing", dosName);
-  return true;
+  std::string target = ResolveDirectories(dosName);
+  target = FollowLinks(target);
+  OutputFile file;
+  return file.Open(target) &&
+         file.Write(std::string_view(reinterpret_cast<const char*>(record.data()), record.size())) &&
+         file.Finish();
 }

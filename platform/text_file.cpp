@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/characters.h"
 #include "platform/dos_names.h"
 #include "platform/io_error.h"
 
@@ -19,18 +20,8 @@ constexpr std::size_t kReadBlock = 1 << 16;
 constexpr std::size_t kWriteBlock = 1 << 16;
 constexpr int kEndOfFileByte = 0x1A;
 
-// ENOENT means "path not found" (3) when the directory itself is missing.
-int OpenFailureNumber(int error, const std::string& path, bool writing) {
-  if (error == ENOENT) {
-    std::size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0) {
-      struct stat info {};
-      if (::stat(path.substr(0, slash).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return 3;
-    }
-    return 2;
-  }
-  return IoNumberFromErrno(error, writing);
-}
+// Bytes that writers hold and have not handed to the system yet.
+std::int64_t bytesAwaitingDisk = 0;
 
 }  // namespace
 
@@ -61,54 +52,56 @@ bool ParseWholeNumber(std::string_view token, std::int32_t& value) {
 
 TextReader::TextReader(std::string dosName) : name_(std::move(dosName)) {
   std::string path = ResolveExisting(name_);
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) FailIo(OpenFailureNumber(errno, path, false), "opening", name_);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    FailIo(OpenFailureNumber(error, path, false), "opening", name_, error);
+  }
   struct stat info {};
-  if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    FailIo(5, "opening", name_);
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    FailIo(5, "opening", name_, EISDIR);
   }
-  buffer_.resize(kReadBlock);
-}
-
-TextReader::~TextReader() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-void TextReader::Fill() {
-  if (ended_ || pos_ < size_) return;
-  pos_ = 0;
-  size_ = 0;
+  // The whole file at once: its encoding is judged on all of it.
+  std::string bytes;
+  std::size_t filled = 0;
+  bytes.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : kReadBlock);
   for (;;) {
-    ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+    ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) FailIo(IoNumberFromErrno(errno, false), "reading", name_);
-    if (got == 0) ended_ = true;
-    size_ = static_cast<std::size_t>(got);
-    return;
+    if (got < 0) {
+      const int error = errno;
+      ::close(fd);
+      FailIo(IoNumberFromErrno(error, false), "reading", name_);
+    }
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  bytes.resize(filled);
+  ::close(fd);
+  const std::size_t end = bytes.find(static_cast<char>(kEndOfFileByte));
+  if (end != std::string::npos) bytes.resize(end);
+  std::string_view contents(bytes);
+  if (contents.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    contents.remove_prefix(kByteOrderMark.size());
+  }
+  encoding_ = EncodingOfBytes(contents);
+  if (encoding_ == TextEncoding::kCp437) {
+    text_ = Cp437ToText(contents);
+  } else if (contents.size() == bytes.size()) {
+    text_ = std::move(bytes);
+  } else {
+    text_ = std::string(contents);
   }
 }
 
-int TextReader::Peek() {
-  Fill();
-  if (pos_ >= size_) return -1;
-  unsigned char c = static_cast<unsigned char>(buffer_[pos_]);
-  if (c == kEndOfFileByte) {
-    ended_ = true;
-    pos_ = size_ = 0;
-    return -1;
-  }
-  return c;
+int TextReader::Peek() const {
+  if (pos_ >= text_.size()) return -1;
+  return static_cast<unsigned char>(text_[pos_]);
 }
 
-int TextReader::Get() {
-  int c = Peek();
-  if (c >= 0) ++pos_;
-  return c;
-}
-
-bool TextReader::AtEnd() { return Peek() < 0; }
+bool TextReader::AtEnd() { return pos_ >= text_.size(); }
 
 bool TextReader::AtLineEnd() {
   int c = Peek();
@@ -118,35 +111,48 @@ bool TextReader::AtLineEnd() {
 void TextReader::SkipLineEnd() {
   int c = Peek();
   if (c == '\r') {
-    Get();
-    if (Peek() == '\n') Get();
+    ++pos_;
+    if (Peek() == '\n') ++pos_;
   } else if (c == '\n') {
-    Get();
+    ++pos_;
   }
 }
 
+std::size_t TextReader::LineEnd() const {
+  const char* const text = text_.data();
+  std::size_t at = pos_;
+  while (at < text_.size() && text[at] != '\r' && text[at] != '\n') ++at;
+  return at;
+}
+
 std::string TextReader::ReadText(std::size_t limit) {
-  std::string text;
-  while (text.size() < limit && !AtLineEnd()) text.push_back(static_cast<char>(Get()));
-  return text;
+  const std::string_view line = std::string_view(text_).substr(pos_, LineEnd() - pos_);
+  const std::string_view kept = FirstCharacters(line, limit);
+  pos_ += kept.size();
+  return std::string(kept);
 }
 
 void TextReader::SkipLine() {
-  while (!AtLineEnd()) Get();
+  pos_ = LineEnd();
   SkipLineEnd();
 }
 
 bool TextReader::ReadLine(std::string& line, std::size_t limit) {
   line.clear();
   if (AtEnd()) return false;
-  line = ReadText(limit);
-  SkipLine();
+  const std::size_t end = LineEnd();
+  line.assign(FirstCharacters(std::string_view(text_).substr(pos_, end - pos_), limit));
+  pos_ = end;
+  SkipLineEnd();
   return true;
 }
 
-char TextReader::ReadChar() {
-  if (AtLineEnd()) return '\r';
-  return static_cast<char>(Get());
+std::string TextReader::ReadChar() {
+  if (AtLineEnd()) return "\r";
+  const std::size_t end = pos_ + CharacterEnd(std::string_view(text_).substr(pos_, LineEnd() - pos_), 0);
+  std::string character = text_.substr(pos_, end - pos_);
+  pos_ = end;
+  return character;
 }
 
 bool TextReader::ReadToken(std::string& token) {
@@ -155,15 +161,16 @@ bool TextReader::ReadToken(std::string& token) {
     int c = Peek();
     if (c < 0) return false;
     if (c > ' ') break;
-    Get();
+    ++pos_;
   }
   for (;;) {
     int c = Peek();
     if (c < 0 || c == ' ' || c == '\t' || c == '\r' || c == '\n') break;
-    token.push_back(static_cast<char>(Get()));
+    token.push_back(static_cast<char>(c));
+    ++pos_;
     // A number never needs more; a longer token is garbage all the same.
     if (token.size() > 64) {
-      while (!AtLineEnd() && Peek() != ' ' && Peek() != '\t') Get();
+      while (!AtLineEnd() && Peek() != ' ' && Peek() != '\t') ++pos_;
       break;
     }
   }
@@ -202,53 +209,60 @@ std::int16_t TextReader::ReadInt16() {
 
 // ---------------------------------------------------------------- TextWriter
 
-TextWriter::TextWriter(std::string dosName) { Create(std::move(dosName)); }
-
-TextWriter::~TextWriter() {
-  if (fd_ < 0) return;
-  try {
-    Flush();
-  } catch (const IoFailure&) {
-  }
-  ::close(fd_);
+TextWriter::TextWriter(std::string dosName, TextEncoding encoding) {
+  Create(std::move(dosName), encoding);
 }
 
-bool TextWriter::TryCreate(std::string dosName) {
-  if (fd_ >= 0) Close();
-  name_ = std::move(dosName);
-  std::string path = ResolveDirectories(name_);
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+TextWriter::~TextWriter() { SetBuffered(0); }
+
+void TextWriter::SetBuffered(std::size_t size) {
+  bytesAwaitingDisk += static_cast<std::int64_t>(size) - static_cast<std::int64_t>(counted_);
+  counted_ = size;
+}
+
+bool TextWriter::Start(std::string dosName, bool answering, TextEncoding encoding) {
+  if (file_.IsOpen()) Close();
   buffer_.clear();
+  SetBuffered(0);
   written_ = 0;
-  return fd_ >= 0;
+  answering_ = answering;
+  encoding_ = encoding;
+  return file_.Open(std::move(dosName));
 }
 
-void TextWriter::Create(std::string dosName) {
-  if (!TryCreate(std::move(dosName))) {
-    const int error = errno;  // resolving the path again may change errno
-    FailIo(OpenFailureNumber(error, ResolveDirectories(name_), true), "creating", name_);
-  }
+bool TextWriter::TryCreate(std::string dosName, TextEncoding encoding) {
+  return Start(std::move(dosName), true, encoding);
+}
+
+void TextWriter::Create(std::string dosName, TextEncoding encoding) {
+  if (!Start(std::move(dosName), false, encoding)) RaiseFailure(file_.Failure());
 }
 
 void TextWriter::Flush() {
-  std::size_t done = 0;
-  while (done < buffer_.size()) {
-    ssize_t put = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) {
-      int error = errno;
-      buffer_.clear();
-      FailIo(IoNumberFromErrno(error, true), "writing", name_);
-    }
-    done += static_cast<std::size_t>(put);
-  }
+  const bool wrote = file_.Write(buffer_);
   buffer_.clear();
+  SetBuffered(0);
+  if (!wrote && !answering_) {
+    const IoFailure failure = file_.Failure();
+    file_.Drop();
+    RaiseFailure(failure);
+  }
 }
 
 void TextWriter::Write(std::string_view text) {
-  if (fd_ < 0) FailIo(103, "writing", name_);
-  buffer_.append(text);
-  written_ += static_cast<std::int64_t>(text.size());
+  if (!file_.IsOpen()) {
+    if (answering_ && file_.Failed()) return;
+    FailIo(103, "writing", file_.Name());
+  }
+  if (file_.Failed()) return;
+  const std::size_t before = buffer_.size();
+  if (encoding_ == TextEncoding::kCp437) {
+    buffer_ += EncodedText(text, encoding_);
+  } else {
+    buffer_.append(text);
+  }
+  SetBuffered(buffer_.size());
+  written_ += static_cast<std::int64_t>(buffer_.size() - before);
   if (buffer_.size() >= kWriteBlock) Flush();
 }
 
@@ -278,7 +292,11 @@ void PutDigits(char* end, std::uint32_t magnitude) {
 }  // namespace
 
 void TextWriter::WriteNumbers(std::span<const std::int16_t> values, int width) {
-  if (fd_ < 0) FailIo(103, "writing", name_);
+  if (!file_.IsOpen()) {
+    if (answering_ && file_.Failed()) return;
+    FailIo(103, "writing", file_.Name());
+  }
+  if (file_.Failed()) return;
   // Made in a stretch of text that goes to the buffer at once. Digits and
   // blanks are the same bytes in every encoding the files use.
   constexpr std::size_t kBlanks = 8;
@@ -313,6 +331,7 @@ void TextWriter::WriteNumbers(std::span<const std::int16_t> values, int width) {
     out += length;
   }
   handOn();
+  SetBuffered(buffer_.size());
   if (buffer_.size() >= kWriteBlock) Flush();
 }
 
@@ -321,37 +340,78 @@ void TextWriter::WriteLine(std::string_view text) {
   Write("\r\n");
 }
 
+bool TextWriter::TryClose() {
+  if (!file_.IsOpen()) return !file_.Failed();
+  file_.Write(buffer_);
+  buffer_.clear();
+  SetBuffered(0);
+  return file_.Finish();
+}
+
 void TextWriter::Close() {
-  if (fd_ < 0) return;
-  int fd = fd_;
-  try {
-    Flush();
-  } catch (const IoFailure&) {
-    ::close(fd);
-    fd_ = -1;
-    throw;
-  }
-  fd_ = -1;
-  if (::close(fd) != 0) FailIo(IoNumberFromErrno(errno, true), "closing", name_);
+  if (!file_.IsOpen() && !file_.Failed()) return;
+  if (!TryClose()) RaiseFailure(file_.Failure());
+}
+
+void TextWriter::Discard() {
+  buffer_.clear();
+  SetBuffered(0);
+  file_.Drop();
+}
+
+std::int64_t BytesAwaitingDisk() { return bytesAwaitingDisk; }
+
+// ---------------------------------------------------------------- GatheringWriter
+
+void GatheringWriter::Create(std::string dosName) {
+  text_.clear();
+  file_.Create(std::move(dosName), encoding_);
+}
+
+void GatheringWriter::Gather(TextEncoding source) {
+  const TextEncoding gathered = Gathered(encoding_, source);
+  if (gathered == encoding_) return;
+  encoding_ = gathered;
+  if (!file_.IsOpen()) return;
+  // Nothing of the file is in place before it is closed: it starts again.
+  std::string name = file_.Name();
+  file_.Discard();
+  file_.Create(std::move(name), encoding_);
+  file_.Write(text_);
+}
+
+void GatheringWriter::WriteLine(std::string_view text) {
+  file_.WriteLine(text);
+  text_ += text;
+  text_ += "\r\n";
 }
 
 // ---------------------------------------------------------------- files
 
-bool FileExists(std::string_view dosName) {
-  std::string path = ResolveExisting(dosName);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+FileProbe ProbeFile(std::string_view dosName) {
+  const std::string path = ResolveExisting(dosName);
   struct stat info {};
-  bool regular = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  if (::stat(path.c_str(), &info) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? FileProbe::kMissing : FileProbe::kUnreadable;
+  }
+  if (S_ISDIR(info.st_mode)) return FileProbe::kDirectory;
+  // Anything else but a file (a FIFO, a device) would keep a reader waiting
+  // for ever, or read what is no word list.
+  if (!S_ISREG(info.st_mode)) return FileProbe::kNotAFile;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return FileProbe::kUnreadable;
   ::close(fd);
-  return regular;
+  return FileProbe::kReadable;
 }
+
+bool FileExists(std::string_view dosName) { return ProbeFile(dosName) == FileProbe::kReadable; }
 
 std::int64_t FileSizeOf(std::string_view dosName) {
   std::string path = ResolveExisting(dosName);
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
-    FailIo(OpenFailureNumber(errno, path, false), "measuring", dosName);
+    const int error = errno;
+    FailIo(OpenFailureNumber(error, path, false), "measuring", dosName, error);
   }
   return static_cast<std::int64_t>(info.st_size);
 }
@@ -359,7 +419,8 @@ std::int64_t FileSizeOf(std::string_view dosName) {
 void DeleteFile(std::string_view dosName) {
   std::string path = ResolveExisting(dosName);
   if (::unlink(path.c_str()) != 0) {
-    FailIo(OpenFailureNumber(errno, path, true), "deleting", dosName);
+    const int error = errno;
+    FailIo(OpenFailureNumber(error, path, true), "deleting", dosName, error);
   }
 }
 

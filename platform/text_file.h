@@ -1,13 +1,18 @@
 // Text files as the suite reads and writes them.
 //
-// Reading: CR LF, LF alone or CR alone end a line; a byte 1Ah ends the file;
-// bytes are bytes (no encoding is converted). Lines are read the way the
-// classic console programs read them: a line read keeps at most a given
-// number of characters (255 unless said otherwise) and the rest of that line
-// is skipped; whole numbers are read in free format, blanks, TABs, other
-// control characters and line ends before them skipped.
+// Reading: CR LF, LF alone or CR alone end a line; a byte 1Ah ends the file.
+// Each file is read in its own encoding (platform/text_encoding.h: code page
+// 437 or UTF-8, a leading byte order mark skipped) and handed out as the
+// programs' text, UTF-8. Lines are read the way the classic console programs
+// read them: a line read keeps at most a given number of characters (255
+// unless said otherwise; characters as platform/characters.h counts them,
+// so a cut never splits a letter from its combining marks) and the rest of
+// that line is skipped; whole numbers are read in free format, blanks, TABs,
+// other control characters and line ends before them skipped.
 //
-// Writing: every line ends with CR LF. Files are created anew.
+// Writing: every line ends with CR LF, and the text goes into the file in the
+// encoding the writer was created with. Files are created anew, the safe way
+// of platform/output_file.h.
 //
 // A failure that no check foresees goes through FailIo: a missing file (2),
 // a missing directory (3), no access (5), a read error or reading past the
@@ -20,6 +25,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/io_error.h"
+#include "platform/output_file.h"
+#include "platform/text_encoding.h"
+
 constexpr std::size_t kMaxTextLength = 255;
 
 // A whole number in free format: an optional sign and decimal digits, nothing
@@ -28,13 +37,14 @@ bool ParseWholeNumber(std::string_view token, std::int32_t& value);
 
 class TextReader {
  public:
-  // Opens the file (ResolveExisting applies); FailIo when it cannot.
+  // Opens and reads the file (ResolveExisting applies); FailIo when it cannot.
   explicit TextReader(std::string dosName);
-  ~TextReader();
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
   const std::string& Name() const { return name_; }
+  // The encoding the file was found in.
+  TextEncoding Encoding() const { return encoding_; }
 
   // No character is left: the physical end or a 1Ah byte.
   bool AtEnd();
@@ -51,8 +61,8 @@ class TextReader {
   // Skips the rest of the current line and its line end.
   void SkipLine();
   // One character of the current line; at a line end or the end of the file
-  // nothing is consumed and '\r' is returned.
-  char ReadChar();
+  // nothing is consumed and "\r" is returned.
+  std::string ReadChar();
 
   // A whole number in free format. At the end of the file: FailIo 100; a token
   // that is not a whole number or does not fit: FailIo 106.
@@ -63,35 +73,42 @@ class TextReader {
   bool TryReadInt32(std::int32_t& value);
 
  private:
-  int Peek();   // next byte, or -1 at the end
-  int Get();
-  void Fill();
+  int Peek() const;   // next byte of the text, or -1 at the end
+  std::size_t LineEnd() const;  // where the current line ends
   void SkipLineEnd();
   bool ReadToken(std::string& token);
 
   std::string name_;
-  int fd_ = -1;
-  std::vector<char> buffer_;
+  TextEncoding encoding_ = TextEncoding::kAscii;
+  std::string text_;  // the file's text up to its end, as UTF-8
   std::size_t pos_ = 0;
-  std::size_t size_ = 0;
-  bool ended_ = false;
 };
 
+// A text file the program writes: an output of platform/output_file.h, so it
+// takes its name only when Close has written it whole, and a writer that
+// goes out of scope unclosed (an I/O error unwinding the run) leaves the
+// earlier file under the name as it was.
 class TextWriter {
  public:
   TextWriter() = default;
-  // Creates the file anew; FailIo when it cannot.
-  explicit TextWriter(std::string dosName);
-  ~TextWriter();  // closes quietly when still open; never raises
+  // Creates the file anew for text in the encoding; FailIo when it cannot.
+  TextWriter(std::string dosName, TextEncoding encoding);
+  // Drops the file when it was not closed; never raises.
+  ~TextWriter();
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
-  // Creates the file anew; answers false when it cannot (nothing raised).
-  bool TryCreate(std::string dosName);
-  void Create(std::string dosName);
+  // Creates the file anew and raises FailIo on every failure, at once.
+  void Create(std::string dosName, TextEncoding encoding);
+  // The foreseen road: creates the file anew and answers false when it
+  // cannot. Nothing of this file raises afterwards: a write that fails is
+  // kept (Failed, Failure), the writes after it are dropped, and TryClose
+  // answers.
+  bool TryCreate(std::string dosName, TextEncoding encoding);
 
-  bool IsOpen() const { return fd_ >= 0; }
-  const std::string& Name() const { return name_; }
+  bool IsOpen() const { return file_.IsOpen(); }
+  const std::string& Name() const { return file_.Name(); }
+  TextEncoding Encoding() const { return encoding_; }
 
   void Write(std::string_view text);
   void WriteLine(std::string_view text = {});  // text, then CR LF
@@ -99,22 +116,81 @@ class TextWriter {
   // `width` characters (as wide as its digits when they need more): the
   // values of a matrix, formatted straight into the file's buffer.
   void WriteNumbers(std::span<const std::int16_t> values, int width);
-  // Flushes and closes; FailIo 101 when the data cannot be written.
+  // Writes the rest and puts the file in place; FailIo when that fails (a
+  // full disk: 101), the earlier file under the name left as it was.
   void Close();
-  // Bytes handed to Write and WriteLine since the file was created.
+  // The same, answering false instead; Failure tells why.
+  bool TryClose();
+  // Drops the file: the name keeps what it had.
+  void Discard();
+
+  bool Failed() const { return file_.Failed(); }
+  const IoFailure& Failure() const { return file_.Failure(); }
+
+  // Bytes of the file (in its encoding) handed to Write and WriteLine since
+  // it was created.
   std::int64_t BytesWritten() const { return written_; }
 
  private:
+  bool Start(std::string dosName, bool answering, TextEncoding encoding);
   void Flush();
+  void SetBuffered(std::size_t size);
 
-  std::string name_;
-  int fd_ = -1;
+  OutputFile file_;
+  TextEncoding encoding_ = TextEncoding::kAscii;
+  bool answering_ = false;
   std::string buffer_;
+  std::size_t counted_ = 0;  // of buffer_, in BytesAwaitingDisk
   std::int64_t written_ = 0;
 };
 
-// Yes when the file can be opened for reading (it is closed again at once);
-// a directory, a missing file or one that cannot be opened counts as absent.
+// A small file whose encoding follows its sources as they come (the names
+// gathered from vocabulary after vocabulary, error records quoting file after
+// file): it starts in ASCII, and Gather, given the encoding of the next
+// source, takes the encoding that gathers both (platform/text_encoding.h);
+// what was written before is then written again in it, so the file is
+// always one encoding.
+class GatheringWriter {
+ public:
+  GatheringWriter() = default;
+  // Creates the file anew; FailIo when it cannot.
+  explicit GatheringWriter(std::string dosName) { Create(std::move(dosName)); }
+  void Create(std::string dosName);
+
+  void Gather(TextEncoding source);
+  void WriteLine(std::string_view text = {});
+  // Puts the file in place; FailIo when that fails.
+  void Close() { file_.Close(); }
+  // Drops the file: the name keeps what it had.
+  void Discard() { file_.Discard(); }
+
+  bool IsOpen() const { return file_.IsOpen(); }
+  TextEncoding Encoding() const { return encoding_; }
+  const std::string& Name() const { return file_.Name(); }
+
+ private:
+  TextWriter file_;
+  TextEncoding encoding_ = TextEncoding::kAscii;
+  std::string text_;  // every line written, for writing them again
+};
+
+// The bytes that every writer still holds and has not handed to the system:
+// what the disk will have to take on top of what its free space shows.
+std::int64_t BytesAwaitingDisk();
+
+// What stands under a name that a program is to read.
+enum class FileProbe {
+  kReadable,    // a file that can be opened for reading
+  kMissing,     // nothing, or a folder of the path is missing
+  kDirectory,   // a directory
+  kNotAFile,    // a FIFO, a device, a socket: no file to read
+  kUnreadable,  // a file that cannot be opened (access denied)
+};
+FileProbe ProbeFile(std::string_view dosName);
+
+// Yes when the name holds a file that can be opened for reading (it is
+// closed again at once); a directory, a FIFO or a device, a missing file or
+// one that cannot be opened counts as absent.
 bool FileExists(std::string_view dosName);
 
 // The size of an existing file in bytes; FailIo when it cannot be measured.

@@ -12,8 +12,8 @@
 #include <ctime>
 #include <iostream>
 
-#include "platform/cp437.h"
 #include "platform/io_error.h"
+#include "platform/plain_text.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ std::int64_t NowMs() {
 
 std::uint8_t VideoModeFor(bool inputIsTerminal, bool outputIsTerminal, std::string_view term) {
   if (!inputIsTerminal || !outputIsTerminal || term.empty() || term == "dumb") return 0;
-  const bool vtNumbered = term.size() > 2 && term.starts_with("vt") && term[2] >= '0' && term[2] <= '9';
+  const bool vtNumbered = term.size() > 2 && term.starts_with("vt") && IsDigit(term[2]);
   if (vtNumbered || term.ends_with("-mono") || term.ends_with("-m")) return 7;
   return 3;
 }
@@ -241,7 +241,7 @@ void VtTerminal::Close(const CellGrid& grid) {
   // the last one that holds anything, as plain lines.
   std::string lines;
   for (int row = 1; row <= grid.LastUsedRow(); ++row) {
-    for (char c : grid.TrimmedRowText(row)) AppendCp437AsUtf8(static_cast<std::uint8_t>(c), lines);
+    lines += grid.ShownRowText(row);
     lines += '\n';
   }
   WriteConsole(lines);

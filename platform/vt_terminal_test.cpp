@@ -16,61 +16,16 @@
 
 #include "platform/io_error.h"
 #include "tests/support/io_failure.h"
+#include "tests/support/pty.h"
 
 namespace {
-
-// A pseudo-terminal: the program side (slave) and the side of the window
-// that shows it (master).
-class Pty {
- public:
-  Pty(int rows = 25, int columns = 80) {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) std::abort();
-    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
-    if (slave_ < 0) std::abort();
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(rows);
-    size.ws_col = static_cast<unsigned short>(columns);
-    ::ioctl(slave_, TIOCSWINSZ, &size);
-  }
-  ~Pty() {
-    ::close(slave_);
-    ::close(master_);
-  }
-  int Slave() const { return slave_; }
-
-  // Everything the program side has written so far.
-  std::string Output() {
-    std::string out;
-    char buffer[4096];
-    pollfd request{master_, POLLIN, 0};
-    while (::poll(&request, 1, 50) > 0) {
-      const ssize_t count = ::read(master_, buffer, sizeof buffer);
-      if (count <= 0) break;
-      out.append(buffer, static_cast<std::size_t>(count));
-    }
-    return out;
-  }
-  void Type(const std::string& bytes) {
-    if (::write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
-  }
-  termios Mode() const {
-    termios mode{};
-    ::tcgetattr(slave_, &mode);
-    return mode;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-};
 
 bool SameMode(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
          a.c_cflag == b.c_cflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-CellGrid Filled(std::uint8_t character, std::uint8_t attribute) {
+CellGrid Filled(char32_t character, std::uint8_t attribute) {
   CellGrid grid;
   for (int n = 0; n < grid.CellCount(); ++n) grid.SetCell(n, {character, attribute});
   return grid;
@@ -134,16 +89,16 @@ TEST(VtTerminal, OpenShowCloseSendsOneWriteAFrameAndGivesTheTerminalBack) {
     EXPECT_TRUE(Contains(first, std::string(80, 'A')));
 
     writes = terminal.WriteCalls();
-    terminal.Show(Filled(0xCD, 0x4F), cursor);  // every cell changes
+    terminal.Show(Filled(0x2550, 0x4F), cursor);  // every cell changes
     EXPECT_EQ(terminal.WriteCalls(), writes + 1);
     EXPECT_TRUE(Contains(pty.Output(), "\x1b[0;97;41m\u2550\u2550"));
     writes = terminal.WriteCalls();
-    terminal.Show(Filled(0xCD, 0x4F), cursor);  // nothing changes: nothing sent
+    terminal.Show(Filled(0x2550, 0x4F), cursor);  // nothing changes: nothing sent
     EXPECT_EQ(terminal.WriteCalls(), writes);
 
     CellGrid closing;
     closing.SetCell(0, {'B', 0x07});
-    closing.SetCell(2 * kGridColumns, {0xC9, 0x07});
+    closing.SetCell(2 * kGridColumns, {0x2554, 0x07});
     terminal.Close(closing);
     const std::string out = pty.Output();
     EXPECT_TRUE(Contains(out, "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l"));

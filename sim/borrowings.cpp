@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "common/arithmetic.h"
+#include "platform/characters.h"
+#include "platform/plain_text.h"
 #include "sim/command_text.h"
 #include "sim/tree.h"
 
@@ -64,12 +66,12 @@ class BorrowingReader {
 
   void Read(const std::string& asRead) {
     std::string_view line = TrimLeadingBlanks(TrimTrailing(asRead));
-    if (line.size() < 5) return;
+    if (CharacterCount(line) < 5) return;
     BorrowingEvent event;
     if (line.back() == ')') {
       std::string tail(line.substr(line.size() - 4));
       for (std::size_t k = 1; k <= 2; ++k) {
-        if (tail[k] >= 'a' && tail[k] <= 'z') tail[k] = static_cast<char>(tail[k] - 'a' + 'A');
+        tail[k] = UpperCaseAscii(tail[k]);
       }
       if (tail == kBeforeSplit) {
         event.beforeSplit = true;

@@ -113,9 +113,11 @@ PercentageMatrix SplitTimes(const PercentageMatrix& ancestors) {
 }
 
 bool ComputeLexicalDistances(TreeRun& run, std::int32_t& languages) {
-  std::optional<PercentageMatrix> observed = ReadTriangular(run.InputFile(), run.names);
+  std::optional<PercentageMatrix> observed =
+      ReadTriangular(run.InputFile(), run.names, &run.wholeNames);
   languages = observed ? observed->rows : DeclaredLanguages(run.InputFile());
   if (!observed || observed->rows < kFewestLanguages) return false;
+  run.inputKind = observed->kind;
   run.observed = std::move(*observed);
   run.distances = LexicalDistances(run.observed);
   WriteTriangular(run.distances, run.names, run.File(kDistancesFile));

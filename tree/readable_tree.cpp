@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "common/arithmetic.h"
+#include "platform/characters.h"
+#include "platform/plain_text.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -26,10 +28,6 @@ constexpr char kJunctionInner = '|'; // a row inside a junction
 constexpr char kJunctionBottom = '\'';
 
 std::size_t At(int index) { return static_cast<std::size_t>(index); }
-
-std::int32_t Retention(std::int16_t length) {
-  return RoundHalfAway(1000.0 * std::exp(-0.001 * length));
-}
 
 // The drawing's grid, rows in key order, columns 1 .. W; column 1 is the
 // root, column W the languages themselves. The rows are as wide as the tree
@@ -78,6 +76,8 @@ std::string Segment(std::int32_t retention, int fw, char gridCharacter) {
 
 }  // namespace
 
+std::int32_t Retention(std::int32_t length) { return RoundHalfAway(1000.0 * std::exp(-0.001 * length)); }
+
 std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPaths& paths,
                                   const LanguageNames& names) {
   const int n = lengths.rows;
@@ -94,8 +94,9 @@ std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPa
   }
   const int width = static_cast<int>(keys[1].size());  // W = D + 1
 
+  // Names are right-aligned by their characters, not their bytes.
   std::size_t nameWidth = 0;
-  for (int i = 1; i <= n; ++i) nameWidth = std::max(nameWidth, names[i].size());
+  for (int i = 1; i <= n; ++i) nameWidth = std::max(nameWidth, CharacterCount(names[i]));
   int fw = (79 - static_cast<int>(nameWidth)) / width - 2;
   if (fw > kWidestColumn || fw < 0) fw = kWidestColumn;
 
@@ -105,8 +106,7 @@ std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPa
     const int language = rowLanguage[At(k)];
     const std::string& row = grid[At(k)];
     const std::string& name = names[language];
-    std::string line(nameWidth - std::min(nameWidth, name.size()), kBlank);
-    line += name;
+    std::string line = RightAligned(name, static_cast<int>(nameWidth));
     line += kBlank;
     for (int c = width - 1; c >= 1; --c) {
       const char here = row[At(c - 1)];
@@ -122,17 +122,23 @@ std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPa
   return lines;
 }
 
+std::string DrawingHeading(const TreeRun& run) {
+  return kHeading + std::string(run.FromCognates() ? kFromCognates : kFromSimilarities) + kPercentagesIn +
+         run.InputFile();
+}
+
+std::string DrawingLegend(const TreeRun& run) { return run.FromCognates() ? kCognateLegend : kSimilarityLegend; }
+
 void WriteReadableTree(const TreeRun& run) {
   const std::vector<std::string> drawing =
       DrawTree(run.lengths, run.groupPaths, run.names);
 
-  TextWriter file(run.File(kTreeFile));
+  TextWriter file(run.File(kTreeFile), run.names.encoding);
   file.WriteLine();
-  file.WriteLine(kHeading + std::string(run.FromCognates() ? kFromCognates : kFromSimilarities) +
-                 kPercentagesIn + run.InputFile());
+  file.WriteLine(DrawingHeading(run));
   file.WriteLine();
   for (const std::string& line : drawing) file.WriteLine(line);
   file.WriteLine();
-  file.WriteLine(run.FromCognates() ? kCognateLegend : kSimilarityLegend);
+  file.WriteLine(DrawingLegend(run));
   file.Close();
 }

@@ -4,16 +4,19 @@
 #include <functional>
 #include <ostream>
 
+#include "platform/command_line.h"
 #include "platform/dos_names.h"
 #include "platform/text_file.h"
 #include "tree/branch_lengths.h"
 #include "tree/branchings.h"
 #include "tree/distances.h"
 #include "tree/readable_tree.h"
+#include "tree/tree_outputs.h"
 #include "tree/tree_run.h"
 
 namespace {
 
+constexpr std::string_view kProgramName = "FENKTREE";
 constexpr const char* kUsage[] = {
     "",
     "",
@@ -40,6 +43,9 @@ constexpr const char* kTreeIsIn = "                The reconstructed tree is in 
 constexpr const char* kCognatesAreIn = "           Theoretical cognate percentages are in ";
 constexpr const char* kSimilaritiesAreIn = "Theoretical lexicophonological percentages are in ";
 constexpr const char* kDifferencesAreIn = "               Differences between the two are in ";
+constexpr const char* kNewickIsIn = "             The same tree in Newick format is in ";
+constexpr const char* kPictureIsIn = "                      A picture of the tree is in ";
+constexpr const char* kJoiningIsIn = "       The neighbour-joining tree in Newick is in ";
 
 // A matrix the tree cannot be built from:
 //   "DATA.PC: a tree needs at least 3 languages, the file holds 2."
@@ -53,6 +59,10 @@ std::string Refusal(const std::string& file, std::int32_t count) {
          " languages can be processed, the file holds " + std::to_string(count) + ".";
 }
 
+void PrintUsage(std::ostream& out) {
+  for (const char* line : kUsage) out << line << '\n';
+}
+
 void RunStage(std::ostream& console, const char* text, const std::function<void()>& work) {
   console << text << std::flush;
   work();
@@ -63,15 +73,19 @@ void RunStage(std::ostream& console, const char* text, const std::function<void(
 
 int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& console) {
   std::ostream& out = console.out;
+  const CommandLine line = ReadCommandLine(arguments);
+  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
+    return *answered;
   out << "\n\n";
-  if (arguments.size() != 1) {
-    for (const char* line : kUsage) out << line << '\n';
-    return 0;
+  if (line.words.size() != 1) {
+    PrintUsage(out);
+    return kExitFailure;
   }
-  const DosName typed = SplitDosName(arguments[0]);
+  const std::string& argument = line.words[0];
+  const DosName typed = SplitDosName(argument);
   if (!typed.extension.empty() && typed.extension != ".PC" && typed.extension != ".LPP") {
-    out << EchoArgument(arguments[0]) << kWrongExtension << '\n';
-    return 0;
+    out << EchoArgument(argument) << kWrongExtension << '\n';
+    return kExitFailure;
   }
   TreeRun run;
   run.baseName = BaseName(typed);
@@ -83,13 +97,13 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
   const std::string input = run.InputFile();
   if (!FileExists(input)) {
     out << input << kNotFound << '\n';
-    return 0;
+    return kExitFailure;
   }
   // Refused before anything is written.
   const std::int32_t count = DeclaredLanguages(input);
   if (count < kFewestLanguages || count > kMatrixSize) {
     out << Refusal(input, count) << '\n';
-    return 0;
+    return kExitFailure;
   }
 
   out << kLexicalDistances << std::flush;
@@ -97,7 +111,7 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
   if (!ComputeLexicalDistances(run, languages)) {
     // Only when the file has changed since it was checked.
     out << '\n' << Refusal(input, languages) << '\n';
-    return 0;
+    return kExitFailure;
   }
   out << kDone << '\n';
   RunStage(out, kAncestorDistances, [&] {
@@ -111,13 +125,19 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
   });
   RunStage(out, kBranchLengths, [&] { ComputeBranchLengths(run); });
   RunStage(out, kTheoretical, [&] { ComputeTheoreticalPercentages(run); });
-  RunStage(out, kReadableTree, [&] { WriteReadableTree(run); });
+  RunStage(out, kReadableTree, [&] {
+    WriteReadableTree(run);
+    WriteTreeOutputs(run);
+  });
 
   out << '\n';
   out << kTreeIsIn << run.File(kTreeFile) << '\n';
   out << (run.FromCognates() ? kCognatesAreIn : kSimilaritiesAreIn)
           << run.File(run.theoreticalExtension) << '\n';
   out << kDifferencesAreIn << run.File(run.differencesExtension) << '\n';
+  out << kNewickIsIn << run.File(kNewickFile) << '\n';
+  out << kPictureIsIn << run.File(kPictureFile) << '\n';
+  out << kJoiningIsIn << run.File(kJoiningFile) << '\n';
   out << '\n';
-  return 0;
+  return kExitSuccess;
 }

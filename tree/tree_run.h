@@ -33,6 +33,10 @@ struct TreeRun {
   std::string theoreticalExtension = ".TPC";
   std::string differencesExtension = ".DPC";
   LanguageNames names;    // read with the input, used by every triangular write
+  // Kept from the first stage for the Newick files and the picture: the
+  // input's names as it holds them, its kind line.
+  LanguageNames wholeNames;
+  std::string inputKind;
   GroupPaths groupPaths;  // written by the branchings, read by the lengths and the drawing
 
   // The matrices, each from the stage that computes it (the file it writes).

@@ -1,0 +1,256 @@
+#include "platform/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/dos_names.h"
+
+namespace {
+
+// A temporary name must stay a legal name: the real one is cut to leave room
+// for the dot before it and the seven characters after it.
+constexpr std::size_t kLongestTemporaryStem = 200;
+constexpr int kMostLinks = 40;  // as the system's own limit on a chain of links
+
+OutputBatch* currentBatch = nullptr;
+bool flushedToDisk = false;
+
+mode_t CreationMask() {
+  static const mode_t mask = [] {
+    const mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+  }();
+  return mask;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string LeafOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Removes a temporary that will never be put in place.
+void Unlink(const std::string& path) {
+  if (!path.empty()) ::unlink(path.c_str());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- OutputFile
+
+OutputFile::~OutputFile() { Drop(); }
+
+bool OutputFile::Fail(int number, std::string_view action, int error) {
+  failed_ = true;
+  failure_ = IoFailure{number, std::string(action), name_, error};
+  return false;
+}
+
+bool OutputFile::Open(std::string dosName) {
+  Drop();
+  name_ = std::move(dosName);
+  failed_ = false;
+  failure_ = IoFailure{};
+  target_ = ResolveDirectories(name_);
+  temporary_.clear();
+
+  mode_t mode = 0666 & ~CreationMask();
+  bool owned = false;
+  struct stat old {};
+  if (::lstat(target_.c_str(), &old) == 0) {
+    if (S_ISDIR(old.st_mode)) return Fail(5, "creating", EISDIR);
+    if (S_ISREG(old.st_mode)) {
+      mode = old.st_mode & 07777;
+      owned = true;
+    } else if (!S_ISLNK(old.st_mode)) {
+      // A device or a FIFO: written into, as it stands.
+      fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd_ < 0) {
+        const int error = errno;
+        return Fail(OpenFailureNumber(error, target_, true), "creating", error);
+      }
+      return true;
+    }
+  } else if (errno != ENOENT) {
+    const int error = errno;
+    return Fail(OpenFailureNumber(error, target_, true), "creating", error);
+  }
+
+  std::string leaf = LeafOf(target_);
+  if (leaf.size() > kLongestTemporaryStem) leaf.resize(kLongestTemporaryStem);
+  std::string pattern = FolderOf(target_) + "." + leaf + ".XXXXXX";
+  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    const int error = errno;
+    return Fail(OpenFailureNumber(error, target_, true), "creating", error);
+  }
+  temporary_ = pattern;
+  // The permissions of the file it replaces, or those a new file gets; the
+  // owner too where the system lets us (only a privileged run can give a
+  // file away). Neither is worth failing the output for.
+  ::fchmod(fd_, mode);
+  if (owned && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
+    [[maybe_unused]] const int ignored = ::fchown(fd_, old.st_uid, old.st_gid);
+  }
+  return true;
+}
+
+bool OutputFile::Write(std::string_view bytes) {
+  if (fd_ < 0) return failed_ ? false : Fail(103, "writing", EBADF);
+  if (failed_) return false;
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) {
+      const int error = errno;
+      return Fail(IoNumberFromErrno(error, true), "writing", error);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+bool OutputFile::Finish() {
+  if (fd_ < 0) return failed_ ? false : Fail(103, "closing", EBADF);
+  if (failed_) {
+    Drop();
+    return false;
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (temporary_.empty()) {
+    if (::close(fd) != 0) {
+      const int error = errno;
+      return Fail(IoNumberFromErrno(error, true), "closing", error);
+    }
+    return true;
+  }
+  // On the disk before it takes the real name: a crash of the system after
+  // the rename must not find an empty file there.
+  if (flushedToDisk && ::fdatasync(fd) != 0 && errno != EINVAL) {
+    const int error = errno;
+    ::close(fd);
+    Unlink(temporary_);
+    temporary_.clear();
+    return Fail(IoNumberFromErrno(error, true), "writing", error);
+  }
+  if (::close(fd) != 0) {
+    const int error = errno;
+    Unlink(temporary_);
+    temporary_.clear();
+    return Fail(IoNumberFromErrno(error, true), "closing", error);
+  }
+  std::string temporary = std::move(temporary_);
+  temporary_.clear();
+  if (OutputBatch* batch = OutputBatch::Current()) {
+    batch->HoldOutput(std::move(temporary), target_, name_);
+    return true;
+  }
+  if (::rename(temporary.c_str(), target_.c_str()) != 0) {
+    const int error = errno;
+    Unlink(temporary);
+    return Fail(IoNumberFromErrno(error, true), "renaming", error);
+  }
+  return true;
+}
+
+void OutputFile::Drop() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  Unlink(temporary_);
+  temporary_.clear();
+}
+
+// ---------------------------------------------------------------- OutputBatch
+
+void FlushOutputsToDisk(bool flush) { flushedToDisk = flush; }
+
+OutputBatch::OutputBatch() : outer_(currentBatch) { currentBatch = this; }
+
+OutputBatch::~OutputBatch() {
+  currentBatch = outer_;
+  if (committed_) return;
+  for (const Held& held : held_) Unlink(held.temporary);
+}
+
+OutputBatch* OutputBatch::Current() { return currentBatch; }
+
+void OutputBatch::HoldOutput(std::string temporary, std::string target, std::string name) {
+  held_.push_back(Held{std::move(temporary), std::move(target), std::move(name)});
+}
+
+void OutputBatch::HoldRemoval(std::string target, std::string name) {
+  held_.push_back(Held{std::string(), std::move(target), std::move(name)});
+}
+
+void OutputBatch::Commit() {
+  committed_ = true;
+  std::vector<Held> held = std::move(held_);
+  held_.clear();
+  if (outer_ != nullptr) {
+    for (Held& h : held) outer_->held_.push_back(std::move(h));
+    return;
+  }
+  bool failed = false;
+  IoFailure failure;
+  for (const Held& h : held) {
+    if (failed) {
+      Unlink(h.temporary);
+      continue;
+    }
+    if (h.temporary.empty()) {
+      if (::unlink(h.target.c_str()) != 0 && errno != ENOENT) {
+        const int error = errno;
+        failed = true;
+        failure = IoFailure{OpenFailureNumber(error, h.target, true), "deleting", h.name, error};
+      }
+    } else if (::rename(h.temporary.c_str(), h.target.c_str()) != 0) {
+      const int error = errno;
+      failed = true;
+      failure = IoFailure{IoNumberFromErrno(error, true), "renaming", h.name, error};
+      Unlink(h.temporary);
+    }
+  }
+  if (failed) RaiseFailure(failure);
+}
+
+// ---------------------------------------------------------------- names
+
+void RemoveOutput(std::string_view dosName) {
+  const std::string path = ResolveExisting(dosName);
+  struct stat info {};
+  // Nothing there, or a directory, which is no output of a run.
+  if (::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return;
+  if (OutputBatch* batch = OutputBatch::Current()) {
+    batch->HoldRemoval(path, std::string(dosName));
+    return;
+  }
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    const int error = errno;
+    FailIo(OpenFailureNumber(error, path, true), "deleting", dosName, error);
+  }
+}
+
+std::string FollowLinks(std::string_view dosName) {
+  std::string path = HostPath(dosName);
+  for (int links = 0; links < kMostLinks; ++links) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return path;
+    target.resize(static_cast<std::size_t>(length));
+    path = target.front() == '/' ? target : FolderOf(path) + target;
+  }
+  return path;
+}
