@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "editor/matrix_screen.h"
 #include "platform/io_error.h"
 #include "platform/record_file.h"
 
@@ -18,6 +19,7 @@ constexpr std::string_view kBytesNot256 = " bytes, not 256)";
 constexpr std::string_view kIsADirectory = " is a directory";
 constexpr std::string_view kCannotBeRead = " cannot be read (";
 constexpr std::string_view kNoFile = "not a file";
+constexpr std::string_view kWindowFor = "configuring the keyboard";
 constexpr std::string_view kUsKeysInUse = ": the US keys are in use";
 
 constexpr std::uint8_t kBlock = 0xFE;
@@ -138,9 +140,10 @@ void ConfigureKeyboard(EditorState& state) {
   int cursorRow = 1;
   int cursorColumn = 1;
   WhereRC(screen, cursorRow, cursorColumn);
-  SetCursorShape(screen, screen.cursorHidden);
   Window window;
   InitWindow(window, 5, 8, 10, 40, screen.boxAttr, kDoubleFrame, ' ');
+  if (!RoomForWindow(state, window, kWindowFor)) return;
+  SetCursorShape(screen, screen.cursorHidden);
   {
     DeferDrawing oneFrame(screen);
     OpenWindow(screen, window);

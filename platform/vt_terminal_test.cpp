@@ -54,6 +54,15 @@ class Pty {
   void Type(const std::string& bytes) {
     if (::write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
   }
+  // The window takes a new size: the terminal's figures change, and the
+  // program is told as a window tells the terminal's own process group.
+  void Resize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ::ioctl(master_, TIOCSWINSZ, &size);
+    ::raise(SIGWINCH);
+  }
   termios Mode() const {
     termios mode{};
     ::tcgetattr(slave_, &mode);
@@ -152,6 +161,37 @@ TEST(VtTerminal, OpenShowCloseSendsOneWriteAFrameAndGivesTheTerminalBack) {
     EXPECT_TRUE(SameMode(before, pty.Mode()));
   }
   EXPECT_TRUE(SameMode(before, pty.Mode()));
+}
+
+TEST(VtTerminal, TheLinuxConsoleIsTakenOffTheSecondScreenToo) {
+  // TERM=linux in a terminal emulator that has a second screen: the screen
+  // is cleared as on the console, and the emulator leaves its second screen.
+  Pty pty;
+  VtTerminal terminal(pty.Slave(), pty.Slave(), "linux");
+  terminal.Open();
+  EXPECT_TRUE(Contains(pty.Output(), "\x1b[?1049h"));
+  terminal.Close(CellGrid());
+  EXPECT_TRUE(Contains(pty.Output(), "\x1b[H\x1b[2J\x1b[?1049l"));
+}
+
+TEST(VtTerminal, ASizeChangeIsAnsweredBeforeTheNextKey) {
+  Pty pty;
+  VtTerminal terminal(pty.Slave(), pty.Slave(), "xterm");
+  terminal.Open();
+  pty.Resize(30, 100);
+  pty.Type("a");
+  Key key{};
+  EXPECT_FALSE(terminal.ReadKeyOrResize(key));
+  EXPECT_EQ(terminal.Probe().rows, 30);
+  EXPECT_EQ(terminal.Probe().columns, 100);
+  ASSERT_TRUE(terminal.ReadKeyOrResize(key));
+  EXPECT_EQ(key.character, 'a');
+  // A plain read takes the key and leaves the size change to be answered.
+  pty.Resize(20, 80);
+  pty.Type("b");
+  EXPECT_EQ(terminal.ReadKey().character, 'b');
+  EXPECT_FALSE(terminal.ReadKeyOrResize(key));
+  terminal.Close(CellGrid());
 }
 
 TEST(VtTerminal, KeysFromTheTerminalAndTheLoneEscape) {
