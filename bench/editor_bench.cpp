@@ -12,7 +12,6 @@
 #include <string>
 #include <thread>
 
-#include "bench/pty.h"
 #include "common/percentage_matrix.h"
 #include "editor/editor_program.h"
 #include "editor/editor_state.h"
@@ -22,6 +21,7 @@
 #include "platform/scripted_terminal.h"
 #include "platform/vt_terminal.h"
 #include "tests/support/program_run.h"
+#include "tests/support/pty.h"
 
 namespace {
 
@@ -71,7 +71,8 @@ double ScriptedRun(int& frames) {
 // The whole editor on the terminal backend, keys typed into a pty.
 double PtyRun(long& bytes) {
   Pty pty;
-  VtTerminal terminal(pty.slave, pty.slave, "xterm-256color");
+  pty.Drain();
+  VtTerminal terminal(pty.Slave(), pty.Slave(), "xterm-256color");
   std::string keys;
   for (int r = 0; r < kRounds; ++r) keys += kRoundBytes;
   keys += "\x1bx";  // Alt-X
@@ -83,7 +84,7 @@ double PtyRun(long& bytes) {
   const double seconds = Since(start);
   typist.join();
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  bytes = pty.bytes;
+  bytes = pty.DrainedBytes();
   return seconds;
 }
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "bench/pty.h"
 #include "common/text_screen.h"
 #include "platform/vt_terminal.h"
+#include "tests/support/pty.h"
 
 namespace {
 
@@ -56,18 +56,19 @@ CellGrid Text(int frame) {
 Figures ShowByTurns(const CellGrid& first, const CellGrid& second) {
   const Cursor cursor{1, 1, 0x01};
   Pty pty;
+  pty.Drain();
   Figures figures;
-  VtTerminal terminal(pty.slave, pty.slave, "xterm-256color");
+  VtTerminal terminal(pty.Slave(), pty.Slave(), "xterm-256color");
   terminal.Open();
   terminal.Show(second, cursor);  // the first, full frame is not counted
   const long writesBefore = terminal.WriteCalls();
-  const long bytesBefore = pty.bytes;
+  const long bytesBefore = pty.DrainedBytes();
   const auto start = std::chrono::steady_clock::now();
   for (int frame = 0; frame < kFrames; ++frame) terminal.Show(frame % 2 == 0 ? first : second, cursor);
   figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   figures.writesPerFrame = static_cast<double>(terminal.WriteCalls() - writesBefore) / kFrames;
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  figures.bytesPerFrame = static_cast<double>(pty.bytes - bytesBefore) / kFrames;
+  figures.bytesPerFrame = static_cast<double>(pty.DrainedBytes() - bytesBefore) / kFrames;
   terminal.Close(CellGrid(0));
   return figures;
 }
@@ -75,13 +76,14 @@ Figures ShowByTurns(const CellGrid& first, const CellGrid& second) {
 // The screen library: whole rows with WriteAt, one DeferDrawing a frame.
 Figures RedrawThroughTheLibrary() {
   Pty pty;
+  pty.Drain();
   Figures figures;
-  VtTerminal terminal(pty.slave, pty.slave, "xterm-256color");
+  VtTerminal terminal(pty.Slave(), pty.Slave(), "xterm-256color");
   TextScreen screen(terminal);
   InitScreen(screen);
   SetCursorShape(screen, screen.cursorHidden);
   const long writesBefore = terminal.WriteCalls();
-  const long bytesBefore = pty.bytes;
+  const long bytesBefore = pty.DrainedBytes();
   const auto start = std::chrono::steady_clock::now();
   for (int frame = 0; frame < kFrames; ++frame) {
     DeferDrawing redraw(screen);
@@ -93,7 +95,7 @@ Figures RedrawThroughTheLibrary() {
   figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   figures.writesPerFrame = static_cast<double>(terminal.WriteCalls() - writesBefore) / kFrames;
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  figures.bytesPerFrame = static_cast<double>(pty.bytes - bytesBefore) / kFrames;
+  figures.bytesPerFrame = static_cast<double>(pty.DrainedBytes() - bytesBefore) / kFrames;
   ClearScreen(screen);
   return figures;
 }

@@ -7,6 +7,12 @@
 # under a third of it, at a lower height; percentages 100 e^(-2 height/1000)
 # with a little noise), so the clustering has a realistic number of levels.
 # Every whole run must take under 0.1 s; the script fails when one does not.
+#
+# Side by side in the same run: PHYLIP's neighbor (UPGMA, installed by the
+# set-up for the tests) on the lexical distances of the same matrix, as a
+# whole process like FENKTREE, the two taking turns; the ratio of the medians
+# is printed (the speed goal: FENKTREE at most half of neighbor's time).
+# Where neighbor is not installed, the ratio is skipped with a message.
 set -eu
 build=$(cd "${1:?usage: bench/tree.sh BUILD_DIR}" && pwd)
 program=$build/tree/FENKTREE
@@ -45,13 +51,39 @@ function grow(first, last, height,   size, least, middle, i, j, p, shrink) {
   grow(middle, last, height * shrink)
 }' > "$work/BIG.PC"
 
+# neighbor's input: the distances FENKTREE computes first, 1000 ln(100/p)
+# rounded (6000 for 0), names in fields of 10.
+awk 'NR == 1 { n = $1; next } NR == 2 { next }
+  NR == 3 { name[1] = $0; row = 1; next }
+  /^[0-9]+ [A-Z]/ && !/^ / { row++; name[row] = $2; col = 0; next }
+  { for (k = 1; k <= NF; k++) { col++; d[row, col] = d[col, row] = ($k == 0 ? 6000 : int(1000 * log(100 / $k) + 0.5)) } }
+  END {
+    printf "%d\n", n
+    for (i = 1; i <= n; i++) {
+      line = sprintf("%-10s", "L" i)
+      for (j = 1; j <= n; j++) line = line sprintf(" %d", i == j ? 0 : d[i, j])
+      print line
+    }
+  }' < <(tr -d '\r' < "$work/BIG.PC") > "$work/infile"
+neighbor=""
+if [ -x /usr/lib/phylip/bin/neighbor ]; then neighbor=/usr/lib/phylip/bin/neighbor
+elif command -v neighbor > /dev/null 2>&1; then neighbor=$(command -v neighbor); fi
+
 cd "$work"
 times=()
+theirs=()
 for ((r = 0; r < runs; r++)); do
   start=$(date +%s%N)
   "$program" big > /dev/null
   end=$(date +%s%N)
   times+=($(( (end - start) / 1000 )))
+  if [ -n "$neighbor" ]; then
+    rm -f outfile outtree
+    start=$(date +%s%N)
+    printf 'N\nY\n' | "$neighbor" > /dev/null  # N: UPGMA instead of neighbour-joining
+    end=$(date +%s%N)
+    theirs+=($(( (end - start) / 1000 )))
+  fi
 done
 sorted=($(printf '%s\n' "${times[@]}" | sort -n))
 fastest=${sorted[0]}
@@ -63,4 +95,14 @@ printf 'tree: 181 languages, %s levels, %d runs\n' "$levels" "$runs"
 printf '  whole run:  fastest %d.%03d ms, median %d.%03d ms, slowest %d.%03d ms  (%s)\n' \
   $((fastest / 1000)) $((fastest % 1000)) $((median / 1000)) $((median % 1000)) \
   $((slowest / 1000)) $((slowest % 1000)) "$verdict"
+if [ -n "$neighbor" ]; then
+  [ -s outtree ] || { echo "  neighbor wrote no tree"; exit 1; }
+  sorted=($(printf '%s\n' "${theirs[@]}" | sort -n))
+  their_median=${sorted[$((runs / 2))]}
+  printf '  neighbor (UPGMA): median %d.%03d ms; FENKTREE / neighbor = %s (goal: at most 0.5)\n' \
+    $((their_median / 1000)) $((their_median % 1000)) \
+    "$(awk -v a="$median" -v b="$their_median" 'BEGIN { printf "%.2f", a / b }')"
+else
+  echo "  PHYLIP's neighbor is not installed (scripts/setup.sh test installs it): no ratio"
+fi
 [ "$slowest" -lt 100000 ]

@@ -10,6 +10,7 @@
 #include "cldf/metadata.h"
 #include "cldf/study_choice.h"
 #include "cldf/study_files.h"
+#include "common/study_size.h"
 #include "platform/dos_names.h"
 
 namespace {
@@ -49,7 +50,6 @@ constexpr std::string_view kNameExtension = ": extension must be .LST or none";
 constexpr std::string_view kNameEmpty = ": the study needs a name of letters or digits";
 
 constexpr int kFewestLanguages = 3;
-constexpr int kMostLanguages = 180;
 constexpr int kFewestItems = 10;
 constexpr int kMostItems = 1000;
 
@@ -166,14 +166,14 @@ std::vector<std::string> LimitFaults(const Dataset& dataset, const Study& study,
   std::vector<std::string> lines;
   const std::size_t languages = study.languages.size();
   const std::size_t items = study.meanings.size();
-  if (languages > static_cast<std::size_t>(kMostLanguages)) {
+  if (languages > static_cast<std::size_t>(kMaxLanguages)) {
     lines.push_back("The study would have " + std::to_string(languages) + " languages; the suite takes " +
-                    std::to_string(kFewestLanguages) + " to " + std::to_string(kMostLanguages) + ".");
-    lines.push_back("Choose at most " + std::to_string(kMostLanguages) +
+                    std::to_string(kFewestLanguages) + " to " + std::to_string(kMaxLanguages) + ".");
+    lines.push_back("Choose at most " + std::to_string(kMaxLanguages) +
                     " with --languages FILE, or leave out the sparse ones with --min-coverage.");
   } else if (languages < static_cast<std::size_t>(kFewestLanguages)) {
     lines.push_back("The study would have " + Plural(languages, "language") + "; the suite takes " +
-                    std::to_string(kFewestLanguages) + " to " + std::to_string(kMostLanguages) + ".");
+                    std::to_string(kFewestLanguages) + " to " + std::to_string(kMaxLanguages) + ".");
     if (!study.leftOut.empty()) {
       lines.push_back(Plural(study.leftOut.size(), "language") + " fell below --min-coverage " +
                       Percent(choice.minCoverage) + ": a smaller share keeps more.");

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "tests/support/io_failure.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 
@@ -262,4 +263,11 @@ TEST(RunCldf, MarksCutOrReplacedAreTold) {
   std::string series = ReadBytes("STUDY.S00");
   EXPECT_NE(series.find("item " + std::string(30, 'x') + " * " + std::string(30, 'x') + " \r\n"), std::string::npos);
   EXPECT_NE(series.find("item #1 #1 - \r\n"), std::string::npos);
+}
+
+TEST(RunCldf, AFileThatCannotBeWrittenEndsTheRunWithTheIoErrorReport) {
+  ScratchDir scratch;
+  WriteDataset("data", 3, 10);
+  std::filesystem::create_directory("LANGUAG2.VOC");  // where the second vocabulary goes
+  EXPECT_EQ(IoFailureNumber([] { RunFenkcldf({"data", "study"}); }), 5);
 }

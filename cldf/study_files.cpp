@@ -141,13 +141,7 @@ std::string WriteCognateSeries(const std::string& name, const Dataset& dataset, 
     if (line != kContinuation) file.WriteLine(line);
   }
   file.Close();
-  // Files further along the series are from an earlier, longer run. (Within
-  // the limits of a study the series never gets near .SZ9, where the
-  // numbering would come round to names just written.)
-  for (std::string stale = NextSeriesExtension(extension, SeriesKind::kS); FileExists(name + stale);
-       stale = NextSeriesExtension(stale, SeriesKind::kS)) {
-    DeleteFile(name + stale);
-  }
+  RemoveSeriesAfter(name, extension, SeriesKind::kS);
   return extension;
 }
 

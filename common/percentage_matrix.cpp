@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/plain_text.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -10,14 +11,6 @@ namespace {
 [[noreturn]] void OutsideMatrix(int i, int j) {
   std::fprintf(stderr, "internal error: matrix cell (%d, %d) outside the table\n", i, j);
   std::abort();
-}
-
-std::string RightAligned(std::int32_t value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) {
-    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
-  }
-  return digits;
 }
 
 // One row's values, laid out k to a line; the row always ends with a line end.
@@ -34,6 +27,14 @@ void WriteValues(TextWriter& file, const PercentageMatrix& matrix, int row, int 
 }
 
 bool Fits(std::int32_t count) { return count >= 0 && count <= kMatrixSize; }
+
+// The rest of the line as the name of language i: its first 20 characters
+// into names, the whole of it into wholeNames when given.
+void ReadName(TextReader& file, int i, LanguageNames& names, LanguageNames* wholeNames) {
+  names[i] = file.ReadText(kNameLength);
+  if (wholeNames != nullptr) (*wholeNames)[i] = names[i] + file.ReadText(kMaxTextLength - kNameLength);
+  file.SkipLine();
+}
 
 }  // namespace
 
@@ -84,7 +85,8 @@ std::int32_t DeclaredLanguages(const std::string& fileName) {
   return file.ReadInt32();
 }
 
-std::optional<PercentageMatrix> ReadTriangular(const std::string& fileName, LanguageNames& names) {
+std::optional<PercentageMatrix> ReadTriangular(const std::string& fileName, LanguageNames& names,
+                                               LanguageNames* wholeNames) {
   TextReader file(fileName);
   std::int16_t n = file.ReadInt16();
   file.SkipLine();
@@ -92,14 +94,12 @@ std::optional<PercentageMatrix> ReadTriangular(const std::string& fileName, Lang
   PercentageMatrix matrix(n, n, "");
   file.ReadLine(matrix.kind);
   if (n >= 1) {
-    names[1] = file.ReadText(kNameLength);
-    file.SkipLine();
+    ReadName(file, 1, names, wholeNames);
   }
   for (int i = 2; i <= n; ++i) {
     file.ReadInt16();  // the row number, not checked
     file.ReadChar();   // the one separator after it
-    names[i] = file.ReadText(kNameLength);
-    file.SkipLine();
+    ReadName(file, i, names, wholeNames);
     for (int j = 1; j < i; ++j) {
       std::int16_t value = file.ReadInt16();
       matrix.Cell(i, j) = value;

@@ -31,9 +31,13 @@
 #include <string_view>
 #include <vector>
 
+#include "common/study_size.h"
+
 class TextWriter;
 
-constexpr int kMatrixSize = 181;      // languages a matrix can hold
+// The languages a matrix can hold: those of a study and one more, which the
+// tree program takes.
+constexpr int kMatrixSize = kMaxLanguages + 1;
 constexpr std::size_t kNameLength = 20;  // characters of a name kept on reading
 
 // A matrix is a value: made with its cells (all 181 x 181 of them, 0), copied
@@ -82,7 +86,10 @@ std::int32_t DeclaredLanguages(const std::string& fileName);
 // `names`. Answers nothing, having read only the first line, when the file
 // declares more languages than a matrix holds or a negative number; a
 // program checks DeclaredLanguages first and refuses such a file.
-std::optional<PercentageMatrix> ReadTriangular(const std::string& fileName, LanguageNames& names);
+// wholeNames, when given, gets the names as the file holds them (up to the
+// 255 characters of a line).
+std::optional<PercentageMatrix> ReadTriangular(const std::string& fileName, LanguageNames& names,
+                                               LanguageNames* wholeNames = nullptr);
 void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
                      const std::string& fileName, ValueLayout layout);
 // With the width of the matrix's kind line (ValueWidth).

@@ -113,6 +113,22 @@ TEST(ReadTriangular, NamesSeparatorsAndSymmetry) {
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(matrix.Cell(i, i), 0);
 }
 
+TEST(ReadTriangular, WholeNamesBesideTheCutOnes) {
+  ScratchDir scratch;
+  WriteBytes("M.PC", "3 lists\r\n%\r\nALPHA OF THE NORTHERN HILLS\r\n2  BETA\r\n  85\r\n3 " +
+                         std::string(300, 'G') + "\r\n  60  62\r\n");
+  LanguageNames names;
+  LanguageNames whole;
+  const std::optional<PercentageMatrix> matrix = ReadTriangular("M.PC", names, &whole);
+  ASSERT_TRUE(matrix);
+  EXPECT_EQ(names[1], "ALPHA OF THE NORTHER");
+  EXPECT_EQ(whole[1], "ALPHA OF THE NORTHERN HILLS");
+  EXPECT_EQ(whole[2], " BETA");
+  EXPECT_EQ(names[3], std::string(20, 'G'));
+  EXPECT_EQ(whole[3], std::string(255, 'G'));  // a line keeps 255 characters
+  EXPECT_EQ(matrix->Cell(3, 2), 62);
+}
+
 TEST(ReadTriangular, TwoAndOneLanguagesRoundTrip) {
   ScratchDir scratch;
   PercentageMatrix matrix(2, 2, "% x");

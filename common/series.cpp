@@ -2,13 +2,8 @@
 
 #include <set>
 
+#include "platform/plain_text.h"
 #include "platform/text_file.h"
-
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
 
 bool SeriesKindOf(std::string_view extension, SeriesKind& kind) {
   if (extension.size() != 4 || extension[0] != '.' || !IsDigit(extension[2]) ||
@@ -69,4 +64,17 @@ std::vector<std::string> ExistingSeriesFiles(std::string_view base, std::string_
     extension = NextSeriesExtension(extension, kind);
   }
   return files;
+}
+
+void RemoveSeriesAfter(std::string_view base, std::string_view lastExtension, SeriesKind kind) {
+  std::string previous(lastExtension);
+  for (;;) {
+    std::string next = NextSeriesExtension(previous, kind);
+    // The numbering only rises until it comes round.
+    if (next <= previous) return;
+    const std::string file = std::string(base) + next;
+    if (!FileExists(file)) return;
+    DeleteFile(file);
+    previous = next;
+  }
 }

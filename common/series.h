@@ -27,3 +27,9 @@ std::string NextSeriesExtension(std::string_view extension, SeriesKind kind);
 // next name as long as its file exists and the name has not come up before.
 std::vector<std::string> ExistingSeriesFiles(std::string_view base, std::string_view firstExtension,
                                              SeriesKind kind);
+
+// Deletes the files of the series after base + lastExtension, the last one a
+// run has written: those an earlier, longer run left behind, up to the first
+// one that does not exist. Where the numbering comes round to a name before
+// (after .Z99 or .SZ9) it stops, so no file of this run is deleted.
+void RemoveSeriesAfter(std::string_view base, std::string_view lastExtension, SeriesKind kind);

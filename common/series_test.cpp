@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "tests/support/scratch_dir.h"
 
 TEST(SeriesKindOf, ExtensionGivesTheKind) {
@@ -70,3 +75,38 @@ TEST(ExistingSeriesFiles, EndsWhereTheNumberingRepeats) {
   EXPECT_EQ(ExistingSeriesFiles("sub/E", ".000", SeriesKind::kPlain),
             (std::vector<std::string>{"sub/E.000", "sub/E.001"}));
 }
+
+TEST(RemoveSeriesAfter, UpToTheFirstGapAndNeverRoundToTheStart) {
+  struct Case {
+    const char* what;
+    const char* last;
+    SeriesKind kind;
+    std::vector<std::string> files;  // present before
+    std::vector<std::string> left;   // present after
+  };
+  const std::vector<Case> cases = {
+      {"the files after the last one, up to the gap", ".S01", SeriesKind::kS,
+       {"D.S00", "D.S01", "D.S02", "d.s03", "D.S05"}, {"D.S00", "D.S01", "D.S05"}},
+      {"nothing after it", ".002", SeriesKind::kPlain, {"D.000", "D.001", "D.002", "D.004"},
+       {"D.000", "D.001", "D.002", "D.004"}},
+      {"on across a carry", ".099", SeriesKind::kPlain, {"D.099", "D.100", "D.101"}, {"D.099"}},
+      {"after .Z99 the numbering comes round: .Z00 is this run's", ".Z99", SeriesKind::kPlain,
+       {"D.Z00", "D.Z99"}, {"D.Z00", "D.Z99"}},
+      {"after .SZ9 likewise", ".SZ9", SeriesKind::kS, {"D.SZ0", "D.SZ9"}, {"D.SZ0", "D.SZ9"}},
+      {"another series of the same name stays", ".S00", SeriesKind::kS, {"D.S00", "D.001"},
+       {"D.001", "D.S00"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    for (const std::string& name : c.files) WriteBytes(name, "x");
+    RemoveSeriesAfter("D", c.last, c.kind);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, c.left);
+  }
+}
+

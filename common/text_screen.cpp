@@ -4,6 +4,7 @@
 
 #include "common/arithmetic.h"
 #include "platform/io_error.h"
+#include "platform/plain_text.h"
 
 namespace {
 
@@ -67,10 +68,6 @@ void MoveCursor(TextScreen& screen, int row, int column) {
   screen.cursor.row = row;
   screen.cursor.column = column;
   screen.dirty = true;
-}
-
-std::uint8_t UpperCase(std::uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
 }
 
 // The console's line end: column 1 of the next row; below the last row the
@@ -393,8 +390,8 @@ bool QuestionFits(const TextScreen& screen, std::string_view prompt) {
 
 bool AskYesNo(TextScreen& screen, std::string_view prompt, std::uint8_t attr, char yes, char no) {
   const std::string question = Question(prompt, yes, no);
-  const std::uint8_t yesLetter = UpperCase(static_cast<std::uint8_t>(yes));
-  const std::uint8_t noLetter = UpperCase(static_cast<std::uint8_t>(no));
+  const std::uint8_t yesLetter = UpperCaseAscii(static_cast<std::uint8_t>(yes));
+  const std::uint8_t noLetter = UpperCaseAscii(static_cast<std::uint8_t>(no));
   Window window = QuestionWindow(screen, question, attr);
   std::uint16_t shape = 0;
   {
@@ -410,7 +407,7 @@ bool AskYesNo(TextScreen& screen, std::string_view prompt, std::uint8_t attr, ch
   std::uint8_t answer = 0;
   while (answer != yesLetter && answer != noLetter) {
     const Key key = GetKey(screen);
-    answer = key.character == 0 ? 0 : UpperCase(key.character);
+    answer = key.character == 0 ? 0 : UpperCaseAscii(key.character);
   }
   DeferDrawing oneFrame(screen);
   CloseWindow(screen, window);

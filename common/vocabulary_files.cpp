@@ -12,20 +12,33 @@ constexpr std::string_view kVocabularyExtension = ".VOC";
 constexpr std::string_view kWrongExtension = ": extension must be .LST or none";
 constexpr std::string_view kNotFound = " not found.";
 
+// The usage text of the programs that take a list file; a line marked
+// `named` begins with the program's own name.
+struct UsageLine {
+  bool named;
+  std::string_view text;
+};
+constexpr UsageLine kUsage[] = {
+    {false, ""},
+    {false, "Usage:"},
+    {true, " <file name>"},
+    {false, "in which <file name> is the name of the file containing"},
+    {false, "the list of sample vocabulary files. You may omit its"},
+    {false, "extension, which is always .LST"},
+    {false, "For instance:"},
+    {false, ""},
+    {true, " MYDATA.LST"},
+    {false, ""},
+    {false, "or:"},
+    {false, ""},
+    {true, " MYDATA"},
+};
+
 void PrintUsage(std::string_view programName, std::ostream& out) {
-  out << '\n'
-      << "Usage:\n"
-      << programName << " <file name>\n"
-      << "in which <file name> is the name of the file containing\n"
-      << "the list of sample vocabulary files. You may omit its\n"
-      << "extension, which is always .LST\n"
-      << "For instance:\n"
-      << '\n'
-      << programName << " MYDATA.LST\n"
-      << '\n'
-      << "or:\n"
-      << '\n'
-      << programName << " MYDATA\n";
+  for (const UsageLine& line : kUsage) {
+    if (line.named) out << programName;
+    out << line.text << '\n';
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "editor/matrix_files.h"
 #include "editor/matrix_screen.h"
 #include "platform/dos_names.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -88,6 +89,8 @@ ClosingLines RunEditor(TextScreen& screen, KeyConfig& keys, const CommandLine& l
 }  // namespace
 
 int RunFenked(const Arguments& arguments, const Machine& machine, Console& console) {
+  // A saved matrix holds the user's edits, which nothing can compute again.
+  FlushOutputsToDisk(true);
   TextScreen screen(console.terminal);
   InitScreen(screen);
   KeyConfig keys;

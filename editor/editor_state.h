@@ -12,8 +12,8 @@
 #include "common/percentage_matrix.h"
 #include "common/text_screen.h"
 
-// The editor holds at most 180 languages; a deletion leaves at least 2.
-constexpr int kMaxLanguages = 180;
+// The editor holds at most kMaxLanguages (180) languages; a deletion leaves
+// at least 2.
 constexpr int kFewestLanguages = 2;
 // Every matrix is shown and printed as percentages, 4 characters a cell.
 constexpr int kCellWidth = 4;
@@ -87,7 +87,3 @@ struct EditorState : EditedMatrix {
 
 inline int Languages(const EditedMatrix& edited) { return edited.matrix.rows; }
 
-// Keys are matched upper-cased: letters a to z become A to Z.
-inline std::uint8_t UpperCaseKey(std::uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}

@@ -13,6 +13,7 @@
 #include "platform/dos_names.h"
 #include "platform/io_error.h"
 #include "platform/text_file.h"
+#include "platform/plain_text.h"
 
 namespace {
 
@@ -373,7 +374,7 @@ const Command* Find(KeyCodes Command::*keys, std::uint8_t code) {
 // The command of a key; none for a key that does nothing (another Alt
 // letter, another character).
 const Command* CommandOf(const EditorState& state, Key key) {
-  const std::uint8_t c = UpperCaseKey(key.character);
+  const std::uint8_t c = UpperCaseAscii(key.character);
   if (c != 0 && c != kExtendedBlock) return Find(&Command::characters, c);
   const std::uint8_t letter = AltLetter(state.keys, key.scanCode);
   if (letter != 0) return Find(&Command::altLetters, letter);

@@ -4,6 +4,7 @@
 
 #include "editor/editor_fixtures.h"
 #include "editor/matrix_screen.h"
+#include "platform/plain_text.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/plain_text.h"
+
 namespace {
 
 struct NamedKey {
@@ -99,7 +101,7 @@ bool KeyBytes(const std::string& word, std::string& bytes) {
   }
   if (prefixed("Alt-")) {
     const char key = word.back();
-    if ((key >= 'a' && key <= 'z') || (key >= '0' && key <= '9')) {
+    if ((key >= 'a' && key <= 'z') || IsDigit(key)) {
       bytes = std::string("\x1b") + key;
       return true;
     }

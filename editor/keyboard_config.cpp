@@ -4,6 +4,7 @@
 
 #include "editor/matrix_screen.h"
 #include "platform/io_error.h"
+#include "platform/plain_text.h"
 #include "platform/record_file.h"
 
 namespace {
@@ -75,12 +76,12 @@ bool TeachLetters(TextScreen& screen, KeyTable& working) {
       if (offset < 0 || offset >= static_cast<int>(row.characters.size())) continue;
       working[key.scanCode] = static_cast<std::uint8_t>(letter);
       PutCell(screen, row.screenRow, row.screenColumn + 2 * offset, kKeepAttr,
-              UpperCaseKey(key.character));
+              UpperCaseAscii(key.character));
     }
   }
   WriteAt(screen, kPromptRow, kPictureColumn, kKeepAttr, kIsThatCorrect);
   while (true) {
-    const std::uint8_t answer = UpperCaseKey(GetKey(screen).character);
+    const std::uint8_t answer = UpperCaseAscii(GetKey(screen).character);
     if (answer == 'Y') return true;
     if (answer == 'N') return false;
   }

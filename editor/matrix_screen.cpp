@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/arithmetic.h"
+#include "platform/plain_text.h"
 
 namespace {
 
@@ -28,11 +29,7 @@ constexpr std::string_view kQuestionWindow = "the question";
 constexpr int kCtrlSteps = 10;
 
 std::string Abbreviated(const std::string& name, int width) {
-  std::string text = name.substr(0, kAbbreviation);
-  if (static_cast<int>(text.size()) < width) {
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  }
-  return text;
+  return RightAligned(std::string_view(name).substr(0, kAbbreviation), width);
 }
 
 }  // namespace
@@ -43,14 +40,6 @@ int SelectedScreenRow(const EditorState& state) {
 
 int SelectedScreenColumn(const EditorState& state) {
   return (state.column - state.firstColumn) * kCellWidth + 1;
-}
-
-std::string RightAligned(std::int32_t value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) {
-    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
-  }
-  return digits;
 }
 
 std::string ColumnHeading(const LanguageNames& names, int first, int last, int firstRow,

@@ -28,9 +28,6 @@ constexpr int kPromptRow = 3;
 int SelectedScreenRow(const EditorState& state);
 int SelectedScreenColumn(const EditorState& state);
 
-// The value right-aligned in `width` characters (longer values run over).
-std::string RightAligned(std::int32_t value, int width);
-
 // The heading over the columns first .. last of a block whose first row is
 // firstRow: the first three characters of each name right-aligned in the
 // cell width; when the block reaches the diagonal, the heading stops at

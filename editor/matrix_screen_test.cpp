@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/editor_fixtures.h"
+#include "platform/plain_text.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "editor/matrix_screen.h"
 #include "platform/io_error.h"
+#include "platform/plain_text.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -45,7 +46,7 @@ std::int32_t ReadNumber(TextScreen& screen, std::int32_t defaultValue) {
         --digits;
         WriteText(screen, "\b \b");
       }
-    } else if (c >= '0' && c <= '9') {
+    } else if (IsDigit(static_cast<char>(c))) {
       if (digits == 0 || (digits < kMostDigits && value > 0)) {
         value = value * 10 + (c - '0');
         ++digits;

@@ -9,6 +9,7 @@
 #include "lpp/comparison_workers.h"
 #include "lpp/similarity.h"
 #include "lpp/vocabulary_coding.h"
+#include "platform/plain_text.h"
 
 namespace {
 
@@ -26,14 +27,6 @@ constexpr std::string_view kNotCompared = " were not compared with one another";
 constexpr std::string_view kKind = "Lexicophonological percentages";
 constexpr std::string_view kExtension = ".LPP";
 constexpr int kValueWidth = 4;
-
-std::string RightAligned(std::int64_t value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) {
-    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
-  }
-  return digits;
-}
 
 // A message of the schedule, on a line of its own below where the cursor is.
 void WriteOwnLine(TextScreen& screen, const std::string& text) {

@@ -23,7 +23,7 @@
 
 // Bytes of the similarity matrix, 180 x 180 cells of 16 bits, taken off the
 // budget when it is allocated.
-constexpr std::int32_t kSimilarityMatrixBytes = 180 * 180 * 2;
+constexpr std::int32_t kSimilarityMatrixBytes = kMaxLanguages * kMaxLanguages * 2;
 
 // Where the progress screen puts things, from the screen's size.
 struct ProgressGeometry {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/next_commands.h"
 #include "common/percentage_matrix.h"
 #include "common/text_screen.h"
 #include "common/vocabulary_files.h"
@@ -44,10 +45,31 @@ bool TakeThreadsOption(const Arguments& arguments, Arguments& rest, int& threads
   return true;
 }
 
+constexpr const char* kListExtension = ".LST";
+constexpr const char* kErrorExtension = ".ERR";
+constexpr const char* kMatrixExtension = ".LPP";
+constexpr const char* kReading = "Reading ";
+constexpr const char* kEllipsis = "...";
+constexpr const char* kOutOfMemory = "Out of memory";
+constexpr const char* kClosingAll = "Closing all files and exiting...";
+constexpr const char* kErrorsSaved = "Errors have been saved in file ";
+constexpr const char* kTooFew = "Too few languages: ";
+constexpr const char* kMinimum = " (minimum: ";
+constexpr const char* kExiting = "). Exiting...";
+constexpr const char* kNeedAbout = "I need about ";
+constexpr const char* kBytesFree = " bytes of free memory";
+constexpr const char* kSenseOnly = "but I sense only ";
+constexpr const char* kExitingNow = "Exiting....";
+constexpr const char* kSimilaritiesIn = "Lexicophonological similarities are in file ";
+constexpr const char* kListErrors = "Errors encountered reading ";
+constexpr const char* kListErrorsCount = ": ";
+constexpr const char* kVocabularyReports = "Errors or warnings reading .VOC files: ";
+constexpr const char* kSavedIn = "They have been saved in file ";
+
 void PrintOutOfMemory(TextScreen& screen) {
   WriteLine(screen);
-  WriteLine(screen, "Out of memory");
-  WriteLine(screen, "Closing all files and exiting...");
+  WriteLine(screen, kOutOfMemory);
+  WriteLine(screen, kClosingAll);
 }
 
 // The end of a run that stops before comparing: after the answer n, or with
@@ -55,8 +77,7 @@ void PrintOutOfMemory(TextScreen& screen) {
 int StopRun(SimilarityRun& run) {
   ReleaseLanguages(run);
   run.errorFile.Close();
-  if (run.errors > 0)
-    WriteLine(run.screen, "Errors have been saved in file " + run.baseName + ".ERR");
+  if (run.errors > 0) WriteLine(run.screen, kErrorsSaved + run.baseName + kErrorExtension);
   return 0;
 }
 
@@ -68,9 +89,9 @@ std::int32_t MemoryNeed(const SimilarityRun& run, int threads) {
 }
 
 void PrintMemoryRefusal(TextScreen& screen, std::int32_t need, std::int32_t budget) {
-  WriteLine(screen, "I need about " + std::to_string(need) + " bytes of free memory");
-  WriteLine(screen, "but I sense only " + std::to_string(budget));
-  WriteLine(screen, "Exiting....");
+  WriteLine(screen, kNeedAbout + std::to_string(need) + kBytesFree);
+  WriteLine(screen, kSenseOnly + std::to_string(budget));
+  WriteLine(screen, kExitingNow);
 }
 
 void PrintClosing(SimilarityRun& run) {
@@ -79,22 +100,21 @@ void PrintClosing(SimilarityRun& run) {
   GotoRC(screen, 1, 1);
   ClearToEndOfLine(screen);
   GotoRC(screen, GeometryOf(screen).pairLine, 1);
-  WriteLine(screen, "Lexicophonological similarities are in file " + base + ".LPP");
-  WriteLine(screen);
-  WriteLine(screen, "To view them issue the command:");
-  WriteLine(screen, "  FENKED " + base + ".LPP");
-  WriteLine(screen);
-  WriteLine(screen, "To classify the languages and reconstruct their tree:");
-  WriteLine(screen, "  FENKTREE " + base + ".LPP");
+  const std::string matrix = base + kMatrixExtension;
+  WriteLine(screen, kSimilaritiesIn + matrix);
+  for (const NextCommand& next : NextCommands(matrix)) {
+    WriteLine(screen);
+    WriteLine(screen, next.purpose);
+    WriteLine(screen, next.command);
+  }
   if (run.errors + run.warnings == 0) return;
   WriteLine(screen);
   if (run.errors > 0) {
-    WriteLine(screen, "Errors encountered reading " + base + ".LST: " + std::to_string(run.errors));
+    WriteLine(screen, kListErrors + base + kListExtension + kListErrorsCount +
+                          std::to_string(run.errors));
   }
-  if (run.warnings > 0) {
-    WriteLine(screen, "Errors or warnings reading .VOC files: " + std::to_string(run.warnings));
-  }
-  WriteLine(screen, "They have been saved in file " + base + ".ERR");
+  if (run.warnings > 0) WriteLine(screen, kVocabularyReports + std::to_string(run.warnings));
+  WriteLine(screen, kSavedIn + base + kErrorExtension);
 }
 
 }  // namespace
@@ -115,7 +135,7 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
     WriteText(screen, refusal.str());
     return 0;
   }
-  WriteText(screen, "Reading " + *baseName + ".LST...");
+  WriteText(screen, kReading + *baseName + kListExtension + kEllipsis);
   SimilarityRun run(screen, *baseName);
   run.memoryBudget = machine.largestFreeBlock();
   if (!ReadStudyList(run)) {
@@ -125,8 +145,8 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
   }
   if (run.errors > 0 && !AskToContinue(run)) return StopRun(run);
   if (run.LanguageCount() < kFewestLanguages) {
-    WriteLine(screen, "Too few languages: " + std::to_string(run.LanguageCount()) +
-                          " (minimum: " + std::to_string(kFewestLanguages) + "). Exiting...");
+    WriteLine(screen, kTooFew + std::to_string(run.LanguageCount()) + kMinimum +
+                          std::to_string(kFewestLanguages) + kExiting);
     WriteLine(screen);
     return StopRun(run);
   }

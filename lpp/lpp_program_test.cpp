@@ -13,6 +13,7 @@
 #include "platform/io_error.h"
 #include "platform/machine_figures.h"
 #include "tests/support/lpp_run.h"
+#include "tests/support/random_text.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -333,11 +334,13 @@ TEST(RunLpp, EveryThreadCountWritesTheSameFilesInSeveralBlocks) {
   EXPECT_GT(std::count(one.errors.begin(), one.errors.end(), '\n'), 2);
 }
 
+// On the published studies, where the build names them (SUITE_REALDATA).
+#ifdef SUITE_REALDATA_DIR
 TEST(RunLpp, EveryThreadCountWritesTheSameFilesOnPublishedStudies) {
   for (const char* folder : {"uralex", "walworth"}) {
     SCOPED_TRACE(folder);
     const std::filesystem::path source = std::filesystem::path(SUITE_REALDATA_DIR) / folder;
-    if (!std::filesystem::exists(source)) GTEST_SKIP() << "no real data at " << source;
+    ASSERT_TRUE(std::filesystem::exists(source)) << source;
     ScratchDir scratch;
     std::string list;
     for (const auto& entry : std::filesystem::directory_iterator(source)) {
@@ -352,6 +355,7 @@ TEST(RunLpp, EveryThreadCountWritesTheSameFilesOnPublishedStudies) {
     ExpectSameRuns("study", 64800 + 40000);
   }
 }
+#endif
 
 TEST(RunLpp, RoomForOneVocabularyAtATimeOnAnyNumberOfThreads) {
   // The first vocabulary is the largest by far: the memory check, which
@@ -469,8 +473,7 @@ TEST(RunLpp, BadInputEndsInAReportNotACrash) {
     if (b != '\r' && b != '\n' && b != 0x1A) everyByte.push_back(static_cast<char>(b));
   }
   std::mt19937 random(99);
-  std::string noise;
-  for (int k = 0; k < 4000; ++k) noise.push_back(static_cast<char>(random() % 256));
+  const std::string noise = RandomText(random, 4000);
   const std::string longLine(60000, 'k');
   struct Case {
     const char* what;

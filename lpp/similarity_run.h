@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "common/error_file.h"
+#include "common/study_size.h"
 #include "common/text_screen.h"
 #include "common/vocabulary_files.h"
 #include "platform/text_file.h"
 
-constexpr int kMaxLanguages = 180;
 constexpr ItemCountRange kLppItemRange{10, 2000};
 // Bytes of a language's character table, taken off the budget with its items.
 constexpr std::int32_t kCharacterTableBytes = 256;

@@ -8,6 +8,7 @@
 
 #include "lpp/vocabulary_coding.h"
 #include "tests/support/lpp_run.h"
+#include "tests/support/random_text.h"
 
 namespace {
 
@@ -29,11 +30,7 @@ std::vector<std::string> RandomWords(std::mt19937& random, int n) {
       words.push_back("*");
       continue;
     }
-    std::string word;
-    for (auto length = 1 + random() % 6; length > 0; --length) {
-      word.push_back(static_cast<char>('a' + random() % 8));
-    }
-    words.push_back(word);
+    words.push_back(RandomText(random, 1 + random() % 6, "abcdefgh"));
   }
   return words;
 }

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/dos_names.h"
+#include "platform/plain_text.h"
 
 namespace {
 
@@ -13,6 +14,8 @@ constexpr std::string_view kTooLargeSuffix = " bytes (max: 65536).";
 constexpr std::string_view kTooFewItems = " skipped. Too few items: ";
 constexpr std::string_view kTooManyItems = " skipped. Too many items: ";
 constexpr std::string_view kWrongItems = " skipped. Wrong number of items: ";
+constexpr std::string_view kOneError = " error";
+constexpr std::string_view kErrors = " errors";
 constexpr std::string_view kContinue = " encountered. Continue (y/n)? ";
 
 constexpr std::int32_t kNoNumber = -1;
@@ -46,10 +49,6 @@ void CountTextSize(SimilarityRun& run, std::int32_t textSize) {
   } else if (textSize > run.second) {
     run.second = textSize;
   }
-}
-
-std::uint8_t UpperCase(std::uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
 }
 
 }  // namespace
@@ -94,11 +93,11 @@ bool ReadStudyList(SimilarityRun& run) {
 
 bool AskToContinue(SimilarityRun& run) {
   TextScreen& screen = run.screen;
-  WriteText(screen, std::to_string(run.errors) + (run.errors == 1 ? " error" : " errors") +
+  WriteText(screen, std::to_string(run.errors) + std::string(run.errors == 1 ? kOneError : kErrors) +
                         std::string(kContinue));
   std::uint8_t answer = 0;
   while (answer != 'Y' && answer != 'N') {
-    answer = UpperCase(ReadKey(screen));
+    answer = UpperCaseAscii(ReadKey(screen));
     if (KeyPressed(screen)) {
       ReadKey(screen);
       answer = 0;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "common/study_size.h"
 #include "common/vocabulary_files.h"
 
-constexpr int kMaxMergeLanguages = 180;
 constexpr ItemCountRange kMergeItemRange{10, 1000};
 // Fewer items than this in one pass would take very long: the merge is refused.
 constexpr std::int32_t kFewestItemsPerPass = 5;

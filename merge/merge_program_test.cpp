@@ -10,17 +10,11 @@
 #include "platform/text_file.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/study_files.h"
 
 namespace {
 
 constexpr std::int32_t kPlenty = 1 << 30;
-
-void WriteVocabulary(const std::string& file, const std::string& name, int declared,
-                     const std::vector<std::string>& items) {
-  std::string bytes = name + "\r\n" + std::to_string(declared) + "\r\n";
-  for (const std::string& item : items) bytes += item + "\r\n";
-  WriteBytes(file, bytes);
-}
 
 std::string Padded(int number, std::size_t width) {
   std::string digits = std::to_string(number);

@@ -12,6 +12,11 @@ constexpr std::int32_t kItemLineBytes = 12;  // counted for every "item #" line,
 constexpr std::string_view kItemLine = "item #";
 constexpr std::string_view kNoForm = "*";
 constexpr std::string_view kIndent = "  ";
+constexpr std::string_view kReading = "Reading items #";
+constexpr std::string_view kWriting = "Writing items #";
+constexpr std::string_view kTo = " to ";
+constexpr std::string_view kEllipsis = "...";
+constexpr std::string_view kDone = "  Done.";
 
 std::string_view TextAt(const Slice& slice, std::size_t index) {
   std::size_t begin = index == 0 ? 0 : slice.ends[index - 1];
@@ -124,13 +129,13 @@ void RunPasses(MergeRun& run, std::ostream& out) {
   do {
     std::int16_t plannedLast =
         CheckedInt16(std::min<std::int32_t>(std::int32_t{first} + run.itemsPerPass - 1, n));
-    out << "Reading items #" << first << " to " << plannedLast << "..." << std::flush;
+    out << kReading << first << kTo << plannedLast << kEllipsis << std::flush;
     lastRead = ReadSlices(run, first, plannedLast);
-    out << "  Done.\n";
-    out << "Writing items #" << first << " to " << lastRead << "..." << std::flush;
+    out << kDone << '\n';
+    out << kWriting << first << kTo << lastRead << kEllipsis << std::flush;
     WriteItems(run, first, lastRead);
     if (lastRead < n) first = CheckedInt16(std::int32_t{lastRead} + 1);
-    out << "  Done.\n";
+    out << kDone << '\n';
   } while (lastRead != n);
 }
 
@@ -139,20 +144,6 @@ std::string NextExtension(std::string_view extension) {
   // steps the second character to the next character code lies beyond .Z99,
   // which a merge (at most 1000 items of 180 languages) never reaches.
   return NextSeriesExtension(extension, SeriesKind::kPlain);
-}
-
-void RemoveStale(const std::string& baseName, std::string_view extension) {
-  std::string previous(extension);
-  for (;;) {
-    std::string next = NextExtension(previous);
-    // The numbering comes back to an earlier name after .Z99: stop there
-    // rather than delete a file of this run.
-    if (next <= previous) return;
-    std::string file = baseName + next;
-    if (!FileExists(file)) return;
-    DeleteFile(file);
-    previous = next;
-  }
 }
 
 std::vector<ShortVocabulary> ShortVocabularies(const MergeRun& run) {

@@ -73,10 +73,6 @@ void RunPasses(MergeRun& run, std::ostream& out);
 // then .A00, .A01 ...
 std::string NextExtension(std::string_view extension);
 
-// Deletes the merged list files an earlier, longer run left behind: those
-// after `extension`, up to the first one that does not exist.
-void RemoveStale(const std::string& baseName, std::string_view extension);
-
 // The vocabularies whose missing items were merged as "*", in catalogue order,
 // each file once.
 std::vector<ShortVocabulary> ShortVocabularies(const MergeRun& run);

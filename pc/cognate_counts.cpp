@@ -13,58 +13,32 @@ namespace {
 constexpr std::string_view kKindLine = "% (cognates per hundred)";
 constexpr int kPercentWidth = 4;
 
-// A list's mark within one item: the group it names, or none.
-constexpr int kNoForm = -1;
-constexpr int kLoneForm = -2;
-
 [[noreturn]] void OutsideCounts(int i, int j) {
   std::fprintf(stderr, "internal error: count cell (%d, %d) outside the table\n", i, j);
   std::abort();
 }
 
-// Counts the pairs of one item whose marks are given as groups: two lists are
-// cognate when they name the same group (0 or more).
-void CountGroups(CountMatrix& counts, const std::vector<int>& groups) {
-  int withForm[kMaxLists];
-  int formCount = 0;
-  for (std::size_t list = 0; list < groups.size() && list < kMaxLists; ++list) {
-    if (groups[list] != kNoForm) withForm[formCount++] = static_cast<int>(list);
-  }
-  std::uint32_t* cells = counts.cells.data();
-  for (int a = 1; a < formCount; ++a) {
-    int i = withForm[a];
-    int group = groups[static_cast<std::size_t>(i)];
-    for (int b = 0; b < a; ++b) {
-      int j = withForm[b];
-      ++cells[j * kMaxLists + i];  // Compared(i, j)
-      if (group >= 0 && group == groups[static_cast<std::size_t>(j)]) {
-        ++cells[i * kMaxLists + j];  // Cognate(i, j)
-      }
-    }
-  }
-}
-
 }  // namespace
 
 CountMatrix::CountMatrix(std::int16_t listCount)
-    : listCount(listCount), cells(static_cast<std::size_t>(kMaxLists) * kMaxLists, 0) {}
+    : listCount(listCount), cells(static_cast<std::size_t>(kMaxLanguages) * kMaxLanguages, 0) {}
 
 std::uint32_t& CountMatrix::Cell(int i, int j) {
-  if (cells.empty() || i < 1 || j < 1 || i > kMaxLists || j > kMaxLists) OutsideCounts(i, j);
-  return cells[static_cast<std::size_t>((i - 1) * kMaxLists + (j - 1))];
+  if (cells.empty() || i < 1 || j < 1 || i > kMaxLanguages || j > kMaxLanguages) OutsideCounts(i, j);
+  return cells[static_cast<std::size_t>((i - 1) * kMaxLanguages + (j - 1))];
 }
 
 std::uint32_t CountMatrix::Cell(int i, int j) const {
-  if (cells.empty() || i < 1 || j < 1 || i > kMaxLists || j > kMaxLists) OutsideCounts(i, j);
-  return cells[static_cast<std::size_t>((i - 1) * kMaxLists + (j - 1))];
+  if (cells.empty() || i < 1 || j < 1 || i > kMaxLanguages || j > kMaxLanguages) OutsideCounts(i, j);
+  return cells[static_cast<std::size_t>((i - 1) * kMaxLanguages + (j - 1))];
 }
 
 std::uint32_t Compared(const CountMatrix& counts, int i, int j) { return counts.Cell(j, i); }
 
 std::uint32_t Cognate(const CountMatrix& counts, int i, int j) { return counts.Cell(i, j); }
 
-void CountItemCharacters(CountMatrix& counts, std::string_view marks) {
-  std::vector<int> groups;
+ItemGroups GroupsOfCharacters(std::string_view marks) {
+  ItemGroups groups;
   groups.reserve(marks.size());
   for (char mark : marks) {
     if (!HasCharacterForm(mark)) {
@@ -75,12 +49,12 @@ void CountItemCharacters(CountMatrix& counts, std::string_view marks) {
       groups.push_back(static_cast<unsigned char>(mark));
     }
   }
-  CountGroups(counts, groups);
+  return groups;
 }
 
-void CountItemStrings(CountMatrix& counts, const std::vector<std::string>& words, int k) {
-  std::unordered_map<std::string_view, int> groupOf;
-  std::vector<int> groups;
+ItemGroups GroupsOfStrings(const std::vector<std::string>& words, int k) {
+  std::unordered_map<std::string_view, std::int16_t> groupOf;
+  ItemGroups groups;
   std::size_t marks = std::min(static_cast<std::size_t>(k < 0 ? 0 : k), words.size());
   groups.reserve(marks);
   for (std::size_t list = 0; list < marks; ++list) {
@@ -90,11 +64,44 @@ void CountItemStrings(CountMatrix& counts, const std::vector<std::string>& words
     } else if (word.size() == 1 && word[0] == kLoneFormMark) {
       groups.push_back(kLoneForm);
     } else {
-      auto [entry, added] = groupOf.emplace(word, static_cast<int>(groupOf.size()));
+      // At most 180 marks, so the group numbers fit.
+      auto [entry, added] = groupOf.emplace(word, static_cast<std::int16_t>(groupOf.size()));
       groups.push_back(entry->second);
     }
   }
-  CountGroups(counts, groups);
+  return groups;
+}
+
+void CountGroups(CountMatrix& counts, const ItemGroups& groups, std::uint32_t times) {
+  int withForm[kMaxLanguages];
+  int formCount = 0;
+  for (std::size_t list = 0; list < groups.size() && list < kMaxLanguages; ++list) {
+    if (groups[list] != kNoForm) withForm[formCount++] = static_cast<int>(list);
+  }
+  std::uint32_t* cells = counts.cells.data();
+  for (int a = 1; a < formCount; ++a) {
+    int i = withForm[a];
+    std::int16_t group = groups[static_cast<std::size_t>(i)];
+    for (int b = 0; b < a; ++b) {
+      int j = withForm[b];
+      cells[j * kMaxLanguages + i] += times;  // Compared(i, j)
+      if (group >= 0 && group == groups[static_cast<std::size_t>(j)]) {
+        cells[i * kMaxLanguages + j] += times;  // Cognate(i, j)
+      }
+    }
+  }
+}
+
+void CountItemCharacters(CountMatrix& counts, std::string_view marks) {
+  CountGroups(counts, GroupsOfCharacters(marks));
+}
+
+void CountItemStrings(CountMatrix& counts, const std::vector<std::string>& words, int k) {
+  CountGroups(counts, GroupsOfStrings(words, k));
+}
+
+ItemSink CountInto(CountMatrix& counts) {
+  return [&counts](const ItemGroups& groups) { CountGroups(counts, groups); };
 }
 
 std::int16_t CognatePercentage(const CountMatrix& counts, int i, int j) {

@@ -8,13 +8,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/percentage_matrix.h"
+#include "common/study_size.h"
 
-constexpr int kMaxLists = 180;
 
 struct CountMatrix {
   // Every count 0, the cells of all 180 x 180 pairs there from the start.
@@ -35,11 +36,32 @@ struct CountMatrix {
 std::uint32_t Compared(const CountMatrix& counts, int i, int j);
 std::uint32_t Cognate(const CountMatrix& counts, int i, int j);
 
-// One item: the marks of lists 1 .. k in list order (k at most 180).
-// A list has no form for "*" (and, with characters, for a blank or a TAB);
-// "-" is a form that is never cognate, not even with another "-".
+// One item as it is counted: for lists 1 .. k in list order (k at most
+// 180), the cognate group the list's mark names (0 or more), or kNoForm, or
+// kLoneForm for a form cognate with no other. Two lists are cognate for the
+// item when they name the same group.
+using ItemGroups = std::vector<std::int16_t>;
+inline constexpr std::int16_t kNoForm = -1;
+inline constexpr std::int16_t kLoneForm = -2;
+
+// The groups of one item's marks, lists 1 .. k in list order. A list has no
+// form for "*" (and, with characters, for a blank or a TAB); "-" is a form
+// that is never cognate, not even with another "-".
+ItemGroups GroupsOfCharacters(std::string_view marks);
+ItemGroups GroupsOfStrings(const std::vector<std::string>& words, int k);
+
+// Counts one item `times` times over: every pair of lists that both have a
+// form is compared that many more times, and cognate that many more times
+// when they name the same group.
+void CountGroups(CountMatrix& counts, const ItemGroups& groups, std::uint32_t times = 1);
 void CountItemCharacters(CountMatrix& counts, std::string_view marks);
 void CountItemStrings(CountMatrix& counts, const std::vector<std::string>& words, int k);
+
+// Where the readers of a series hand every item they have read: the
+// cognate percentage program counts it at once (CountInto); a run that
+// draws samples of the items keeps them.
+using ItemSink = std::function<void(const ItemGroups& groups)>;
+ItemSink CountInto(CountMatrix& counts);
 
 // 100 * Cognate / Compared rounded half away from zero, 0 for a pair never
 // compared.

@@ -62,6 +62,25 @@ TEST(CountItem, EveryPairOf180Lists) {
   EXPECT_EQ(Cognate(counts, 91, 90), 1u);
 }
 
+TEST(CountGroups, AnItemCountedTimesOverCountsAsThatManyItems) {
+  // Strings are numbered in order of their first appearance; "*" and "-"
+  // are no group.
+  const ItemGroups groups = GroupsOfStrings({"foot", "hand", "*", "foot", "-"}, 5);
+  EXPECT_EQ(groups, (ItemGroups{0, 1, kNoForm, 0, kLoneForm}));
+  CountMatrix once(5);
+  for (int k = 0; k < 3; ++k) CountGroups(once, groups);
+  CountMatrix thrice(5);
+  CountGroups(thrice, groups, 3);
+  EXPECT_EQ(once.cells, thrice.cells);
+  EXPECT_EQ(Cognate(thrice, 4, 1), 3u);
+  EXPECT_EQ(Compared(thrice, 5, 2), 3u);
+  EXPECT_EQ(Compared(thrice, 3, 1), 0u);
+  // Counted 0 times, nothing.
+  CountMatrix never(5);
+  CountGroups(never, groups, 0);
+  EXPECT_EQ(never.cells, CountMatrix(5).cells);
+}
+
 TEST(CognatePercentage, RoundsHalvesUpAndNeverComparedIsZero) {
   struct Case {
     int cognate;

@@ -40,26 +40,26 @@ void AppendMarks(OpenItem& item, std::string_view text, MarkKind markKind) {
     std::size_t before = item.characters.size();
     AppendCharacterMarks(clean, item.characters);
     item.markCount += static_cast<std::int32_t>(item.characters.size() - before);
-    if (item.characters.size() > kMaxLists) item.characters.resize(kMaxLists);
+    if (item.characters.size() > kMaxLanguages) item.characters.resize(kMaxLanguages);
   } else {
     std::size_t before = item.words.size();
     AppendStringMarks(clean, item.words);
     item.markCount += static_cast<std::int32_t>(item.words.size() - before);
-    if (item.words.size() > kMaxLists) item.words.resize(kMaxLists);
+    if (item.words.size() > kMaxLanguages) item.words.resize(kMaxLanguages);
   }
 }
 
-void CountItem(const OpenItem& item, MarkKind markKind, CountMatrix& counts) {
+void HandOn(const OpenItem& item, MarkKind markKind, const ItemSink& sink) {
   if (markKind == MarkKind::kCharacters) {
-    CountItemCharacters(counts, item.characters);
+    sink(GroupsOfCharacters(item.characters));
   } else {
-    CountItemStrings(counts, item.words, item.markCount);
+    sink(GroupsOfStrings(item.words, item.markCount));
   }
 }
 
 }  // namespace
 
-void ReadPlainFile(const std::string& fileName, std::int16_t listCount, CountMatrix& counts) {
+void ReadPlainFile(const std::string& fileName, std::int16_t listCount, const ItemSink& sink) {
   TextReader file(fileName);
   const std::int32_t block = std::int32_t{listCount} + 1;
   std::string marks;
@@ -67,18 +67,18 @@ void ReadPlainFile(const std::string& fileName, std::int16_t listCount, CountMat
   for (std::int32_t lineNumber = 1; file.ReadLine(line); ++lineNumber) {
     if (lineNumber % block == 1) {
       if (IsPlainItemLine(line)) {
-        CountItemCharacters(counts, marks);
+        if (!marks.empty()) sink(GroupsOfCharacters(marks));
         marks.clear();
       }
-    } else if (marks.size() < kMaxLists) {
+    } else if (marks.size() < kMaxLanguages) {
       marks.push_back(line.empty() ? ' ' : line[0]);
     }
   }
-  CountItemCharacters(counts, marks);
+  if (!marks.empty()) sink(GroupsOfCharacters(marks));
 }
 
 void ReadItemFile(const std::string& fileName, std::int32_t headerLines, MarkKind markKind,
-                  std::int16_t listCount, CountMatrix& counts, ErrorFile& errors) {
+                  std::int16_t listCount, const ItemSink& sink, ErrorFile& errors) {
   TextReader file(fileName);
   std::int32_t lineNumber = 0;
   std::string line;
@@ -94,7 +94,7 @@ void ReadItemFile(const std::string& fileName, std::int32_t headerLines, MarkKin
         WriteRecord(errors, lineNumber, line,
                     {CountMessage(Quantity::kFew, item.markCount, Which::kPrevious)});
       } else if (item.open && item.markCount == listCount) {
-        CountItem(item, markKind, counts);
+        HandOn(item, markKind, sink);
       }
       StartItem(item);
       AppendMarks(item, std::string_view(line).substr(kKeywordLength), markKind);
@@ -112,7 +112,7 @@ void ReadItemFile(const std::string& fileName, std::int32_t headerLines, MarkKin
   if (ErrorLimitReached(errors)) return;
   // The file's last item; a file without any item line holds 0 marks.
   if (item.open && item.markCount == listCount) {
-    CountItem(item, markKind, counts);
+    HandOn(item, markKind, sink);
   } else {
     Quantity quantity = item.markCount < listCount ? Quantity::kFew : Quantity::kMany;
     WriteRecord(errors, lineNumber, line, {CountMessage(quantity, item.markCount, Which::kCurrent)});

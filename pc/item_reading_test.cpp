@@ -19,7 +19,7 @@ ItemRun ReadItems(const std::string& bytes, MarkKind markKind, std::int16_t list
   ItemRun run;
   run.counts = CountMatrix(lists);
   run.errors = WithErrorFile([&](ErrorFile& errors) {
-    ReadItemFile("DATA.S00", headerLines, markKind, lists, run.counts, errors);
+    ReadItemFile("DATA.S00", headerLines, markKind, lists, CountInto(run.counts), errors);
   });
   return run;
 }
@@ -130,7 +130,7 @@ TEST(ReadPlainFile, BlocksOfOnePlusLLines) {
              "item #1\r\na  hand\r\na  hand\r\n  foot\r\n*\r\n"
              "item #2\r\nb  x\r\nb  y\r\n\r\n-  w\r\n");
   CountMatrix counts(4);
-  ReadPlainFile("DATA.000", 4, counts);
+  ReadPlainFile("DATA.000", 4, CountInto(counts));
   EXPECT_EQ(Cognate(counts, 2, 1), 2u);
   EXPECT_EQ(Compared(counts, 3, 1), 0u);  // two blanks as written: no form
   EXPECT_EQ(Compared(counts, 4, 1), 1u);
@@ -148,7 +148,7 @@ TEST(ReadPlainFile, AStrayLineShiftsEveryLaterBlock) {
              "\r\n"
              "item #2\r\nc\r\nc\r\nc\r\nc\r\n");
   CountMatrix counts(4);
-  ReadPlainFile("DATA.000", 4, counts);
+  ReadPlainFile("DATA.000", 4, CountInto(counts));
   EXPECT_EQ(Compared(counts, 2, 1), 1u);  // one item only
   EXPECT_EQ(Cognate(counts, 2, 1), 1u);
   EXPECT_EQ(Compared(counts, 5, 1), 1u);  // the item line read as list 5

@@ -5,11 +5,13 @@
 
 #include "common/arithmetic.h"
 #include "pc/cognate_counts.h"
+#include "platform/plain_text.h"
 #include "platform/text_file.h"
 
 namespace {
 
 constexpr std::string_view kNamesFileExtension = ".NAM";
+constexpr std::string_view kNamesFile = "File ";
 constexpr std::string_view kNamesFileMissing = " is missing.";
 constexpr std::string_view kShouldBeKeyword = "  should be CHARACTERS or STRINGS";
 constexpr std::string_view kItemsExpected = "  number of items expected";
@@ -37,7 +39,7 @@ bool ReadDigits(std::string_view text, std::size_t& at, std::int32_t& value) {
   }
   std::size_t start = at;
   std::int64_t magnitude = 0;
-  while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+  while (at < text.size() && IsDigit(text[at])) {
     magnitude = std::min(magnitude * 10 + (text[at] - '0'), kNumberCap);
     ++at;
   }
@@ -120,8 +122,8 @@ void ReadHeaderLines(HeaderLines& lines, SeriesKind kind, ListHeader& header, Er
   }
   if (lists < kMinLists) {
     WriteRecord(errors, lines.lineNumber, lines.line, {TooFew("lists", kMinLists)});
-  } else if (lists > kMaxLists) {
-    WriteRecord(errors, lines.lineNumber, lines.line, {TooMany("lists", kMaxLists)});
+  } else if (lists > kMaxLanguages) {
+    WriteRecord(errors, lines.lineNumber, lines.line, {TooMany("lists", kMaxLanguages)});
   } else {
     header.listCount = CheckedInt16(lists);
   }
@@ -136,7 +138,7 @@ void ReadHeaderLines(HeaderLines& lines, SeriesKind kind, ListHeader& header, Er
                   {"", "   Too few list names (should be " + std::to_string(lists) + ")"});
       return;
     }
-    if (i <= kMaxLists) header.names[i] = ListNameOfLine(lines.line);
+    if (i <= kMaxLanguages) header.names[i] = ListNameOfLine(lines.line);
   }
 }
 
@@ -146,12 +148,12 @@ bool ReadNamesFile(const std::string& baseName, ListHeader& header, ErrorFile& e
                    std::ostream& console) {
   std::string fileName = baseName + std::string(kNamesFileExtension);
   if (!FileExists(fileName)) {
-    console << "File " << fileName << kNamesFileMissing << '\n';
+    console << kNamesFile << fileName << kNamesFileMissing << '\n';
     return false;
   }
-  std::vector<std::string> lines = ReadNamesFileLines(fileName, kMaxLists + 1);
-  if (lines.size() > kMaxLists) {
-    WriteRecord(errors, kMaxLists + 1, lines.back(), {TooMany("lists", kMaxLists)});
+  std::vector<std::string> lines = ReadNamesFileLines(fileName, kMaxLanguages + 1);
+  if (lines.size() > kMaxLanguages) {
+    WriteRecord(errors, kMaxLanguages + 1, lines.back(), {TooMany("lists", kMaxLanguages)});
     lines.pop_back();
   }
   header.markKind = MarkKind::kCharacters;

@@ -164,7 +164,7 @@ void ReadPass(const std::vector<std::string>& files, std::int32_t headerLines,
   }
 }
 
-void CountPass(const ListHeader& header, std::int32_t lastItem, Pass& pass, CountMatrix& counts) {
+void CountPass(const ListHeader& header, std::int32_t lastItem, Pass& pass, const ItemSink& sink) {
   std::vector<MarkBuffer>& buffers = *pass.buffers;
   const std::int32_t lists = header.listCount;
   for (std::int32_t k = 1; k <= lists; ++k) buffers[static_cast<std::size_t>(k)].Rewind(1);
@@ -180,9 +180,9 @@ void CountPass(const ListHeader& header, std::int32_t lastItem, Pass& pass, Coun
       }
     }
     if (header.markKind == MarkKind::kCharacters) {
-      CountItemCharacters(counts, characters);
+      sink(GroupsOfCharacters(characters));
     } else {
-      CountItemStrings(counts, words, lists);
+      sink(GroupsOfStrings(words, lists));
     }
   }
 }
@@ -191,7 +191,7 @@ void CountPass(const ListHeader& header, std::int32_t lastItem, Pass& pass, Coun
 
 int ReadListSeries(const std::string& base, const std::string& firstExtension,
                    std::int32_t headerLines, const ListHeader& header,
-                   std::int32_t largestFreeBlock, CountMatrix& counts, ErrorFile& errors) {
+                   std::int32_t largestFreeBlock, const ItemSink& sink, ErrorFile& errors) {
   const std::int32_t lists = header.listCount;
   const std::size_t tables = static_cast<std::size_t>(lists) + 1;
   std::int32_t capacity = MarkBufferCapacity(largestFreeBlock, lists);
@@ -225,7 +225,7 @@ int ReadListSeries(const std::string& base, const std::string& firstExtension,
                      " bytes free)"});
       break;
     }
-    CountPass(header, lastItem, pass, counts);
+    CountPass(header, lastItem, pass, sink);
     for (MarkBuffer& buffer : buffers) buffer.Empty();
     itemsDone = lastItem;
     ++passes;

@@ -30,8 +30,8 @@ SeriesRun ReadSeries(MarkKind markKind, std::int16_t lists, std::int16_t items,
   SeriesRun run;
   run.counts = CountMatrix(lists);
   run.errors = WithErrorFile([&](ErrorFile& errors) {
-    run.passes = ReadListSeries("DATA", ".G00", 3 + lists, header, largestFreeBlock, run.counts,
-                                errors);
+    run.passes = ReadListSeries("DATA", ".G00", 3 + lists, header, largestFreeBlock,
+                                CountInto(run.counts), errors);
   });
   return run;
 }

@@ -12,6 +12,7 @@
 #include "common/series.h"
 #include "platform/io_error.h"
 #include "tests/support/program_run.h"
+#include "tests/support/random_text.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -21,6 +22,10 @@ std::string RunFenkpc(const Arguments& arguments) {
   EXPECT_EQ(RunPc(arguments, MachineWith(), io.console), 0);
   return io.out.str();
 }
+
+// The cases on the published studies are built where the build names them
+// (SUITE_REALDATA).
+#ifdef SUITE_REALDATA_DIR
 
 // The cognate percentage of every pair, worked out from the series file on
 // its own terms: a header of 2 + L lines, then items opened by "item" whose
@@ -65,8 +70,11 @@ std::map<std::pair<int, int>, int> PercentagesOf(const std::string& path, int& l
 }
 
 std::filesystem::path RealData() { return std::filesystem::path(SUITE_REALDATA_DIR); }
+#endif
 
 }  // namespace
+
+#ifdef SUITE_REALDATA_DIR
 
 TEST(RunPc, RealSeriesWithExpertCognateSets) {
   struct Case {
@@ -82,7 +90,7 @@ TEST(RunPc, RealSeriesWithExpertCognateSets) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
     std::filesystem::path source = RealData() / c.folder / c.file;
-    if (!std::filesystem::exists(source)) GTEST_SKIP() << "no real data at " << source;
+    ASSERT_TRUE(std::filesystem::exists(source)) << source;
     ScratchDir scratch;
     std::filesystem::copy_file(source, c.file);
     std::string console = RunFenkpc({c.file});
@@ -110,7 +118,7 @@ TEST(RunPc, RealSeriesWithExpertCognateSets) {
 TEST(RunPc, RealSeriesSomePairsByHand) {
   // Sami languages share far more than Sami and Hungarian do.
   std::filesystem::path source = RealData() / "uralex" / "URALEX.S00";
-  if (!std::filesystem::exists(source)) GTEST_SKIP() << "no real data at " << source;
+  ASSERT_TRUE(std::filesystem::exists(source)) << source;
   ScratchDir scratch;
   std::filesystem::copy_file(source, "URALEX.S00");
   RunFenkpc({"uralex.s00"});
@@ -122,6 +130,7 @@ TEST(RunPc, RealSeriesSomePairsByHand) {
   EXPECT_EQ(names[21], "Hungarian");
   EXPECT_GT(matrix->Cell(2, 1), 2 * matrix->Cell(21, 1));
 }
+#endif
 
 TEST(RunPc, ASeriesEndsWhereItsNumberingRepeats) {
   ScratchDir scratch;
@@ -144,13 +153,7 @@ TEST(RunPc, ASeriesEndsWhereItsNumberingRepeats) {
 TEST(RunPc, BadInputNeverCrashes) {
   std::mt19937 random(20240611);
   auto bytes = [&](std::size_t size, bool anyByte) {
-    const std::string alphabet = "aAbB-* \t()item list\r\n";
-    std::string text;
-    for (std::size_t k = 0; k < size; ++k) {
-      text.push_back(anyByte ? static_cast<char>(random() & 0xFF)
-                             : alphabet[random() % alphabet.size()]);
-    }
-    return text;
+    return RandomText(random, size, anyByte ? "" : "aAbB-* \t()item list\r\n");
   };
   const std::string headers[] = {"characters\r\n3\r\nA\r\nB\r\nC\r\n",
                                  "strings\r\n4\r\nA\r\nB\r\nC\r\nD\r\n",

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/plain_text.h"
+
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
@@ -15,11 +17,7 @@ bool IsSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]);
-    unsigned char y = static_cast<unsigned char>(b[i]);
-    if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 'a' + 'A');
-    if (x != y) return false;
+    if (UpperCaseAscii(a[i]) != UpperCaseAscii(b[i])) return false;
   }
   return true;
 }
@@ -56,9 +54,7 @@ std::vector<std::string> MatchesIgnoringCase(const std::string& directory, std::
 
 std::string UpperCaseDos(std::string_view text) {
   std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : result) c = UpperCaseAscii(c);
   return result;
 }
 
@@ -155,7 +151,7 @@ std::string NamePartOf(std::string_view text) {
   std::free(folded);
   std::string part;
   for (char c : UpperCaseDos(letters)) {
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) part += c;
+    if ((c >= 'A' && c <= 'Z') || IsDigit(c)) part += c;
     if (part.size() == 8) break;
   }
   return part;

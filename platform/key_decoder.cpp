@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/plain_text.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ bool ParseParameters(const std::string& text, std::vector<int>& numbers) {
   for (char c : text) {
     if (c == ';') {
       numbers.push_back(0);
-    } else if (c >= '0' && c <= '9') {
+    } else if (IsDigit(c)) {
       if (numbers.back() < 10000) numbers.back() = numbers.back() * 10 + (c - '0');
     } else {
       return false;

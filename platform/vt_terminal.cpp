@@ -14,6 +14,7 @@
 
 #include "platform/cp437.h"
 #include "platform/io_error.h"
+#include "platform/plain_text.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ std::int64_t NowMs() {
 
 std::uint8_t VideoModeFor(bool inputIsTerminal, bool outputIsTerminal, std::string_view term) {
   if (!inputIsTerminal || !outputIsTerminal || term.empty() || term == "dumb") return 0;
-  const bool vtNumbered = term.size() > 2 && term.starts_with("vt") && term[2] >= '0' && term[2] <= '9';
+  const bool vtNumbered = term.size() > 2 && term.starts_with("vt") && IsDigit(term[2]);
   if (vtNumbered || term.ends_with("-mono") || term.ends_with("-m")) return 7;
   return 3;
 }

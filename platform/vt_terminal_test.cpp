@@ -16,63 +16,9 @@
 
 #include "platform/io_error.h"
 #include "tests/support/io_failure.h"
+#include "tests/support/pty.h"
 
 namespace {
-
-// A pseudo-terminal: the program side (slave) and the side of the window
-// that shows it (master).
-class Pty {
- public:
-  Pty(int rows = 25, int columns = 80) {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) std::abort();
-    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
-    if (slave_ < 0) std::abort();
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(rows);
-    size.ws_col = static_cast<unsigned short>(columns);
-    ::ioctl(slave_, TIOCSWINSZ, &size);
-  }
-  ~Pty() {
-    ::close(slave_);
-    ::close(master_);
-  }
-  int Slave() const { return slave_; }
-
-  // Everything the program side has written so far.
-  std::string Output() {
-    std::string out;
-    char buffer[4096];
-    pollfd request{master_, POLLIN, 0};
-    while (::poll(&request, 1, 50) > 0) {
-      const ssize_t count = ::read(master_, buffer, sizeof buffer);
-      if (count <= 0) break;
-      out.append(buffer, static_cast<std::size_t>(count));
-    }
-    return out;
-  }
-  void Type(const std::string& bytes) {
-    if (::write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
-  }
-  // The window takes a new size: the terminal's figures change, and the
-  // program is told as a window tells the terminal's own process group.
-  void Resize(int rows, int columns) {
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(rows);
-    size.ws_col = static_cast<unsigned short>(columns);
-    ::ioctl(master_, TIOCSWINSZ, &size);
-    ::raise(SIGWINCH);
-  }
-  termios Mode() const {
-    termios mode{};
-    ::tcgetattr(slave_, &mode);
-    return mode;
-  }
-
- private:
-  int master_ = -1;
-  int slave_ = -1;
-};
 
 bool SameMode(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&

@@ -63,3 +63,4 @@ else
 fi
 
 echo "The files of the run are in $demo"
+echo "The picture of the demo tree, for a web browser: $demo/DEMO\$.SVG"

@@ -9,8 +9,8 @@
 # without Debian's package tools it lists what to install by hand.
 set -eu
 
-build_packages="g++ cmake make nlohmann-json3-dev libutf8proc-dev"
-test_packages="libgtest-dev tmux python3"
+build_packages="g++ cmake make nlohmann-json3-dev libutf8proc-dev libgmp-dev"
+test_packages="libgtest-dev tmux python3 phylip python3-dendropy libxml2-utils"
 
 case "${1:-}" in
   build) wanted=$build_packages ;;

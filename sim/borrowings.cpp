@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/arithmetic.h"
+#include "platform/plain_text.h"
 #include "sim/command_text.h"
 #include "sim/tree.h"
 
@@ -69,7 +70,7 @@ class BorrowingReader {
     if (line.back() == ')') {
       std::string tail(line.substr(line.size() - 4));
       for (std::size_t k = 1; k <= 2; ++k) {
-        if (tail[k] >= 'a' && tail[k] <= 'z') tail[k] = static_cast<char>(tail[k] - 'a' + 'A');
+        tail[k] = UpperCaseAscii(tail[k]);
       }
       if (tail == kBeforeSplit) {
         event.beforeSplit = true;

@@ -4,11 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/plain_text.h"
 #include "platform/text_file.h"
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Digits from `pos` on; answers how many there were.
 std::size_t SkipDigits(std::string_view text, std::size_t& pos) {

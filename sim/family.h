@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-constexpr int kMaxLanguages = 180;  // lines of a tree drawing
+#include "common/study_size.h"
+
 
 // One line of the tree. Marks are numbered from 1, from the present back in
 // time: mark k is the date (years before present) where the branch of a

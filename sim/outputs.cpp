@@ -3,6 +3,7 @@
 #include "common/arithmetic.h"
 #include "common/series.h"
 #include "platform/dos_names.h"
+#include "platform/plain_text.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -15,6 +16,8 @@ constexpr std::size_t kItemLineWidth = 70;
 constexpr std::string_view kContinuation = "     ";
 constexpr std::int32_t kListFileBytes = 64000;
 constexpr std::int32_t kDiskReserve = 1000;
+constexpr std::string_view kSaving = "...";
+constexpr std::string_view kSaved = " Done.";
 
 char Vowel(int position) { return kVowels[static_cast<std::size_t>(position - 1)]; }
 char Consonant(int position) { return kConsonants[static_cast<std::size_t>(position - 1)]; }
@@ -60,7 +63,7 @@ std::string WordForm(std::uint16_t form, int width) {
 std::string VocabularyFileName(std::string_view name, int i) {
   std::string stem;
   for (char c : UpperCaseDos(name)) {
-    bool kept = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '(' || c == ')';
+    bool kept = IsDigit(c) || (c >= 'A' && c <= 'Z') || c == '(' || c == ')';
     stem += kept ? c : '#';
     if (stem.size() == 5) break;
   }
@@ -157,14 +160,8 @@ bool WriteItemLists(const Family& family, const SimSettings& settings,
   file.Close();
   lastListExtension = extension;
 
-  // Files further along the series are from an earlier, longer run. (Within
-  // the limits of a run the series never gets near .SZ9, where the
-  // numbering would come round to names just written.)
-  for (;;) {
-    extension = NextSeriesExtension(extension, SeriesKind::kS);
-    if (!FileExists(resultBaseName + extension)) break;
-    DeleteFile(resultBaseName + extension);
-  }
+  // Files further along the series are from an earlier, longer run.
+  RemoveSeriesAfter(resultBaseName, extension, SeriesKind::kS);
   return true;
 }
 
@@ -182,7 +179,7 @@ bool WriteVocabularies(const Family& family, const SimSettings& settings,
   bool ok = true;
   for (int i = 1; i <= n; ++i) {
     const LanguageRecord& language = family.Language(i);
-    console << language.name << "..." << std::flush;
+    console << language.name << kSaving << std::flush;
     TextWriter file(VocabularyFileName(language.name, i));
     file.WriteLine(language.name);
     file.WriteLine(std::to_string(settings.items));
@@ -192,7 +189,7 @@ bool WriteVocabularies(const Family& family, const SimSettings& settings,
       if (!ok) break;
     }
     file.Close();
-    console << " Done.\n";
+    console << kSaved << '\n';
   }
   return ok;
 }

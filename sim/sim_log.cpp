@@ -3,16 +3,16 @@
 #include <cmath>
 
 #include "common/arithmetic.h"
+#include "platform/plain_text.h"
 
 namespace {
 
 constexpr std::int32_t kLogReserve = 1000;  // bytes the log keeps free
 constexpr int kItemListWidth = 70;
-
-std::string RightAligned(std::string text, std::size_t width) {
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
-  return text;
-}
+constexpr std::string_view kPeriodDone = " Done.";
+constexpr std::string_view kExecuting = ": executing commands... ";
+constexpr std::string_view kPresent = "PRESENT";
+constexpr std::string_view kBeforePresent = " BP";
 
 }  // namespace
 
@@ -20,9 +20,11 @@ void WritePeriodHeader(SimLog& log, std::uint16_t date) {
   if (date == log.periodHeaderDate) return;
   log.file->WriteLine();
   log.file->WriteLine(date == 0 ? std::string("PRESENT:") : std::to_string(date) + " BP:");
-  std::string period =
-      date == 0 ? RightAligned("PRESENT", 8) : RightAligned(std::to_string(date), 5) + " BP";
-  *log.console << " Done.\n" << period << ": executing commands... " << std::flush;
+  // On the console: " PRESENT" or " 1200 BP", eight characters either way.
+  const std::string period = date == 0 ? RightAligned(kPresent, 8)
+                                       : RightAligned(std::to_string(date), 5) +
+                                             std::string(kBeforePresent);
+  *log.console << kPeriodDone << '\n' << period << kExecuting << std::flush;
   log.periodHeaderDate = date;
 }
 

@@ -29,11 +29,196 @@ constexpr const char* kUsage[] = {
     "The filename extension must be .SIM or none.",
     "If no extension is given, .SIM will be used.",
 };
+constexpr std::string_view kCommandExtension = ".SIM";
+constexpr std::string_view kErrorExtension = ".ERR";
+constexpr std::string_view kLogExtension = ".LOG";
 constexpr std::string_view kWrongExtension = ": extension must be .SIM or none";
+constexpr std::string_view kNotFound = " not found.";
+constexpr std::string_view kNoErrors = "No errors encountered";
+constexpr std::string_view kOneError = "One error";
+constexpr std::string_view kErrors = " errors";
+constexpr std::string_view kEncounteredIn = " encountered in ";
+constexpr std::string_view kSee = "See ";
+constexpr std::string_view kForDetails = " for details.";
 constexpr std::string_view kNoTree = "No family tree found";
+
+constexpr std::string_view kReading = "Reading simulation... ";
+constexpr std::string_view kNeed = "I need ";
+constexpr std::string_view kToCreate = " bytes of free RAM to create this family";
+constexpr std::string_view kSenseOnly = "but I sense only ";
+constexpr std::string_view kTryShorter =
+    "Try using a shorter wordlist, or fewer languages, or freeing some RAM";
+constexpr std::string_view kTooManyLanguages = "Too many languages (";
+constexpr std::string_view kTooManyEnd = ")";
+
+constexpr std::string_view kLogHeading = "Simulation of the tree in ";
+constexpr std::string_view kParsing = "Parsing ";
+constexpr std::string_view kStrange =
+    "Strange... I did not find enough free RAM to create language number ";
+constexpr std::string_view kPleaseReport = "I must have miscalculated. Please report this to: ";
 constexpr std::string_view kContact = "the issue tracker of the lexicostatistics suite";
+constexpr std::string_view kDone = " Done.";
+constexpr std::string_view kNoDiskForLog = "  Ran out of disk space for log.";
+
+constexpr std::string_view kCalculating = "Calculating and saving cognate percentages...";
+constexpr std::string_view kNoDisk = " Ran out of disk space.";
+constexpr std::string_view kByLanguage = "Saving vocabularies by language....";
+constexpr std::string_view kByItem = "Saving vocabularies by item....";
+constexpr std::string_view kErased = "No disk space. Vocabulary erased.";
+
+constexpr std::string_view kPercentagesIn = "Cognate percentages are in ";
+constexpr std::string_view kPercentagesExtension = ".PC";
+constexpr std::string_view kLogIn = "   Log of simulation is in ";
+constexpr std::string_view kListsIn = "    Lists generated are in ";
+constexpr std::string_view kFirstListExtension = ".S00";
+constexpr std::string_view kListsTo = " to ";
+constexpr std::string_view kVocabulariesIn = "Vocabularies generated are in ";
+constexpr std::string_view kVocabularyListExtension = ".LST";
+
 constexpr std::int32_t kFixedNeed = 88800;  // percentage cells and the two rate tables
 constexpr std::size_t kRateTableSize = 2000;
+
+// What the stages of a run share. The command file is open from the start
+// to the end of the checks, read twice: the settings and the sizing pass
+// first, then, from its start again, the tree and the borrowings. The error
+// file is created right after it is opened.
+struct SimRun {
+  explicit SimRun(SimNames runNames)
+      : names(std::move(runNames)),
+        commandFile(names.baseName + std::string(kCommandExtension)),
+        logFile(names.baseName + std::string(kLogExtension)),
+        commands(std::in_place, commandFile),
+        errors(names.baseName + std::string(kErrorExtension)) {}
+
+  SimNames names;
+  std::string commandFile;
+  std::string logFile;
+  std::optional<TextReader> commands;
+  ErrorFile errors;
+  SimSettings settings;
+  Family family;
+  bool logOk = false;
+  bool vocabulariesOk = false;
+  std::string lastListExtension;
+};
+
+// The settings and the sizing pass, then the memory check. Answers false,
+// the refusal printed and the error file left empty, when the machine has
+// too little memory for the family.
+bool CheckMemory(SimRun& run, const Machine& machine, std::ostream& out) {
+  run.settings.seed = SeedFromClock(machine.localTime());
+  out << kReading << std::flush;
+  std::string firstLine;
+  run.commands->ReadLine(firstLine);
+  ReadSettings(firstLine, run.settings);
+  const TreeSize size = SizeTree(*run.commands);
+  const std::int32_t memoryNeed =
+      size.bytes + 2 * std::int32_t{run.settings.items} * size.lines + kFixedNeed;
+  const std::int32_t available = machine.largestFreeBlock();
+  if (available >= memoryNeed) return true;
+  out << '\n'
+      << kNeed << memoryNeed << kToCreate << '\n'
+      << kSenseOnly << available << '\n'
+      << kTryShorter << '\n';
+  run.errors.CloseAndKeep();
+  return false;
+}
+
+// The whole command file is checked, every error reported into the error
+// file, before anything is simulated. Answers false when the file has
+// errors (the summary names them) or a tree too large to read.
+bool CheckCommandFile(SimRun& run, std::ostream& out) {
+  run.commands.emplace(run.commandFile);
+  std::string nextLine;
+  if (!ReadTree(*run.commands, run.family, nextLine)) {
+    out << kTooManyLanguages << kMaxLanguages + 1 << kTooManyEnd << '\n';
+    // The error file stays, empty.
+    run.errors.CloseAndKeep();
+    return false;
+  }
+  if (run.family.languageCount == 0) {
+    run.errors.Record({kNoTree});
+  } else {
+    ParseTree(run.family, run.settings.retention, run.errors);
+    ReadBorrowings(*run.commands, nextLine, run.family, run.errors);
+  }
+  run.commands.reset();
+  run.errors.Close();
+  ReportErrorSummary(run.errors.Count(), run.names.baseName, out);
+  if (run.errors.Count() > 0) return false;
+  if (!run.family.borrowings.empty()) SortBorrowings(run.family.borrowings);
+  return true;
+}
+
+// The history, with its log. Answers false, having deleted the log, when a
+// language found no memory after all.
+bool SimulateHistory(SimRun& run, const Machine& machine, DiskGauge& disk, std::ostream& out) {
+  // The table of retention rates of the variation setting.
+  std::vector<double> quantiles(kRateTableSize + 1, 0.0);
+  if (run.settings.variation > 0) FillQuantiles(quantiles, run.settings.items);
+  TextWriter logWriter(run.logFile);
+  logWriter.WriteLine(std::string(kLogHeading) + run.commandFile);
+  out << kParsing << std::flush;
+  RandomGenerator random{run.settings.seed};
+  SimLog log{&logWriter, &out, &disk, run.settings.logMode, run.settings.items};
+  Simulation simulation{run.family, run.settings, random, quantiles, log};
+  const int failedLanguage = Simulate(simulation, machine.largestFreeBlock);
+  if (failedLanguage > 0) {
+    out << '\n' << kStrange << failedLanguage << '\n' << kPleaseReport << kContact << '\n';
+    logWriter.Close();
+    DeleteFile(run.logFile);
+    return false;
+  }
+  logWriter.Close();
+  run.logOk = log.logOk;
+  out << (run.logOk ? kDone : kNoDiskForLog) << '\n';
+  return true;
+}
+
+// What the living languages show of the history. Answers false when the
+// disk had no room for the percentages: no word lists are saved then.
+bool SavePercentages(SimRun& run, DiskGauge& disk, std::ostream& out) {
+  out << kCalculating << std::flush;
+  const bool percentagesOk = WriteSimulatedPercentages(
+      ComputePercentages(run.family, run.settings), run.family, run.names.resultBaseName, disk);
+  out << (percentagesOk ? kDone : kNoDisk) << '\n';
+  return percentagesOk;
+}
+
+// The word lists the LOG setting asks for.
+void SaveWordLists(SimRun& run, DiskGauge& disk, std::ostream& out) {
+  out << '\n';
+  const LogMode mode = run.settings.logMode;
+  if (mode == LogMode::kVocabularies || mode == LogMode::kAll) {
+    out << kByLanguage << std::flush;
+    run.vocabulariesOk =
+        WriteVocabularies(run.family, run.settings, run.names.resultBaseName, disk, out);
+    out << (run.vocabulariesOk ? kDone : kErased) << '\n';
+  }
+  if (mode == LogMode::kItems || mode == LogMode::kAll) {
+    out << kByItem << std::flush;
+    run.vocabulariesOk = WriteItemLists(run.family, run.settings, run.names.resultBaseName, disk,
+                                        run.lastListExtension);
+    out << (run.vocabulariesOk ? kDone : kErased) << '\n';
+  }
+}
+
+// With the log setting ALL both kinds of word lists are saved, and neither
+// is named here.
+void PrintClosing(const SimRun& run, std::ostream& out) {
+  const std::string& result = run.names.resultBaseName;
+  out << '\n' << kPercentagesIn << result << kPercentagesExtension << '\n';
+  if (run.logOk) out << kLogIn << run.logFile << '\n';
+  const LogMode mode = run.settings.logMode;
+  if (mode == LogMode::kItems && run.vocabulariesOk) {
+    out << kListsIn << result << kFirstListExtension;
+    if (run.lastListExtension != kFirstListExtension) out << kListsTo << run.lastListExtension;
+    out << '\n';
+  }
+  if (mode == LogMode::kVocabularies && run.vocabulariesOk) {
+    out << kVocabulariesIn << result << kVocabularyListExtension << '\n';
+  }
+}
 
 }  // namespace
 
@@ -44,13 +229,13 @@ bool CheckArgument(const Arguments& arguments, std::ostream& console, SimNames& 
   }
   std::string_view typed = arguments[0];
   DosName name = SplitDosName(typed);
-  if (!name.extension.empty() && name.extension != ".SIM") {
+  if (!name.extension.empty() && name.extension != kCommandExtension) {
     console << EchoArgument(typed) << kWrongExtension << '\n';
     return false;
   }
   names.baseName = BaseName(name);
-  if (!FileExists(names.baseName + ".SIM")) {
-    console << names.baseName << ".SIM not found.\n";
+  if (!FileExists(names.baseName + std::string(kCommandExtension))) {
+    console << names.baseName << kCommandExtension << kNotFound << '\n';
     return false;
   }
   std::string result = name.name;
@@ -67,13 +252,16 @@ bool CheckArgument(const Arguments& arguments, std::ostream& console, SimNames& 
 void ReportErrorSummary(std::uint32_t errorCount, const std::string& baseName,
                         std::ostream& console) {
   if (errorCount == 0) {
-    console << "No errors encountered\n";
+    console << kNoErrors << '\n';
     return;
   }
-  console << (errorCount == 1 ? std::string("One") : std::to_string(errorCount))
-          << (errorCount == 1 ? " error" : " errors") << " encountered in " << baseName
-          << ".SIM\n";
-  console << "See " << baseName << ".ERR for details.\n";
+  if (errorCount == 1) {
+    console << kOneError;
+  } else {
+    console << errorCount << kErrors;
+  }
+  console << kEncounteredIn << baseName << kCommandExtension << '\n';
+  console << kSee << baseName << kErrorExtension << kForDetails << '\n';
 }
 
 int RunSim(const Arguments& arguments, const Machine& machine, Console& console) {
@@ -81,110 +269,13 @@ int RunSim(const Arguments& arguments, const Machine& machine, Console& console)
   SimNames names;
   if (!CheckArgument(arguments, out, names)) return 0;
   out << '\n';
-  const std::string commandFile = names.baseName + ".SIM";
-  const std::string errorFile = names.baseName + ".ERR";
-  const std::string logFile = names.baseName + ".LOG";
-  DiskGauge disk([&machine, &names] { return machine.freeDiskSpace(names.diskDirectory); });
-
-  // The command file is read twice: the settings and the sizing pass first,
-  // then, from its start again, the tree and the borrowings.
-  std::optional<TextReader> commands(std::in_place, commandFile);
-  ErrorFile errors(errorFile);
-  SimSettings settings;
-  settings.seed = SeedFromClock(machine.localTime());
-  out << "Reading simulation... " << std::flush;
-
-  std::string firstLine;
-  commands->ReadLine(firstLine);
-  ReadSettings(firstLine, settings);
-  TreeSize size = SizeTree(*commands);
-  std::int32_t memoryNeed = size.bytes + 2 * std::int32_t{settings.items} * size.lines + kFixedNeed;
-  std::int32_t available = machine.largestFreeBlock();
-  if (available < memoryNeed) {
-    out << '\n'
-            << "I need " << memoryNeed << " bytes of free RAM to create this family\n"
-            << "but I sense only " << available << '\n'
-            << "Try using a shorter wordlist, or fewer languages, or freeing some RAM\n";
-    errors.CloseAndKeep();
-    return 0;
-  }
-
-  // The whole command file is checked, every error reported, before anything
-  // is simulated.
-  std::vector<double> quantiles(kRateTableSize + 1, 0.0);
-  if (settings.variation > 0) FillQuantiles(quantiles, settings.items);
-
-  Family family;
-  commands.emplace(commandFile);
-  std::string nextLine;
-  if (!ReadTree(*commands, family, nextLine)) {
-    out << "Too many languages (" << kMaxLanguages + 1 << ")\n";
-    // The error file stays, empty.
-    errors.CloseAndKeep();
-    return 0;
-  }
-  if (family.languageCount == 0) {
-    errors.Record({kNoTree});
-  } else {
-    ParseTree(family, settings.retention, errors);
-    ReadBorrowings(*commands, nextLine, family, errors);
-  }
-  commands.reset();
-  errors.Close();
-  ReportErrorSummary(errors.Count(), names.baseName, out);
-  if (errors.Count() > 0) return 0;
-  if (!family.borrowings.empty()) SortBorrowings(family.borrowings);
-
-  // The history, then what the living languages show of it.
-  TextWriter logWriter(logFile);
-  logWriter.WriteLine("Simulation of the tree in " + commandFile);
-  out << "Parsing " << std::flush;
-  RandomGenerator random{settings.seed};
-  SimLog log{&logWriter, &out, &disk, settings.logMode, settings.items};
-  Simulation simulation{family, settings, random, quantiles, log};
-  int failedLanguage = Simulate(simulation, machine.largestFreeBlock);
-  if (failedLanguage > 0) {
-    out << '\n'
-            << "Strange... I did not find enough free RAM to create language number "
-            << failedLanguage << '\n'
-            << "I must have miscalculated. Please report this to: " << kContact << '\n';
-    logWriter.Close();
-    DeleteFile(logFile);
-    return 0;
-  }
-  logWriter.Close();
-  out << (log.logOk ? " Done." : "  Ran out of disk space for log.") << '\n';
-
-  out << "Calculating and saving cognate percentages..." << std::flush;
-  bool percentagesOk = WriteSimulatedPercentages(ComputePercentages(family, settings), family,
-                                                 names.resultBaseName, disk);
-  out << (percentagesOk ? " Done." : " Ran out of disk space.") << '\n';
-  if (!percentagesOk) return 0;
-
-  out << '\n';
-  LogMode mode = settings.logMode;
-  bool vocabulariesOk = false;
-  std::string lastListExtension;
-  if (mode == LogMode::kVocabularies || mode == LogMode::kAll) {
-    out << "Saving vocabularies by language...." << std::flush;
-    vocabulariesOk = WriteVocabularies(family, settings, names.resultBaseName, disk, out);
-    out << (vocabulariesOk ? " Done." : "No disk space. Vocabulary erased.") << '\n';
-  }
-  if (mode == LogMode::kItems || mode == LogMode::kAll) {
-    out << "Saving vocabularies by item...." << std::flush;
-    vocabulariesOk =
-        WriteItemLists(family, settings, names.resultBaseName, disk, lastListExtension);
-    out << (vocabulariesOk ? " Done." : "No disk space. Vocabulary erased.") << '\n';
-  }
-  out << '\n' << "Cognate percentages are in " << names.resultBaseName << ".PC\n";
-  if (log.logOk) out << "   Log of simulation is in " << logFile << '\n';
-  if (mode == LogMode::kItems && vocabulariesOk) {
-    out << "    Lists generated are in " << names.resultBaseName << ".S00";
-    if (lastListExtension != ".S00") out << " to " << lastListExtension;
-    out << '\n';
-  }
-  if (mode == LogMode::kVocabularies && vocabulariesOk) {
-    out << "Vocabularies generated are in " << names.resultBaseName << ".LST\n";
-  }
+  SimRun run(std::move(names));
+  DiskGauge disk([&machine, &run] { return machine.freeDiskSpace(run.names.diskDirectory); });
+  if (!CheckMemory(run, machine, out)) return 0;
+  if (!CheckCommandFile(run, out)) return 0;
+  if (!SimulateHistory(run, machine, disk, out)) return 0;
+  if (!SavePercentages(run, disk, out)) return 0;
+  SaveWordLists(run, disk, out);
+  PrintClosing(run, out);
   return 0;
 }

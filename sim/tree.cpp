@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/plain_text.h"
 #include "sim/command_text.h"
 
 namespace {
@@ -19,7 +20,6 @@ constexpr std::string_view kUnderStretch = " =-.0123456789";
 
 constexpr std::int32_t kLargestFigure = 32767;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Character `column` (from 1) of a line, a blank beyond its end.
 char At(std::string_view line, int column) {

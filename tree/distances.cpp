@@ -112,10 +112,12 @@ PercentageMatrix SplitTimes(const PercentageMatrix& ancestors) {
 }
 
 bool ComputeLexicalDistances(TreeRun& run, std::int32_t& languages) {
-  const std::optional<PercentageMatrix> observed = ReadTriangular(run.InputFile(), run.names);
+  const std::optional<PercentageMatrix> observed = ReadTriangular(run.InputFile(), run.names, &run.wholeNames);
   languages = observed ? observed->rows : DeclaredLanguages(run.InputFile());
   if (!observed || observed->rows < kFewestLanguages) return false;
-  WriteTriangular(LexicalDistances(*observed), run.names, run.File(kDistancesFile));
+  run.inputKind = observed->kind;
+  run.distances = LexicalDistances(*observed);
+  WriteTriangular(run.distances, run.names, run.File(kDistancesFile));
   return true;
 }
 

@@ -27,10 +27,6 @@ constexpr char kJunctionBottom = '\'';
 
 std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
-std::int32_t Retention(std::int16_t length) {
-  return RoundHalfAway(1000.0 * std::exp(-0.001 * length));
-}
-
 // The drawing's grid, rows in key order, columns 1 .. W; column 1 is the
 // root, column W the languages themselves. The rows are as wide as the tree
 // is deep, beyond 50 columns too. A row may join the row above it
@@ -78,6 +74,8 @@ std::string Segment(std::int32_t retention, int fw, char gridCharacter) {
 
 }  // namespace
 
+std::int32_t Retention(std::int32_t length) { return RoundHalfAway(1000.0 * std::exp(-0.001 * length)); }
+
 std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPaths& paths,
                                   const LanguageNames& names) {
   const int n = lengths.rows;
@@ -122,17 +120,23 @@ std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPa
   return lines;
 }
 
+std::string DrawingHeading(const TreeRun& run) {
+  return kHeading + std::string(run.FromCognates() ? kFromCognates : kFromSimilarities) + kPercentagesIn +
+         run.InputFile();
+}
+
+std::string DrawingLegend(const TreeRun& run) { return run.FromCognates() ? kCognateLegend : kSimilarityLegend; }
+
 void WriteReadableTree(const TreeRun& run) {
   const std::vector<std::string> drawing =
       DrawTree(ReadBackSquare(run, kLengthsFile), run.groupPaths, run.names);
 
   TextWriter file(run.File(kTreeFile));
   file.WriteLine();
-  file.WriteLine(kHeading + std::string(run.FromCognates() ? kFromCognates : kFromSimilarities) +
-                 kPercentagesIn + run.InputFile());
+  file.WriteLine(DrawingHeading(run));
   file.WriteLine();
   for (const std::string& line : drawing) file.WriteLine(line);
   file.WriteLine();
-  file.WriteLine(run.FromCognates() ? kCognateLegend : kSimilarityLegend);
+  file.WriteLine(DrawingLegend(run));
   file.Close();
 }

@@ -11,16 +11,26 @@
 //       DELTA -----------839-----:-768-----'
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/percentage_matrix.h"
 #include "tree/tree_run.h"
 
+// The figure a branch of this length carries: the retention per 1000,
+// 1000 e^(-length/1000) rounded (1000 for a branch of no length).
+std::int32_t Retention(std::int32_t length);
+
 // The lines of the languages, in the drawing's order. lengths: n rows, D
 // columns of branch lengths; paths: D characters each.
 std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPaths& paths,
                                   const LanguageNames& names);
+
+// The drawing's heading ("Tree reconstructed from cognate percentages in
+// DATA.PC") and its legend, which the picture shows too.
+std::string DrawingHeading(const TreeRun& run);
+std::string DrawingLegend(const TreeRun& run);
 
 // Reads .L$$ and writes the .TRE file: heading, the drawing, the legend.
 void WriteReadableTree(const TreeRun& run);

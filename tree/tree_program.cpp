@@ -10,6 +10,7 @@
 #include "tree/branchings.h"
 #include "tree/distances.h"
 #include "tree/readable_tree.h"
+#include "tree/tree_outputs.h"
 #include "tree/tree_run.h"
 
 namespace {
@@ -40,6 +41,9 @@ constexpr const char* kTreeIsIn = "                The reconstructed tree is in 
 constexpr const char* kCognatesAreIn = "           Theoretical cognate percentages are in ";
 constexpr const char* kSimilaritiesAreIn = "Theoretical lexicophonological percentages are in ";
 constexpr const char* kDifferencesAreIn = "               Differences between the two are in ";
+constexpr const char* kNewickIsIn = "             The same tree in Newick format is in ";
+constexpr const char* kPictureIsIn = "                      A picture of the tree is in ";
+constexpr const char* kJoiningIsIn = "       The neighbour-joining tree in Newick is in ";
 
 // A matrix the tree cannot be built from:
 //   "DATA.PC: a tree needs at least 3 languages, the file holds 2."
@@ -111,13 +115,19 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
   });
   RunStage(out, kBranchLengths, [&] { ComputeBranchLengths(run); });
   RunStage(out, kTheoretical, [&] { ComputeTheoreticalPercentages(run); });
-  RunStage(out, kReadableTree, [&] { WriteReadableTree(run); });
+  RunStage(out, kReadableTree, [&] {
+    WriteReadableTree(run);
+    WriteTreeOutputs(run);
+  });
 
   out << '\n';
   out << kTreeIsIn << run.File(kTreeFile) << '\n';
   out << (run.FromCognates() ? kCognatesAreIn : kSimilaritiesAreIn)
           << run.File(run.theoreticalExtension) << '\n';
   out << kDifferencesAreIn << run.File(run.differencesExtension) << '\n';
+  out << kNewickIsIn << run.File(kNewickFile) << '\n';
+  out << kPictureIsIn << run.File(kPictureFile) << '\n';
+  out << kJoiningIsIn << run.File(kJoiningFile) << '\n';
   out << '\n';
   return 0;
 }

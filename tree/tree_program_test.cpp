@@ -207,6 +207,7 @@ TEST(RunTree, DamagedFilesNeverCrash) {
         << outcome.exitCode;
     if (outcome.exitCode == 0 && Exists("DATA.TRE")) {
       EXPECT_TRUE(Exists("DATA.TPC") && Exists("DATA.DPC") && Exists("DATA.A$$") && Exists("DATA.L$$"));
+      EXPECT_TRUE(Exists("DATA.NWK") && Exists("DATA.SVG") && Exists("DATA.NJN"));
       EXPECT_FALSE(Exists("DATA.D$$") || Exists("DATA.S$$"));
     }
   }

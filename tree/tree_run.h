@@ -33,6 +33,11 @@ struct TreeRun {
   std::string theoreticalExtension = ".TPC";
   std::string differencesExtension = ".DPC";
   LanguageNames names;    // filled by every triangular read, used by every triangular write
+  // Kept from the first stage for the Newick files and the picture: the
+  // input's names as it holds them, its kind line, the lexical distances.
+  LanguageNames wholeNames;
+  std::string inputKind;
+  PercentageMatrix distances;
   GroupPaths groupPaths;  // written by the branchings, read by the lengths and the drawing
 
   std::string File(std::string_view extension) const { return baseName + std::string(extension); }

@@ -28,6 +28,10 @@ done
 if grep -E '^(-- |\[ *[0-9]+%\]|make\[)' "$scratch/out"; then
   echo "FAIL: build messages in the demo's output"; fail=1
 fi
-tail -n 1 "$scratch/out" | grep -q "^The files of the run are in $scratch/demo" ||
+tail -n 2 "$scratch/out" | head -n 1 | grep -q "^The files of the run are in $scratch/demo\$" ||
   { echo "FAIL: the demo did not run to its end:"; tail -n 5 "$scratch/out"; fail=1; }
+# It ends by naming the picture of its tree, which is there.
+tail -n 1 "$scratch/out" | grep -qF "The picture of the demo tree, for a web browser: $scratch/demo/DEMO\$.SVG" &&
+  [ -s "$scratch/demo/DEMO\$.SVG" ] ||
+  { echo "FAIL: the demo does not end with its picture:"; tail -n 2 "$scratch/out"; fail=1; }
 exit $fail

@@ -1,0 +1,35 @@
+// Reading a marked series whole, as the cognate percentage program does it:
+// the argument names the series' first file (DATA for DATA.000 and its
+// names file DATA.NAM, DATA.S00, DATA.C00 or DATA.G00), the names or the
+// header are read and checked, then every item of every file of the series,
+// the errors going to the error file beside the lists (DATA.ERR).
+//
+// Every program that reads a marked series goes through here, so that a
+// series is read, refused and reported alike wherever it is read.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+#include "pc/cognate_counts.h"
+#include "pc/list_header.h"
+#include "platform/dos_names.h"
+
+struct MarkedSeries {
+  DosName name;       // the argument upper-cased and split; the results are named name.name
+  ListHeader header;  // the lists, their names and marks
+};
+
+// Reads the series into the sink. The console hears an empty line, then
+// either a refusal (a wrong extension, a missing first file or names file,
+// errors in the header, each in its own words) or `readingText` (without a
+// line end), and after the items, when they held errors, how many and where
+// they are listed. Answers the series when every item was read without an
+// error, the error file then removed, and nothing when the run must stop;
+// an error file that holds errors stays.
+std::optional<MarkedSeries> ReadMarkedSeries(std::string_view argument,
+                                             std::int32_t largestFreeBlock,
+                                             std::string_view readingText, const ItemSink& sink,
+                                             std::ostream& out);

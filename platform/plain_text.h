@@ -1,0 +1,37 @@
+// The suite's rules for plain text, the same in every program: only the
+// letters a to z have an upper case (the accented letters of code page 437
+// stay as they are, as they did on DOS), a digit is one of 0 to 9, and a
+// value in a field of fixed width stands right-aligned with blanks before
+// it (one wider than its field is written whole).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr char UpperCaseAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+constexpr std::uint8_t UpperCaseAscii(std::uint8_t c) {
+  return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+}
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+inline std::string RightAligned(std::string_view text, int width) {
+  std::string field;
+  if (static_cast<int>(text.size()) < width) {
+    field.assign(static_cast<std::size_t>(width) - text.size(), ' ');
+  }
+  field += text;
+  return field;
+}
+
+inline std::string RightAligned(std::int64_t value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width) {
+    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+  }
+  return digits;
+}

@@ -1,0 +1,425 @@
+#include "tree/neighbour_joining.h"
+
+#include <gmpxx.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// Doubles hold every value of the joining exactly as long as each is a
+// multiple of 2^-bits no larger than `largest` in size and sums of a few
+// times r such values stay within the 53 bits of a double's mantissa.
+constexpr double kMantissa = 9007199254740992.0;  // 2^53
+// Doubles as near as 2^-40 of the largest term to the best Q are decided exactly.
+constexpr int kToleranceBits = 40;
+
+std::size_t At(int index) { return static_cast<std::size_t>(index); }
+
+// The current nodes of a joining in slots 0 .. size - 1: their numbers,
+// distances (row by row, `stride` apart) and sums of distances R.
+template <typename Number>
+struct Joining {
+  int stride = 0;
+  int size = 0;
+  std::vector<int> node;
+  std::vector<Number> d;
+  std::vector<Number> total;
+
+  Number& D(int s, int t) { return d[At(s * stride + t)]; }
+  const Number& D(int s, int t) const { return d[At(s * stride + t)]; }
+};
+
+template <typename Number>
+Joining<Number> StartJoining(const PercentageMatrix& distances) {
+  Joining<Number> joining;
+  const int n = distances.rows;
+  joining.stride = joining.size = n;
+  joining.d.assign(At(n * n), Number(0));
+  joining.total.assign(At(n), Number(0));
+  for (int s = 0; s < n; ++s) {
+    joining.node.push_back(s + 1);
+    for (int t = 0; t < n; ++t) {
+      if (t == s) continue;
+      joining.D(s, t) = Number(distances.Cell(s + 1, t + 1));
+      joining.total[At(s)] += joining.D(s, t);
+    }
+  }
+  return joining;
+}
+
+// Joins slots s < t into node `made`, which takes slot s; the last slot moves
+// into slot t.
+template <typename Number>
+void Join(Joining<Number>& joining, int s, int t, int made) {
+  const Number between = joining.D(s, t);
+  joining.total[At(s)] = 0;
+  for (int k = 0; k < joining.size; ++k) {
+    if (k == s || k == t) continue;
+    Number toMade = (joining.D(s, k) + joining.D(t, k) - between) / 2;
+    Number& total = joining.total[At(k)];
+    total = total - joining.D(s, k) - joining.D(t, k) + toMade;
+    joining.total[At(s)] += toMade;
+    joining.D(s, k) = toMade;
+    joining.D(k, s) = toMade;
+  }
+  joining.node[At(s)] = made;
+  const int last = joining.size - 1;
+  if (t != last) {
+    for (int k = 0; k < last; ++k) {
+      if (k == t) continue;
+      joining.D(t, k) = joining.D(last, k);
+      joining.D(k, t) = joining.D(last, k);
+    }
+    joining.D(t, t) = 0;
+    joining.total[At(t)] = joining.total[At(last)];
+    joining.node[At(t)] = joining.node[At(last)];
+  }
+  joining.size = last;
+}
+
+struct Pair {
+  int s = -1;
+  int t = -1;
+};
+
+// Number order of two pairs of slots: by their lower node, then their higher.
+bool ComesFirst(const std::vector<int>& node, Pair a, Pair b) {
+  if (b.s < 0) return true;
+  auto key = [&](Pair p) {
+    const int x = node[At(p.s)];
+    const int y = node[At(p.t)];
+    return std::make_pair(std::min(x, y), std::max(x, y));
+  };
+  return key(a) < key(b);
+}
+
+// The number of binary fractional digits of a double (0 for a whole number).
+int FractionBits(double value) {
+  if (value == std::trunc(value)) return 0;
+  int exponent = 0;
+  const double mantissa = std::frexp(std::fabs(value), &exponent);
+  const auto digits = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
+  return 53 - exponent - std::countr_zero(digits);
+}
+
+class NeighbourJoiner {
+ public:
+  explicit NeighbourJoiner(const PercentageMatrix& distances)
+      : distances_(distances), fast_(StartJoining<double>(distances)) {
+    for (double value : fast_.d) largest_ = std::max(largest_, std::fabs(value));
+  }
+
+  JoinedTree Run() {
+    JoinedTree tree;
+    tree.languages = distances_.rows;
+    int next = tree.languages + 1;
+    while (fast_.size > 3) {
+      if (!exact_ && !ExactInDoubles()) StartExact();
+      const Pair pair = exact_ ? ExactBest() : FastBest();
+      if (exact_) ++tree.exactSteps;
+      const auto [first, second] = Lengths(pair);
+      const JoinedTree::Branch fromS = {fast_.node[At(pair.s)], next, first};
+      const JoinedTree::Branch fromT = {fast_.node[At(pair.t)], next, second};
+      // The two branches in number order, as the centre's below.
+      tree.branches.push_back(fromS.from < fromT.from ? fromS : fromT);
+      tree.branches.push_back(fromS.from < fromT.from ? fromT : fromS);
+      joins_.push_back({pair, next});
+      Join(fast_, pair.s, pair.t, next);
+      if (exact_) {
+        Join(*exact_, pair.s, pair.t, next);
+        Refresh(pair.s);
+      }
+      for (int k = 0; k < fast_.size; ++k) {
+        const double value = fast_.D(pair.s, k);
+        largest_ = std::max(largest_, std::fabs(value));
+        if (!exact_) bits_ = std::max(bits_, FractionBits(value));
+      }
+      ++next;
+    }
+    // The last three nodes meet in the centre.
+    std::vector<int> slots = {0, 1, 2};
+    std::sort(slots.begin(), slots.end(), [&](int x, int y) { return fast_.node[At(x)] < fast_.node[At(y)]; });
+    for (int k = 0; k < 3; ++k) {
+      const int a = slots[At(k)];
+      const int b = slots[At((k + 1) % 3)];
+      const int c = slots[At((k + 2) % 3)];
+      tree.branches.push_back(
+          {fast_.node[At(a)], next, Value((fast_.D(a, b) + fast_.D(a, c) - fast_.D(b, c)) / 2,
+                                          [&] { return mpq_class((exact_->D(a, b) + exact_->D(a, c) -
+                                                                  exact_->D(b, c)) / 2); })});
+    }
+    return tree;
+  }
+
+ private:
+  struct Step {
+    Pair pair;
+    int made = 0;
+  };
+
+  // Every Q, every R and the update of a join are exact in doubles: values
+  // up to 1.5 times the largest, one more fractional digit for the new ones.
+  bool ExactInDoubles() const {
+    return std::ldexp(6.0 * fast_.size * largest_, bits_ + 1) <= kMantissa;
+  }
+
+  // From here on every value is also held as an exact fraction, recomputed
+  // from the distances through the joins so far.
+  void StartExact() {
+    exact_ = StartJoining<mpq_class>(distances_);
+    for (const Step& step : joins_) Join(*exact_, step.pair.s, step.pair.t, step.made);
+    for (int s = 0; s < fast_.size; ++s) Refresh(s);
+  }
+
+  // The doubles nearest the exact values of slot s's distances and of every R.
+  void Refresh(int s) {
+    for (int k = 0; k < fast_.size; ++k) {
+      fast_.total[At(k)] = exact_->total[At(k)].get_d();
+      fast_.D(s, k) = fast_.D(k, s) = exact_->D(s, k).get_d();
+    }
+  }
+
+  // Row by row: the smallest of (r - 2) d(s,t) - R(t) over t > s (four
+  // running minima, which a processor works on side by side), then, in a
+  // row that reaches the best Q so far, the pairs that give it.
+  Pair FastBest() const {
+    const double others = fast_.size - 2;
+    const double* total = fast_.total.data();
+    double best = std::numeric_limits<double>::infinity();
+    Pair chosen;
+    for (int s = 0; s < fast_.size - 1; ++s) {
+      const double* row = &fast_.d[At(s * fast_.stride)];
+      double least0 = std::numeric_limits<double>::infinity();
+      double least1 = least0;
+      double least2 = least0;
+      double least3 = least0;
+      int t = s + 1;
+      for (; t + 3 < fast_.size; t += 4) {
+        least0 = std::min(least0, others * row[t] - total[t]);
+        least1 = std::min(least1, others * row[t + 1] - total[t + 1]);
+        least2 = std::min(least2, others * row[t + 2] - total[t + 2]);
+        least3 = std::min(least3, others * row[t + 3] - total[t + 3]);
+      }
+      for (; t < fast_.size; ++t) least0 = std::min(least0, others * row[t] - total[t]);
+      const double rowBest = std::min(std::min(least0, least1), std::min(least2, least3)) - total[s];
+      if (rowBest > best) continue;
+      for (t = s + 1; t < fast_.size; ++t) {
+        const double q = others * row[t] - total[t] - total[s];
+        if (q < best || (q == best && ComesFirst(fast_.node, {s, t}, chosen))) {
+          best = q;
+          chosen = {s, t};
+        }
+      }
+    }
+    return chosen;
+  }
+
+  // The doubles pick every pair that may have the smallest Q, the exact
+  // fractions decide among them.
+  Pair ExactBest() const {
+    const double others = fast_.size - 2;
+    double largestTotal = 0;
+    for (int k = 0; k < fast_.size; ++k) largestTotal = std::max(largestTotal, std::fabs(fast_.total[At(k)]));
+    const double tolerance = std::ldexp(others * largest_ + 2 * largestTotal, -kToleranceBits);
+    double best = std::numeric_limits<double>::infinity();
+    std::vector<Pair> candidates;
+    for (int s = 0; s < fast_.size; ++s) {
+      for (int t = s + 1; t < fast_.size; ++t) {
+        const double q = others * fast_.D(s, t) - fast_.total[At(s)] - fast_.total[At(t)];
+        if (q < best - tolerance) {
+          candidates.assign(1, {s, t});
+          best = q;
+        } else if (q <= best + tolerance) {
+          candidates.push_back({s, t});
+          best = std::min(best, q);
+        }
+      }
+    }
+    if (candidates.size() == 1) return candidates[0];
+    Pair chosen;
+    mpq_class smallest;
+    for (Pair p : candidates) {
+      mpq_class q = exact_->D(p.s, p.t) * (fast_.size - 2) - exact_->total[At(p.s)] - exact_->total[At(p.t)];
+      if (chosen.s < 0 || q < smallest || (q == smallest && ComesFirst(fast_.node, p, chosen))) {
+        smallest = q;
+        chosen = p;
+      }
+    }
+    return chosen;
+  }
+
+  // The value computed in doubles, or from the exact fractions once they are held.
+  template <typename Exact>
+  double Value(double fast, Exact exact) const {
+    return exact_ ? exact().get_d() : fast;
+  }
+
+  // The branches from the pair's nodes to the node they make:
+  // d(i,j) / 2 + (R(i) - R(j)) / (2 (r - 2)), and the rest of d(i,j).
+  std::pair<double, double> Lengths(Pair p) const {
+    const int others = fast_.size - 2;
+    const double first = Value(
+        fast_.D(p.s, p.t) / 2 + (fast_.total[At(p.s)] - fast_.total[At(p.t)]) / (2.0 * others), [&] {
+          return mpq_class(exact_->D(p.s, p.t) / 2 +
+                           (exact_->total[At(p.s)] - exact_->total[At(p.t)]) / (2 * others));
+        });
+    const double second = Value(fast_.D(p.s, p.t) - first, [&] {
+      return mpq_class(exact_->D(p.s, p.t) / 2 -
+                       (exact_->total[At(p.s)] - exact_->total[At(p.t)]) / (2 * others));
+    });
+    return {first, second};
+  }
+
+  const PercentageMatrix& distances_;
+  Joining<double> fast_;
+  std::optional<Joining<mpq_class>> exact_;
+  std::vector<Step> joins_;
+  double largest_ = 0;
+  int bits_ = 0;
+};
+
+}  // namespace
+
+JoinedTree NeighbourJoin(const PercentageMatrix& distances) {
+  return NeighbourJoiner(distances).Run();
+}
+
+namespace {
+
+struct Neighbour {
+  int node = 0;
+  double length = 0;
+};
+
+class MidpointRooter {
+ public:
+  MidpointRooter(const JoinedTree& joined, const LanguageNames& names)
+      : languages_(joined.languages), names_(names) {
+    int nodes = languages_;
+    for (const JoinedTree::Branch& branch : joined.branches) nodes = std::max(nodes, branch.to);
+    neighbours_.resize(At(nodes) + 1);
+    up_.assign(At(nodes) + 1, {0, 0});
+    for (const JoinedTree::Branch& branch : joined.branches) {
+      const double length = std::max(0.0, branch.length);
+      neighbours_[At(branch.from)].push_back({branch.to, length});
+      neighbours_[At(branch.to)].push_back({branch.from, length});
+      up_[At(branch.from)] = {branch.to, length};
+    }
+  }
+
+  RootedTree Run() {
+    const auto [from, to] = LongestPath();
+    // The way from `from` to `to`: up to the node where they meet, then down.
+    std::vector<int> path;
+    std::vector<int> tail;
+    for (int node = from; node != 0; node = up_[At(node)].node) path.push_back(node);
+    for (int node = to; std::find(path.begin(), path.end(), node) == path.end(); node = up_[At(node)].node) {
+      tail.push_back(node);
+    }
+    path.erase(std::find(path.begin(), path.end(), up_[At(tail.back())].node) + 1, path.end());
+    path.insert(path.end(), tail.rbegin(), tail.rend());
+    std::vector<double> distance = {0};  // from `from`, along the way
+    for (std::size_t k = 1; k < path.size(); ++k) {
+      const int child = up_[At(path[k - 1])].node == path[k] ? path[k - 1] : path[k];
+      distance.push_back(distance.back() + up_[At(child)].length);
+    }
+
+    const double half = distance.back() / 2;
+    std::size_t k = 1;
+    while (distance[k] < half) ++k;
+    const int x = path[k - 1];
+    const int y = path[k];
+    if (distance[k] == half && y != to) {
+      Add(y, 0, 0);
+    } else {
+      tree_.nodes.emplace_back();
+      std::vector<std::pair<int, int>> sides = {Add(x, y, half - distance[k - 1]),
+                                                Add(y, x, distance[k] - half)};
+      std::sort(sides.begin(), sides.end());
+      tree_.nodes[0].children = {sides[0].second, sides[1].second};
+    }
+    return tree_;
+  }
+
+ private:
+  struct Up {
+    int node = 0;  // 0 above the centre
+    double length = 0;
+  };
+  struct Reach {
+    int leaf = 0;
+    double distance = 0;
+  };
+
+  // The two leaves farthest apart; among equal ones the pair that comes
+  // first in number order. Each pair is met once, at the join where their
+  // ways meet (the joins come in number order, after their parts).
+  std::pair<int, int> LongestPath() const {
+    std::vector<std::vector<Reach>> below(neighbours_.size());
+    std::vector<std::vector<int>> parts(neighbours_.size());
+    for (int leaf = 1; leaf <= languages_; ++leaf) below[At(leaf)] = {{leaf, 0}};
+    for (int node = 1; node < static_cast<int>(neighbours_.size()); ++node) {
+      if (up_[At(node)].node != 0) parts[At(up_[At(node)].node)].push_back(node);
+    }
+    std::pair<int, int> pair = {0, 0};
+    double longest = -1;
+    for (int node = languages_ + 1; node < static_cast<int>(neighbours_.size()); ++node) {
+      std::vector<Reach>& reach = below[At(node)];
+      for (int part : parts[At(node)]) {
+        const double length = up_[At(part)].length;
+        for (const Reach& b : below[At(part)]) {
+          const double farther = b.distance + length;
+          for (const Reach& a : reach) {
+            const double way = a.distance + farther;
+            const std::pair<int, int> key = std::minmax(a.leaf, b.leaf);
+            if (way > longest || (way == longest && key < pair)) {
+              longest = way;
+              pair = key;
+            }
+          }
+        }
+        for (const Reach& b : below[At(part)]) reach.push_back({b.leaf, b.distance + length});
+        below[At(part)].clear();
+      }
+    }
+    return pair;
+  }
+
+  // The node reached from `from` with a branch of `length`, and everything
+  // beyond it. Answers the smallest language below it and its index.
+  std::pair<int, int> Add(int node, int from, double length) {
+    const int index = static_cast<int>(tree_.nodes.size());
+    tree_.nodes.emplace_back();
+    tree_.nodes.back().length = length;
+    if (node <= languages_) {
+      tree_.nodes.back().language = node;
+      tree_.nodes.back().name = names_[node];
+      return {node, index};
+    }
+    std::vector<std::pair<int, int>> children;
+    for (const Neighbour& next : neighbours_[At(node)]) {
+      if (next.node != from) children.push_back(Add(next.node, node, next.length));
+    }
+    std::sort(children.begin(), children.end());
+    for (const auto& child : children) tree_.nodes[At(index)].children.push_back(child.second);
+    return {children.front().first, index};
+  }
+
+  int languages_;
+  const LanguageNames& names_;
+  std::vector<std::vector<Neighbour>> neighbours_;
+  std::vector<Up> up_;  // towards the centre, the last node
+  RootedTree tree_;
+};
+
+}  // namespace
+
+RootedTree MidpointRooted(const JoinedTree& joined, const LanguageNames& names) {
+  return MidpointRooter(joined, names).Run();
+}

@@ -1,0 +1,43 @@
+// A second tree from the same lexical distances: neighbour-joining (Saitou
+// and Nei), rooted at the midpoint of its longest path between two
+// languages.
+//
+// Neighbour-joining repeatedly joins the pair i, j of current nodes with the
+// smallest Q(i,j) = (r - 2) d(i,j) - R(i) - R(j), r the number of current
+// nodes and R(i) the sum of i's distances to all of them, into a new node u
+// with d(u,k) = (d(i,k) + d(j,k) - d(i,j)) / 2, until three nodes are left,
+// which meet in one last node. Unlike the top-down tree it always resolves:
+// every join makes a group of two.
+//
+// The same tree on every machine: the languages are nodes 1 .. n, each join
+// gives the next number, Q is compared exactly (the distances are whole
+// numbers and the fractions that halving them makes), and among equal Q the
+// pair that comes first in number order (lower number first) is joined.
+#pragma once
+
+#include <vector>
+
+#include "common/percentage_matrix.h"
+#include "tree/rooted_tree.h"
+
+// The unrooted tree that neighbour-joining builds.
+struct JoinedTree {
+  struct Branch {
+    int from = 0;       // a language or an earlier join
+    int to = 0;         // the node the join made
+    double length = 0;  // may be negative
+  };
+  int languages = 0;              // nodes 1 .. n; joins n + 1, n + 2, ..., the last one the centre
+  std::vector<Branch> branches;   // two per join, three for the centre: 2n - 3
+  int exactSteps = 0;             // joins decided beyond the exactness of doubles
+};
+
+// distances: the lexical distances of languages 1 .. n (n >= 3), symmetric,
+// whole numbers.
+JoinedTree NeighbourJoin(const PercentageMatrix& distances);
+
+// Rooted at the midpoint of the longest path between two leaves (among equal
+// ones, the pair that comes first in number order), with every negative
+// length taken as 0 first. A midpoint on a node roots the tree at that node.
+// Children come in the order of the smallest language number below them.
+RootedTree MidpointRooted(const JoinedTree& joined, const LanguageNames& names);

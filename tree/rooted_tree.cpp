@@ -1,0 +1,79 @@
+#include "tree/rooted_tree.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "common/arithmetic.h"
+
+namespace {
+
+constexpr char kQuote = '\'';
+
+bool NeedsQuotes(std::string_view name) {
+  if (name.empty()) return true;
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= ' ' || byte == 0x7F) return true;
+    switch (c) {
+      case '\'': case '(': case ')': case '[': case ']':
+      case ':': case ',': case ';': case '_':
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+void AppendNode(const RootedTree& tree, int index, std::string& text) {
+  const TreeNode& node = tree.nodes[static_cast<std::size_t>(index)];
+  if (node.children.empty()) {
+    text += NewickName(node.name);
+  } else {
+    text += '(';
+    for (std::size_t k = 0; k < node.children.size(); ++k) {
+      if (k > 0) text += ',';
+      AppendNode(tree, node.children[k], text);
+    }
+    text += ')';
+    text += node.label;
+  }
+  if (index != 0) {
+    text += ':';
+    text += NewickLength(node.length);
+  }
+}
+
+}  // namespace
+
+std::string NewickName(std::string_view name) {
+  if (!NeedsQuotes(name)) return std::string(name);
+  std::string quoted(1, kQuote);
+  for (char c : name) {
+    quoted += c;
+    if (c == kQuote) quoted += kQuote;
+  }
+  quoted += kQuote;
+  return quoted;
+}
+
+std::string NewickLength(double length) {
+  const std::int32_t hundredths = RoundHalfAway(length * 100.0);
+  const std::int32_t whole = std::abs(hundredths) / 100;
+  const std::int32_t part = std::abs(hundredths) % 100;
+  std::string text = hundredths < 0 ? "-" : "";
+  text += std::to_string(whole);
+  if (part != 0) {
+    text += '.';
+    text += static_cast<char>('0' + part / 10);
+    if (part % 10 != 0) text += static_cast<char>('0' + part % 10);
+  }
+  return text;
+}
+
+std::string NewickText(const RootedTree& tree) {
+  std::string text;
+  if (!tree.nodes.empty()) AppendNode(tree, 0, text);
+  text += ';';
+  return text;
+}

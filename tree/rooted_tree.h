@@ -1,0 +1,42 @@
+// A family tree as the field's tools exchange it: a rooted tree with a
+// length on every branch, the languages at its leaves, and written in the
+// Newick format that every tree viewer and phylogenetics library reads:
+//
+//   ((ALPHA:92,BETA:72):140,GAMMA:273):234 ... ;
+//
+// a leaf is its name, an inner node the list of its children in
+// parentheses, optionally followed by a label (a support value, say); each
+// node but the root is followed by ":" and the length of the branch that
+// leads to it; the tree ends with ";".
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TreeNode {
+  int language = 0;           // 1 .. n for a leaf, 0 for an inner node
+  std::string name;           // a leaf's language name
+  std::string label;          // an inner node's label, written after its ")"
+  double length = 0;          // of the branch up to the parent; the root has none
+  std::vector<int> children;  // indices into RootedTree::nodes, in the order written
+};
+
+struct RootedTree {
+  std::vector<TreeNode> nodes;  // nodes[0] is the root
+};
+
+// A name as Newick writes it: as it stands where a reader takes it back
+// unchanged, else in single quotes with every quote inside doubled. Quoted
+// are names with blanks or other white space and control characters,
+// quotes, parentheses, square brackets (comments), colons, commas,
+// semicolons, underscores (an unquoted one reads as a blank), and the empty
+// name.
+std::string NewickName(std::string_view name);
+
+// A length rounded to hundredths (halves away from zero), written with as
+// few decimals as it needs: 273, 111.5, 12.33, -4.
+std::string NewickLength(double length);
+
+// The whole tree on one line, ending with ";" (no line end).
+std::string NewickText(const RootedTree& tree);

@@ -1,0 +1,50 @@
+#include "tree/tree_outputs.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/text_file.h"
+#include "tree/drawn_tree.h"
+#include "tree/neighbour_joining.h"
+#include "tree/readable_tree.h"
+#include "tree/tree_picture.h"
+
+namespace {
+
+constexpr const char* kScaleLength = "length ";
+constexpr const char* kScaleFigure = " = figure ";
+constexpr int kNoLoss = 1000;
+
+void WriteNewick(const RootedTree& tree, const std::string& fileName) {
+  TextWriter file(fileName);
+  file.WriteLine(NewickText(tree));
+  file.Close();
+}
+
+void WritePicture(const RootedTree& tree, const TreeRun& run) {
+  // Every branch carries the figure the drawing shows on it.
+  std::vector<std::string> figures;
+  for (const TreeNode& node : tree.nodes) {
+    const std::int32_t figure = Retention(static_cast<std::int32_t>(node.length));
+    figures.push_back(figure == kNoLoss ? "" : std::to_string(figure));
+  }
+  PictureTexts texts;
+  texts.title = DrawingHeading(run);
+  texts.subtitle = run.inputKind;
+  texts.legend = DrawingLegend(run);
+  texts.scaleLabel = [](int length) {
+    return kScaleLength + std::to_string(length) + kScaleFigure + std::to_string(Retention(length));
+  };
+  TextWriter file(run.File(kPictureFile));
+  for (const std::string& line : TreePicture(tree, figures, texts)) file.WriteLine(line);
+  file.Close();
+}
+
+}  // namespace
+
+void WriteTreeOutputs(const TreeRun& run) {
+  const RootedTree drawn = DrawnTree(ReadBackSquare(run, kLengthsFile), run.groupPaths, run.wholeNames);
+  WriteNewick(drawn, run.File(kNewickFile));
+  WritePicture(drawn, run);
+  WriteNewick(MidpointRooted(NeighbourJoin(run.distances), run.wholeNames), run.File(kJoiningFile));
+}

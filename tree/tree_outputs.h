@@ -1,0 +1,15 @@
+// The tree for the field's other tools, written after the drawing: the same
+// tree in Newick (.NWK) and as a picture for a web browser (.SVG), and the
+// neighbour-joining tree of the lexical distances in Newick (.NJN). All
+// three name the languages with their names as the input file holds them,
+// not cut to the 20 characters of the other outputs.
+#pragma once
+
+#include "tree/tree_run.h"
+
+inline constexpr const char* kNewickFile = ".NWK";
+inline constexpr const char* kPictureFile = ".SVG";
+inline constexpr const char* kJoiningFile = ".NJN";
+
+// Reads .L$$, writes the three files.
+void WriteTreeOutputs(const TreeRun& run);

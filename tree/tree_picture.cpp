@@ -1,0 +1,235 @@
+#include "tree/tree_picture.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "common/arithmetic.h"
+#include "platform/cp437.h"
+
+namespace {
+
+constexpr double kMargin = 20;
+constexpr double kRootStub = 10;
+constexpr double kTreeWidth = 640;  // the longest way from the root to a leaf
+constexpr double kRow = 18;         // one leaf
+constexpr double kTitleFont = 16;
+constexpr double kSubtitleFont = 12;
+constexpr double kNameFont = 13;
+constexpr double kFigureFont = 10;
+// Wider than the average letter of a proportional font, so names always fit.
+constexpr double kLetterWidth = 0.62;
+constexpr double kNameGap = 6;
+constexpr double kTreeTop = 72;
+
+std::size_t At(int index) { return static_cast<std::size_t>(index); }
+
+// A coordinate with at most one decimal.
+std::string Number(double value) {
+  const std::int32_t tenths = RoundHalfAway(value * 10);
+  std::string text = tenths < 0 ? "-" : "";
+  text += std::to_string(std::abs(tenths) / 10);
+  if (tenths % 10 != 0) text += "." + std::to_string(std::abs(tenths) % 10);
+  return text;
+}
+
+// Yes when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsUtf8(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    int more = 0;
+    char32_t code = 0;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      more = 1;
+      code = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      more = 2;
+      code = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      more = 3;
+      code = lead & 0x07u;
+    } else {
+      return false;
+    }
+    if (i + At(more) >= text.size()) return false;
+    for (int k = 1; k <= more; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + At(k)]);
+      if ((next & 0xC0u) != 0x80u) return false;
+      code = (code << 6) | (next & 0x3Fu);
+    }
+    if ((more == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+        (more == 3 && (code < 0x10000 || code > 0x10FFFF))) {
+      return false;
+    }
+    i += At(more) + 1;
+  }
+  return true;
+}
+
+// Text for an XML element or attribute: the markup characters escaped, the
+// control characters (which XML does not allow) and, unless the text is
+// UTF-8, every byte beyond ASCII as its code page 437 character.
+class XmlText {
+ public:
+  explicit XmlText(bool utf8) : utf8_(utf8) {}
+
+  std::string operator()(const std::string& text) const {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(text[i]);
+      switch (byte) {
+        case '&': out += "&amp;"; continue;
+        case '<': out += "&lt;"; continue;
+        case '>': out += "&gt;"; continue;
+        case '"': out += "&quot;"; continue;
+        case '\'': out += "&apos;"; continue;
+        default: break;
+      }
+      if (byte < 0x20 || (byte >= 0x80 && !utf8_)) {
+        AppendCp437AsUtf8(byte, out);
+      } else if (byte == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+                 static_cast<unsigned char>(text[i + 2]) >= 0xBE) {
+        out += "\xEF\xBF\xBD";  // U+FFFE and U+FFFF are no characters of XML
+        i += 2;
+      } else {
+        out += static_cast<char>(byte);
+      }
+    }
+    return out;
+  }
+
+ private:
+  bool utf8_;
+};
+
+// A bar of a round length, 1, 2 or 5 times a power of ten, about a fifth of
+// the longest way.
+int BarLength(double longest) {
+  int bar = 1;
+  for (int power = 1; power <= 100000000; power *= 10) {
+    for (int step : {1, 2, 5}) {
+      if (step * power <= longest / 5) bar = step * power;
+    }
+  }
+  return bar;
+}
+
+struct Layout {
+  std::vector<double> x;  // of every node
+  std::vector<double> y;
+  double longest = 0;
+  int leaves = 0;
+  std::size_t longestName = 0;
+};
+
+void Place(const RootedTree& tree, int index, double depth, Layout& layout) {
+  const TreeNode& node = tree.nodes[At(index)];
+  if (index != 0) depth += std::max(0.0, node.length);
+  layout.x[At(index)] = depth;
+  layout.longest = std::max(layout.longest, depth);
+  if (node.children.empty()) {
+    layout.y[At(index)] = kTreeTop + kRow * layout.leaves;
+    ++layout.leaves;
+    layout.longestName = std::max(layout.longestName, node.name.size());
+    return;
+  }
+  for (int child : node.children) Place(tree, child, depth, layout);
+  layout.y[At(index)] = (layout.y[At(node.children.front())] + layout.y[At(node.children.back())]) / 2;
+}
+
+}  // namespace
+
+std::vector<std::string> TreePicture(const RootedTree& tree, const std::vector<std::string>& figures,
+                                     const PictureTexts& texts) {
+  std::string everything = texts.title + texts.subtitle + texts.legend;
+  for (const TreeNode& node : tree.nodes) everything += node.name;
+  const XmlText xml(IsUtf8(everything));
+
+  Layout layout;
+  layout.x.assign(tree.nodes.size(), 0);
+  layout.y.assign(tree.nodes.size(), 0);
+  Place(tree, 0, 0, layout);
+  const double scale = layout.longest > 0 ? kTreeWidth / layout.longest : 0;
+  const double left = kMargin + kRootStub;
+  auto x = [&](int index) { return left + layout.x[At(index)] * scale; };
+  auto y = [&](int index) { return layout.y[At(index)]; };
+
+  const double treeBottom = kTreeTop + kRow * (layout.leaves - 1);
+  const double barY = treeBottom + 2 * kRow;
+  const double legendY = barY + 2 * kRow;
+  const double height = legendY + kMargin;
+  const double namesEnd = left + kTreeWidth + kNameGap +
+                          static_cast<double>(layout.longestName) * kLetterWidth * kNameFont;
+  const double titleEnd = kMargin + static_cast<double>(std::max({texts.title.size(), texts.subtitle.size(),
+                                                                  texts.legend.size()})) *
+                                        kLetterWidth * kTitleFont;
+  const double width = std::max(namesEnd, titleEnd) + kMargin;
+
+  std::vector<std::string> lines;
+  lines.push_back("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+  lines.push_back("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Number(width) + "\" height=\"" +
+                  Number(height) + "\" viewBox=\"0 0 " + Number(width) + " " + Number(height) +
+                  "\" font-family=\"sans-serif\">");
+  lines.push_back("<title>" + xml(texts.title) + "</title>");
+  lines.push_back("<rect width=\"100%\" height=\"100%\" fill=\"white\"/>");
+  lines.push_back("<text x=\"" + Number(kMargin) + "\" y=\"28\" font-size=\"" + Number(kTitleFont) +
+                  "\" font-weight=\"bold\">" + xml(texts.title) + "</text>");
+  lines.push_back("<text x=\"" + Number(kMargin) + "\" y=\"48\" font-size=\"" + Number(kSubtitleFont) +
+                  "\">" + xml(texts.subtitle) + "</text>");
+
+  // The branches: a line across to every node, a line down through the
+  // children of every inner node.
+  lines.push_back("<g stroke=\"black\" stroke-width=\"1.5\" fill=\"none\" stroke-linecap=\"square\">");
+  lines.push_back("<path d=\"M" + Number(kMargin) + " " + Number(y(0)) + "H" + Number(x(0)) + "\"/>");
+  for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+    const TreeNode& node = tree.nodes[i];
+    const int index = static_cast<int>(i);
+    if (node.children.empty()) continue;
+    lines.push_back("<path d=\"M" + Number(x(index)) + " " + Number(y(node.children.front())) + "V" +
+                    Number(y(node.children.back())) + "\"/>");
+    for (int child : node.children) {
+      lines.push_back("<path d=\"M" + Number(x(index)) + " " + Number(y(child)) + "H" + Number(x(child)) +
+                      "\"/>");
+    }
+  }
+  lines.push_back("</g>");
+
+  // The figures, above the middle of their branches.
+  lines.push_back("<g font-size=\"" + Number(kFigureFont) + "\" fill=\"#444\" text-anchor=\"middle\">");
+  for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+    for (int child : tree.nodes[i].children) {
+      const std::string& figure = figures[At(child)];
+      if (figure.empty()) continue;
+      lines.push_back("<text x=\"" + Number((x(static_cast<int>(i)) + x(child)) / 2) + "\" y=\"" +
+                      Number(y(child) - 3) + "\">" + xml(figure) + "</text>");
+    }
+  }
+  lines.push_back("</g>");
+
+  lines.push_back("<g font-size=\"" + Number(kNameFont) + "\">");
+  for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+    const int index = static_cast<int>(i);
+    if (!tree.nodes[i].children.empty()) continue;
+    lines.push_back("<text x=\"" + Number(x(index) + kNameGap) + "\" y=\"" + Number(y(index) + 4.5) + "\">" +
+                    xml(tree.nodes[i].name) + "</text>");
+  }
+  lines.push_back("</g>");
+
+  if (scale > 0) {
+    const int bar = BarLength(layout.longest);
+    const double barEnd = left + bar * scale;
+    lines.push_back("<path d=\"M" + Number(left) + " " + Number(barY - 4) + "V" + Number(barY + 4) + "M" +
+                    Number(left) + " " + Number(barY) + "H" + Number(barEnd) + "M" + Number(barEnd) + " " +
+                    Number(barY - 4) + "V" + Number(barY + 4) + "\" stroke=\"black\" stroke-width=\"1.5\"/>");
+    lines.push_back("<text x=\"" + Number(barEnd + kNameGap) + "\" y=\"" + Number(barY + 4) +
+                    "\" font-size=\"" + Number(kSubtitleFont) + "\">" + xml(texts.scaleLabel(bar)) + "</text>");
+  }
+  lines.push_back("<text x=\"" + Number(kMargin) + "\" y=\"" + Number(legendY) + "\" font-size=\"" +
+                  Number(kSubtitleFont) + "\">" + xml(texts.legend) + "</text>");
+  lines.push_back("</svg>");
+  return lines;
+}

@@ -1,0 +1,29 @@
+// A picture of a tree for a web browser: an SVG drawing with the root at the
+// left, every branch as long as its length to one scale, the figure of every
+// branch written on it, the names at the leaves, the title above and a scale
+// bar and the legend below. The leaves keep the tree's order from top to
+// bottom, one row each, so the picture stays readable at 180 languages.
+//
+// Text is written in UTF-8: names already in UTF-8 as they are, any other
+// bytes as the characters of code page 437 (the suite's two encodings).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tree/rooted_tree.h"
+
+struct PictureTexts {
+  std::string title;
+  std::string subtitle;
+  std::string legend;
+  // The words under the scale bar for a bar of the given length.
+  std::function<std::string(int length)> scaleLabel;
+};
+
+// figures: for every node of the tree, the text on the branch that leads to
+// it ("" for none). Negative lengths are drawn as 0. Answers the lines of
+// the file.
+std::vector<std::string> TreePicture(const RootedTree& tree, const std::vector<std::string>& figures,
+                                     const PictureTexts& texts);

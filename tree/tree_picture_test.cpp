@@ -1,0 +1,86 @@
+#include "tree/tree_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// root: (inner 100: (A 100, B 300)), C 50, D -20
+RootedTree FourLeaves(const std::vector<std::string>& names) {
+  RootedTree tree;
+  tree.nodes.resize(6);
+  tree.nodes[0].children = {1, 4, 5};
+  tree.nodes[1].children = {2, 3};
+  tree.nodes[1].length = 100;
+  const double lengths[] = {100, 300, 50, -20};
+  for (int k = 0; k < 4; ++k) {
+    TreeNode& leaf = tree.nodes[static_cast<std::size_t>(k + 2)];
+    leaf.language = k + 1;
+    leaf.name = names[static_cast<std::size_t>(k)];
+    leaf.length = lengths[k];
+  }
+  return tree;
+}
+
+PictureTexts Texts() {
+  return {"Tree of DATA.PC", "% (cognates per hundred)", "(Figures are retained per 1000)",
+          [](int length) { return std::to_string(length) + " units"; }};
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+}  // namespace
+
+TEST(TreePicture, BranchesToScaleNamesAtTheLeaves) {
+  const std::vector<std::string> figures = {"", "905", "905", "741", "951", "1020"};
+  const std::string svg = Joined(TreePicture(FourLeaves({"A", "B", "C", "D"}), figures, Texts()));
+  // The longest way, 400 to B, is 640 wide: 1.6 a unit from x = 30; names 6 beyond.
+  EXPECT_NE(svg.find("<text x=\"356\" y=\"76.5\">A</text>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<text x=\"676\" y=\"94.5\">B</text>"), std::string::npos);
+  EXPECT_NE(svg.find("<text x=\"116\" y=\"112.5\">C</text>"), std::string::npos);
+  // A negative length is drawn as none.
+  EXPECT_NE(svg.find("<text x=\"36\" y=\"130.5\">D</text>"), std::string::npos);
+  // The inner node sits halfway between its children, the root between its first and last.
+  EXPECT_NE(svg.find("<path d=\"M190 72V90\"/>"), std::string::npos);
+  EXPECT_NE(svg.find("<path d=\"M30 81V126\"/>"), std::string::npos);
+  EXPECT_NE(svg.find("<path d=\"M190 90H670\"/>"), std::string::npos);
+  // Figures above the middle of their branches.
+  EXPECT_NE(svg.find("<text x=\"430\" y=\"87\">741</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">1020</text>"), std::string::npos);
+  // A bar of 50 (a fifth of 400 rounded down to 1, 2 or 5 times a power of ten).
+  EXPECT_NE(svg.find(">50 units</text>"), std::string::npos);
+  EXPECT_EQ(svg.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "), 0u);
+  EXPECT_NE(svg.find("<title>Tree of DATA.PC</title>"), std::string::npos);
+  EXPECT_NE(svg.find(">% (cognates per hundred)</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">(Figures are retained per 1000)</text>\n</svg>\n"), std::string::npos);
+}
+
+TEST(TreePicture, TextIsEscapedAndInUtf8) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;
+    std::vector<std::string> shown;
+  };
+  const std::vector<Case> cases = {
+      {"markup", {"A&B", "<C>", "\"D\"", "E'F"}, {"A&amp;B", "&lt;C&gt;", "&quot;D&quot;", "E&apos;F"}},
+      {"UTF-8 stays", {"V\xC3\xB5ro", "\xC5\x81\xC3\xB3""d\xC5\xBA", "C", "D"},
+       {"V\xC3\xB5ro", "\xC5\x81\xC3\xB3""d\xC5\xBA", "C", "D"}},
+      {"code page 437 becomes UTF-8", {"\x82t\x82", "B", "C", "D"}, {"\xC3\xA9t\xC3\xA9", "B", "C", "D"}},
+      {"one name not UTF-8: all are code page 437", {"V\xC3\xB5ro", "\x82", "C", "D"},
+       {"V\xE2\x94\x9C\xE2\x95\xA1ro", "\xC3\xA9", "C", "D"}},
+      {"control characters as their glyphs", {"A\x01", "B\x1F", "C", "D"},
+       {"A\xE2\x98\xBA", "B\xE2\x96\xBC", "C", "D"}},
+      {"no non-characters", {"A\xEF\xBF\xBF", "B", "C", "D"}, {"A\xEF\xBF\xBD", "B", "C", "D"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string svg = Joined(TreePicture(FourLeaves(c.names), std::vector<std::string>(6), Texts()));
+    for (const std::string& shown : c.shown) EXPECT_NE(svg.find(">" + shown + "</text>"), std::string::npos) << shown;
+  }
+}
