@@ -103,7 +103,7 @@ int RunFenked(const Arguments& arguments, const Machine& machine, Console& conso
     ShowUsage(screen);
     screen.textAttr = textAttrAtStart;
     SetCursorShape(screen, screen.cursorAtStart);
-    return 0;
+    return kExitFailure;
   }
   const ClosingLines closing = RunEditor(screen, keys, line);
   screen.textAttr = textAttrAtStart;
@@ -111,5 +111,5 @@ int RunFenked(const Arguments& arguments, const Machine& machine, Console& conso
   ClearScreen(screen);
   if (!closing.first.empty()) WriteLine(screen, closing.first);
   if (!closing.second.empty()) WriteLine(screen, closing.second);
-  return 0;
+  return kExitSuccess;
 }

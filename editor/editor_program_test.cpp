@@ -44,7 +44,7 @@ TEST(RunFenked, TheUsageTextStaysOnTheScreen) {
     SCOPED_TRACE(arguments.size());
     EditorSession run(arguments, "");
     EXPECT_FALSE(run.keysRanOut);
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.terminal.console, kUsageText);
   }
 }
@@ -69,7 +69,7 @@ TEST(RunFenked, AViewOnlyFileThatIsMissing) {
   ScratchDir scratch;
   EditorSession run({"C:\\WORK\\mydata.tpc"}, "");
   EXPECT_FALSE(run.keysRanOut);
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.terminal.console, "\n\nC:\\WORK\\MYDATA.TPC not found.\n");
 }
 
@@ -157,13 +157,13 @@ TEST(RunFenked, BadMatrixFilesAreRefusedOrReported) {
       {"a bad value", "3 lists\r\n%\r\nA\r\n2 B\r\n  5x\r\n", 106, ""},
       {"a huge value", "2 lists\r\n%\r\nA\r\n2 B\r\n  99999\r\n", 106, ""},
       {"a huge count", "99999999999 lists\r\n", 106, ""},
-      {"too many", "181 lists\r\n%\r\nA\r\n", 0,
+      {"too many", "181 lists\r\n%\r\nA\r\n", 1,
        "\n\nM.PC: at most 180 languages can be edited, the file holds 181.\n"},
-      {"far too many", "40000 lists\r\n", 0,
+      {"far too many", "40000 lists\r\n", 1,
        "\n\nM.PC: at most 180 languages can be edited, the file holds 40000.\n"},
-      {"one", "1 lists\r\n%\r\nA\r\n", 0,
+      {"one", "1 lists\r\n%\r\nA\r\n", 1,
        "\n\nM.PC: the editor needs at least 2 languages, the file holds 1.\n"},
-      {"negative", "-3 lists\r\n", 0,
+      {"negative", "-3 lists\r\n", 1,
        "\n\nM.PC: the editor needs at least 2 languages, the file holds -3.\n"},
   };
   for (const Case& c : cases) {

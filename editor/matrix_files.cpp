@@ -8,6 +8,7 @@
 #include "platform/dos_names.h"
 #include "platform/io_error.h"
 #include "platform/output_file.h"
+#include "platform/program.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -44,7 +45,7 @@ std::string Refusal(const std::string& file, std::int32_t count) {
 [[noreturn]] void Refuse(EditorState& state, const std::string& line) {
   WriteText(state.screen, "\n\n");
   WriteLine(state.screen, line);
-  HaltProgram(0);
+  HaltProgram(kExitFailure);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ constexpr int kNoKind = 6;
 // (the extension one of the six), then reads the file; a missing .PC gives a new matrix of 10
 // languages named "Unnamed". A missing view-only file, a directory or another thing that is no
 // file under the name, or a file of fewer than 2 or more than 180 languages, is refused on the
-// console and the program stops (exit code 0) before the matrix screen is drawn; a file that
+// console and the program stops (exit code 1) before the matrix screen is drawn; a file that
 // cannot be read ends it with the I/O error report.
 void OpenMatrix(EditorState& state, const std::string& directory, const std::string& name,
                 const std::string& extension);

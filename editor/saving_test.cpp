@@ -180,7 +180,7 @@ TEST(OpenMatrix, WhatIsNoMatrixFileUnderTheName) {
   ScratchDir scratch;
   fs::create_directory("M.PC");
   EditorSession directory({"m"}, "Alt-x");
-  EXPECT_EQ(directory.exitCode, 0);
+  EXPECT_EQ(directory.exitCode, 1);
   EXPECT_EQ(directory.terminal.console, "\n\nM.PC is a directory.\n");
   fs::remove("M.PC");
   WriteFixtureMatrix("M.PC", 4);

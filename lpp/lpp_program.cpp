@@ -78,7 +78,7 @@ int StopRun(SimilarityRun& run) {
   ReleaseLanguages(run);
   run.errorFile.Close();
   if (run.errors > 0) WriteLine(run.screen, kErrorsSaved + run.baseName + kErrorExtension);
-  return 0;
+  return kExitFailure;
 }
 
 // The two largest vocabularies loaded at once, each with its character
@@ -127,13 +127,13 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
   int threads = std::max(machine.coreCount(), 1);
   if (!TakeThreadsOption(arguments, rest, threads)) {
     WriteLine(screen, kBadThreads);
-    return 0;
+    return kExitFailure;
   }
   std::ostringstream refusal;
   const std::optional<std::string> baseName = ListArgument(rest, kProgramName, refusal);
   if (!baseName) {
     WriteText(screen, refusal.str());
-    return 0;
+    return kExitFailure;
   }
   WriteText(screen, kReading + *baseName + kListExtension + kEllipsis);
   SimilarityRun run(screen, *baseName);
@@ -141,7 +141,7 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
   if (!ReadStudyList(run)) {
     PrintOutOfMemory(screen);
     run.errorFile.Close();
-    return 0;
+    return kExitFailure;
   }
   if (run.errors > 0 && !AskToContinue(run)) return StopRun(run);
   if (run.LanguageCount() < kFewestLanguages) {
@@ -160,14 +160,16 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
     PrintMemoryRefusal(screen, need, run.memoryBudget);
     // The cursor hidden for the progress screen must not stay hidden.
     SetCursorShape(screen, screen.cursorAtStart);
-    return 0;
+    return kExitFailure;
   }
 
-  CompareAll(run, similarities, threads);
+  const bool everyPair = CompareAll(run, similarities, threads);
   WriteSimilarities(run, similarities);
   ReleaseLanguages(run);
   run.errorFile.Close();
   PrintClosing(run);
   SetCursorShape(screen, screen.cursorAtStart);
-  return 0;
+  // Vocabularies left out, or pairs not compared: the matrix is written, but
+  // it is not the whole study.
+  return run.errors == 0 && everyPair ? kExitSuccess : kExitFailure;
 }

@@ -88,17 +88,17 @@ void PrintLeftOut(std::int32_t leftOut, std::ostream& out) {
 int RunMerge(const Arguments& arguments, const Machine& machine, Console& console) {
   std::ostream& out = console.out;
   std::optional<std::string> baseName = ListArgument(arguments, kProgramName, out);
-  if (!baseName) return 0;
+  if (!baseName) return kExitFailure;
 
   Catalogue catalogue = BuildCatalogue(*baseName);
   if (catalogue.languages.empty()) {
     PrintNothingToMerge(*baseName, out);
-    return 0;
+    return kExitFailure;
   }
   MemoryPlan plan = PlanMemory(catalogue, machine.largestFreeBlock());
   if (plan.itemsPerPass < kFewestItemsPerPass) {
     PrintMemoryRefusal(plan, out);
-    return 0;
+    return kExitFailure;
   }
 
   out << "\n\n";
@@ -115,5 +115,5 @@ int RunMerge(const Arguments& arguments, const Machine& machine, Console& consol
     PrintShortVocabulary(vocabulary, catalogue.items, out);
   }
   if (catalogue.leftOut > 0) PrintLeftOut(catalogue.leftOut, out);
-  return 0;
+  return kExitSuccess;
 }

@@ -34,12 +34,12 @@ int RunPc(const Arguments& arguments, const Machine& machine, Console& console) 
   std::ostream& out = console.out;
   if (arguments.size() != 1) {
     for (std::string_view line : kUsage) out << line << '\n';
-    return 0;
+    return kExitFailure;
   }
   CountMatrix counts;
   const std::optional<MarkedSeries> series = ReadMarkedSeries(
       arguments[0], machine.largestFreeBlock(), kComputing, CountInto(counts), out);
-  if (!series) return 0;
+  if (!series) return kExitFailure;
 
   counts.listCount = series->header.listCount;
   const std::string& name = series->name.name;
@@ -51,5 +51,5 @@ int RunPc(const Arguments& arguments, const Machine& machine, Console& console) 
     out << next.purpose << '\n' << next.command << '\n';
   }
   out << '\n';
-  return 0;
+  return kExitSuccess;
 }

@@ -185,22 +185,27 @@ bool SavePercentages(SimRun& run, DiskGauge& disk, std::ostream& out) {
   return percentagesOk;
 }
 
-// The word lists the LOG setting asks for.
-void SaveWordLists(SimRun& run, DiskGauge& disk, std::ostream& out) {
+// The word lists the LOG setting asks for. Answers whether all of them
+// were saved.
+bool SaveWordLists(SimRun& run, DiskGauge& disk, std::ostream& out) {
   out << '\n';
   const LogMode mode = run.settings.logMode;
+  bool allSaved = true;
   if (mode == LogMode::kVocabularies || mode == LogMode::kAll) {
     out << kByLanguage << std::flush;
     run.vocabulariesOk =
         WriteVocabularies(run.family, run.settings, run.names.resultBaseName, disk, out);
     out << (run.vocabulariesOk ? kDone : kErased) << '\n';
+    allSaved = allSaved && run.vocabulariesOk;
   }
   if (mode == LogMode::kItems || mode == LogMode::kAll) {
     out << kByItem << std::flush;
     run.vocabulariesOk = WriteItemLists(run.family, run.settings, run.names.resultBaseName, disk,
                                         run.lastListExtension);
     out << (run.vocabulariesOk ? kDone : kErased) << '\n';
+    allSaved = allSaved && run.vocabulariesOk;
   }
+  return allSaved;
 }
 
 // With the log setting ALL both kinds of word lists are saved, and neither
@@ -267,15 +272,16 @@ void ReportErrorSummary(std::uint32_t errorCount, const std::string& baseName,
 int RunSim(const Arguments& arguments, const Machine& machine, Console& console) {
   std::ostream& out = console.out;
   SimNames names;
-  if (!CheckArgument(arguments, out, names)) return 0;
+  if (!CheckArgument(arguments, out, names)) return kExitFailure;
   out << '\n';
   SimRun run(std::move(names));
   DiskGauge disk([&machine, &run] { return machine.freeDiskSpace(run.names.diskDirectory); });
-  if (!CheckMemory(run, machine, out)) return 0;
-  if (!CheckCommandFile(run, out)) return 0;
-  if (!SimulateHistory(run, machine, disk, out)) return 0;
-  if (!SavePercentages(run, disk, out)) return 0;
-  SaveWordLists(run, disk, out);
+  if (!CheckMemory(run, machine, out)) return kExitFailure;
+  if (!CheckCommandFile(run, out)) return kExitFailure;
+  if (!SimulateHistory(run, machine, disk, out)) return kExitFailure;
+  if (!SavePercentages(run, disk, out)) return kExitFailure;
+  const bool listsSaved = SaveWordLists(run, disk, out);
   PrintClosing(run, out);
-  return 0;
+  // A log or word lists that the disk could not hold: not all of the job.
+  return run.logOk && listsSaved ? kExitSuccess : kExitFailure;
 }

@@ -70,12 +70,12 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
   out << "\n\n";
   if (arguments.size() != 1) {
     for (const char* line : kUsage) out << line << '\n';
-    return 0;
+    return kExitFailure;
   }
   const DosName typed = SplitDosName(arguments[0]);
   if (!typed.extension.empty() && typed.extension != ".PC" && typed.extension != ".LPP") {
     out << EchoArgument(arguments[0]) << kWrongExtension << '\n';
-    return 0;
+    return kExitFailure;
   }
   TreeRun run;
   run.baseName = BaseName(typed);
@@ -87,13 +87,13 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
   const std::string input = run.InputFile();
   if (!FileExists(input)) {
     out << input << kNotFound << '\n';
-    return 0;
+    return kExitFailure;
   }
   // Refused before anything is written.
   const std::int32_t count = DeclaredLanguages(input);
   if (count < kFewestLanguages || count > kMatrixSize) {
     out << Refusal(input, count) << '\n';
-    return 0;
+    return kExitFailure;
   }
 
   out << kLexicalDistances << std::flush;
@@ -101,7 +101,7 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
   if (!ComputeLexicalDistances(run, languages)) {
     // Only when the file has changed since it was checked.
     out << '\n' << Refusal(input, languages) << '\n';
-    return 0;
+    return kExitFailure;
   }
   out << kDone << '\n';
   RunStage(out, kAncestorDistances, [&] {
@@ -129,5 +129,5 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
   out << kPictureIsIn << run.File(kPictureFile) << '\n';
   out << kJoiningIsIn << run.File(kJoiningFile) << '\n';
   out << '\n';
-  return 0;
+  return kExitSuccess;
 }
