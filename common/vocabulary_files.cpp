@@ -73,20 +73,26 @@ std::optional<std::string> VocabularyFileOfLine(std::string_view line) {
   return BaseName(split) + std::string(kVocabularyExtension);
 }
 
-std::vector<std::string> ListEntries(const std::string& baseName) {
-  std::vector<std::string> files;
+StudyList ListEntries(const std::string& baseName) {
+  StudyList study;
   TextReader list(baseName + std::string(kListExtension));
+  study.encoding = list.Encoding();
   std::string line;
   while (list.ReadLine(line)) {
-    if (std::optional<std::string> file = VocabularyFileOfLine(line)) {
-      files.push_back(std::move(*file));
+    std::optional<std::string> file = VocabularyFileOfLine(line);
+    if (!file) continue;
+    if (study.encoding == TextEncoding::kCp437 && !FileExists(*file)) {
+      std::string asWritten = EncodedText(*file, TextEncoding::kCp437);
+      if (asWritten != *file && FileExists(asWritten)) file = std::move(asWritten);
     }
+    study.files.push_back(std::move(*file));
   }
-  return files;
+  return study;
 }
 
 VocabularyHeader ReadVocabularyHeaderFrom(TextReader& reader) {
   VocabularyHeader header;
+  header.encoding = reader.Encoding();
   reader.ReadLine(header.name);
   // An empty or missing count line lets the number be looked for further on;
   // a file that ends first declares nothing and reads as 0.

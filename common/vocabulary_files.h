@@ -40,6 +40,7 @@
 struct VocabularyHeader {
   std::string name;            // line 1, up to 255 characters, unchanged
   std::int16_t itemCount = 0;  // n as declared; 0 when the file ends before it
+  TextEncoding encoding = TextEncoding::kAscii;  // the file's
 };
 
 // The item counts a program accepts for the first vocabulary of a study.
@@ -61,8 +62,14 @@ std::optional<std::string> ListArgument(const Arguments& arguments,
 std::optional<std::string> VocabularyFileOfLine(std::string_view line);
 
 // The vocabulary files base name + ".LST" names, in list order, whether they
-// exist or not.
-std::vector<std::string> ListEntries(const std::string& baseName);
+// exist or not, and the list file's encoding. A file name is looked for as
+// the list spells it; a code page 437 list whose name is not found so may
+// name a file written with the code page's bytes, as DOS wrote it.
+struct StudyList {
+  std::vector<std::string> files;
+  TextEncoding encoding = TextEncoding::kAscii;
+};
+StudyList ListEntries(const std::string& baseName);
 
 // Reads the name line and the declared count from an open vocabulary file and
 // leaves the reader at the first item line. A count that is not a whole

@@ -502,7 +502,10 @@ void Rename(EditorState& state, int x) {
   ClearToEndOfLine(screen);
   WriteText(screen, std::string(kRename) + state.names[x] + " (" + std::to_string(x) +
                         std::string(kRenameTo));
-  const std::string line = ReadLine(screen, kNameLength);
+  // A matrix in code page 437 takes only the code page's characters; any
+  // other takes what was typed, and a new one is written in UTF-8 as soon as
+  // it holds a character beyond ASCII.
+  const std::string line = ReadLine(screen, kNameLength, state.names.encoding);
   if (!line.empty() && line != state.names[x]) {
     state.names[x] = line;
     MarkChanged(state);

@@ -23,7 +23,7 @@ constexpr std::string_view kNoFile = "not a file";
 constexpr std::string_view kWindowFor = "configuring the keyboard";
 constexpr std::string_view kUsKeysInUse = ": the US keys are in use";
 
-constexpr std::uint8_t kBlock = 0xFE;
+constexpr std::string_view kBlock = "\xE2\x96\xA0";  // the block FEh of code page 437
 constexpr int kPictureColumn = 14;
 constexpr int kPromptRow = 11;
 constexpr int kCannotSaveRow = 13;
@@ -47,7 +47,7 @@ constexpr KeyRow kKeyRows[] = {
 // Row 6 shows the digit row's legends and one block, rows 7 to 9 a block on
 // every key, each key two columns from the next.
 void DrawKeyboard(TextScreen& screen) {
-  const std::string block(1, static_cast<char>(kBlock));
+  const std::string block(kBlock);
   std::string digits = "1 2 3 4 5 6 7 8 9 0 - = " + block;
   WriteAt(screen, 6, kPictureColumn, kKeepAttr, digits);
   const struct {

@@ -99,7 +99,7 @@ bool SaveMatrixAs(EditorState& state, const std::string& baseName, IoFailure& fa
   if (FileExists(target)) target = ResolveExisting(target);
   target = FollowLinks(target);
   TextWriter file;
-  if (file.TryCreate(target)) {
+  if (file.TryCreate(target, state.names.encoding)) {
     WriteTriangular(state.matrix, state.names, file, LayoutOfWidth(kCellWidth));
     if (file.TryClose()) {
       state.baseName = baseName;

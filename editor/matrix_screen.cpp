@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/arithmetic.h"
+#include "platform/characters.h"
 #include "platform/plain_text.h"
 
 namespace {
@@ -28,8 +29,9 @@ constexpr std::string_view kQuestionWindow = "the question";
 
 constexpr int kCtrlSteps = 10;
 
+// The first three characters of the name, right-aligned.
 std::string Abbreviated(const std::string& name, int width) {
-  return RightAligned(std::string_view(name).substr(0, kAbbreviation), width);
+  return RightAligned(FirstCharacters(name, kAbbreviation), width);
 }
 
 }  // namespace
@@ -54,7 +56,8 @@ std::string ColumnHeading(const LanguageNames& names, int first, int last, int f
 }
 
 std::string RowEnd(const std::string& name, bool reachesDiagonal, int width) {
-  const int blanks = reachesDiagonal ? std::max(1, width - static_cast<int>(name.size())) : 1;
+  const int blanks =
+      reachesDiagonal ? std::max(1, width - static_cast<int>(CharacterCount(name))) : 1;
   return std::string(static_cast<std::size_t>(blanks), ' ') + name;
 }
 
@@ -63,7 +66,9 @@ void InitView(EditorState& state) {
   screen.textAttr = screen.normalAttr;
   SetCursorShape(screen, screen.cursorHidden);
   std::size_t longest = 0;
-  for (int i = 1; i <= Languages(state); ++i) longest = std::max(longest, state.names[i].size());
+  for (int i = 1; i <= Languages(state); ++i) {
+    longest = std::max(longest, CharacterCount(state.names[i]));
+  }
   state.maxNameLength = CheckedInt16(static_cast<std::int32_t>(longest));
   // A terminal too small for one row or one column of cells still gets one
   // of each, so that the selected cell always has a place.
@@ -116,7 +121,7 @@ void ShowStatus(EditorState& state) {
   ClearToEndOfLine(screen);
   if (state.deletedIndex > 0) {
     GotoRC(screen, kStatusRow,
-           screen.screenColumns - static_cast<int>(state.deletedName.size()) - 1);
+           screen.screenColumns - static_cast<int>(CharacterCount(state.deletedName)) - 1);
     WriteText(screen, "[" + state.deletedName + "]");
   }
   SetAttr(screen, SelectedScreenRow(state), SelectedScreenColumn(state), 1, kCellWidth,

@@ -177,8 +177,12 @@ bool CompareAll(SimilarityRun& run, PercentageMatrix& similarities, int threads)
 }
 
 void WriteSimilarities(SimilarityRun& run, PercentageMatrix& similarities) {
+  // The names of vocabularies of both encodings make a matrix in UTF-8.
   LanguageNames names;
-  for (int i = 1; i <= run.LanguageCount(); ++i) names[i] = run.At(i).name;
+  for (int i = 1; i <= run.LanguageCount(); ++i) {
+    names[i] = run.At(i).name;
+    names.encoding = Gathered(names.encoding, run.At(i).encoding);
+  }
   similarities.rows = static_cast<std::int16_t>(run.LanguageCount());
   similarities.columns = similarities.rows;
   similarities.kind = kKind;

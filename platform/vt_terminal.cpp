@@ -12,7 +12,6 @@
 #include <ctime>
 #include <iostream>
 
-#include "platform/cp437.h"
 #include "platform/io_error.h"
 #include "platform/plain_text.h"
 
@@ -247,7 +246,7 @@ void VtTerminal::Close(const CellGrid& grid) {
   // the last one that holds anything, as plain lines.
   std::string lines;
   for (int row = 1; row <= grid.LastUsedRow(); ++row) {
-    for (char c : grid.TrimmedRowText(row)) AppendCp437AsUtf8(static_cast<std::uint8_t>(c), lines);
+    lines += grid.ShownRowText(row);
     lines += '\n';
   }
   WriteConsole(lines);

@@ -88,7 +88,11 @@ struct SimRun {
         commandFile(names.baseName + std::string(kCommandExtension)),
         logFile(names.baseName + std::string(kLogExtension)),
         commands(std::in_place, commandFile),
-        errors(names.baseName + std::string(kErrorExtension)) {}
+        errors(names.baseName + std::string(kErrorExtension)) {
+    // Every output is in the command file's encoding.
+    family.encoding = commands->Encoding();
+    errors.Quoting(family.encoding);
+  }
 
   SimNames names;
   std::string commandFile;
@@ -156,7 +160,7 @@ bool SimulateHistory(SimRun& run, const Machine& machine, DiskGauge& disk, std::
   // The table of retention rates of the variation setting.
   std::vector<double> quantiles(kRateTableSize + 1, 0.0);
   if (run.settings.variation > 0) FillQuantiles(quantiles, run.settings.items);
-  TextWriter logWriter(run.logFile);
+  TextWriter logWriter(run.logFile, run.family.encoding);
   logWriter.WriteLine(std::string(kLogHeading) + run.commandFile);
   out << kParsing << std::flush;
   RandomGenerator random{run.settings.seed};
