@@ -13,6 +13,7 @@
 #include "lpp/comparison_schedule.h"
 #include "lpp/similarity_run.h"
 #include "lpp/study_list.h"
+#include "platform/command_line.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -22,25 +23,24 @@ constexpr int kFewestLanguages = 3;
 // Bytes kept free beside the two largest vocabularies and their tables.
 constexpr std::int32_t kMemoryReserve = 4096;
 constexpr std::string_view kThreadsOption = "--threads";
+constexpr OptionSpec kOptions[] = {{kThreadsOption, true}};
 constexpr std::int32_t kMostThreads = 256;
 constexpr std::string_view kBadThreads =
     "--threads must be followed by a whole number from 1 to 256";
 
-// The command line without "--threads N", wherever it stands. Answers false
-// when N is missing or outside 1 .. 256.
-bool TakeThreadsOption(const Arguments& arguments, Arguments& rest, int& threads) {
-  for (std::size_t a = 0; a < arguments.size(); ++a) {
-    if (arguments[a] != kThreadsOption) {
-      rest.push_back(arguments[a]);
-      continue;
-    }
+void PrintUsage(std::ostream& out) { PrintListUsage(kProgramName, out); }
+
+// "--threads N", wherever it stands. Answers false when an N is missing or
+// outside 1 .. 256.
+bool ThreadsOption(const CommandLine& line, int& threads) {
+  for (const GivenOption& option : line.options) {
+    if (option.name != kThreadsOption) continue;
     std::int32_t count = 0;
-    if (a + 1 == arguments.size() || !ParseWholeNumber(arguments[a + 1], count) || count < 1 ||
+    if (!option.value || !ParseWholeNumber(*option.value, count) || count < 1 ||
         count > kMostThreads) {
       return false;
     }
     threads = count;
-    ++a;
   }
   return true;
 }
@@ -120,17 +120,21 @@ void PrintClosing(SimilarityRun& run) {
 }  // namespace
 
 int RunLpp(const Arguments& arguments, const Machine& machine, Console& console) {
+  // The usage text and the version need no screen.
+  const CommandLine line = ReadCommandLine(arguments, kOptions);
+  if (const std::optional<int> answered =
+          AnswerHelpOrVersion(line, kProgramName, PrintUsage, console.out))
+    return *answered;
   TextScreen screen(console.terminal);
   WriteLine(screen);
 
-  Arguments rest;
   int threads = std::max(machine.coreCount(), 1);
-  if (!TakeThreadsOption(arguments, rest, threads)) {
+  if (!ThreadsOption(line, threads)) {
     WriteLine(screen, kBadThreads);
     return kExitFailure;
   }
   std::ostringstream refusal;
-  const std::optional<std::string> baseName = ListArgument(rest, kProgramName, refusal);
+  const std::optional<std::string> baseName = ListArgument(line.words, kProgramName, refusal);
   if (!baseName) {
     WriteText(screen, refusal.str());
     return kExitFailure;
