@@ -13,6 +13,7 @@
 #include "lpp/comparison_schedule.h"
 #include "lpp/similarity_run.h"
 #include "lpp/study_list.h"
+#include "platform/command_line.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -22,25 +23,24 @@ constexpr int kFewestLanguages = 3;
 // Bytes kept free beside the two largest vocabularies and their tables.
 constexpr std::int32_t kMemoryReserve = 4096;
 constexpr std::string_view kThreadsOption = "--threads";
+constexpr OptionSpec kOptions[] = {{kThreadsOption, true}};
 constexpr std::int32_t kMostThreads = 256;
 constexpr std::string_view kBadThreads =
     "--threads must be followed by a whole number from 1 to 256";
 
-// The command line without "--threads N", wherever it stands. Answers false
-// when N is missing or outside 1 .. 256.
-bool TakeThreadsOption(const Arguments& arguments, Arguments& rest, int& threads) {
-  for (std::size_t a = 0; a < arguments.size(); ++a) {
-    if (arguments[a] != kThreadsOption) {
-      rest.push_back(arguments[a]);
-      continue;
-    }
+void PrintUsage(std::ostream& out) { PrintListUsage(kProgramName, out); }
+
+// "--threads N", wherever it stands. Answers false when an N is missing or
+// outside 1 .. 256.
+bool ThreadsOption(const CommandLine& line, int& threads) {
+  for (const GivenOption& option : line.options) {
+    if (option.name != kThreadsOption) continue;
     std::int32_t count = 0;
-    if (a + 1 == arguments.size() || !ParseWholeNumber(arguments[a + 1], count) || count < 1 ||
+    if (!option.value || !ParseWholeNumber(*option.value, count) || count < 1 ||
         count > kMostThreads) {
       return false;
     }
     threads = count;
-    ++a;
   }
   return true;
 }
@@ -78,7 +78,7 @@ int StopRun(SimilarityRun& run) {
   ReleaseLanguages(run);
   run.errorFile.Close();
   if (run.errors > 0) WriteLine(run.screen, kErrorsSaved + run.baseName + kErrorExtension);
-  return 0;
+  return kExitFailure;
 }
 
 // The two largest vocabularies loaded at once, each with its character
@@ -120,20 +120,24 @@ void PrintClosing(SimilarityRun& run) {
 }  // namespace
 
 int RunLpp(const Arguments& arguments, const Machine& machine, Console& console) {
+  // The usage text and the version need no screen.
+  const CommandLine line = ReadCommandLine(arguments, kOptions);
+  if (const std::optional<int> answered =
+          AnswerHelpOrVersion(line, kProgramName, PrintUsage, console.out))
+    return *answered;
   TextScreen screen(console.terminal);
   WriteLine(screen);
 
-  Arguments rest;
   int threads = std::max(machine.coreCount(), 1);
-  if (!TakeThreadsOption(arguments, rest, threads)) {
+  if (!ThreadsOption(line, threads)) {
     WriteLine(screen, kBadThreads);
-    return 0;
+    return kExitFailure;
   }
   std::ostringstream refusal;
-  const std::optional<std::string> baseName = ListArgument(rest, kProgramName, refusal);
+  const std::optional<std::string> baseName = ListArgument(line.words, kProgramName, refusal);
   if (!baseName) {
     WriteText(screen, refusal.str());
-    return 0;
+    return kExitFailure;
   }
   WriteText(screen, kReading + *baseName + kListExtension + kEllipsis);
   SimilarityRun run(screen, *baseName);
@@ -141,7 +145,7 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
   if (!ReadStudyList(run)) {
     PrintOutOfMemory(screen);
     run.errorFile.Close();
-    return 0;
+    return kExitFailure;
   }
   if (run.errors > 0 && !AskToContinue(run)) return StopRun(run);
   if (run.LanguageCount() < kFewestLanguages) {
@@ -160,14 +164,16 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
     PrintMemoryRefusal(screen, need, run.memoryBudget);
     // The cursor hidden for the progress screen must not stay hidden.
     SetCursorShape(screen, screen.cursorAtStart);
-    return 0;
+    return kExitFailure;
   }
 
-  CompareAll(run, similarities, threads);
+  const bool everyPair = CompareAll(run, similarities, threads);
   WriteSimilarities(run, similarities);
   ReleaseLanguages(run);
   run.errorFile.Close();
   PrintClosing(run);
   SetCursorShape(screen, screen.cursorAtStart);
-  return 0;
+  // Vocabularies left out, or pairs not compared: the matrix is written, but
+  // it is not the whole study.
+  return run.errors == 0 && everyPair ? kExitSuccess : kExitFailure;
 }

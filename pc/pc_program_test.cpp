@@ -181,13 +181,21 @@ TEST(RunPc, BadInputNeverCrashes) {
                round % 3 == 0 ? "" : bytes(2000, round % 2 == 0));
     WriteBytes("PLAIN.000", bytes(3000, true));
     WriteBytes("PLAIN.NAM", bytes(500, round % 2 == 0));
-    for (const std::string& argument : {std::string("DATA") + extensions[kind], std::string("PLAIN")}) {
+    // Exit code 0 with the matrix, or 1, errors in the lists, without it.
+    const auto expectMatrixOrErrors = [](int code, const std::string& matrix, const TestConsole& io) {
+      EXPECT_TRUE(code == 0 || code == 1) << code << io.out.str();
+      EXPECT_EQ(Exists(matrix), code == 0) << io.out.str();
+    };
+    for (const std::string& stem : {std::string("DATA"), std::string("PLAIN")}) {
+      const std::string argument = stem == "DATA" ? stem + extensions[kind] : stem;
       TestConsole io;
       int code = RunProgram([&] { return RunPc({argument}, MachineWith(), io.console); });
-      EXPECT_EQ(code, 0) << io.out.str();
+      expectMatrixOrErrors(code, stem + ".PC", io);
     }
     // Small memory: the list-by-list series in many passes.
+    std::filesystem::remove("DATA.PC");
     TestConsole io;
-    EXPECT_EQ(RunProgram([&] { return RunPc({"DATA.G00"}, MachineWith({3000}), io.console); }), 0);
+    int code = RunProgram([&] { return RunPc({"DATA.G00"}, MachineWith({3000}), io.console); });
+    expectMatrixOrErrors(code, "DATA.PC", io);
   }
 }

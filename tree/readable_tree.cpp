@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "common/arithmetic.h"
+#include "platform/characters.h"
+#include "platform/plain_text.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -92,8 +94,9 @@ std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPa
   }
   const int width = static_cast<int>(keys[1].size());  // W = D + 1
 
+  // Names are right-aligned by their characters, not their bytes.
   std::size_t nameWidth = 0;
-  for (int i = 1; i <= n; ++i) nameWidth = std::max(nameWidth, names[i].size());
+  for (int i = 1; i <= n; ++i) nameWidth = std::max(nameWidth, CharacterCount(names[i]));
   int fw = (79 - static_cast<int>(nameWidth)) / width - 2;
   if (fw > kWidestColumn || fw < 0) fw = kWidestColumn;
 
@@ -103,8 +106,7 @@ std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPa
     const int language = rowLanguage[At(k)];
     const std::string& row = grid[At(k)];
     const std::string& name = names[language];
-    std::string line(nameWidth - std::min(nameWidth, name.size()), kBlank);
-    line += name;
+    std::string line = RightAligned(name, static_cast<int>(nameWidth));
     line += kBlank;
     for (int c = width - 1; c >= 1; --c) {
       const char here = row[At(c - 1)];
@@ -131,7 +133,7 @@ void WriteReadableTree(const TreeRun& run) {
   const std::vector<std::string> drawing =
       DrawTree(ReadBackSquare(run, kLengthsFile), run.groupPaths, run.names);
 
-  TextWriter file(run.File(kTreeFile));
+  TextWriter file(run.File(kTreeFile), run.names.encoding);
   file.WriteLine();
   file.WriteLine(DrawingHeading(run));
   file.WriteLine();
