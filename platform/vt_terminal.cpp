@@ -307,7 +307,7 @@ bool VtTerminal::NextKey(Key& key, bool answerResize) {
       return false;
     }
     if (ended_) {
-      if (!decoder_.Pending()) FailIo(100, "reading", "standard input");
+      if (!decoder_.Pending()) FailIo(kDiskReadError, "standard input");
       decoder_.Wait(kEscapeWaitMs);
       continue;
     }
