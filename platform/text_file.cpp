@@ -55,12 +55,12 @@ TextReader::TextReader(std::string dosName) : name_(std::move(dosName)) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
-    FailIo(OpenFailureNumber(error, path, false), "opening", name_, error);
+    FailIo(OpenFailureNumber(error, path, false), name_, error);
   }
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
-    FailIo(5, "opening", name_, EISDIR);
+    FailIo(kAccessDenied, name_, EISDIR);
   }
   // The whole file at once: its encoding is judged on all of it.
   std::string bytes;
@@ -73,7 +73,7 @@ TextReader::TextReader(std::string dosName) : name_(std::move(dosName)) {
     if (got < 0) {
       const int error = errno;
       ::close(fd);
-      FailIo(IoNumberFromErrno(error, false), "reading", name_);
+      FailIo(IoNumberFromErrno(error, false), name_);
     }
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
@@ -180,7 +180,7 @@ bool TextReader::ReadToken(std::string& token) {
 bool TextReader::TryReadInt32(std::int32_t& value) {
   std::string token;
   if (!ReadToken(token)) return false;
-  if (!ParseWholeNumber(token, value)) FailIo(106, "reading", name_);
+  if (!ParseWholeNumber(token, value)) FailIo(kInvalidNumericFormat, name_);
   return true;
 }
 
@@ -189,7 +189,7 @@ bool TextReader::TryReadInt16(std::int16_t& value) {
   if (!TryReadInt32(wide)) return false;
   if (wide < std::numeric_limits<std::int16_t>::min() ||
       wide > std::numeric_limits<std::int16_t>::max()) {
-    FailIo(106, "reading", name_);
+    FailIo(kInvalidNumericFormat, name_);
   }
   value = static_cast<std::int16_t>(wide);
   return true;
@@ -197,13 +197,13 @@ bool TextReader::TryReadInt16(std::int16_t& value) {
 
 std::int32_t TextReader::ReadInt32() {
   std::int32_t value = 0;
-  if (!TryReadInt32(value)) FailIo(100, "reading", name_);
+  if (!TryReadInt32(value)) FailIo(kDiskReadError, name_);
   return value;
 }
 
 std::int16_t TextReader::ReadInt16() {
   std::int16_t value = 0;
-  if (!TryReadInt16(value)) FailIo(100, "reading", name_);
+  if (!TryReadInt16(value)) FailIo(kDiskReadError, name_);
   return value;
 }
 
@@ -252,7 +252,7 @@ void TextWriter::Flush() {
 void TextWriter::Write(std::string_view text) {
   if (!file_.IsOpen()) {
     if (answering_ && file_.Failed()) return;
-    FailIo(103, "writing", file_.Name());
+    FailIo(kFileNotOpen, file_.Name());
   }
   if (file_.Failed()) return;
   const std::size_t before = buffer_.size();
@@ -411,7 +411,7 @@ std::int64_t FileSizeOf(std::string_view dosName) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     const int error = errno;
-    FailIo(OpenFailureNumber(error, path, false), "measuring", dosName, error);
+    FailIo(OpenFailureNumber(error, path, false), dosName, error);
   }
   return static_cast<std::int64_t>(info.st_size);
 }
@@ -420,7 +420,7 @@ void DeleteFile(std::string_view dosName) {
   std::string path = ResolveExisting(dosName);
   if (::unlink(path.c_str()) != 0) {
     const int error = errno;
-    FailIo(OpenFailureNumber(error, path, true), "deleting", dosName, error);
+    FailIo(OpenFailureNumber(error, path, true), dosName, error);
   }
 }
 
@@ -431,11 +431,14 @@ void RemoveIfPresent(std::string_view dosName) {
 std::string ReadFileBytes(const std::string& name) {
   std::string path = ResolveExisting(name);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) FailIo(OpenFailureNumber(errno, path, false), "opening", name);
+  if (fd < 0) {
+    const int error = errno;
+    FailIo(OpenFailureNumber(error, path, false), name, error);
+  }
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
-    FailIo(5, "opening", name);
+    FailIo(kAccessDenied, name);
   }
   std::string bytes;
   if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -446,7 +449,7 @@ std::string ReadFileBytes(const std::string& name) {
     if (got < 0) {
       int error = errno;
       ::close(fd);
-      FailIo(IoNumberFromErrno(error, false), "reading", name);
+      FailIo(IoNumberFromErrno(error, false), name);
     }
     if (got == 0) break;
     bytes.append(block.data(), static_cast<std::size_t>(got));
