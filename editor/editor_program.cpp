@@ -30,7 +30,6 @@ constexpr std::string_view kFormattedDataIn = "Formatted data is in ";
 constexpr std::string_view kConfigFile = "FENKED.CFG";
 constexpr std::string_view kStandardKeys = "US";
 constexpr std::string_view kDefaultExtension = ".PC";
-constexpr std::size_t kDirectoryLimit = 67;
 
 struct MatrixArgument {
   std::string directory;
@@ -43,7 +42,7 @@ struct MatrixArgument {
 MatrixArgument ParseCommandLine(const std::vector<std::string>& arguments, KeyConfig& keys) {
   MatrixArgument line;
   if (arguments.empty() || arguments.size() > 2) return line;
-  const DosName typed = SplitDosName(arguments[0], kDirectoryLimit);
+  const DosName typed = SplitDosName(arguments[0]);
   line.directory = typed.directory;
   line.name = typed.name;
   line.extension = typed.extension.empty() ? std::string(kDefaultExtension) : typed.extension;

@@ -30,7 +30,8 @@ struct Emergency {
 };
 
 Emergency emergency;
-volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t resized = 0;       // the frame must be drawn at the new size
+volatile sig_atomic_t resizeNotice = 0;  // the program has not been told of it
 bool atExitRegistered = false;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -55,7 +56,10 @@ void OnEndingSignal(int signalNumber) {
   ::raise(signalNumber);
 }
 
-void OnResize(int) { resized = 1; }
+void OnResize(int) {
+  resized = 1;
+  resizeNotice = 1;
+}
 
 void OnExit() { GiveBackNow(); }
 
@@ -188,6 +192,7 @@ void VtTerminal::Open() {
   sigemptyset(&action.sa_mask);
   ::sigaction(SIGWINCH, &action, &previousResize);
   resized = 0;
+  resizeNotice = 0;
 
   ReadSize();
   open_ = true;
@@ -282,11 +287,14 @@ bool VtTerminal::ReadBytes(int timeoutMs) {
   return true;
 }
 
-Key VtTerminal::ReadKey() {
+bool VtTerminal::NextKey(Key& key, bool answerResize) {
   FlushConsole();
   if (!open_) TakeKeys();
-  Key key;
   while (!decoder_.Next(key)) {
+    if (answerResize && open_ && resizeNotice) {
+      resizeNotice = 0;
+      return false;
+    }
     if (ended_) {
       if (!decoder_.Pending()) FailIo(100, "reading", "standard input");
       decoder_.Wait(kEscapeWaitMs);
@@ -298,8 +306,16 @@ Key VtTerminal::ReadKey() {
       decoder_.Wait(static_cast<int>(SteadyMilliseconds() - start));
     }
   }
+  return true;
+}
+
+Key VtTerminal::ReadKey() {
+  Key key;
+  NextKey(key, false);
   return key;
 }
+
+bool VtTerminal::ReadKeyOrResize(Key& key) { return NextKey(key, true); }
 
 bool VtTerminal::KeyWaiting() {
   FlushConsole();
