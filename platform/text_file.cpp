@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <limits>
 
@@ -26,25 +27,16 @@ std::int64_t bytesAwaitingDisk = 0;
 }  // namespace
 
 bool ParseWholeNumber(std::string_view token, std::int32_t& value) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
-    negative = token[i] == '-';
-    ++i;
+  // from_chars takes a minus but no plus; after a plus a digit must follow.
+  if (!token.empty() && token.front() == '+') {
+    token.remove_prefix(1);
+    if (token.empty() || token.front() < '0' || token.front() > '9') return false;
   }
-  if (i == token.size()) return false;
-  std::int64_t magnitude = 0;
-  for (; i < token.size(); ++i) {
-    if (token[i] < '0' || token[i] > '9') return false;
-    magnitude = magnitude * 10 + (token[i] - '0');
-    if (magnitude > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return false;
-  }
-  std::int64_t signedValue = negative ? -magnitude : magnitude;
-  if (signedValue > std::numeric_limits<std::int32_t>::max() ||
-      signedValue < std::numeric_limits<std::int32_t>::min()) {
-    return false;
-  }
-  value = static_cast<std::int32_t>(signedValue);
+  const char* const end = token.data() + token.size();
+  std::int32_t parsed = 0;
+  const std::from_chars_result result = std::from_chars(token.data(), end, parsed);
+  if (result.ec != std::errc() || result.ptr != end) return false;
+  value = parsed;
   return true;
 }
 
@@ -155,32 +147,29 @@ std::string TextReader::ReadChar() {
   return character;
 }
 
-bool TextReader::ReadToken(std::string& token) {
-  token.clear();
-  for (;;) {
-    int c = Peek();
-    if (c < 0) return false;
-    if (c > ' ') break;
-    ++pos_;
+std::optional<std::string_view> TextReader::ReadToken() {
+  const char* const text = text_.data();
+  const std::size_t size = text_.size();
+  std::size_t at = pos_;
+  while (at < size && static_cast<unsigned char>(text[at]) <= ' ') ++at;
+  if (at == size) {
+    pos_ = at;
+    return std::nullopt;
   }
-  for (;;) {
-    int c = Peek();
-    if (c < 0 || c == ' ' || c == '\t' || c == '\r' || c == '\n') break;
-    token.push_back(static_cast<char>(c));
-    ++pos_;
-    // A number never needs more; a longer token is garbage all the same.
-    if (token.size() > 64) {
-      while (!AtLineEnd() && Peek() != ' ' && Peek() != '\t') ++pos_;
-      break;
-    }
+  const std::size_t start = at;
+  while (at < size && text[at] != ' ' && text[at] != '\t' && text[at] != '\r' && text[at] != '\n') {
+    ++at;
   }
-  return true;
+  pos_ = at;
+  // A number never needs more; a longer token is garbage all the same.
+  constexpr std::size_t kLongestToken = 65;
+  return std::string_view(text + start, std::min(at - start, kLongestToken));
 }
 
 bool TextReader::TryReadInt32(std::int32_t& value) {
-  std::string token;
-  if (!ReadToken(token)) return false;
-  if (!ParseWholeNumber(token, value)) FailIo(kInvalidNumericFormat, name_);
+  const std::optional<std::string_view> token = ReadToken();
+  if (!token) return false;
+  if (!ParseWholeNumber(*token, value)) FailIo(kInvalidNumericFormat, name_);
   return true;
 }
 

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -76,7 +77,10 @@ class TextReader {
   int Peek() const;   // next byte of the text, or -1 at the end
   std::size_t LineEnd() const;  // where the current line ends
   void SkipLineEnd();
-  bool ReadToken(std::string& token);
+  // The next token of a whole number: what stands between blanks, TABs and
+  // line ends (other control characters before it skipped), its first 65
+  // characters; nothing at the end of the file.
+  std::optional<std::string_view> ReadToken();
 
   std::string name_;
   TextEncoding encoding_ = TextEncoding::kAscii;

@@ -71,6 +71,43 @@ TEST(TextReader, BadNumbersFailWith106) {
   }
 }
 
+TEST(ParseWholeNumber, ASignDigitsAndThirtyTwoBits) {
+  struct Case {
+    const char* token;
+    bool whole;
+    std::int32_t value;
+  };
+  const Case cases[] = {
+      {"0", true, 0},          {"007", true, 7},
+      {"+3", true, 3},         {"-3", true, -3},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, -2147483647 - 1},
+      {"2147483648", false, 0}, {"-2147483649", false, 0},
+      {"+", false, 0},         {"-", false, 0},
+      {"", false, 0},          {"+-3", false, 0},
+      {"-+3", false, 0},       {"--3", false, 0},
+      {"3-", false, 0},        {" 3", false, 0},
+      {"1e3", false, 0},       {"0x1A", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    std::int32_t value = 12345;
+    EXPECT_EQ(ParseWholeNumber(c.token, value), c.whole);
+    if (c.whole) {
+      EXPECT_EQ(value, c.value);
+    }
+  }
+}
+
+TEST(TextReader, ANumberKeepsTheFirst65CharactersOfItsToken) {
+  ScratchDir scratch;
+  // 65 zeros read as 0, the rest of the token skipped up to the blank.
+  WriteBytes("Z.TXT", std::string(65, '0') + "17 4");
+  TextReader reader("Z.TXT");
+  EXPECT_EQ(reader.ReadInt16(), 0);
+  EXPECT_EQ(reader.ReadInt16(), 4);
+}
+
 TEST(TextReader, CharactersTextAndLinePositions) {
   ScratchDir scratch;
   WriteBytes("R.TXT", "2  BETA-NAME-LONGER-THAN-TWENTY\r\n1 2\r\n");
