@@ -262,25 +262,30 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes the digits of the magnitude so that they end just before `end`.
-void PutDigits(char* end, std::uint32_t magnitude) {
+// Writes the digits of the number, and its sign, so that they end just
+// before `end`; answers where they begin.
+char* PutNumber(char* end, std::int16_t value) {
+  std::uint32_t magnitude = value < 0 ? static_cast<std::uint32_t>(-std::int32_t{value})
+                                      : static_cast<std::uint32_t>(value);
   while (magnitude >= 100) {
     const std::uint32_t pair = magnitude % 100 * 2;
     magnitude /= 100;
-    *--end = kDigitPairs[pair + 1];
-    *--end = kDigitPairs[pair];
+    end -= 2;
+    std::memcpy(end, kDigitPairs + pair, 2);
   }
   if (magnitude >= 10) {
-    *--end = kDigitPairs[magnitude * 2 + 1];
-    *--end = kDigitPairs[magnitude * 2];
+    end -= 2;
+    std::memcpy(end, kDigitPairs + magnitude * 2, 2);
   } else {
     *--end = static_cast<char>('0' + magnitude);
   }
+  if (value < 0) *--end = '-';
+  return end;
 }
 
 }  // namespace
 
-void TextWriter::WriteNumbers(std::span<const std::int16_t> values, int width) {
+void TextWriter::WriteNumberLine(std::span<const std::int16_t> values, int width) {
   if (!file_.IsOpen()) {
     if (answering_ && file_.Failed()) return;
     FailIo(kFileNotOpen, file_.Name());
@@ -288,37 +293,44 @@ void TextWriter::WriteNumbers(std::span<const std::int16_t> values, int width) {
   if (file_.Failed()) return;
   // Made in a stretch of text that goes to the buffer at once. Digits and
   // blanks are the same bytes in every encoding the files use.
-  constexpr std::size_t kBlanks = 8;
-  char text[512];
+  constexpr int kWidest = 6;  // "-32768"
+  constexpr int kBlanks = 8;
+  char text[1024];
   char* out = text;
   const auto handOn = [&] {
     buffer_.append(text, static_cast<std::size_t>(out - text));
     written_ += out - text;
     out = text;
   };
-  const std::size_t field = width > 0 ? static_cast<std::size_t>(width) : 0;
+  // The numbers that fill no more than the field, and the common road for
+  // them: eight blanks, then the digits at the field's end.
+  const int field = std::clamp(width, 0, kBlanks);
+  std::int32_t highest = 0;
+  for (int digit = 0; digit < field; ++digit) highest = highest * 10 + 9;
+  const std::int32_t lowest = -(highest / 10);
   for (const std::int16_t value : values) {
-    const std::uint32_t magnitude = value < 0 ? static_cast<std::uint32_t>(-std::int32_t{value})
-                                              : static_cast<std::uint32_t>(value);
-    const std::size_t length = (magnitude < 10 ? 1 : magnitude < 100 ? 2 : magnitude < 1000 ? 3
-                                : magnitude < 10000 ? 4 : 5) + (value < 0 ? 1 : 0);
-    const std::size_t wide = std::max(field, length);
-    if (std::max(wide, kBlanks) > static_cast<std::size_t>(text + sizeof text - out)) handOn();
-    if (wide > sizeof text) {
-      // A field wider than the stretch: its blanks go on their own.
-      buffer_.append(wide - length, ' ');
-      written_ += static_cast<std::int64_t>(wide - length);
-    } else if (wide <= kBlanks) {
+    if (out + std::max(kBlanks, kWidest) > text + sizeof text) handOn();
+    if (field >= 1 && width <= kBlanks && value >= lowest && value <= highest) {
       std::memcpy(out, "        ", kBlanks);
-      out += wide - length;
-    } else {
-      std::memset(out, ' ', wide - length);
-      out += wide - length;
+      out += field;
+      PutNumber(out, value);
+      continue;
     }
-    PutDigits(out + length, magnitude);
-    if (value < 0) *out = '-';
-    out += length;
+    // Wider than the field, or a field wider than eight.
+    char digits[kWidest];
+    const char* const begin = PutNumber(digits + kWidest, value);
+    const auto length = static_cast<std::size_t>(digits + kWidest - begin);
+    const std::size_t blanks = static_cast<std::size_t>(std::max(width, 0)) > length
+                                   ? static_cast<std::size_t>(width) - length
+                                   : 0;
+    handOn();
+    buffer_.append(blanks, ' ');
+    buffer_.append(begin, length);
+    written_ += static_cast<std::int64_t>(blanks + length);
   }
+  if (out + 2 > text + sizeof text) handOn();
+  *out++ = '\r';
+  *out++ = '\n';
   handOn();
   SetBuffered(buffer_.size());
   if (buffer_.size() >= kWriteBlock) Flush();

@@ -215,27 +215,29 @@ TEST(TextWriter, TextGoesIntoTheFileInItsEncoding) {
   EXPECT_EQ(ReadBytes("U8.TXT"), text + "\r\n");
 }
 
-TEST(TextWriter, NumbersRightAligned) {
+TEST(TextWriter, LinesOfNumbersRightAligned) {
   ScratchDir scratch;
   TextWriter writer("OUT.TXT", TextEncoding::kCp437);
   const std::int16_t four[] = {7, 0, -12, 999};
-  writer.WriteNumbers(four, 4);
-  writer.WriteLine();
+  writer.WriteNumberLine(four, 4);
   const std::int16_t six[] = {-32768, 32767, 5};  // -32768 fills its field
-  writer.WriteNumbers(six, 6);
-  writer.WriteNumbers(six, 4);  // wider than their fields: written whole
-  writer.WriteNumbers({}, 4);
-  writer.WriteLine();
-  std::vector<std::int16_t> many(300, 1234);  // more than one stretch
-  writer.WriteNumbers(many, 5);
+  writer.WriteNumberLine(six, 6);
+  writer.WriteNumberLine(six, 4);  // wider than their fields: written whole
+  writer.WriteNumberLine({}, 4);
+  const std::int16_t narrow[] = {0, 7, -7, 10};  // no field: as many digits as they take
+  writer.WriteNumberLine(narrow, 0);
+  writer.WriteNumberLine(narrow, 1);
+  std::vector<std::int16_t> many(300, 1234);  // more than one stretch of text
+  writer.WriteNumberLine(many, 5);
   const std::int16_t wide[] = {42};
-  writer.WriteNumbers(wide, 1000);
-  EXPECT_EQ(writer.BytesWritten(), 16 + 2 + 18 + 6 + 5 + 4 + 2 + 1500 + 1000);
+  writer.WriteNumberLine(wide, 1000);
+  EXPECT_EQ(writer.BytesWritten(), 18 + 20 + 17 + 2 + 8 + 8 + 1502 + 1002);
   writer.Close();
   std::string many5;
   for (int k = 0; k < 300; ++k) many5 += " 1234";
-  EXPECT_EQ(ReadBytes("OUT.TXT"), "   7   0 -12 999\r\n-32768 32767     5-3276832767   5\r\n" +
-                                      many5 + std::string(998, ' ') + "42");
+  EXPECT_EQ(ReadBytes("OUT.TXT"), "   7   0 -12 999\r\n-32768 32767     5\r\n-3276832767   5\r\n\r\n"
+                                  "07-710\r\n07-710\r\n" +
+                                      many5 + "\r\n" + std::string(998, ' ') + "42\r\n");
 }
 
 TEST(TextWriter, FullDiskAndMissingDirectory) {
