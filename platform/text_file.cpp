@@ -263,15 +263,22 @@ constexpr char kDigitPairs[] =
     "8081828384858687888990919293949596979899";
 
 // Writes the digits of the number, and its sign, so that they end just
-// before `end`; answers where they begin.
-char* PutNumber(char* end, std::int16_t value) {
+// before `end`; answers where they begin. A 16-bit number has at most five
+// digits: two pairs and one more.
+inline char* PutNumber(char* end, std::int16_t value) {
   std::uint32_t magnitude = value < 0 ? static_cast<std::uint32_t>(-std::int32_t{value})
                                       : static_cast<std::uint32_t>(value);
-  while (magnitude >= 100) {
-    const std::uint32_t pair = magnitude % 100 * 2;
+  if (magnitude >= 100) {
+    const std::uint32_t below = magnitude % 100;
     magnitude /= 100;
     end -= 2;
-    std::memcpy(end, kDigitPairs + pair, 2);
+    std::memcpy(end, kDigitPairs + below * 2, 2);
+    if (magnitude >= 100) {
+      const std::uint32_t middle = magnitude % 100;
+      magnitude /= 100;
+      end -= 2;
+      std::memcpy(end, kDigitPairs + middle * 2, 2);
+    }
   }
   if (magnitude >= 10) {
     end -= 2;
@@ -294,7 +301,7 @@ void TextWriter::WriteNumberLine(std::span<const std::int16_t> values, int width
   // Made in a stretch of text that goes to the buffer at once. Digits and
   // blanks are the same bytes in every encoding the files use.
   constexpr int kWidest = 6;  // "-32768"
-  constexpr int kBlanks = 8;
+  constexpr std::size_t kBlanks = 8;
   char text[1024];
   char* out = text;
   const auto handOn = [&] {
@@ -302,33 +309,44 @@ void TextWriter::WriteNumberLine(std::span<const std::int16_t> values, int width
     written_ += out - text;
     out = text;
   };
-  // The numbers that fill no more than the field, and the common road for
-  // them: eight blanks, then the digits at the field's end.
-  const int field = std::clamp(width, 0, kBlanks);
-  std::int32_t highest = 0;
-  for (int digit = 0; digit < field; ++digit) highest = highest * 10 + 9;
-  const std::int32_t lowest = -(highest / 10);
-  for (const std::int16_t value : values) {
-    if (out + std::max(kBlanks, kWidest) > text + sizeof text) handOn();
-    if (field >= 1 && width <= kBlanks && value >= lowest && value <= highest) {
-      std::memcpy(out, "        ", kBlanks);
-      out += field;
-      PutNumber(out, value);
-      continue;
-    }
-    // Wider than the field, or a field wider than eight.
-    char digits[kWidest];
-    const char* const begin = PutNumber(digits + kWidest, value);
-    const auto length = static_cast<std::size_t>(digits + kWidest - begin);
-    const std::size_t blanks = static_cast<std::size_t>(std::max(width, 0)) > length
-                                   ? static_cast<std::size_t>(width) - length
-                                   : 0;
-    handOn();
-    buffer_.append(blanks, ' ');
-    buffer_.append(begin, length);
-    written_ += static_cast<std::int64_t>(blanks + length);
+  // The common road, for a field of 1 to 8 characters and the numbers that
+  // fill no more than it: eight blanks, then the digits at the field's end.
+  const std::size_t field = width >= 1 && static_cast<std::size_t>(width) <= kBlanks
+                                ? static_cast<std::size_t>(width)
+                                : 0;
+  std::int32_t highest = -1;  // no number takes the common road of no field
+  if (field > 0) {
+    highest = 0;
+    for (std::size_t digit = 0; digit < field; ++digit) highest = highest * 10 + 9;
   }
-  if (out + 2 > text + sizeof text) handOn();
+  const std::int32_t lowest = -(highest / 10);
+  while (!values.empty()) {
+    // As many numbers as the stretch holds on the common road, with room
+    // for the line end.
+    const std::span<const std::int16_t> stretch = values.first(
+        std::min(values.size(), (sizeof text - 2) / kBlanks - 1));
+    values = values.subspan(stretch.size());
+    for (const std::int16_t value : stretch) {
+      if (value >= lowest && value <= highest) {
+        std::memcpy(out, "        ", kBlanks);
+        out += field;
+        PutNumber(out, value);
+        continue;
+      }
+      // Wider than the field, or a field of 0 or more than 8 characters.
+      char digits[kWidest];
+      const char* const begin = PutNumber(digits + kWidest, value);
+      const auto length = static_cast<std::size_t>(digits + kWidest - begin);
+      const std::size_t blanks = static_cast<std::size_t>(std::max(width, 0)) > length
+                                     ? static_cast<std::size_t>(width) - length
+                                     : 0;
+      handOn();
+      buffer_.append(blanks, ' ');
+      buffer_.append(begin, length);
+      written_ += static_cast<std::int64_t>(blanks + length);
+    }
+    if (!values.empty()) handOn();
+  }
   *out++ = '\r';
   *out++ = '\n';
   handOn();
