@@ -1,6 +1,7 @@
 #include "cldf/cldf_program.h"
 
 #include <charconv>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -10,7 +11,9 @@
 #include "cldf/metadata.h"
 #include "cldf/study_choice.h"
 #include "cldf/study_files.h"
+#include "common/percentage_matrix.h"
 #include "common/study_size.h"
+#include "platform/characters.h"
 #include "platform/command_line.h"
 #include "platform/dos_names.h"
 
@@ -72,6 +75,7 @@ constexpr std::string_view kMarksReplaced =
     " cognate set IDs cannot be marks as they stand: they are marked #1, #2 ...";
 constexpr std::string_view kLoanApart = " borrowed form is marked cognate with no other (--loans unique)";
 constexpr std::string_view kLoansApart = " borrowed forms are marked cognate with no other (--loans unique)";
+constexpr std::string_view kAlike = " look alike in the matrices, which keep the first 20 characters of a name";
 constexpr std::string_view kNoCognates = "The dataset has no cognate sets: no ";
 constexpr std::string_view kNoCognatesEnd = " is written.";
 constexpr std::string_view kToCount = "To compute cognate percentages issue the command:";
@@ -203,6 +207,20 @@ void PrintRead(const DatasetLayout& layout, const Dataset& dataset, std::ostream
   console << '\n';
 }
 
+// Languages whose names the matrices cannot tell apart: a line for each
+// that comes after one it looks like.
+std::vector<std::string> NamesAlike(const Dataset& dataset, const Study& study) {
+  std::vector<std::string> lines;
+  std::map<std::string, std::string, std::less<>> seen;  // the name kept, the first whole name
+  for (std::int32_t language : study.languages) {
+    const std::string& name = dataset.languages[static_cast<std::size_t>(language)].name;
+    std::string kept(FirstCharacters(name, kNameLength));
+    auto [earlier, added] = seen.emplace(kept, name);
+    if (!added) lines.push_back("\"" + earlier->second + "\" and \"" + name + "\"" + std::string(kAlike));
+  }
+  return lines;
+}
+
 std::size_t BorrowedInStudy(const Dataset& dataset, const Study& study) {
   std::size_t borrowed = 0;
   for (std::int32_t form : study.forms) {
@@ -284,6 +302,7 @@ int RunCldf(const Arguments& arguments, const Machine&, Console& io) {
     console << borrowed << (borrowed == 1 ? kLoanApart : kLoansApart) << '\n';
   }
   if (!dataset.hasCognates) console << kNoCognates << name << ".S00" << kNoCognatesEnd << '\n';
+  for (const std::string& line : NamesAlike(dataset, study)) console << line << '\n';
   console << '\n';
   if (dataset.hasCognates) {
     console << kToCount << '\n' << kCountCommand << name << ".S00\n" << kToCompare << '\n';

@@ -7,10 +7,11 @@
 #   exit_codes.sh SOURCE_DIR PROGRAM...
 #
 # The PROGRAMs are the built FENKTREE, FENKPC, FENKMRG, FENKLPP, FENKED,
-# FENKSIM and merge_with_memory, each known by its file name. Each row runs one program in a fresh folder that holds
-# the files of an input folder (a golden case's in/, or a folder beside this
-# script), or nothing ("-"). FENKED needs a terminal: its rows run under
-# script(1), which gives it one, with the keys on standard input.
+# FENKSIM, FENKCLDF and merge_with_memory, each known by its file name. Each
+# row runs one program in a fresh folder that holds the files of an input
+# folder (a golden case's in/, or a folder beside this script), or nothing
+# ("-"). FENKED needs a terminal: its rows run under script(1), which gives
+# it one, with the keys on standard input.
 set -u
 export LC_ALL=C
 source_dir=$(cd "$1" && pwd); shift
@@ -89,6 +90,11 @@ run 1    FENKSIM            -
 run 1    FENKSIM            -                                  mydata.dat
 run 1    FENKSIM            -                                  nosuch
 run 1    FENKSIM            golden/sim/errors/in               bad.sim
+run 0    FENKCLDF           golden/cldf/published/in           germanic germanic
+run 1    FENKCLDF           -
+run 1    FENKCLDF           golden/cldf/published/in           germanic germanic --loans maybe
+run 1    FENKCLDF           golden/cldf/published/in           germanic germanic --languages nosuch.txt
+run 1    FENKCLDF           golden/cldf/bad_input/in           data study           # a quote never closed
 run 1    FENKED             golden/tree/six_languages/in       data                 # no terminal
 #           code keys     input (in tests/)                  arguments
 on_terminal 0    '\033x' golden/tree/six_languages/in       data                 # viewed, left with Alt-X
