@@ -166,6 +166,13 @@ void VtTerminal::TakeKeys() {
 
 void VtTerminal::Open() {
   if (open_) return;
+  // A signal handler gives the terminal back from a buffer of fixed size: the
+  // sequence that does it must fit, which is checked before anything changes.
+  const std::string restore = RestoreSequence(IsLinuxConsole(term_));
+  if (restore.size() > sizeof emergency.restore) {
+    std::fprintf(stderr, "internal error: a restore sequence of %zu bytes\n", restore.size());
+    std::abort();
+  }
   FlushConsole();
   termios mode{};
   if (modified_) {
@@ -188,7 +195,6 @@ void VtTerminal::Open() {
 
   setup_.linuxConsole = IsLinuxConsole(term_);
   setup_.colours = VideoModeFor(true, true, term_) != 7;
-  const std::string restore = RestoreSequence(setup_.linuxConsole);
   std::memcpy(emergency.restore, restore.data(), restore.size());
   emergency.restoreLength = restore.size();
 
@@ -301,7 +307,7 @@ bool VtTerminal::NextKey(Key& key, bool answerResize) {
       return false;
     }
     if (ended_) {
-      if (!decoder_.Pending()) FailIo(100, "reading", "standard input");
+      if (!decoder_.Pending()) FailIo(kDiskReadError, "standard input");
       decoder_.Wait(kEscapeWaitMs);
       continue;
     }
