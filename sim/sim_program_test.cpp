@@ -308,8 +308,8 @@ TEST(RunSim, ANearlyFullRealDiskIsSaidOutputByOutput) {
   // Room for the log and the percentages, not for the word lists: the
   // writers' buffers count against the room the disk shows.
   disk.LeaveFree(20 * 1024);
-  const Machine machine{[] { return 1 << 30; }, [](std::string_view d) { return FreeDiskSpace(d); },
-                        [] { return LocalTime{10, 20, 30, 40}; }, [] { return 1; }, ""};
+  Machine machine = MachineWith();
+  machine.freeDiskSpace = [](std::string_view folder) { return FreeDiskSpace(folder); };
   const std::string console = Fenksim({"all"}, machine, 1);
   EXPECT_NE(console.find("Calculating and saving cognate percentages... Done.\n"), std::string::npos);
   EXPECT_NE(console.find("No disk space. Vocabulary erased.\n"), std::string::npos) << console;
