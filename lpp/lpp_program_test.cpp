@@ -619,8 +619,10 @@ TEST(RunLpp, NamesOfBothEncodingsMakeAMatrixInUtf8) {
   WriteVocabulary("BETA.VOC", "\xC5\x81\xC3\xB3" "d\xC5\xBA", 20,
                   Joined(Repeated("p", 10), Repeated("\xC5\x82", 10)));
   WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
-  ScriptedTerminal terminal;
+  PairLineRecorder terminal;
   EXPECT_EQ(RunFenklpp(terminal, {"study"}), 0);
+  // The progress screen shows both names as they are written.
+  EXPECT_EQ(terminal.pairs.front(), "\xC5\x81\xC3\xB3" "d\xC5\xBA vs Fran\xC3\xA7" "ais");
   EXPECT_EQ(ReadBytes("STUDY.LPP"),
             "4 lists\r\nLexicophonological percentages\r\nFran\xC3\xA7" "ais\r\n"
             "2 \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n 100\r\n3 Gamma\r\n   0   0\r\n4 Delta\r\n 100 100   0\r\n");
