@@ -1,6 +1,7 @@
 #include "cldf/cldf_program.h"
 
 #include <charconv>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -10,11 +11,15 @@
 #include "cldf/metadata.h"
 #include "cldf/study_choice.h"
 #include "cldf/study_files.h"
+#include "common/percentage_matrix.h"
 #include "common/study_size.h"
+#include "platform/characters.h"
+#include "platform/command_line.h"
 #include "platform/dos_names.h"
 
 namespace {
 
+constexpr std::string_view kProgramName = "FENKCLDF";
 constexpr std::string_view kUsage[] = {
     "",
     "Usage:",
@@ -70,6 +75,7 @@ constexpr std::string_view kMarksReplaced =
     " cognate set IDs cannot be marks as they stand: they are marked #1, #2 ...";
 constexpr std::string_view kLoanApart = " borrowed form is marked cognate with no other (--loans unique)";
 constexpr std::string_view kLoansApart = " borrowed forms are marked cognate with no other (--loans unique)";
+constexpr std::string_view kAlike = " look alike in the matrices, which keep the first 20 characters of a name";
 constexpr std::string_view kNoCognates = "The dataset has no cognate sets: no ";
 constexpr std::string_view kNoCognatesEnd = " is written.";
 constexpr std::string_view kToCount = "To compute cognate percentages issue the command:";
@@ -78,26 +84,21 @@ constexpr std::string_view kToCompare = "To compare the word forms instead:";
 constexpr std::string_view kToCompareOnly = "To compare the word forms:";
 constexpr std::string_view kCompareCommand = "  FENKLPP ";
 
+constexpr std::string_view kLanguagesOption = "--languages";
+constexpr std::string_view kMeaningsOption = "--meanings";
+constexpr std::string_view kCoverageOption = "--min-coverage";
+constexpr std::string_view kLoansOption = "--loans";
+constexpr OptionSpec kOptions[] = {
+    {kLanguagesOption, true}, {kMeaningsOption, true}, {kCoverageOption, true}, {kLoansOption, true}};
+
 struct Command {
   std::vector<std::string> positional;
   StudyChoice choice;
   Loans loans = Loans::kKeep;
-  bool help = false;
 };
 
-// The value of an option, given as "--name VALUE" or "--name=VALUE".
-bool OptionValue(const Arguments& arguments, std::size_t& i, std::string_view name,
-                 std::optional<std::string>& value) {
-  const std::string& word = arguments[i];
-  if (word == name) {
-    if (i + 1 < arguments.size()) value = arguments[++i];
-    return true;
-  }
-  if (word.size() > name.size() && word.compare(0, name.size(), name) == 0 && word[name.size()] == '=') {
-    value = word.substr(name.size() + 1);
-    return true;
-  }
-  return false;
+void PrintUsage(std::ostream& out) {
+  for (std::string_view line : kUsage) out << line << '\n';
 }
 
 bool ParseShare(const std::string& text, double& share) {
@@ -106,33 +107,30 @@ bool ParseShare(const std::string& text, double& share) {
   return error == std::errc() && stop == end && share >= 0 && share <= 1;
 }
 
-// Answers false, with the refusal, for a command line it cannot take.
-bool ParseCommand(const Arguments& arguments, Command& command, std::string& refusal) {
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& word = arguments[i];
-    std::optional<std::string> value;
-    if (word == "-h" || word == "--help") {
-      command.help = true;
-    } else if (OptionValue(arguments, i, "--languages", value)) {
-      if (!value) return refusal = "--languages" + std::string(kNeedsValue), false;
-      command.choice.languagesFile = *value;
-    } else if (OptionValue(arguments, i, "--meanings", value)) {
-      if (!value) return refusal = "--meanings" + std::string(kNeedsValue), false;
-      command.choice.meaningsFile = *value;
-    } else if (OptionValue(arguments, i, "--min-coverage", value)) {
-      if (!value) return refusal = "--min-coverage" + std::string(kNeedsValue), false;
-      if (!ParseShare(*value, command.choice.minCoverage)) {
-        return refusal = "--min-coverage " + *value + std::string(kBadShare), false;
+// The options as given, then the other words. Answers false, with the
+// refusal, for a command line it cannot take.
+bool ParseCommand(const CommandLine& line, Command& command, std::string& refusal) {
+  for (const GivenOption& option : line.options) {
+    if (!option.value) return refusal = option.name + std::string(kNeedsValue), false;
+    const std::string& value = *option.value;
+    if (option.name == kLanguagesOption) {
+      command.choice.languagesFile = value;
+    } else if (option.name == kMeaningsOption) {
+      command.choice.meaningsFile = value;
+    } else if (option.name == kCoverageOption) {
+      if (!ParseShare(value, command.choice.minCoverage)) {
+        return refusal = option.name + " " + value + std::string(kBadShare), false;
       }
-    } else if (OptionValue(arguments, i, "--loans", value)) {
-      if (!value) return refusal = "--loans" + std::string(kNeedsValue), false;
-      if (*value != "keep" && *value != "unique") return refusal = "--loans " + *value + std::string(kBadLoans), false;
-      command.loans = *value == "unique" ? Loans::kUnique : Loans::kKeep;
-    } else if (word.size() > 1 && word[0] == '-') {
-      return refusal = word + std::string(kUnknownOption), false;
-    } else {
-      command.positional.push_back(word);
+    } else if (option.name == kLoansOption) {
+      if (value != "keep" && value != "unique") {
+        return refusal = option.name + " " + value + std::string(kBadLoans), false;
+      }
+      command.loans = value == "unique" ? Loans::kUnique : Loans::kKeep;
     }
+  }
+  for (const std::string& word : line.words) {
+    if (word.size() > 1 && word[0] == '-') return refusal = word + std::string(kUnknownOption), false;
+    command.positional.push_back(word);
   }
   return true;
 }
@@ -209,6 +207,20 @@ void PrintRead(const DatasetLayout& layout, const Dataset& dataset, std::ostream
   console << '\n';
 }
 
+// Languages whose names the matrices cannot tell apart: a line for each
+// that comes after one it looks like.
+std::vector<std::string> NamesAlike(const Dataset& dataset, const Study& study) {
+  std::vector<std::string> lines;
+  std::map<std::string, std::string, std::less<>> seen;  // the name kept, the first whole name
+  for (std::int32_t language : study.languages) {
+    const std::string& name = dataset.languages[static_cast<std::size_t>(language)].name;
+    std::string kept(FirstCharacters(name, kNameLength));
+    auto [earlier, added] = seen.emplace(kept, name);
+    if (!added) lines.push_back("\"" + earlier->second + "\" and \"" + name + "\"" + std::string(kAlike));
+  }
+  return lines;
+}
+
 std::size_t BorrowedInStudy(const Dataset& dataset, const Study& study) {
   std::size_t borrowed = 0;
   for (std::int32_t form : study.forms) {
@@ -217,76 +229,78 @@ std::size_t BorrowedInStudy(const Dataset& dataset, const Study& study) {
   return borrowed;
 }
 
-}  // namespace
-
-int RunCldf(const Arguments& arguments, const Machine&, Console& io) {
-  std::ostream& console = io.out;
-  Command command;
-  std::string refusal;
-  bool parsed = ParseCommand(arguments, command, refusal);
-  if (command.help || (parsed && command.positional.size() != 2)) {
-    for (std::string_view line : kUsage) console << line << '\n';
-    return command.help ? 0 : 1;
-  }
-  console << '\n';
-  std::string name;
-  if (!parsed || !StudyName(command.positional[1], name, refusal)) {
-    console << refusal << '\n';
-    return 1;
-  }
-
+// What the study is made of, once it is read, checked and chosen.
+struct StudyInput {
   DatasetLayout layout;
   Dataset dataset;
   Study study;
+};
+
+// The study's files as written.
+struct StudyOutput {
+  std::vector<std::string> vocabularies;  // the .VOC files, in study order
+  std::string lastSeriesExtension;        // "" when no series was written
+  CognateMarks marks;
+};
+
+// Reads the dataset and makes the choice, checking both and the suite's
+// limits; what is wrong is told on the console.
+bool ReadStudy(const Command& command, StudyInput& input, std::ostream& console) {
   InputProblem problem;
-  if (!LocateDataset(command.positional[0], layout, problem) || !ReadDataset(layout, dataset, problem) ||
-      !ChooseStudy(dataset, command.choice, study, problem)) {
+  if (!LocateDataset(command.positional[0], input.layout, problem) ||
+      !ReadDataset(input.layout, input.dataset, problem) ||
+      !ChooseStudy(input.dataset, command.choice, input.study, problem)) {
     console << ProblemText(problem) << '\n';
-    return 1;
+    return false;
   }
-  PrintRead(layout, dataset, console);
-  std::vector<std::string> faults = LimitFaults(dataset, study, command.choice);
-  if (!faults.empty()) {
-    for (const std::string& line : faults) console << line << '\n';
-    return 1;
-  }
-  console << Plural(study.languages.size(), "language") << " and " << Plural(study.meanings.size(), "meaning")
-          << kTaken;
-  if (!study.leftOut.empty()) {
-    console << ", " << study.leftOut.size() << kLeftOutFor << Percent(command.choice.minCoverage)
+  PrintRead(input.layout, input.dataset, console);
+  std::vector<std::string> faults = LimitFaults(input.dataset, input.study, command.choice);
+  for (const std::string& fault : faults) console << fault << '\n';
+  if (!faults.empty()) return false;
+  console << Plural(input.study.languages.size(), "language") << " and "
+          << Plural(input.study.meanings.size(), "meaning") << kTaken;
+  if (!input.study.leftOut.empty()) {
+    console << ", " << input.study.leftOut.size() << kLeftOutFor << Percent(command.choice.minCoverage)
             << kOfTheMeanings;
   }
   console << '\n';
+  return true;
+}
 
-  std::vector<std::string> fileNames = VocabularyFileNames(dataset, study, ForeignVocabularies(name));
-  WriteVocabularies(name, dataset, study, fileNames);
-  std::string lastExtension;
-  CognateMarks marks;
-  if (dataset.hasCognates) {
-    marks = AssignMarks(dataset, study, command.loans);
-    lastExtension = WriteCognateSeries(name, dataset, study, marks);
+StudyOutput WriteStudy(const std::string& name, const StudyInput& input, Loans loans) {
+  StudyOutput output;
+  output.vocabularies = VocabularyFileNames(input.dataset, input.study, ForeignVocabularies(name));
+  WriteVocabularies(name, input.dataset, input.study, output.vocabularies);
+  if (input.dataset.hasCognates) {
+    output.marks = AssignMarks(input.dataset, input.study, loans);
+    output.lastSeriesExtension = WriteCognateSeries(name, input.dataset, input.study, output.marks);
   }
-  WriteItemIndex(name, dataset, study);
+  WriteItemIndex(name, input.dataset, input.study);
+  return output;
+}
 
-  console << kVocabulariesIn << name << kListExtension << kAndVocabularies << fileNames.front() << " to "
-          << fileNames.back() << '\n';
-  if (dataset.hasCognates) {
-    if (lastExtension == ".S00") {
-      console << kSeriesIn << name << ".S00\n";
-    } else {
-      console << kSeriesInFiles << name << ".S00 to " << name << lastExtension << '\n';
-    }
+void PrintClosing(const std::string& name, const StudyInput& input, const StudyOutput& output, Loans loans,
+                  std::ostream& console) {
+  const Dataset& dataset = input.dataset;
+  console << kVocabulariesIn << name << kListExtension << kAndVocabularies << output.vocabularies.front()
+          << " to " << output.vocabularies.back() << '\n';
+  if (output.lastSeriesExtension == ".S00") {
+    console << kSeriesIn << name << ".S00\n";
+  } else if (!output.lastSeriesExtension.empty()) {
+    console << kSeriesInFiles << name << ".S00 to " << name << output.lastSeriesExtension << '\n';
   }
   console << kItemsIn << name << ".ITM\n";
+  const CognateMarks& marks = output.marks;
   if (marks.cut > 0) console << marks.cut << (marks.cut == 1 ? kMarkCut : kMarksCut) << '\n';
   if (marks.replaced > 0) {
     console << marks.replaced << (marks.replaced == 1 ? kMarkReplaced : kMarksReplaced) << '\n';
   }
-  if (dataset.hasCognates && command.loans == Loans::kUnique) {
-    std::size_t borrowed = BorrowedInStudy(dataset, study);
+  if (dataset.hasCognates && loans == Loans::kUnique) {
+    std::size_t borrowed = BorrowedInStudy(dataset, input.study);
     console << borrowed << (borrowed == 1 ? kLoanApart : kLoansApart) << '\n';
   }
   if (!dataset.hasCognates) console << kNoCognates << name << ".S00" << kNoCognatesEnd << '\n';
+  for (const std::string& line : NamesAlike(dataset, input.study)) console << line << '\n';
   console << '\n';
   if (dataset.hasCognates) {
     console << kToCount << '\n' << kCountCommand << name << ".S00\n" << kToCompare << '\n';
@@ -294,5 +308,31 @@ int RunCldf(const Arguments& arguments, const Machine&, Console& io) {
     console << kToCompareOnly << '\n';
   }
   console << kCompareCommand << name << '\n' << '\n';
-  return 0;
+}
+
+}  // namespace
+
+int RunCldf(const Arguments& arguments, const Machine&, Console& io) {
+  std::ostream& console = io.out;
+  const CommandLine line = ReadCommandLine(arguments, kOptions);
+  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, console))
+    return *answered;
+  Command command;
+  std::string refusal;
+  bool parsed = ParseCommand(line, command, refusal);
+  if (parsed && command.positional.size() != 2) {
+    PrintUsage(console);
+    return kExitFailure;
+  }
+  console << '\n';
+  std::string name;
+  if (!parsed || !StudyName(command.positional[1], name, refusal)) {
+    console << refusal << '\n';
+    return kExitFailure;
+  }
+  StudyInput input;
+  if (!ReadStudy(command, input, console)) return kExitFailure;
+  StudyOutput output = WriteStudy(name, input, command.loans);
+  PrintClosing(name, input, output, command.loans, console);
+  return kExitSuccess;
 }

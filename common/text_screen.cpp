@@ -174,17 +174,25 @@ DeferDrawing::~DeferDrawing() {
   Present(screen_);
 }
 
-void InitScreen(TextScreen& screen) {
-  const TerminalFacts facts = screen.terminal.Probe();
-  screen.cursor.shape = facts.cursorShape;
-  screen.cursorAtStart = GetCursorShape(screen);
-  screen.videoMode = facts.videoMode;
+namespace {
+
+void TakeSize(TextScreen& screen, const TerminalFacts& facts) {
   // A terminal has no byte of rows: its own count of rows takes its place.
   screen.screenRows = static_cast<std::uint8_t>(std::clamp(facts.rows, 1, 255));
   // Every accepted mode of the PC has 80 columns, and the grid counts 80
   // cells to a row: a wider terminal still has 80 columns here, a narrower
   // one its own count, so that centred windows stay in sight.
   screen.screenColumns = static_cast<std::uint8_t>(std::clamp(facts.columns, 1, kGridColumns));
+}
+
+}  // namespace
+
+void InitScreen(TextScreen& screen) {
+  const TerminalFacts facts = screen.terminal.Probe();
+  screen.cursor.shape = facts.cursorShape;
+  screen.cursorAtStart = GetCursorShape(screen);
+  screen.videoMode = facts.videoMode;
+  TakeSize(screen, facts);
   if (screen.videoMode != 2 && screen.videoMode != 3 && screen.videoMode != 7) {
     WriteLine(screen, kWrongVideoMode);
     HaltProgram(1);
@@ -396,20 +404,38 @@ void WindowText(TextScreen& screen, const Window& window, std::int16_t attr, std
   WriteAt(screen, window.line, window.textColumn, attr, text);
 }
 
-bool AskYesNo(TextScreen& screen, std::string_view prompt, std::uint8_t attr, char yes, char no) {
+namespace {
+
+std::string Question(std::string_view prompt, char yes, char no) {
   std::string question(prompt);
   question += " (";
   question += yes;
   question += '/';
   question += no;
   question += ')';
-  const std::uint8_t yesLetter = UpperCaseAscii(static_cast<std::uint8_t>(yes));
-  const std::uint8_t noLetter = UpperCaseAscii(static_cast<std::uint8_t>(no));
-  const int length = static_cast<int>(CharacterCount(question));
+  return question;
+}
 
+// The centred one-line window of a question.
+Window QuestionWindow(const TextScreen& screen, const std::string& question, std::uint8_t attr) {
+  const int length = static_cast<int>(CharacterCount(question));
   Window window;
   InitWindow(window, screen.screenRows / 2 - 1, (screen.screenColumns - length - 6) / 2, 1,
              length + 4, attr, kDoubleFrame, ' ');
+  return window;
+}
+
+}  // namespace
+
+bool QuestionFits(const TextScreen& screen, std::string_view prompt) {
+  return WindowFits(screen, QuestionWindow(screen, Question(prompt, 'y', 'n'), 0));
+}
+
+bool AskYesNo(TextScreen& screen, std::string_view prompt, std::uint8_t attr, char yes, char no) {
+  const std::string question = Question(prompt, yes, no);
+  const std::uint8_t yesLetter = UpperCaseAscii(static_cast<std::uint8_t>(yes));
+  const std::uint8_t noLetter = UpperCaseAscii(static_cast<std::uint8_t>(no));
+  Window window = QuestionWindow(screen, question, attr);
   std::uint16_t shape = 0;
   {
     DeferDrawing oneFrame(screen);
@@ -457,6 +483,25 @@ Key GetKey(TextScreen& screen) {
   }
   PresentNow(screen);
   return screen.terminal.ReadKey();
+}
+
+bool GetKeyOrResize(TextScreen& screen, Key& key) {
+  if (screen.scanPending) {
+    screen.scanPending = false;
+    key = {0x00, screen.pendingScan};
+    return true;
+  }
+  PresentNow(screen);
+  if (screen.terminal.ReadKeyOrResize(key)) return true;
+  TakeSize(screen, screen.terminal.Probe());
+  screen.grid = CellGrid(screen.screenRows);
+  screen.dirty = true;
+  return false;
+}
+
+bool WindowFits(const TextScreen& screen, const Window& window) {
+  return window.top >= 2 && window.left >= 2 && window.top + window.height <= screen.screenRows &&
+         window.left + window.width <= screen.screenColumns;
 }
 
 void WriteText(TextScreen& screen, std::string_view text) {

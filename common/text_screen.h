@@ -203,6 +203,8 @@ void WindowText(TextScreen& screen, const Window& window, std::int16_t attr, std
 // ignored. True for the yes letter. The window is closed and the cursor shape
 // put back before it returns.
 bool AskYesNo(TextScreen& screen, std::string_view prompt, std::uint8_t attr, char yes, char no);
+// The window of that question, with one-letter answers, fits the screen.
+bool QuestionFits(const TextScreen& screen, std::string_view prompt);
 
 // Tones of 1600 Hz and 400 Hz for 100 ms (on a terminal: the bell, then the wait).
 void Beep(TextScreen& screen);
@@ -214,6 +216,14 @@ void WaitMs(TextScreen& screen, double milliseconds);
 // 00h 48h, F1 00h 3Bh, Alt-X 00h 2Dh), else the character with the key's
 // scan code ("y" 79h 15h, Enter 0Dh 1Ch, Esc 1Bh 01h).
 Key GetKey(TextScreen& screen);
+// The same, but a change of the terminal's size that comes first is answered
+// instead: false, no key; screenRows and screenColumns then hold the new
+// size and the grid is blank at that size, for the caller to draw again.
+bool GetKeyOrResize(TextScreen& screen, Key& key);
+
+// The window and its frame lie inside the screen: a caller that would open
+// it on a smaller screen says so instead.
+bool WindowFits(const TextScreen& screen, const Window& window);
 
 // The console. Before InitScreen and after CloseScreen its output goes line
 // by line to the terminal and clearing does nothing; while the screen is up

@@ -34,19 +34,19 @@ constexpr UsageLine kUsage[] = {
     {true, " MYDATA"},
 };
 
-void PrintUsage(std::string_view programName, std::ostream& out) {
+}  // namespace
+
+void PrintListUsage(std::string_view programName, std::ostream& out) {
   for (const UsageLine& line : kUsage) {
     if (line.named) out << programName;
     out << line.text << '\n';
   }
 }
 
-}  // namespace
-
 std::optional<std::string> ListArgument(const Arguments& arguments,
                                         std::string_view programName, std::ostream& out) {
   if (arguments.size() != 1) {
-    PrintUsage(programName, out);
+    PrintListUsage(programName, out);
     return std::nullopt;
   }
   std::string_view typed = arguments[0];

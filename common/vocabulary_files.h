@@ -49,11 +49,15 @@ struct ItemCountRange {
   std::int16_t highest = 0;
 };
 
-// Checks the command line of a program that takes a list file, one argument
-// (programName is the program's own name, shown in its usage text). Answers
-// the base name (directory part as typed, upper-cased name part, no
+// The usage text of a program that takes a list file, with the program's own
+// name in it.
+void PrintListUsage(std::string_view programName, std::ostream& out);
+
+// Checks the words of the command line of a program that takes a list file,
+// one word (programName is the program's own name, shown in its usage text).
+// Answers the base name (directory part as typed, upper-cased name part, no
 // extension), or prints the usage text or a refusal on `out` and answers
-// nothing: the program then ends with exit code 0.
+// nothing: the program then ends with exit code 1.
 std::optional<std::string> ListArgument(const Arguments& arguments,
                                         std::string_view programName, std::ostream& out);
 

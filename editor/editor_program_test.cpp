@@ -187,15 +187,24 @@ TEST(RunFenked, BadMatrixFilesAreRefusedOrReported) {
   EXPECT_EQ(largest.Status(), FixtureStatus(180, 179));
 }
 
-TEST(RunFenked, AFailureOfTheFileSystemOnWritingIsTheIoErrorReport) {
+TEST(RunFenked, AFailureOfTheFileSystemOnWritingIsSaidAndTheEditorGoesOn) {
   ScratchDir scratch;
   // A new matrix in a directory that does not exist: saving, formatting and
-  // the save of the question fail with "path not found".
-  for (const char* keys : {"F2", "F Enter Enter", "5 Enter Alt-x y"}) {
-    SCOPED_TRACE(keys);
-    EditorSession run({"nodir/new"}, keys);
-    EXPECT_FALSE(run.keysRanOut);
-    EXPECT_EQ(run.exitCode, 3);
-    EXPECT_TRUE(run.terminal.closed);
+  // the save of the question fail with "path not found", and say so.
+  struct Case {
+    const char* keys;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"F2", "nodir/NEW.PC could not be written: the folder does not exist"},
+      {"F Enter Enter", "nodir/NEW.PPC could not be written: the folder does not exist"},
+      {"5 Enter Alt-x y", "nodir/NEW.PC could not be written: the folder does not exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    EditorSession run({"nodir/new"}, c.keys);
+    EXPECT_TRUE(run.keysRanOut);
+    EXPECT_EQ(run.Status(), c.status);
+    EXPECT_EQ(run.Beeps(), 1);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "editor/matrix_screen.h"
 #include "platform/io_error.h"
 #include "platform/plain_text.h"
 #include "platform/record_file.h"
@@ -19,6 +20,7 @@ constexpr std::string_view kBytesNot256 = " bytes, not 256)";
 constexpr std::string_view kIsADirectory = " is a directory";
 constexpr std::string_view kCannotBeRead = " cannot be read (";
 constexpr std::string_view kNoFile = "not a file";
+constexpr std::string_view kWindowFor = "configuring the keyboard";
 constexpr std::string_view kUsKeysInUse = ": the US keys are in use";
 
 constexpr std::string_view kBlock = "\xE2\x96\xA0";  // the block FEh of code page 437
@@ -120,7 +122,7 @@ void LoadKeyConfig(KeyConfig& keys) {
           keys.fileName + std::string(kCannotBeRead) +
           (reading.systemError == 0
                ? std::string(kNoFile)
-               : FailureReason(IoFailure{100, "reading", keys.fileName, reading.systemError})) +
+               : FailureReason(IoFailure{kDiskReadError, keys.fileName, reading.systemError})) +
           ")";
       break;
   }
@@ -139,9 +141,10 @@ void ConfigureKeyboard(EditorState& state) {
   int cursorRow = 1;
   int cursorColumn = 1;
   WhereRC(screen, cursorRow, cursorColumn);
-  SetCursorShape(screen, screen.cursorHidden);
   Window window;
   InitWindow(window, 5, 8, 10, 40, screen.boxAttr, kDoubleFrame, ' ');
+  if (!RoomForWindow(state, window, kWindowFor)) return;
+  SetCursorShape(screen, screen.cursorHidden);
   {
     DeferDrawing oneFrame(screen);
     OpenWindow(screen, window);

@@ -21,6 +21,11 @@ constexpr int kFirstMatrixScreenRow = 5;
 // with the two rows above it.
 constexpr int kRowsBesideMatrix = 7;
 constexpr std::size_t kAbbreviation = 3;
+constexpr std::string_view kTooSmallFor = "The screen is too small for ";
+constexpr std::string_view kItNeeds = ": it needs ";
+constexpr std::string_view kRowsAnd = " rows and ";
+constexpr std::string_view kColumns = " columns";
+constexpr std::string_view kQuestionWindow = "the question";
 
 constexpr int kCtrlSteps = 10;
 
@@ -131,6 +136,56 @@ void ShowMessage(EditorState& state, int row, std::string_view text) {
   const std::string_view shown = text.substr(0, std::min(text.size(), width));
   FillBox(screen, row, 1, 1, kGridColumns, screen.normalAttr, ' ');
   WriteAt(screen, row, 1, screen.normalAttr, shown);
+}
+
+namespace {
+
+// On the status line, and on the prompt line below it for what does not fit
+// a narrow screen (broken at a blank).
+void SayTooSmall(EditorState& state, std::string_view what, int rows, int columns) {
+  Beep(state.screen);
+  const std::string text = std::string(kTooSmallFor) + std::string(what) + std::string(kItNeeds) +
+                           std::to_string(rows) + std::string(kRowsAnd) +
+                           std::to_string(columns) + std::string(kColumns);
+  const std::size_t width = state.screen.screenColumns;
+  std::size_t cut = text.size();
+  if (cut > width) {
+    cut = text.rfind(' ', width);
+    if (cut == std::string::npos) cut = width;
+  }
+  ShowMessage(state, kStatusRow, std::string_view(text).substr(0, cut));
+  const std::size_t rest = std::min(text.size(), cut + 1);
+  if (rest < text.size()) ShowMessage(state, kPromptRow, std::string_view(text).substr(rest));
+}
+
+}  // namespace
+
+bool RoomForWindow(EditorState& state, const Window& window, std::string_view what) {
+  if (WindowFits(state.screen, window)) return true;
+  // The frame's last row and column.
+  SayTooSmall(state, what, window.top + window.height, window.left + window.width);
+  return false;
+}
+
+bool RoomForQuestion(EditorState& state, std::string_view prompt) {
+  if (QuestionFits(state.screen, prompt)) return true;
+  // The question's window is centred: from 6 rows on it stands clear of the
+  // edges, and it needs the question (the prompt and " (y/n)") with its
+  // frame and a margin: 10 columns beside it.
+  constexpr int kQuestionRows = 6;
+  constexpr int kBesideTheQuestion = 10;
+  const int question = static_cast<int>(prompt.size()) + 6;
+  SayTooSmall(state, kQuestionWindow, kQuestionRows, question + kBesideTheQuestion);
+  return false;
+}
+
+void Resized(EditorState& state) {
+  state.typedDigits = 0;
+  state.typedValue = 0;
+  DeferDrawing oneFrame(state.screen);
+  InitView(state);
+  DrawScreen(state, state.firstColumn, state.firstRow);
+  if (NeedsScroll(state)) ScrollTo(state);
 }
 
 void Unhighlight(EditorState& state) {

@@ -13,6 +13,7 @@
 #include "lpp/comparison_schedule.h"
 #include "lpp/similarity_run.h"
 #include "lpp/study_list.h"
+#include "platform/command_line.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -22,25 +23,28 @@ constexpr int kFewestLanguages = 3;
 // Bytes kept free beside the two largest vocabularies and their tables.
 constexpr std::int32_t kMemoryReserve = 4096;
 constexpr std::string_view kThreadsOption = "--threads";
+// Without the screen: for scripts and batch queues.
+constexpr std::string_view kBatchOption = "--batch";
+constexpr std::string_view kStopOnErrorsOption = "--stop-on-errors";
+constexpr OptionSpec kOptions[] = {
+    {kThreadsOption, true}, {kBatchOption, false}, {kStopOnErrorsOption, false}};
 constexpr std::int32_t kMostThreads = 256;
 constexpr std::string_view kBadThreads =
     "--threads must be followed by a whole number from 1 to 256";
 
-// The command line without "--threads N", wherever it stands. Answers false
-// when N is missing or outside 1 .. 256.
-bool TakeThreadsOption(const Arguments& arguments, Arguments& rest, int& threads) {
-  for (std::size_t a = 0; a < arguments.size(); ++a) {
-    if (arguments[a] != kThreadsOption) {
-      rest.push_back(arguments[a]);
-      continue;
-    }
+void PrintUsage(std::ostream& out) { PrintListUsage(kProgramName, out); }
+
+// "--threads N", wherever it stands. Answers false when an N is missing or
+// outside 1 .. 256.
+bool ThreadsOption(const CommandLine& line, int& threads) {
+  for (const GivenOption& option : line.options) {
+    if (option.name != kThreadsOption) continue;
     std::int32_t count = 0;
-    if (a + 1 == arguments.size() || !ParseWholeNumber(arguments[a + 1], count) || count < 1 ||
+    if (!option.value || !ParseWholeNumber(*option.value, count) || count < 1 ||
         count > kMostThreads) {
       return false;
     }
     threads = count;
-    ++a;
   }
   return true;
 }
@@ -120,23 +124,33 @@ void PrintClosing(SimilarityRun& run) {
 }  // namespace
 
 int RunLpp(const Arguments& arguments, const Machine& machine, Console& console) {
+  // The usage text and the version need no screen.
+  const CommandLine line = ReadCommandLine(arguments, kOptions);
+  if (const std::optional<int> answered =
+          AnswerHelpOrVersion(line, kProgramName, PrintUsage, console.out))
+    return *answered;
   TextScreen screen(console.terminal);
   WriteLine(screen);
 
-  Arguments rest;
   int threads = std::max(machine.coreCount(), 1);
-  if (!TakeThreadsOption(arguments, rest, threads)) {
+  if (!ThreadsOption(line, threads)) {
     WriteLine(screen, kBadThreads);
     return kExitFailure;
   }
   std::ostringstream refusal;
-  const std::optional<std::string> baseName = ListArgument(rest, kProgramName, refusal);
+  const std::optional<std::string> baseName = ListArgument(line.words, kProgramName, refusal);
   if (!baseName) {
     WriteText(screen, refusal.str());
     return kExitFailure;
   }
   WriteText(screen, kReading + *baseName + kListExtension + kEllipsis);
   SimilarityRun run(screen, *baseName);
+  std::optional<BatchLog> batch;
+  if (line.Has(kBatchOption)) {
+    batch.emplace(console.err, machine.steadyMilliseconds);
+    run.batch = &*batch;
+  }
+  run.stopOnErrors = line.Has(kStopOnErrorsOption);
   run.memoryBudget = machine.largestFreeBlock();
   if (!ReadStudyList(run)) {
     PrintOutOfMemory(screen);
@@ -151,8 +165,14 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
     return StopRun(run);
   }
 
-  InitScreen(screen);
-  DrawProgressScreen(screen);
+  if (batch) {
+    // The screen of a terminal run starts below the line that says which
+    // list was read; without a report nothing has ended that line yet.
+    if (run.errors == 0) WriteLine(screen);
+  } else {
+    InitScreen(screen);
+    DrawProgressScreen(screen);
+  }
   PercentageMatrix similarities;
   run.memoryBudget -= kSimilarityMatrixBytes;
   const std::int32_t need = MemoryNeed(run, threads);
@@ -163,6 +183,7 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
     return kExitFailure;
   }
 
+  if (batch) batch->StartProgress();
   const bool everyPair = CompareAll(run, similarities, threads);
   WriteSimilarities(run, similarities);
   ReleaseLanguages(run);

@@ -7,6 +7,7 @@
 #include "common/vocabulary_files.h"
 #include "merge/catalogue.h"
 #include "merge/passes.h"
+#include "platform/command_line.h"
 
 namespace {
 
@@ -83,11 +84,16 @@ void PrintLeftOut(std::int32_t leftOut, std::ostream& out) {
       << (leftOut == 1 ? kOneMore : kMore) << kLeftOut << '\n';
 }
 
+void PrintUsage(std::ostream& out) { PrintListUsage(kProgramName, out); }
+
 }  // namespace
 
 int RunMerge(const Arguments& arguments, const Machine& machine, Console& console) {
   std::ostream& out = console.out;
-  std::optional<std::string> baseName = ListArgument(arguments, kProgramName, out);
+  const CommandLine line = ReadCommandLine(arguments);
+  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
+    return *answered;
+  std::optional<std::string> baseName = ListArgument(line.words, kProgramName, out);
   if (!baseName) return kExitFailure;
 
   Catalogue catalogue = BuildCatalogue(*baseName);

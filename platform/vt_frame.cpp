@@ -118,8 +118,10 @@ std::string DrawFrame(const CellGrid& before, const Cursor& cursorBefore, const 
 
 std::string RestoreSequence(bool linuxConsole) {
   if (linuxConsole) {
-    // The Linux console has no second screen: it is cleared instead.
-    return "\x1b[0m\x1b[?0c\x1b[?25h\x1b[?7h\x1b[H\x1b[2J";
+    // The Linux console has no second screen: it is cleared instead. A
+    // terminal emulator that calls itself "linux" has one, and is taken
+    // back from it; the console passes the request over.
+    return "\x1b[0m\x1b[?0c\x1b[?25h\x1b[?7h\x1b[H\x1b[2J\x1b[?1049l";
   }
   return "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
 }

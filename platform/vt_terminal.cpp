@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "platform/io_error.h"
+#include "platform/machine_figures.h"
 #include "platform/plain_text.h"
 
 namespace {
@@ -29,7 +30,8 @@ struct Emergency {
 };
 
 Emergency emergency;
-volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t resized = 0;       // the frame must be drawn at the new size
+volatile sig_atomic_t resizeNotice = 0;  // the program has not been told of it
 bool atExitRegistered = false;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -54,7 +56,10 @@ void OnEndingSignal(int signalNumber) {
   ::raise(signalNumber);
 }
 
-void OnResize(int) { resized = 1; }
+void OnResize(int) {
+  resized = 1;
+  resizeNotice = 1;
+}
 
 void OnExit() { GiveBackNow(); }
 
@@ -78,12 +83,6 @@ void RemoveEndingHandlers() {
 }
 
 bool IsLinuxConsole(std::string_view term) { return term == "linux" || term.starts_with("linux-"); }
-
-std::int64_t NowMs() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
-}
 
 }  // namespace
 
@@ -162,6 +161,13 @@ void VtTerminal::TakeKeys() {
 
 void VtTerminal::Open() {
   if (open_) return;
+  // A signal handler gives the terminal back from a buffer of fixed size: the
+  // sequence that does it must fit, which is checked before anything changes.
+  const std::string restore = RestoreSequence(IsLinuxConsole(term_));
+  if (restore.size() > sizeof emergency.restore) {
+    std::fprintf(stderr, "internal error: a restore sequence of %zu bytes\n", restore.size());
+    std::abort();
+  }
   FlushConsole();
   termios mode{};
   if (modified_) {
@@ -184,7 +190,6 @@ void VtTerminal::Open() {
 
   setup_.linuxConsole = IsLinuxConsole(term_);
   setup_.colours = VideoModeFor(true, true, term_) != 7;
-  const std::string restore = RestoreSequence(setup_.linuxConsole);
   std::memcpy(emergency.restore, restore.data(), restore.size());
   emergency.restoreLength = restore.size();
 
@@ -193,6 +198,7 @@ void VtTerminal::Open() {
   sigemptyset(&action.sa_mask);
   ::sigaction(SIGWINCH, &action, &previousResize);
   resized = 0;
+  resizeNotice = 0;
 
   ReadSize();
   open_ = true;
@@ -287,24 +293,35 @@ bool VtTerminal::ReadBytes(int timeoutMs) {
   return true;
 }
 
-Key VtTerminal::ReadKey() {
+bool VtTerminal::NextKey(Key& key, bool answerResize) {
   FlushConsole();
   if (!open_) TakeKeys();
-  Key key;
   while (!decoder_.Next(key)) {
+    if (answerResize && open_ && resizeNotice) {
+      resizeNotice = 0;
+      return false;
+    }
     if (ended_) {
-      if (!decoder_.Pending()) FailIo(100, "reading", "standard input");
+      if (!decoder_.Pending()) FailIo(kDiskReadError, "standard input");
       decoder_.Wait(kEscapeWaitMs);
       continue;
     }
     const int timeout = decoder_.Pending() ? kEscapeWaitMs : -1;
-    const std::int64_t start = NowMs();
+    const std::int64_t start = SteadyMilliseconds();
     if (!ReadBytes(timeout) && !ended_) {
-      decoder_.Wait(static_cast<int>(NowMs() - start));
+      decoder_.Wait(static_cast<int>(SteadyMilliseconds() - start));
     }
   }
+  return true;
+}
+
+Key VtTerminal::ReadKey() {
+  Key key;
+  NextKey(key, false);
   return key;
 }
+
+bool VtTerminal::ReadKeyOrResize(Key& key) { return NextKey(key, true); }
 
 bool VtTerminal::KeyWaiting() {
   FlushConsole();
@@ -314,9 +331,9 @@ bool VtTerminal::KeyWaiting() {
   }
   // A sequence under way is given its time to end.
   while (decoder_.Pending() && !decoder_.HasKey()) {
-    const std::int64_t start = NowMs();
+    const std::int64_t start = SteadyMilliseconds();
     if (!ReadBytes(kEscapeWaitMs)) {
-      decoder_.Wait(ended_ ? kEscapeWaitMs : static_cast<int>(NowMs() - start));
+      decoder_.Wait(ended_ ? kEscapeWaitMs : static_cast<int>(SteadyMilliseconds() - start));
     }
   }
   return decoder_.HasKey();

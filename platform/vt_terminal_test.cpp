@@ -109,6 +109,37 @@ TEST(VtTerminal, OpenShowCloseSendsOneWriteAFrameAndGivesTheTerminalBack) {
   EXPECT_TRUE(SameMode(before, pty.Mode()));
 }
 
+TEST(VtTerminal, TheLinuxConsoleIsTakenOffTheSecondScreenToo) {
+  // TERM=linux in a terminal emulator that has a second screen: the screen
+  // is cleared as on the console, and the emulator leaves its second screen.
+  Pty pty;
+  VtTerminal terminal(pty.Slave(), pty.Slave(), "linux");
+  terminal.Open();
+  EXPECT_TRUE(Contains(pty.Output(), "\x1b[?1049h"));
+  terminal.Close(CellGrid());
+  EXPECT_TRUE(Contains(pty.Output(), "\x1b[H\x1b[2J\x1b[?1049l"));
+}
+
+TEST(VtTerminal, ASizeChangeIsAnsweredBeforeTheNextKey) {
+  Pty pty;
+  VtTerminal terminal(pty.Slave(), pty.Slave(), "xterm");
+  terminal.Open();
+  pty.Resize(30, 100);
+  pty.Type("a");
+  Key key{};
+  EXPECT_FALSE(terminal.ReadKeyOrResize(key));
+  EXPECT_EQ(terminal.Probe().rows, 30);
+  EXPECT_EQ(terminal.Probe().columns, 100);
+  ASSERT_TRUE(terminal.ReadKeyOrResize(key));
+  EXPECT_EQ(key.character, 'a');
+  // A plain read takes the key and leaves the size change to be answered.
+  pty.Resize(20, 80);
+  pty.Type("b");
+  EXPECT_EQ(terminal.ReadKey().character, 'b');
+  EXPECT_FALSE(terminal.ReadKeyOrResize(key));
+  terminal.Close(CellGrid());
+}
+
 TEST(VtTerminal, KeysFromTheTerminalAndTheLoneEscape) {
   Pty pty;
   VtTerminal terminal(pty.Slave(), pty.Slave(), "xterm");

@@ -5,6 +5,7 @@
 
 #include "common/error_file.h"
 #include "common/percentage_matrix.h"
+#include "platform/command_line.h"
 #include "platform/dos_names.h"
 #include "platform/text_file.h"
 #include "sim/borrowings.h"
@@ -19,6 +20,7 @@
 
 namespace {
 
+constexpr std::string_view kProgramName = "FENKSIM";
 constexpr const char* kUsage[] = {
     "",
     "",
@@ -229,11 +231,15 @@ void PrintClosing(const SimRun& run, std::ostream& out) {
   }
 }
 
+void PrintUsage(std::ostream& out) {
+  for (const char* line : kUsage) out << line << '\n';
+}
+
 }  // namespace
 
 bool CheckArgument(const Arguments& arguments, std::ostream& console, SimNames& names) {
   if (arguments.size() != 1) {
-    for (const char* line : kUsage) console << line << '\n';
+    PrintUsage(console);
     return false;
   }
   std::string_view typed = arguments[0];
@@ -275,8 +281,11 @@ void ReportErrorSummary(std::uint32_t errorCount, const std::string& baseName,
 
 int RunSim(const Arguments& arguments, const Machine& machine, Console& console) {
   std::ostream& out = console.out;
+  const CommandLine line = ReadCommandLine(arguments);
+  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
+    return *answered;
   SimNames names;
-  if (!CheckArgument(arguments, out, names)) return kExitFailure;
+  if (!CheckArgument(line.words, out, names)) return kExitFailure;
   out << '\n';
   SimRun run(std::move(names));
   DiskGauge disk([&machine, &run] { return machine.freeDiskSpace(run.names.diskDirectory); });

@@ -23,8 +23,9 @@ struct SimNames {
   std::string diskDirectory;   // where the disk space is measured: the output directory
 };
 
-// The command-line rules; answers false, having printed the refusal, when
-// the run cannot start.
+// The command-line rules for the words of the command line (--help and
+// --version are answered before); answers false, having printed the usage
+// text or the refusal, when the run cannot start.
 bool CheckArgument(const Arguments& arguments, std::ostream& console, SimNames& names);
 
 // The summary after the command file has been checked.

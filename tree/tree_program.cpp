@@ -4,6 +4,7 @@
 #include <functional>
 #include <ostream>
 
+#include "platform/command_line.h"
 #include "platform/dos_names.h"
 #include "platform/text_file.h"
 #include "tree/branch_lengths.h"
@@ -15,6 +16,7 @@
 
 namespace {
 
+constexpr std::string_view kProgramName = "FENKTREE";
 constexpr const char* kUsage[] = {
     "",
     "",
@@ -57,6 +59,10 @@ std::string Refusal(const std::string& file, std::int32_t count) {
          " languages can be processed, the file holds " + std::to_string(count) + ".";
 }
 
+void PrintUsage(std::ostream& out) {
+  for (const char* line : kUsage) out << line << '\n';
+}
+
 void RunStage(std::ostream& console, const char* text, const std::function<void()>& work) {
   console << text << std::flush;
   work();
@@ -67,14 +73,18 @@ void RunStage(std::ostream& console, const char* text, const std::function<void(
 
 int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& console) {
   std::ostream& out = console.out;
+  const CommandLine line = ReadCommandLine(arguments);
+  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
+    return *answered;
   out << "\n\n";
-  if (arguments.size() != 1) {
-    for (const char* line : kUsage) out << line << '\n';
+  if (line.words.size() != 1) {
+    PrintUsage(out);
     return kExitFailure;
   }
-  const DosName typed = SplitDosName(arguments[0]);
+  const std::string& argument = line.words[0];
+  const DosName typed = SplitDosName(argument);
   if (!typed.extension.empty() && typed.extension != ".PC" && typed.extension != ".LPP") {
-    out << EchoArgument(arguments[0]) << kWrongExtension << '\n';
+    out << EchoArgument(argument) << kWrongExtension << '\n';
     return kExitFailure;
   }
   TreeRun run;
