@@ -23,7 +23,11 @@ constexpr int kFewestLanguages = 3;
 // Bytes kept free beside the two largest vocabularies and their tables.
 constexpr std::int32_t kMemoryReserve = 4096;
 constexpr std::string_view kThreadsOption = "--threads";
-constexpr OptionSpec kOptions[] = {{kThreadsOption, true}};
+// Without the screen: for scripts and batch queues.
+constexpr std::string_view kBatchOption = "--batch";
+constexpr std::string_view kStopOnErrorsOption = "--stop-on-errors";
+constexpr OptionSpec kOptions[] = {
+    {kThreadsOption, true}, {kBatchOption, false}, {kStopOnErrorsOption, false}};
 constexpr std::int32_t kMostThreads = 256;
 constexpr std::string_view kBadThreads =
     "--threads must be followed by a whole number from 1 to 256";
@@ -141,6 +145,12 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
   }
   WriteText(screen, kReading + *baseName + kListExtension + kEllipsis);
   SimilarityRun run(screen, *baseName);
+  std::optional<BatchLog> batch;
+  if (line.Has(kBatchOption)) {
+    batch.emplace(console.err, machine.steadyMilliseconds);
+    run.batch = &*batch;
+  }
+  run.stopOnErrors = line.Has(kStopOnErrorsOption);
   run.memoryBudget = machine.largestFreeBlock();
   if (!ReadStudyList(run)) {
     PrintOutOfMemory(screen);
@@ -155,8 +165,14 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
     return StopRun(run);
   }
 
-  InitScreen(screen);
-  DrawProgressScreen(screen);
+  if (batch) {
+    // The screen of a terminal run starts below the line that says which
+    // list was read; without a report nothing has ended that line yet.
+    if (run.errors == 0) WriteLine(screen);
+  } else {
+    InitScreen(screen);
+    DrawProgressScreen(screen);
+  }
   PercentageMatrix similarities;
   run.memoryBudget -= kSimilarityMatrixBytes;
   const std::int32_t need = MemoryNeed(run, threads);
@@ -167,6 +183,7 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
     return kExitFailure;
   }
 
+  if (batch) batch->StartProgress();
   const bool everyPair = CompareAll(run, similarities, threads);
   WriteSimilarities(run, similarities);
   ReleaseLanguages(run);
