@@ -371,7 +371,6 @@ TEST(RunMerge, SlicesOfLargeFilesAreNotLimitedTo16Bits) {
   EXPECT_GE(onePass.size(), 11u);  // 600 KB of merged lists and the names file
 }
 
-<<<<<<< HEAD
 TEST(RunMerge, ListsMarkedByHandAreNeverReplaced) {
   const std::vector<std::string> words = {"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9", "a10"};
   struct Case {
@@ -466,7 +465,8 @@ TEST(RunMerge, ADeepFolderIsTakenWhole) {
   Merge(deep + "study", kPlenty);
   EXPECT_EQ(ReadBytes(deep + "STUDY.NAM"), "A\r\nB\r\n");
   EXPECT_TRUE(Exists(deep + "STUDY.000"));
-=======
+}
+
 TEST(RunMerge, VocabulariesOfBothEncodingsMergeInUtf8) {
   ScratchDir scratch;
   // One in code page 437, one in UTF-8, one in ASCII.
@@ -518,5 +518,4 @@ TEST(RunMerge, AByteOrderMarkBeforeTheFirstLineIsNoPartOfIt) {
     }
   }
   EXPECT_EQ(without["STUDY.NAM"], "\xC3\x89" "tienne\r\nTwo\r\n");
->>>>>>> main
 }
