@@ -9,11 +9,11 @@
 #include "common/next_commands.h"
 #include "common/percentage_matrix.h"
 #include "common/text_screen.h"
+#include "common/threads_option.h"
 #include "common/vocabulary_files.h"
 #include "lpp/comparison_schedule.h"
 #include "lpp/similarity_run.h"
 #include "lpp/study_list.h"
-#include "platform/text_file.h"
 
 namespace {
 
@@ -21,30 +21,6 @@ constexpr std::string_view kProgramName = "FENKLPP";
 constexpr int kFewestLanguages = 3;
 // Bytes kept free beside the two largest vocabularies and their tables.
 constexpr std::int32_t kMemoryReserve = 4096;
-constexpr std::string_view kThreadsOption = "--threads";
-constexpr std::int32_t kMostThreads = 256;
-constexpr std::string_view kBadThreads =
-    "--threads must be followed by a whole number from 1 to 256";
-
-// The command line without "--threads N", wherever it stands. Answers false
-// when N is missing or outside 1 .. 256.
-bool TakeThreadsOption(const Arguments& arguments, Arguments& rest, int& threads) {
-  for (std::size_t a = 0; a < arguments.size(); ++a) {
-    if (arguments[a] != kThreadsOption) {
-      rest.push_back(arguments[a]);
-      continue;
-    }
-    std::int32_t count = 0;
-    if (a + 1 == arguments.size() || !ParseWholeNumber(arguments[a + 1], count) || count < 1 ||
-        count > kMostThreads) {
-      return false;
-    }
-    threads = count;
-    ++a;
-  }
-  return true;
-}
-
 constexpr const char* kListExtension = ".LST";
 constexpr const char* kErrorExtension = ".ERR";
 constexpr const char* kMatrixExtension = ".LPP";
