@@ -29,7 +29,7 @@ constexpr std::string_view kUsage[] = {
     "The series is one that FENKPC reads: .000 (with its .NAM), .S00, .C00 or .G00.",
     "Replicates: from 10 to 100000; 1000 when none is given.",
     "Without SEED=n (n from 0 to 4294967295) the seed is taken from the clock.",
-    "--threads N: the replicates run on N threads (1 to 256); one per core when not given.",
+    "--threads N: the replicates run on N threads (1 to 256), else one per core.",
 };
 constexpr std::string_view kBadReplicates = "The number of replicates must be from 10 to 100000.";
 constexpr std::string_view kBadSeed = "SEED must be a whole number from 0 to 4294967295.";
@@ -61,9 +61,10 @@ constexpr std::string_view kSupportLegend =
 constexpr std::string_view kDrawingFile = ".BTR";
 constexpr std::string_view kNewickFile = ".BNW";
 constexpr std::string_view kJoiningFile = ".BNJ";
-constexpr std::string_view kDrawingIsIn = "         The tree with its support is in file ";
-constexpr std::string_view kNewickIsIn = "           the same tree in Newick is in file ";
-constexpr std::string_view kJoiningIsIn = "The neighbour-joining tree with its support is in file ";
+// Each 50 characters, so that the file names line up as the tree program's do.
+constexpr std::string_view kDrawingIsIn = "                  The tree with its support is in ";
+constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in ";
+constexpr std::string_view kJoiningIsIn = "The neighbour-joining tree with its support is in ";
 constexpr std::string_view kNextPurpose =
     "For the percentages, and the tree with the percentages it predicts:";
 constexpr std::string_view kNextPc = "  FENKPC ";
