@@ -11,6 +11,10 @@ PREFIX        ?= /usr/local
 JOBS          ?= $(shell nproc 2>/dev/null || echo 2)
 # Extra cmake options for the programs-only build (the tests pass some).
 RELEASE_FLAGS ?=
+# The published studies for the tests on real data (.ci/run sets it); when
+# it is not given, the build looks beside the checkout.
+SUITE_REALDATA ?=
+REALDATA_FLAG := $(if $(SUITE_REALDATA),-DSUITE_REALDATA=$(SUITE_REALDATA))
 
 # The programs-only build is quiet: cmake and make print their status and
 # progress on standard output, which is left out; warnings and errors go to
@@ -22,7 +26,7 @@ all: release
 
 test:
 	scripts/setup.sh test
-	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON
+	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON $(REALDATA_FLAG)
 	cmake --build $(BUILD_TEST) -j $(JOBS)
 	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS)
 

@@ -32,7 +32,8 @@ void Report(const char* what, const Figures& f) {
 }
 
 CellGrid Worst(int frame) {
-  static const std::uint8_t kCharacters[] = {'A', 0xC9, 'b', 0xCD, '7', 0xBA, 0xFE, '%'};
+  // Letters, the box lines and the block of code page 437.
+  static const char32_t kCharacters[] = {U'A', 0x2554, U'b', 0x2550, U'7', 0x2551, 0x25A0, U'%'};
   CellGrid grid;
   for (int n = 0; n < grid.CellCount(); ++n) {
     const int k = (frame + n) & 7;
@@ -45,7 +46,7 @@ CellGrid Text(int frame) {
   CellGrid grid;
   for (int n = 0; n < grid.CellCount(); ++n) {
     const int row = n / kGridColumns;
-    grid.SetCell(n, {static_cast<std::uint8_t>('a' + (frame + n) % 26),
+    grid.SetCell(n, {static_cast<char32_t>('a' + (frame + n) % 26),
                      static_cast<std::uint8_t>(row == 24 ? 0x7F : 0x0E)});
   }
   return grid;

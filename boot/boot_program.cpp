@@ -11,6 +11,7 @@
 #include "boot/support_outputs.h"
 #include "common/threads_option.h"
 #include "pc/marked_series.h"
+#include "platform/command_line.h"
 #include "platform/dos_names.h"
 #include "platform/plain_text.h"
 #include "platform/text_file.h"
@@ -20,6 +21,8 @@
 
 namespace {
 
+constexpr std::string_view kProgramName = "FENKBOOT";
+constexpr OptionSpec kOptions[] = {kThreadsOptionSpec};
 constexpr std::string_view kUsage[] = {
     "",
     "Usage:",
@@ -70,6 +73,10 @@ constexpr std::string_view kNextPurpose =
 constexpr std::string_view kNextPc = "  FENKPC ";
 constexpr std::string_view kNextTree = "  FENKTREE ";
 
+void PrintUsage(std::ostream& out) {
+  for (std::string_view line : kUsage) out << line << '\n';
+}
+
 struct BootArguments {
   std::string series;
   std::int32_t replicates = kDefaultReplicates;
@@ -96,12 +103,12 @@ bool ParseSeed(std::string_view text, std::uint64_t& seed) {
 enum class Reading { kRead, kUsage, kRefused };
 
 // The series, then in any order a number of replicates and SEED=n.
-Reading ReadArguments(const Arguments& arguments, std::ostream& out, BootArguments& boot) {
-  Arguments words;
-  if (!TakeThreadsOption(arguments, words, boot.threads)) {
+Reading ReadArguments(const CommandLine& line, std::ostream& out, BootArguments& boot) {
+  if (!ThreadsOption(line, boot.threads)) {
     out << kBadThreads << '\n';
     return Reading::kRefused;
   }
+  const Arguments& words = line.words;
   if (words.empty()) return Reading::kUsage;
   boot.series = words[0];
   bool replicatesGiven = false;
@@ -168,24 +175,27 @@ void WriteLines(const std::string& fileName, const std::vector<std::string>& lin
 
 int RunBoot(const Arguments& arguments, const Machine& machine, Console& console) {
   std::ostream& out = console.out;
+  const CommandLine line = ReadCommandLine(arguments, kOptions);
+  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
+    return *answered;
   BootArguments boot;
-  boot.threads = machine.coreCount ? std::max(machine.coreCount(), 1) : 1;
-  const Reading reading = ReadArguments(arguments, out, boot);
+  boot.threads = std::max(machine.coreCount(), 1);
+  const Reading reading = ReadArguments(line, out, boot);
   if (reading == Reading::kUsage) {
-    for (std::string_view line : kUsage) out << line << '\n';
-    return 1;
+    PrintUsage(out);
+    return kExitFailure;
   }
-  if (reading == Reading::kRefused) return 1;
+  if (reading == Reading::kRefused) return kExitFailure;
 
   MarkedItems items;
   const std::optional<MarkedSeries> series =
       ReadMarkedSeries(boot.series, machine.largestFreeBlock(), kReading,
                        [&items](const ItemGroups& groups) { items.items.push_back(groups); }, out);
-  if (!series) return 1;
+  if (!series) return kExitFailure;
   out << kDone << '\n';
   if (items.items.size() < kFewestItems) {
     out << kTooFewItems << series->firstFile << " holds " << items.items.size() << ".\n";
-    return 1;
+    return kExitFailure;
   }
   items.lists = series->header.listCount;
   const int n = items.lists;
@@ -245,5 +255,5 @@ int RunBoot(const Arguments& arguments, const Machine& machine, Console& console
   out << kNextPc << EchoArgument(boot.series) << '\n';
   out << kNextTree << name << '\n';
   out << '\n';
-  return 0;
+  return kExitSuccess;
 }

@@ -11,10 +11,12 @@
 #include "cldf/study_choice.h"
 #include "cldf/study_files.h"
 #include "common/study_size.h"
+#include "platform/command_line.h"
 #include "platform/dos_names.h"
 
 namespace {
 
+constexpr std::string_view kProgramName = "FENKCLDF";
 constexpr std::string_view kUsage[] = {
     "",
     "Usage:",
@@ -78,26 +80,21 @@ constexpr std::string_view kToCompare = "To compare the word forms instead:";
 constexpr std::string_view kToCompareOnly = "To compare the word forms:";
 constexpr std::string_view kCompareCommand = "  FENKLPP ";
 
+constexpr std::string_view kLanguagesOption = "--languages";
+constexpr std::string_view kMeaningsOption = "--meanings";
+constexpr std::string_view kCoverageOption = "--min-coverage";
+constexpr std::string_view kLoansOption = "--loans";
+constexpr OptionSpec kOptions[] = {
+    {kLanguagesOption, true}, {kMeaningsOption, true}, {kCoverageOption, true}, {kLoansOption, true}};
+
 struct Command {
   std::vector<std::string> positional;
   StudyChoice choice;
   Loans loans = Loans::kKeep;
-  bool help = false;
 };
 
-// The value of an option, given as "--name VALUE" or "--name=VALUE".
-bool OptionValue(const Arguments& arguments, std::size_t& i, std::string_view name,
-                 std::optional<std::string>& value) {
-  const std::string& word = arguments[i];
-  if (word == name) {
-    if (i + 1 < arguments.size()) value = arguments[++i];
-    return true;
-  }
-  if (word.size() > name.size() && word.compare(0, name.size(), name) == 0 && word[name.size()] == '=') {
-    value = word.substr(name.size() + 1);
-    return true;
-  }
-  return false;
+void PrintUsage(std::ostream& out) {
+  for (std::string_view line : kUsage) out << line << '\n';
 }
 
 bool ParseShare(const std::string& text, double& share) {
@@ -106,33 +103,30 @@ bool ParseShare(const std::string& text, double& share) {
   return error == std::errc() && stop == end && share >= 0 && share <= 1;
 }
 
-// Answers false, with the refusal, for a command line it cannot take.
-bool ParseCommand(const Arguments& arguments, Command& command, std::string& refusal) {
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& word = arguments[i];
-    std::optional<std::string> value;
-    if (word == "-h" || word == "--help") {
-      command.help = true;
-    } else if (OptionValue(arguments, i, "--languages", value)) {
-      if (!value) return refusal = "--languages" + std::string(kNeedsValue), false;
-      command.choice.languagesFile = *value;
-    } else if (OptionValue(arguments, i, "--meanings", value)) {
-      if (!value) return refusal = "--meanings" + std::string(kNeedsValue), false;
-      command.choice.meaningsFile = *value;
-    } else if (OptionValue(arguments, i, "--min-coverage", value)) {
-      if (!value) return refusal = "--min-coverage" + std::string(kNeedsValue), false;
-      if (!ParseShare(*value, command.choice.minCoverage)) {
-        return refusal = "--min-coverage " + *value + std::string(kBadShare), false;
+// The options as given, then the other words. Answers false, with the
+// refusal, for a command line it cannot take.
+bool ParseCommand(const CommandLine& line, Command& command, std::string& refusal) {
+  for (const GivenOption& option : line.options) {
+    if (!option.value) return refusal = option.name + std::string(kNeedsValue), false;
+    const std::string& value = *option.value;
+    if (option.name == kLanguagesOption) {
+      command.choice.languagesFile = value;
+    } else if (option.name == kMeaningsOption) {
+      command.choice.meaningsFile = value;
+    } else if (option.name == kCoverageOption) {
+      if (!ParseShare(value, command.choice.minCoverage)) {
+        return refusal = option.name + " " + value + std::string(kBadShare), false;
       }
-    } else if (OptionValue(arguments, i, "--loans", value)) {
-      if (!value) return refusal = "--loans" + std::string(kNeedsValue), false;
-      if (*value != "keep" && *value != "unique") return refusal = "--loans " + *value + std::string(kBadLoans), false;
-      command.loans = *value == "unique" ? Loans::kUnique : Loans::kKeep;
-    } else if (word.size() > 1 && word[0] == '-') {
-      return refusal = word + std::string(kUnknownOption), false;
-    } else {
-      command.positional.push_back(word);
+    } else if (option.name == kLoansOption) {
+      if (value != "keep" && value != "unique") {
+        return refusal = option.name + " " + value + std::string(kBadLoans), false;
+      }
+      command.loans = value == "unique" ? Loans::kUnique : Loans::kKeep;
     }
+  }
+  for (const std::string& word : line.words) {
+    if (word.size() > 1 && word[0] == '-') return refusal = word + std::string(kUnknownOption), false;
+    command.positional.push_back(word);
   }
   return true;
 }
@@ -221,18 +215,21 @@ std::size_t BorrowedInStudy(const Dataset& dataset, const Study& study) {
 
 int RunCldf(const Arguments& arguments, const Machine&, Console& io) {
   std::ostream& console = io.out;
+  const CommandLine line = ReadCommandLine(arguments, kOptions);
+  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, console))
+    return *answered;
   Command command;
   std::string refusal;
-  bool parsed = ParseCommand(arguments, command, refusal);
-  if (command.help || (parsed && command.positional.size() != 2)) {
-    for (std::string_view line : kUsage) console << line << '\n';
-    return command.help ? 0 : 1;
+  bool parsed = ParseCommand(line, command, refusal);
+  if (parsed && command.positional.size() != 2) {
+    PrintUsage(console);
+    return kExitFailure;
   }
   console << '\n';
   std::string name;
   if (!parsed || !StudyName(command.positional[1], name, refusal)) {
     console << refusal << '\n';
-    return 1;
+    return kExitFailure;
   }
 
   DatasetLayout layout;
@@ -242,13 +239,13 @@ int RunCldf(const Arguments& arguments, const Machine&, Console& io) {
   if (!LocateDataset(command.positional[0], layout, problem) || !ReadDataset(layout, dataset, problem) ||
       !ChooseStudy(dataset, command.choice, study, problem)) {
     console << ProblemText(problem) << '\n';
-    return 1;
+    return kExitFailure;
   }
   PrintRead(layout, dataset, console);
   std::vector<std::string> faults = LimitFaults(dataset, study, command.choice);
   if (!faults.empty()) {
     for (const std::string& line : faults) console << line << '\n';
-    return 1;
+    return kExitFailure;
   }
   console << Plural(study.languages.size(), "language") << " and " << Plural(study.meanings.size(), "meaning")
           << kTaken;
@@ -294,5 +291,5 @@ int RunCldf(const Arguments& arguments, const Machine&, Console& io) {
     console << kToCompareOnly << '\n';
   }
   console << kCompareCommand << name << '\n' << '\n';
-  return 0;
+  return kExitSuccess;
 }

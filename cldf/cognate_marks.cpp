@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "platform/characters.h"
+
 namespace {
 
 constexpr std::string_view kNoFormMark = "*";
@@ -23,12 +25,8 @@ bool CanStandAsMark(std::string_view id) {
   return true;
 }
 
-// At most kLongestMark bytes, never inside a UTF-8 sequence.
-std::string CutMark(std::string_view id) {
-  std::size_t end = kLongestMark;
-  while (end > 0 && (static_cast<unsigned char>(id[end]) & 0xC0) == 0x80) --end;
-  return std::string(id.substr(0, end));
-}
+// At most kLongestMark bytes, never inside a character (a letter and its marks).
+std::string CutMark(std::string_view id) { return std::string(CharactersWithin(id, kLongestMark)); }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "common/series.h"
 #include "common/vocabulary_files.h"
+#include "platform/characters.h"
 #include "platform/dos_names.h"
 #include "platform/text_file.h"
 
@@ -23,13 +24,8 @@ constexpr std::size_t kMarksLineWidth = 70;
 // A next file of the series begins once a file holds this many bytes.
 constexpr std::int64_t kSeriesFileBytes = 64000;
 
-// At most `limit` bytes, never inside a UTF-8 sequence.
-std::string_view Cut(std::string_view text, std::size_t limit) {
-  if (text.size() <= limit) return text;
-  std::size_t end = limit;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
-}
+// At most `limit` bytes, never inside a character (a letter and its marks).
+std::string_view Cut(std::string_view text, std::size_t limit) { return CharactersWithin(text, limit); }
 
 // A remark ends at the first ")", so the other forms keep theirs as brackets.
 std::string AsRemark(std::string_view word) {
@@ -54,7 +50,7 @@ std::string SeriesName(std::string_view name) {
 std::set<std::string> ForeignVocabularies(const std::string& name) {
   std::set<std::string> own;
   if (FileExists(name + std::string(kListExtension))) {
-    for (const std::string& file : ListEntries(name)) own.insert(file);
+    for (const std::string& file : ListEntries(name).files) own.insert(file);
   }
   std::set<std::string> foreign;
   for (const std::string& file : FileNamesIn("")) {
@@ -96,13 +92,13 @@ std::string VocabularyLine(const Dataset& dataset, const Study& study, std::size
 
 void WriteVocabularies(const std::string& name, const Dataset& dataset, const Study& study,
                        const std::vector<std::string>& fileNames) {
-  TextWriter list(name + std::string(kListExtension));
+  TextWriter list(name + std::string(kListExtension), TextEncoding::kUtf8);
   const std::string items = std::to_string(study.meanings.size());
   for (std::size_t language = 0; language < study.languages.size(); ++language) {
     const CldfLanguage& entry = dataset.languages[static_cast<std::size_t>(study.languages[language])];
     std::string remark = entry.id + (entry.glottocode.empty() ? "" : " " + entry.glottocode);
     list.WriteLine(fileNames[language] + "  " + OneLine(remark));
-    TextWriter vocabulary(fileNames[language]);
+    TextWriter vocabulary(fileNames[language], TextEncoding::kUtf8);
     vocabulary.WriteLine(Cut(entry.name, kLongestLine));
     vocabulary.WriteLine(items);
     for (std::size_t item = 0; item < study.meanings.size(); ++item) {
@@ -116,7 +112,7 @@ void WriteVocabularies(const std::string& name, const Dataset& dataset, const St
 std::string WriteCognateSeries(const std::string& name, const Dataset& dataset, const Study& study,
                                const CognateMarks& marks) {
   std::string extension(kFirstSeriesExtension);
-  TextWriter file(name + extension);
+  TextWriter file(name + extension, TextEncoding::kUtf8);
   file.WriteLine(kStringsKeyword);
   file.WriteLine(std::to_string(study.languages.size()));
   for (std::int32_t language : study.languages) {
@@ -127,7 +123,7 @@ std::string WriteCognateSeries(const std::string& name, const Dataset& dataset, 
     if (file.BytesWritten() >= kSeriesFileBytes) {
       file.Close();
       extension = NextSeriesExtension(extension, SeriesKind::kS);
-      file.Create(name + extension);
+      file.Create(name + extension, TextEncoding::kUtf8);
     }
     line = kItemKeyword;
     for (std::size_t language = 0; language < study.languages.size(); ++language) {
@@ -146,7 +142,7 @@ std::string WriteCognateSeries(const std::string& name, const Dataset& dataset, 
 }
 
 void WriteItemIndex(const std::string& name, const Dataset& dataset, const Study& study) {
-  TextWriter index(name + std::string(kItemIndexExtension));
+  TextWriter index(name + std::string(kItemIndexExtension), TextEncoding::kUtf8);
   for (std::size_t item = 0; item < study.meanings.size(); ++item) {
     const CldfMeaning& meaning = dataset.meanings[static_cast<std::size_t>(study.meanings[item])];
     index.WriteLine(std::to_string(item + 1) + "\t" + OneLine(meaning.id) + "\t" + meaning.name);

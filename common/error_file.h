@@ -11,6 +11,11 @@
 // platform/output_file.h: it takes its name, over the file of an earlier run,
 // only when it is closed. A run that ends without an error, however it ends
 // (an I/O error unwinding through it too), removes the earlier run's file.
+//
+// The records quote the lines of the input, so the file is written in the
+// input's encoding: code page 437 while every file quoted so far is code
+// page 437 or ASCII, UTF-8 as soon as one of them is UTF-8 (what was written
+// before is then written again in UTF-8, so the file is one encoding).
 #pragma once
 
 #include <cstdint>
@@ -36,6 +41,8 @@ class ErrorFile {
   void Record(std::span<const std::string_view> lines);
   // A line that is no error.
   void Note(std::string_view line = {});
+  // The records that follow quote a file of this encoding.
+  void Quoting(TextEncoding source) { file_.Gather(source); }
 
   // The errors recorded so far.
   std::uint32_t Count() const { return count_; }
@@ -53,7 +60,7 @@ class ErrorFile {
   void Open();
 
   std::string name_;
-  TextWriter file_;
+  GatheringWriter file_;
   std::vector<std::string> notes_;  // the notes before the first error
   std::uint32_t count_ = 0;
   bool closed_ = false;

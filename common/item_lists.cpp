@@ -3,13 +3,21 @@
 #include <algorithm>
 
 #include "common/percentage_matrix.h"
+#include "platform/characters.h"
 #include "platform/dos_names.h"
 #include "platform/text_file.h"
 
 namespace {
 
-bool IsCharacterSeparator(char c) {
-  return c == ' ' || c == '\t' || c == '\0' || static_cast<unsigned char>(c) == 0xFF;
+constexpr char32_t kNoBreakBlank = 0xA0;  // FFh in code page 437
+constexpr char32_t kDottedCircle = 0x25CC;
+
+// A character whose letter is a blank, a TAB, the character 0 or the no-break
+// blank; a combining mark on it goes with it.
+bool IsCharacterSeparator(std::string_view character) {
+  std::size_t length = 0;
+  const char32_t first = DecodeAt(character, 0, length);
+  return first == ' ' || first == '\t' || first == '\0' || first == kNoBreakBlank;
 }
 
 bool IsStringSeparator(char c) { return c == ' ' || c == '\t' || c == '\0'; }
@@ -58,10 +66,22 @@ std::string WithoutComments(std::string_view text) {
   return kept;
 }
 
-void AppendCharacterMarks(std::string_view text, std::string& marks) {
-  for (char c : text) {
-    if (!IsCharacterSeparator(c)) marks.push_back(c);
+void AppendCharacterMark(std::string_view character, std::string& marks) {
+  std::size_t length = 0;
+  if (!character.empty() && IsCombiningMark(DecodeAt(character, 0, length))) {
+    AppendUtf8(kDottedCircle, marks);
   }
+  marks += character;
+}
+
+std::int32_t AppendCharacterMarks(std::string_view text, std::string& marks) {
+  std::int32_t count = 0;
+  ForEachCharacter(text, [&](std::string_view character) {
+    if (IsCharacterSeparator(character)) return;
+    AppendCharacterMark(character, marks);
+    ++count;
+  });
+  return count;
 }
 
 void AppendStringMarks(std::string_view text, std::vector<std::string>& marks) {
@@ -70,7 +90,7 @@ void AppendStringMarks(std::string_view text, std::vector<std::string>& marks) {
     while (at < text.size() && IsStringSeparator(text[at])) ++at;
     std::size_t end = at;
     while (end < text.size() && !IsStringSeparator(text[end])) ++end;
-    if (end > at) marks.emplace_back(text.substr(at, std::min(end - at, kMaxMarkLength)));
+    if (end > at) marks.emplace_back(FirstCharacters(text.substr(at, end - at), kMaxMarkLength));
     at = end;
   }
 }
@@ -88,18 +108,17 @@ std::string WithSingleSeparators(std::string_view text) {
   return reduced;
 }
 
-bool HasCharacterForm(char mark) { return mark != '*' && mark != ' ' && mark != '\t'; }
+bool HasCharacterForm(std::string_view mark) { return mark != "*" && mark != " " && mark != "\t"; }
 
 bool HasStringForm(std::string_view mark) { return mark != "*"; }
 
-std::vector<std::string> ReadNamesFileLines(const std::string& fileName, std::size_t maxLines) {
-  std::vector<std::string> lines;
+NamesFileLines ReadNamesFileLines(const std::string& fileName, std::size_t maxLines) {
+  NamesFileLines names;
   TextReader file(fileName);
+  names.encoding = file.Encoding();
   std::string line;
-  while (lines.size() < maxLines && file.ReadLine(line)) lines.push_back(line);
-  return lines;
+  while (names.lines.size() < maxLines && file.ReadLine(line)) names.lines.push_back(line);
+  return names;
 }
 
-std::string ListNameOfLine(std::string_view line) {
-  return std::string(line.substr(0, kNameLength));
-}
+std::string ListNameOfLine(std::string_view line) { return std::string(FirstCharacters(line, kNameLength)); }

@@ -44,15 +44,20 @@
 //
 // In both header layouts, text from "(" to the next ")" of the same line is a
 // comment (an unclosed "(" comments out the rest of the line). CHARACTERS:
-// every character but a blank, a TAB, the bytes 0 and 255 is one mark.
+// every character (platform/characters.h: a letter with its combining marks
+// is one) but a blank, a TAB, the character 0 and the no-break blank (FFh of
+// code page 437) is one mark.
 // STRINGS: marks are words separated by blanks and TABs (and the byte 0, which
 // could not be told from the end of a stored word).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/text_encoding.h"
 
 enum class MarkKind { kCharacters, kStrings };
 
@@ -73,20 +78,30 @@ bool IsPlainItemLine(std::string_view line);
 // unclosed "(" removes the rest.
 std::string WithoutComments(std::string_view text);
 
-// Appends the marks of a text without comments.
-void AppendCharacterMarks(std::string_view text, std::string& marks);
+// Appends the marks of a text without comments, and answers how many.
+// CHARACTERS marks go one after another into one text.
+std::int32_t AppendCharacterMarks(std::string_view text, std::string& marks);
+// Appends one character as a mark. A combining mark with no letter before it
+// (after a comment, at the start of a line) is stored on U+25CC, the dotted
+// circle that stands for a missing letter, so that it cannot join the mark
+// before it once the marks stand one after another.
+void AppendCharacterMark(std::string_view character, std::string& marks);
 void AppendStringMarks(std::string_view text, std::vector<std::string>& marks);
 // The text with every run of STRINGS separators reduced to one blank.
 std::string WithSingleSeparators(std::string_view text);
 
-// Whether a list has a form for the item. Plain and CHARACTERS marks: not
-// "*", a blank or a TAB. STRINGS marks: not "*".
-bool HasCharacterForm(char mark);
+// Whether a list has a form for the item. Plain and CHARACTERS marks (one
+// character each): not "*", a blank or a TAB. STRINGS marks: not "*".
+bool HasCharacterForm(std::string_view mark);
 bool HasStringForm(std::string_view mark);
 
 // The lines of a names file, at most maxLines of them, each kept whole up to
 // 255 characters; the rest of the file is not read.
-std::vector<std::string> ReadNamesFileLines(const std::string& fileName, std::size_t maxLines);
+struct NamesFileLines {
+  std::vector<std::string> lines;
+  TextEncoding encoding = TextEncoding::kAscii;
+};
+NamesFileLines ReadNamesFileLines(const std::string& fileName, std::size_t maxLines);
 
 // A list name as a reader keeps it: the first 20 characters of its line.
 std::string ListNameOfLine(std::string_view line);

@@ -66,10 +66,22 @@ TEST(Marks, CharactersFromAnItemLine) {
   AppendCharacterMarks(WithoutComments(std::string_view("item a b (not a mark) c -").substr(4)),
                        marks);
   EXPECT_EQ(marks, "abc-");
-  // TABs, the bytes 0 and 255 separate; every other byte is a mark.
+  // TABs, the character 0 and the no-break blank (FFh of code page 437)
+  // separate; every other character is a mark.
   marks.clear();
-  AppendCharacterMarks(std::string("A\ta\0\xFF*\x01", 7), marks);
+  EXPECT_EQ(AppendCharacterMarks(std::string("A\ta\0\xC2\xA0*\x01", 8), marks), 4);
   EXPECT_EQ(marks, std::string("Aa*\x01"));
+  // A letter of several bytes is one mark, and so is a letter with its
+  // combining marks: "item ä ä ö" marks three lists, ɔ̃ and ɔ are two groups.
+  marks.clear();
+  EXPECT_EQ(AppendCharacterMarks(" \xC3\xA4 \xC3\xA4 \xC3\xB6", marks), 3);
+  EXPECT_EQ(marks, "\xC3\xA4\xC3\xA4\xC3\xB6");
+  marks.clear();
+  EXPECT_EQ(AppendCharacterMarks("\xC9\x94\xCC\x83 \xC9\x94 t\xCC\xAA", marks), 3);
+  // A combining mark with no letter before it stays a mark of its own.
+  marks.clear();
+  EXPECT_EQ(AppendCharacterMarks("a", marks) + AppendCharacterMarks("\xCC\x83" "b", marks), 3);
+  EXPECT_EQ(marks, "a\xE2\x97\x8C\xCC\x83" "b");
 }
 
 TEST(Marks, StringsAreWordsCutTo30) {
@@ -81,15 +93,22 @@ TEST(Marks, StringsAreWordsCutTo30) {
   AppendStringMarks(longWord + " y", words);
   ASSERT_EQ(words.size(), 2u);
   EXPECT_EQ(words[0], std::string(30, 'x'));
+  // Cut to 30 characters, not bytes, and never between a letter and its mark.
+  words.clear();
+  const std::string ipa = std::string(29, 'x') + "\xC9\x94\xCC\x83" + "k";
+  AppendStringMarks(ipa, words);
+  ASSERT_EQ(words.size(), 1u);
+  EXPECT_EQ(words[0], std::string(29, 'x') + "\xC9\x94\xCC\x83");
   EXPECT_EQ(WithSingleSeparators(" a \t b\t"), " a b ");
 }
 
 TEST(Marks, WhichMeanAForm) {
-  EXPECT_FALSE(HasCharacterForm('*'));
-  EXPECT_FALSE(HasCharacterForm(' '));
-  EXPECT_FALSE(HasCharacterForm('\t'));
-  EXPECT_TRUE(HasCharacterForm('-'));
-  EXPECT_TRUE(HasCharacterForm('a'));
+  EXPECT_FALSE(HasCharacterForm("*"));
+  EXPECT_FALSE(HasCharacterForm(" "));
+  EXPECT_FALSE(HasCharacterForm("\t"));
+  EXPECT_TRUE(HasCharacterForm("-"));
+  EXPECT_TRUE(HasCharacterForm("a"));
+  EXPECT_TRUE(HasCharacterForm("\xC3\xA4"));
   EXPECT_FALSE(HasStringForm("*"));
   EXPECT_TRUE(HasStringForm("*a"));
   EXPECT_TRUE(HasStringForm("-"));
@@ -98,10 +117,17 @@ TEST(Marks, WhichMeanAForm) {
 TEST(ReadNamesFileLines, OneNameALineCutTo20) {
   ScratchDir scratch;
   WriteBytes("DATA.NAM", "English\r\nA name longer than twenty characters\r\n\r\nDutch");
-  std::vector<std::string> lines = ReadNamesFileLines("DATA.NAM", 10);
+  NamesFileLines names = ReadNamesFileLines("DATA.NAM", 10);
+  const std::vector<std::string>& lines = names.lines;
   ASSERT_EQ(lines.size(), 4u);  // the empty line is a name as well
   EXPECT_EQ(ListNameOfLine(lines[1]), "A name longer than t");
   EXPECT_EQ(lines[2], "");
   EXPECT_EQ(lines[3], "Dutch");
-  EXPECT_EQ(ReadNamesFileLines("DATA.NAM", 2).size(), 2u);
+  EXPECT_EQ(names.encoding, TextEncoding::kAscii);
+  EXPECT_EQ(ReadNamesFileLines("DATA.NAM", 2).lines.size(), 2u);
+  // Twenty characters of a name in UTF-8, a letter of two bytes counting one.
+  WriteBytes("U.NAM", "\xC3\x89" "douard de la Rivi\xC3\xA8re-sur-Mer\r\n");
+  names = ReadNamesFileLines("U.NAM", 10);
+  EXPECT_EQ(names.encoding, TextEncoding::kUtf8);
+  EXPECT_EQ(ListNameOfLine(names.lines[0]), "\xC3\x89" "douard de la Rivi\xC3\xA8r");
 }

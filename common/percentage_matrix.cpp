@@ -92,6 +92,8 @@ std::optional<PercentageMatrix> ReadTriangular(const std::string& fileName, Lang
   file.SkipLine();
   if (!Fits(n)) return std::nullopt;
   PercentageMatrix matrix(n, n, "");
+  names.encoding = file.Encoding();
+  if (wholeNames != nullptr) wholeNames->encoding = file.Encoding();
   file.ReadLine(matrix.kind);
   if (n >= 1) {
     ReadName(file, 1, names, wholeNames);
@@ -112,7 +114,7 @@ std::optional<PercentageMatrix> ReadTriangular(const std::string& fileName, Lang
 
 void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
                      const std::string& fileName, ValueLayout layout) {
-  TextWriter file(fileName);
+  TextWriter file(fileName, names.encoding);
   WriteTriangular(matrix, names, file, layout);
   file.Close();
 }
@@ -156,7 +158,8 @@ std::optional<PercentageMatrix> ReadSquare(const std::string& fileName) {
 }
 
 void WriteSquare(const PercentageMatrix& matrix, const std::string& fileName, ValueLayout layout) {
-  TextWriter file(fileName);
+  // No names: the kind line is the only text, and the tree program's are ASCII.
+  TextWriter file(fileName, TextEncoding::kAscii);
   file.WriteLine(std::to_string(matrix.rows) + " lists");
   file.WriteLine();
   file.WriteLine(matrix.kind);

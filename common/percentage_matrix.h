@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "common/study_size.h"
+#include "platform/text_encoding.h"
 
 class TextWriter;
 
@@ -62,9 +63,11 @@ struct PercentageMatrix {
 };
 
 // The names of the languages of a run, entries 1 .. 181. Readers keep 20
-// characters; a writer writes each name as it is held.
+// characters; a writer writes each name as it is held, in the encoding of
+// the file the names came from (or gathered from several).
 struct LanguageNames {
   std::array<std::string, kMatrixSize + 1> entries;
+  TextEncoding encoding = TextEncoding::kAscii;
   std::string& operator[](int i);
   const std::string& operator[](int i) const;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "common/arithmetic.h"
+#include "platform/characters.h"
+#include "platform/cp437.h"
 #include "platform/io_error.h"
 #include "platform/plain_text.h"
 
@@ -31,13 +33,41 @@ bool InsideGrid(const TextScreen& screen, std::int64_t number) {
   return number >= 0 && number < screen.grid.CellCount();
 }
 
-void Put(TextScreen& screen, std::int64_t number, std::int16_t attr, std::uint8_t character) {
+void Put(TextScreen& screen, std::int64_t number, std::int16_t attr, char32_t character) {
   if (!InsideGrid(screen, number)) return;
   const auto index = static_cast<std::int32_t>(number);
   Cell cell = screen.grid.CellAt(index);
-  cell.character = character;
+  cell = Cell(character, cell.attribute);
   if (attr != kKeepAttr) cell.attribute = static_cast<std::uint8_t>(attr & 0xFF);
   if (screen.grid.SetCell(index, cell)) screen.dirty = true;
+}
+
+// One character of text (a letter with its marks) into one cell.
+void PutCharacter(TextScreen& screen, std::int64_t number, std::int16_t attr,
+                  std::string_view character) {
+  if (!InsideGrid(screen, number)) return;
+  const auto index = static_cast<std::int32_t>(number);
+  Cell cell = screen.grid.CellAt(index);
+  SetCharacter(cell, character);
+  if (attr != kKeepAttr) cell.attribute = static_cast<std::uint8_t>(attr & 0xFF);
+  if (screen.grid.SetCell(index, cell)) screen.dirty = true;
+}
+
+// Combining marks typed after their letter: they go onto the cell before.
+void AddMarks(TextScreen& screen, std::int64_t number, std::string_view marks) {
+  if (!InsideGrid(screen, number)) return;
+  const auto index = static_cast<std::int32_t>(number);
+  Cell cell = screen.grid.CellAt(index);
+  std::string character(CharacterOf(cell));
+  if (character.empty()) character = " ";
+  character += marks;
+  SetCharacter(cell, character);
+  if (screen.grid.SetCell(index, cell)) screen.dirty = true;
+}
+
+bool BeginsWithMark(std::string_view character) {
+  std::size_t length = 0;
+  return IsCombiningMark(DecodeAt(character, 0, length));
 }
 
 void PutWhole(TextScreen& screen, std::int64_t number, Cell cell) {
@@ -92,7 +122,8 @@ void ConsoleLineEnd(TextScreen& screen) {
   MoveCursor(screen, row, 1);
 }
 
-void ConsoleCharacter(TextScreen& screen, std::uint8_t c) {
+void ConsoleCharacter(TextScreen& screen, std::string_view character) {
+  const char c = character.size() == 1 ? character[0] : '\0';
   switch (c) {
     case '\n':
       ConsoleLineEnd(screen);
@@ -110,8 +141,13 @@ void ConsoleCharacter(TextScreen& screen, std::uint8_t c) {
     default:
       break;
   }
+  if (BeginsWithMark(character) && screen.cursor.column > 1) {
+    AddMarks(screen, CellNumber(screen.cursor.row, screen.cursor.column - 1), character);
+    return;
+  }
   if (screen.cursor.column > kGridColumns) ConsoleLineEnd(screen);
-  Put(screen, CellNumber(screen.cursor.row, screen.cursor.column), screen.textAttr, c);
+  PutCharacter(screen, CellNumber(screen.cursor.row, screen.cursor.column), screen.textAttr,
+               character);
   if (screen.cursor.column >= kGridColumns) {
     ConsoleLineEnd(screen);
   } else {
@@ -138,17 +174,25 @@ DeferDrawing::~DeferDrawing() {
   Present(screen_);
 }
 
-void InitScreen(TextScreen& screen) {
-  const TerminalFacts facts = screen.terminal.Probe();
-  screen.cursor.shape = facts.cursorShape;
-  screen.cursorAtStart = GetCursorShape(screen);
-  screen.videoMode = facts.videoMode;
+namespace {
+
+void TakeSize(TextScreen& screen, const TerminalFacts& facts) {
   // A terminal has no byte of rows: its own count of rows takes its place.
   screen.screenRows = static_cast<std::uint8_t>(std::clamp(facts.rows, 1, 255));
   // Every accepted mode of the PC has 80 columns, and the grid counts 80
   // cells to a row: a wider terminal still has 80 columns here, a narrower
   // one its own count, so that centred windows stay in sight.
   screen.screenColumns = static_cast<std::uint8_t>(std::clamp(facts.columns, 1, kGridColumns));
+}
+
+}  // namespace
+
+void InitScreen(TextScreen& screen) {
+  const TerminalFacts facts = screen.terminal.Probe();
+  screen.cursor.shape = facts.cursorShape;
+  screen.cursorAtStart = GetCursorShape(screen);
+  screen.videoMode = facts.videoMode;
+  TakeSize(screen, facts);
   if (screen.videoMode != 2 && screen.videoMode != 3 && screen.videoMode != 7) {
     WriteLine(screen, kWrongVideoMode);
     HaltProgram(1);
@@ -201,17 +245,16 @@ void CursorToLastPos(TextScreen& screen) {
   GotoRC(screen, screen.lastPos / kGridColumns + 1, screen.lastPos % kGridColumns + 1);
 }
 
-void PutCell(TextScreen& screen, int row, int column, std::int16_t attr, std::uint8_t character) {
+void PutCell(TextScreen& screen, int row, int column, std::int16_t attr, char32_t character) {
   Put(screen, CellNumber(row, column), attr, character);
   Present(screen);
 }
 
 void WriteAt(TextScreen& screen, int row, int column, std::int16_t attr, std::string_view text) {
   const std::int64_t start = CellNumber(row, column);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    Put(screen, start + static_cast<std::int64_t>(i), attr, static_cast<std::uint8_t>(text[i]));
-  }
-  screen.lastPos = Wrap16(start + static_cast<std::int64_t>(text.size()));
+  std::int64_t next = start;
+  ForEachCharacter(text, [&](std::string_view character) { PutCharacter(screen, next++, attr, character); });
+  screen.lastPos = Wrap16(next);
   Present(screen);
 }
 
@@ -219,21 +262,26 @@ void WriteHot(TextScreen& screen, int row, int column, std::uint8_t attr1, std::
               std::string_view text) {
   const std::int64_t start = CellNumber(row, column);
   std::int64_t next = start;
+  std::int64_t characters = 0;
   bool second = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool doubled = i + 1 < text.size() && text[i + 1] == '~';
-    if (text[i] == '~' && !doubled) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = CharacterEnd(text, at);
+    const std::string_view character = text.substr(at, end - at);
+    ++characters;
+    const bool doubled = end < text.size() && text[end] == '~';
+    at = end;
+    if (character == "~" && !doubled) {
       second = !second;
       continue;
     }
-    Put(screen, next++, second ? attr2 : attr1, static_cast<std::uint8_t>(text[i]));
+    PutCharacter(screen, next++, second ? attr2 : attr1, character);
   }
-  screen.lastPos = Wrap16(start + static_cast<std::int64_t>(text.size()));
+  screen.lastPos = Wrap16(start + characters);
   Present(screen);
 }
 
 void FillBox(TextScreen& screen, int row, int column, int height, int width, std::int16_t attr,
-             std::uint8_t character) {
+             char32_t character) {
   const std::int64_t start = CellNumber(row, column);
   for (int r = 0; r < Count(height); ++r) {
     for (int c = 0; c < Count(width); ++c) Put(screen, start + r * kGridColumns + c, attr, character);
@@ -281,12 +329,15 @@ void RestoreRect(TextScreen& screen, int row, int column, int height, int width,
 }
 
 void DrawBox(TextScreen& screen, int top, int left, int height, int width, std::uint8_t attr,
-             int style, std::uint8_t fill) {
+             int style, char32_t fill) {
   DeferDrawing oneFrame(screen);
   if (fill != 0) FillBox(screen, top, left, height, width, attr, fill);
   const std::uint8_t* frame = kFrames[(style >= 0 && style <= 4) ? style : kBlankFrame];
+  // The frame's code page 437 lines, as characters.
   const auto piece = [&](FramePart part) {
-    return std::string_view(reinterpret_cast<const char*>(&frame[part]), 1);
+    std::string glyph;
+    AppendUtf8(Cp437ToUnicode(frame[part]), glyph);
+    return glyph;
   };
   height = Count(height);
   width = Count(width);
@@ -307,7 +358,7 @@ void DrawBox(TextScreen& screen, int top, int left, int height, int width, std::
 }
 
 void InitWindow(Window& window, int top, int left, int height, int width, std::uint8_t attr,
-                int style, std::uint8_t fill) {
+                int style, char32_t fill) {
   window.top = top;
   window.left = left;
   window.height = height;
@@ -353,20 +404,38 @@ void WindowText(TextScreen& screen, const Window& window, std::int16_t attr, std
   WriteAt(screen, window.line, window.textColumn, attr, text);
 }
 
-bool AskYesNo(TextScreen& screen, std::string_view prompt, std::uint8_t attr, char yes, char no) {
+namespace {
+
+std::string Question(std::string_view prompt, char yes, char no) {
   std::string question(prompt);
   question += " (";
   question += yes;
   question += '/';
   question += no;
   question += ')';
-  const std::uint8_t yesLetter = UpperCaseAscii(static_cast<std::uint8_t>(yes));
-  const std::uint8_t noLetter = UpperCaseAscii(static_cast<std::uint8_t>(no));
-  const int length = static_cast<int>(question.size());
+  return question;
+}
 
+// The centred one-line window of a question.
+Window QuestionWindow(const TextScreen& screen, const std::string& question, std::uint8_t attr) {
+  const int length = static_cast<int>(CharacterCount(question));
   Window window;
   InitWindow(window, screen.screenRows / 2 - 1, (screen.screenColumns - length - 6) / 2, 1,
              length + 4, attr, kDoubleFrame, ' ');
+  return window;
+}
+
+}  // namespace
+
+bool QuestionFits(const TextScreen& screen, std::string_view prompt) {
+  return WindowFits(screen, QuestionWindow(screen, Question(prompt, 'y', 'n'), 0));
+}
+
+bool AskYesNo(TextScreen& screen, std::string_view prompt, std::uint8_t attr, char yes, char no) {
+  const std::string question = Question(prompt, yes, no);
+  const std::uint8_t yesLetter = UpperCaseAscii(static_cast<std::uint8_t>(yes));
+  const std::uint8_t noLetter = UpperCaseAscii(static_cast<std::uint8_t>(no));
+  Window window = QuestionWindow(screen, question, attr);
   std::uint16_t shape = 0;
   {
     DeferDrawing oneFrame(screen);
@@ -416,12 +485,31 @@ Key GetKey(TextScreen& screen) {
   return screen.terminal.ReadKey();
 }
 
+bool GetKeyOrResize(TextScreen& screen, Key& key) {
+  if (screen.scanPending) {
+    screen.scanPending = false;
+    key = {0x00, screen.pendingScan};
+    return true;
+  }
+  PresentNow(screen);
+  if (screen.terminal.ReadKeyOrResize(key)) return true;
+  TakeSize(screen, screen.terminal.Probe());
+  screen.grid = CellGrid(screen.screenRows);
+  screen.dirty = true;
+  return false;
+}
+
+bool WindowFits(const TextScreen& screen, const Window& window) {
+  return window.top >= 2 && window.left >= 2 && window.top + window.height <= screen.screenRows &&
+         window.left + window.width <= screen.screenColumns;
+}
+
 void WriteText(TextScreen& screen, std::string_view text) {
   if (!screen.up) {
     screen.terminal.WriteConsole(text);
     return;
   }
-  for (char c : text) ConsoleCharacter(screen, static_cast<std::uint8_t>(c));
+  ForEachCharacter(text, [&](std::string_view character) { ConsoleCharacter(screen, character); });
   Present(screen);
 }
 
@@ -432,7 +520,7 @@ void WriteLine(TextScreen& screen, std::string_view text) {
     screen.terminal.WriteConsole(line);
     return;
   }
-  for (char c : text) ConsoleCharacter(screen, static_cast<std::uint8_t>(c));
+  ForEachCharacter(text, [&](std::string_view character) { ConsoleCharacter(screen, character); });
   ConsoleLineEnd(screen);
   Present(screen);
 }
@@ -472,26 +560,52 @@ std::uint8_t ReadKey(TextScreen& screen) {
   return key.character;
 }
 
-std::string ReadLine(TextScreen& screen, std::size_t limit) {
+std::string ReadLine(TextScreen& screen, std::size_t limit, TextEncoding encoding) {
   std::string line;
+  std::size_t characters = 0;
+  // Where each character of the line begins, for Backspace.
+  std::vector<std::size_t> starts;
   while (true) {
-    const std::uint8_t c = ReadKey(screen);
+    const Key key = GetKey(screen);
+    const std::uint8_t c = key.character;
     if (c == 0) {
-      ReadKey(screen);  // the scan code of an extended key
+      continue;  // an extended key
     } else if (c == '\r') {
       WriteLine(screen);
       return line;
     } else if (c == '\b') {
-      if (!line.empty()) {
-        line.pop_back();
+      if (!starts.empty()) {
+        line.resize(starts.back());
+        starts.pop_back();
+        --characters;
         WriteText(screen, "\b \b");
       }
     } else if (c == 0x1B) {
-      for (std::size_t i = 0; i < line.size(); ++i) WriteText(screen, "\b \b");
+      for (std::size_t i = 0; i < characters; ++i) WriteText(screen, "\b \b");
       line.clear();
-    } else if (c >= 0x20 && line.size() < limit) {
-      line.push_back(static_cast<char>(c));
-      WriteText(screen, line.substr(line.size() - 1));
+      starts.clear();
+      characters = 0;
+    } else if (key.typed != 0 || c >= 0x20) {
+      std::string typed;
+      if (key.typed != 0) {
+        AppendUtf8(key.typed, typed);
+      } else {
+        typed.push_back(static_cast<char>(c));
+      }
+      // A file in code page 437 can hold only the code page's characters.
+      if (encoding == TextEncoding::kCp437 && !FitsCp437(typed)) {
+        Beep(screen);
+        continue;
+      }
+      // A combining mark belongs to the letter before it, also the last one.
+      const bool mark = !line.empty() && BeginsWithMark(typed);
+      if (!mark && characters >= limit) continue;
+      if (!mark) {
+        starts.push_back(line.size());
+        ++characters;
+      }
+      line += typed;
+      WriteText(screen, typed);
     }
   }
 }

@@ -4,6 +4,10 @@
 // questions, beeps, and keys with their scan codes; and beside it the
 // console, which writes at the cursor in its current text attribute.
 //
+// A cell holds one character (platform/characters.h: a letter with its
+// combining marks): texts are UTF-8 and take a cell a character, whatever
+// their bytes. The frames are the PC's box lines of code page 437.
+//
 // Coordinates are 1-based, row 1 at the top, column 1 at the left. A cell is
 // addressed by its number, (row - 1) * 80 + (column - 1), whatever width the
 // terminal has: a text that runs past column 80 goes on at column 1 of the
@@ -41,6 +45,7 @@
 
 #include "platform/cell_grid.h"
 #include "platform/terminal.h"
+#include "platform/text_encoding.h"
 
 constexpr std::string_view kWrongVideoMode = "Wrong video mode !  Halting...";
 
@@ -131,10 +136,10 @@ void SetCursorShape(TextScreen& screen, std::uint16_t shape);
 // GotoRC(lastPos div 80 + 1, lastPos mod 80 + 1): just after the last text written.
 void CursorToLastPos(TextScreen& screen);
 
-// Direct writes into the cells.
-void PutCell(TextScreen& screen, int row, int column, std::int16_t attr, std::uint8_t character);
-// The text into consecutive cells from (row, column); lastPos := the start
-// cell's number + the text's length.
+// Direct writes into the cells. A character given as a code point ('O', '-').
+void PutCell(TextScreen& screen, int row, int column, std::int16_t attr, char32_t character);
+// The text into consecutive cells from (row, column), a character a cell;
+// lastPos := the start cell's number + the text's length in characters.
 void WriteAt(TextScreen& screen, int row, int column, std::int16_t attr, std::string_view text);
 // The text in two alternating attributes, starting with attr1: a tilde not
 // followed by another tilde takes no cell and switches the attribute; any
@@ -146,7 +151,7 @@ void WriteHot(TextScreen& screen, int row, int column, std::uint8_t attr1, std::
 // The height x width cells from (row, column): the character, and attr
 // unless it is kKeepAttr. Nothing when height or width is 0.
 void FillBox(TextScreen& screen, int row, int column, int height, int width, std::int16_t attr,
-             std::uint8_t character);
+             char32_t character);
 // The attribute of every cell of the rectangle; the characters stay.
 void SetAttr(TextScreen& screen, int row, int column, int height, int width, std::uint8_t attr);
 // The rectangle's cells, row by row, into the buffer (height x width cells),
@@ -161,7 +166,7 @@ void RestoreRect(TextScreen& screen, int row, int column, int height, int width,
 // only the two vertical sides. The frame's characters go through WriteAt, so
 // lastPos ends after the last corner. A style outside 0 .. 4 draws blanks.
 void DrawBox(TextScreen& screen, int top, int left, int height, int width, std::uint8_t attr,
-             int style, std::uint8_t fill);
+             int style, char32_t fill);
 
 // A pop-up window: its frame lies one cell outside its interior on every side.
 struct Window {
@@ -173,14 +178,14 @@ struct Window {
   std::uint8_t attr = 0x0E;  // frame and fill
   int line = 1;        // the row at which WindowLine writes next
   int textColumn = 2;  // where window text starts: left + 1
-  std::uint8_t fill = ' ';  // 0 leaves the interior as it was
+  char32_t fill = U' ';  // 0 leaves the interior as it was
   bool isOpen = false;
   std::vector<Cell> saved;  // the cells under the window and its frame while it is open
 };
 
 // line := top, textColumn := left + 1, closed, nothing saved.
 void InitWindow(Window& window, int top, int left, int height, int width, std::uint8_t attr,
-                int style, std::uint8_t fill);
+                int style, char32_t fill);
 // Saves the (height + 2) x (width + 2) cells under the window and its frame,
 // then draws it. Opening an open window draws it again and keeps what it saved.
 void OpenWindow(TextScreen& screen, Window& window);
@@ -198,6 +203,8 @@ void WindowText(TextScreen& screen, const Window& window, std::int16_t attr, std
 // ignored. True for the yes letter. The window is closed and the cursor shape
 // put back before it returns.
 bool AskYesNo(TextScreen& screen, std::string_view prompt, std::uint8_t attr, char yes, char no);
+// The window of that question, with one-letter answers, fits the screen.
+bool QuestionFits(const TextScreen& screen, std::string_view prompt);
 
 // Tones of 1600 Hz and 400 Hz for 100 ms (on a terminal: the bell, then the wait).
 void Beep(TextScreen& screen);
@@ -209,6 +216,14 @@ void WaitMs(TextScreen& screen, double milliseconds);
 // 00h 48h, F1 00h 3Bh, Alt-X 00h 2Dh), else the character with the key's
 // scan code ("y" 79h 15h, Enter 0Dh 1Ch, Esc 1Bh 01h).
 Key GetKey(TextScreen& screen);
+// The same, but a change of the terminal's size that comes first is answered
+// instead: false, no key; screenRows and screenColumns then hold the new
+// size and the grid is blank at that size, for the caller to draw again.
+bool GetKeyOrResize(TextScreen& screen, Key& key);
+
+// The window and its frame lie inside the screen: a caller that would open
+// it on a smaller screen says so instead.
+bool WindowFits(const TextScreen& screen, const Window& window);
 
 // The console. Before InitScreen and after CloseScreen its output goes line
 // by line to the terminal and clearing does nothing; while the screen is up
@@ -216,7 +231,8 @@ Key GetKey(TextScreen& screen);
 // cursor on: past column 80 to the next row, past the last row by scrolling
 // the screen up. "\n" ends a line (column 1 of the next row), "\r" goes to
 // column 1, "\b" one column back (erasing nothing), "\a" rings the bell;
-// every other byte is a character of the code page.
+// every other character takes a cell, but a combining mark written on its
+// own goes onto the cell before the cursor, over the letter it follows.
 void WriteText(TextScreen& screen, std::string_view text);
 // The text, then a line end.
 void WriteLine(TextScreen& screen, std::string_view text = {});
@@ -230,7 +246,10 @@ bool KeyPressed(TextScreen& screen);
 // code at the next call.
 std::uint8_t ReadKey(TextScreen& screen);
 // A line typed with echo and editing: Backspace takes back the last
-// character, Esc the whole line, Enter ends it (and the console's line);
-// other control keys and extended keys are ignored, and characters beyond
-// `limit` are not taken.
-std::string ReadLine(TextScreen& screen, std::size_t limit = 255);
+// character (a letter with its marks), Esc the whole line, Enter ends it (and
+// the console's line); other control keys and extended keys are ignored, and
+// characters beyond `limit` are not taken (a combining mark is, with its
+// letter). For a file in code page 437 a character the code page lacks is
+// refused with a beep; for the other encodings every character is taken.
+std::string ReadLine(TextScreen& screen, std::size_t limit = 255,
+                     TextEncoding encoding = TextEncoding::kUtf8);

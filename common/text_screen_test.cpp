@@ -33,9 +33,10 @@ std::string Attrs(const TextScreen& screen, int row, int column, int count) {
   return text;
 }
 
+// The characters of a stretch of a row in code page 437, as the frames are
+// spelled out below: they look as they always did.
 std::string Text(const TextScreen& screen, int row, int column, int count) {
-  return screen.grid.RowText(row).substr(static_cast<std::size_t>(column - 1),
-                                         static_cast<std::size_t>(count));
+  return EncodedText(screen.grid.Text(row, column, count), TextEncoding::kCp437);
 }
 
 // Some text in several attributes all over the screen, so that a restore
@@ -391,7 +392,11 @@ TEST(Console, ReadLineEchoesAndEdits) {
       {"\x1b[A\x1b[3~Em\x1bOPbu\x01\r", 20, "Embu", "Embu"},  // extended and control keys ignored
       {"\x7f\x7fok\r", 20, "ok", "ok"},
       {"abcdef\r", 4, "abcd", "abcd"},
-      {"\xc3\xa4x\r", 20, "\x84x", "\x84x"},
+      {"\xc3\xa4x\r", 20, "\xC3\xA4x", "\xC3\xA4x"},
+      // A letter with its combining mark is one character, for the limit and for
+      // Backspace; the mark typed after the last letter the limit allows is taken.
+      {"\xC5\x81" "abcd\xCC\x83" "e\r", 5, "\xC5\x81" "abcd\xCC\x83", "\xC5\x81" "abcd\xCC\x83"},
+      {"at\xCC\xAA\x7f" "d\r", 20, "ad", "ad"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -411,6 +416,14 @@ TEST(Console, ReadLineEchoesAndEdits) {
     EXPECT_EQ(f.screen.cursor.row, 3);
     EXPECT_EQ(f.screen.cursor.column, 1);
   }
+}
+
+TEST(Console, ReadLineForCodePage437TakesOnlyItsCharacters) {
+  ScreenFixture f;
+  f.terminal.AddBytes("\xC5\x81\xC3\xA9t\xCC\x81\xC3\xA9\r");  // Ł é t and a combining acute, é
+  EXPECT_EQ(ReadLine(f.screen, 20, TextEncoding::kCp437), "\xC3\xA9t\xC3\xA9");
+  EXPECT_EQ(f.terminal.tones.size(), 2u);  // a beep for Ł and one for the mark
+  EXPECT_EQ(f.screen.grid.TrimmedRowText(1), "\xC3\xA9t\xC3\xA9");
 }
 
 TEST(Console, LineByLineWhileNoScreenIsUp) {

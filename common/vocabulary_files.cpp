@@ -34,19 +34,19 @@ constexpr UsageLine kUsage[] = {
     {true, " MYDATA"},
 };
 
-void PrintUsage(std::string_view programName, std::ostream& out) {
+}  // namespace
+
+void PrintListUsage(std::string_view programName, std::ostream& out) {
   for (const UsageLine& line : kUsage) {
     if (line.named) out << programName;
     out << line.text << '\n';
   }
 }
 
-}  // namespace
-
 std::optional<std::string> ListArgument(const Arguments& arguments,
                                         std::string_view programName, std::ostream& out) {
   if (arguments.size() != 1) {
-    PrintUsage(programName, out);
+    PrintListUsage(programName, out);
     return std::nullopt;
   }
   std::string_view typed = arguments[0];
@@ -73,20 +73,26 @@ std::optional<std::string> VocabularyFileOfLine(std::string_view line) {
   return BaseName(split) + std::string(kVocabularyExtension);
 }
 
-std::vector<std::string> ListEntries(const std::string& baseName) {
-  std::vector<std::string> files;
+StudyList ListEntries(const std::string& baseName) {
+  StudyList study;
   TextReader list(baseName + std::string(kListExtension));
+  study.encoding = list.Encoding();
   std::string line;
   while (list.ReadLine(line)) {
-    if (std::optional<std::string> file = VocabularyFileOfLine(line)) {
-      files.push_back(std::move(*file));
+    std::optional<std::string> file = VocabularyFileOfLine(line);
+    if (!file) continue;
+    if (study.encoding == TextEncoding::kCp437 && !FileExists(*file)) {
+      std::string asWritten = EncodedText(*file, TextEncoding::kCp437);
+      if (asWritten != *file && FileExists(asWritten)) file = std::move(asWritten);
     }
+    study.files.push_back(std::move(*file));
   }
-  return files;
+  return study;
 }
 
 VocabularyHeader ReadVocabularyHeaderFrom(TextReader& reader) {
   VocabularyHeader header;
+  header.encoding = reader.Encoding();
   reader.ReadLine(header.name);
   // An empty or missing count line lets the number be looked for further on;
   // a file that ends first declares nothing and reads as 0.

@@ -40,6 +40,7 @@
 struct VocabularyHeader {
   std::string name;            // line 1, up to 255 characters, unchanged
   std::int16_t itemCount = 0;  // n as declared; 0 when the file ends before it
+  TextEncoding encoding = TextEncoding::kAscii;  // the file's
 };
 
 // The item counts a program accepts for the first vocabulary of a study.
@@ -48,11 +49,15 @@ struct ItemCountRange {
   std::int16_t highest = 0;
 };
 
-// Checks the command line of a program that takes a list file, one argument
-// (programName is the program's own name, shown in its usage text). Answers
-// the base name (directory part as typed, upper-cased name part, no
+// The usage text of a program that takes a list file, with the program's own
+// name in it.
+void PrintListUsage(std::string_view programName, std::ostream& out);
+
+// Checks the words of the command line of a program that takes a list file,
+// one word (programName is the program's own name, shown in its usage text).
+// Answers the base name (directory part as typed, upper-cased name part, no
 // extension), or prints the usage text or a refusal on `out` and answers
-// nothing: the program then ends with exit code 0.
+// nothing: the program then ends with exit code 1.
 std::optional<std::string> ListArgument(const Arguments& arguments,
                                         std::string_view programName, std::ostream& out);
 
@@ -61,8 +66,14 @@ std::optional<std::string> ListArgument(const Arguments& arguments,
 std::optional<std::string> VocabularyFileOfLine(std::string_view line);
 
 // The vocabulary files base name + ".LST" names, in list order, whether they
-// exist or not.
-std::vector<std::string> ListEntries(const std::string& baseName);
+// exist or not, and the list file's encoding. A file name is looked for as
+// the list spells it; a code page 437 list whose name is not found so may
+// name a file written with the code page's bytes, as DOS wrote it.
+struct StudyList {
+  std::vector<std::string> files;
+  TextEncoding encoding = TextEncoding::kAscii;
+};
+StudyList ListEntries(const std::string& baseName);
 
 // Reads the name line and the declared count from an open vocabulary file and
 // leaves the reader at the first item line. A count that is not a whole

@@ -74,12 +74,28 @@ TEST(ListEntries, EveryLineInOrderWhetherTheFilesExistOrNot) {
              "HINDI.VOC\r\n"  // the same file again: a second language
              "urdu " + longRemark + "\r\n"
              "nepali\x1A" "ignored\r\n");
-  EXPECT_EQ(ListEntries("STUDY"),
+  EXPECT_EQ(ListEntries("STUDY").files,
             (std::vector<std::string>{"HINDI.VOC", "HINDI.VOC", "URDU.VOC", "NEPALI.VOC"}));
 
   WriteBytes("EMPTY.LST", "");
-  EXPECT_TRUE(ListEntries("EMPTY").empty());
+  EXPECT_TRUE(ListEntries("EMPTY").files.empty());
   EXPECT_EQ(IoFailureNumber([] { ListEntries("ABSENT"); }), 2);
+}
+
+TEST(ListEntries, NamesBeyondAsciiInEitherEncoding) {
+  ScratchDir scratch;
+  // A name is cut to 8 characters, a letter of two bytes counting one.
+  WriteBytes("U.LST", "m\xC3\xBC" "nchener.voc\r\nk\xC3\xB8" "benhavn\r\n");
+  StudyList utf8 = ListEntries("U");
+  EXPECT_EQ(utf8.encoding, TextEncoding::kUtf8);
+  EXPECT_EQ(utf8.files, (std::vector<std::string>{"M\xC3\xBC" "NCHENE.VOC", "K\xC3\xB8" "BENHAV.VOC"}));
+  // A code page 437 list names the files as Linux shows them, in UTF-8,
+  // unless only a file written with the code page's bytes is there.
+  WriteBytes("C.LST", "m\x81nchen\r\nz\x81rich\r\n");
+  WriteBytes("Z\x81RICH.VOC", "Z\r\n10\r\n");
+  StudyList cp437 = ListEntries("C");
+  EXPECT_EQ(cp437.encoding, TextEncoding::kCp437);
+  EXPECT_EQ(cp437.files, (std::vector<std::string>{"M\xC3\xBC" "NCHEN.VOC", "Z\x81RICH.VOC"}));
 }
 
 TEST(ListEntries, AListOfTenThousandFiles) {
@@ -87,7 +103,7 @@ TEST(ListEntries, AListOfTenThousandFiles) {
   std::string list;
   for (int i = 0; i < 10000; ++i) list += "l" + std::to_string(i) + "\r\n";
   WriteBytes("BIG.LST", list);
-  std::vector<std::string> files = ListEntries("BIG");
+  std::vector<std::string> files = ListEntries("BIG").files;
   ASSERT_EQ(files.size(), 10000u);
   EXPECT_EQ(files.back(), "L9999.VOC");
 }

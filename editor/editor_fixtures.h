@@ -61,10 +61,10 @@ class EditorSession {
   // A row of the screen as last shown, without its trailing blanks.
   std::string Row(int row) const { return terminal.Shown().TrimmedRowText(row); }
   std::string Status() const { return Row(2); }
-  // The characters of a stretch of a row.
+  // The characters of a stretch of a row, in code page 437 as the frames
+  // are spelled out in the tests.
   std::string Text(int row, int column, int count) const {
-    return terminal.Shown().RowText(row).substr(static_cast<std::size_t>(column - 1),
-                                                static_cast<std::size_t>(count));
+    return EncodedText(terminal.Shown().Text(row, column, count), TextEncoding::kCp437);
   }
   std::uint8_t Attr(int row, int column) const {
     return terminal.Shown().At(row, column).attribute;

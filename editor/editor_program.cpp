@@ -7,10 +7,13 @@
 #include "editor/keyboard_config.h"
 #include "editor/matrix_files.h"
 #include "editor/matrix_screen.h"
+#include "platform/command_line.h"
 #include "platform/dos_names.h"
+#include "platform/output_file.h"
 
 namespace {
 
+constexpr std::string_view kProgramName = "FENKED";
 constexpr std::string_view kUsage[] = {
     "",
     "",
@@ -27,9 +30,8 @@ constexpr std::string_view kFormattedDataIn = "Formatted data is in ";
 constexpr std::string_view kConfigFile = "FENKED.CFG";
 constexpr std::string_view kStandardKeys = "US";
 constexpr std::string_view kDefaultExtension = ".PC";
-constexpr std::size_t kDirectoryLimit = 67;
 
-struct CommandLine {
+struct MatrixArgument {
   std::string directory;
   std::string name;
   std::string extension;
@@ -37,10 +39,10 @@ struct CommandLine {
 
 // The matrix file's parts, and the key configuration unless the second
 // argument is "US". No argument or more than two: all parts stay empty.
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments, KeyConfig& keys) {
-  CommandLine line;
+MatrixArgument ParseCommandLine(const std::vector<std::string>& arguments, KeyConfig& keys) {
+  MatrixArgument line;
   if (arguments.empty() || arguments.size() > 2) return line;
-  const DosName typed = SplitDosName(arguments[0], kDirectoryLimit);
+  const DosName typed = SplitDosName(arguments[0]);
   line.directory = typed.directory;
   line.name = typed.name;
   line.extension = typed.extension.empty() ? std::string(kDefaultExtension) : typed.extension;
@@ -52,12 +54,16 @@ void ShowUsage(TextScreen& screen) {
   for (std::string_view line : kUsage) WriteLine(screen, line);
 }
 
+void PrintUsage(std::ostream& out) {
+  for (std::string_view line : kUsage) out << line << '\n';
+}
+
 struct ClosingLines {
   std::string first;
   std::string second;
 };
 
-ClosingLines RunEditor(TextScreen& screen, KeyConfig& keys, const CommandLine& line) {
+ClosingLines RunEditor(TextScreen& screen, KeyConfig& keys, const MatrixArgument& line) {
   EditorState state(screen, keys);
   state.matrix.rows = state.matrix.columns = kNewLanguages;
   OpenMatrix(state, line.directory, line.name, line.extension);
@@ -89,6 +95,13 @@ ClosingLines RunEditor(TextScreen& screen, KeyConfig& keys, const CommandLine& l
 }  // namespace
 
 int RunFenked(const Arguments& arguments, const Machine& machine, Console& console) {
+  // The usage text and the version need no screen.
+  const CommandLine commandLine = ReadCommandLine(arguments);
+  if (const std::optional<int> answered =
+          AnswerHelpOrVersion(commandLine, kProgramName, PrintUsage, console.out))
+    return *answered;
+  // A saved matrix holds the user's edits, which nothing can compute again.
+  FlushOutputsToDisk(true);
   TextScreen screen(console.terminal);
   InitScreen(screen);
   KeyConfig keys;
@@ -96,12 +109,12 @@ int RunFenked(const Arguments& arguments, const Machine& machine, Console& conso
   keys.fileName = machine.programDirectory + std::string(kConfigFile);
   const std::uint8_t textAttrAtStart = screen.textAttr;
 
-  const CommandLine line = ParseCommandLine(arguments, keys);
+  const MatrixArgument line = ParseCommandLine(commandLine.words, keys);
   if (ExtensionIndex(line.extension) == kNoKind) {
     ShowUsage(screen);
     screen.textAttr = textAttrAtStart;
     SetCursorShape(screen, screen.cursorAtStart);
-    return 0;
+    return kExitFailure;
   }
   const ClosingLines closing = RunEditor(screen, keys, line);
   screen.textAttr = textAttrAtStart;
@@ -109,5 +122,5 @@ int RunFenked(const Arguments& arguments, const Machine& machine, Console& conso
   ClearScreen(screen);
   if (!closing.first.empty()) WriteLine(screen, closing.first);
   if (!closing.second.empty()) WriteLine(screen, closing.second);
-  return 0;
+  return kExitSuccess;
 }

@@ -12,6 +12,8 @@
 #include "platform/program.h"
 
 // The run on console.terminal; the key configuration lies in
-// machine.programDirectory. Answers the exit code: 0 for every orderly end,
-// 1 when the terminal is no screen the editor can use.
+// machine.programDirectory. Answers the exit code: 0 when the editor ran and
+// was left, 1 when it stopped before showing a matrix (the usage text, a
+// missing view-only file, a matrix it cannot show, a terminal that is no
+// screen the editor can use).
 int RunFenked(const Arguments& arguments, const Machine& machine, Console& console);

@@ -44,7 +44,7 @@ TEST(RunFenked, TheUsageTextStaysOnTheScreen) {
     SCOPED_TRACE(arguments.size());
     EditorSession run(arguments, "");
     EXPECT_FALSE(run.keysRanOut);
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.terminal.console, kUsageText);
   }
 }
@@ -69,7 +69,7 @@ TEST(RunFenked, AViewOnlyFileThatIsMissing) {
   ScratchDir scratch;
   EditorSession run({"C:\\WORK\\mydata.tpc"}, "");
   EXPECT_FALSE(run.keysRanOut);
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.terminal.console, "\n\nC:\\WORK\\MYDATA.TPC not found.\n");
 }
 
@@ -157,13 +157,13 @@ TEST(RunFenked, BadMatrixFilesAreRefusedOrReported) {
       {"a bad value", "3 lists\r\n%\r\nA\r\n2 B\r\n  5x\r\n", 106, ""},
       {"a huge value", "2 lists\r\n%\r\nA\r\n2 B\r\n  99999\r\n", 106, ""},
       {"a huge count", "99999999999 lists\r\n", 106, ""},
-      {"too many", "181 lists\r\n%\r\nA\r\n", 0,
+      {"too many", "181 lists\r\n%\r\nA\r\n", 1,
        "\n\nM.PC: at most 180 languages can be edited, the file holds 181.\n"},
-      {"far too many", "40000 lists\r\n", 0,
+      {"far too many", "40000 lists\r\n", 1,
        "\n\nM.PC: at most 180 languages can be edited, the file holds 40000.\n"},
-      {"one", "1 lists\r\n%\r\nA\r\n", 0,
+      {"one", "1 lists\r\n%\r\nA\r\n", 1,
        "\n\nM.PC: the editor needs at least 2 languages, the file holds 1.\n"},
-      {"negative", "-3 lists\r\n", 0,
+      {"negative", "-3 lists\r\n", 1,
        "\n\nM.PC: the editor needs at least 2 languages, the file holds -3.\n"},
   };
   for (const Case& c : cases) {
@@ -187,15 +187,24 @@ TEST(RunFenked, BadMatrixFilesAreRefusedOrReported) {
   EXPECT_EQ(largest.Status(), FixtureStatus(180, 179));
 }
 
-TEST(RunFenked, AFailureOfTheFileSystemOnWritingIsTheIoErrorReport) {
+TEST(RunFenked, AFailureOfTheFileSystemOnWritingIsSaidAndTheEditorGoesOn) {
   ScratchDir scratch;
   // A new matrix in a directory that does not exist: saving, formatting and
-  // the save of the question fail with "path not found".
-  for (const char* keys : {"F2", "F Enter Enter", "5 Enter Alt-x y"}) {
-    SCOPED_TRACE(keys);
-    EditorSession run({"nodir/new"}, keys);
-    EXPECT_FALSE(run.keysRanOut);
-    EXPECT_EQ(run.exitCode, 3);
-    EXPECT_TRUE(run.terminal.closed);
+  // the save of the question fail with "path not found", and say so.
+  struct Case {
+    const char* keys;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"F2", "nodir/NEW.PC could not be written: the folder does not exist"},
+      {"F Enter Enter", "nodir/NEW.PPC could not be written: the folder does not exist"},
+      {"5 Enter Alt-x y", "nodir/NEW.PC could not be written: the folder does not exist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    EditorSession run({"nodir/new"}, c.keys);
+    EXPECT_TRUE(run.keysRanOut);
+    EXPECT_EQ(run.Status(), c.status);
+    EXPECT_EQ(run.Beeps(), 1);
   }
 }

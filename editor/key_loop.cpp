@@ -10,6 +10,9 @@
 #include "editor/matrix_files.h"
 #include "editor/matrix_screen.h"
 #include "editor/printing.h"
+#include "platform/dos_names.h"
+#include "platform/io_error.h"
+#include "platform/text_file.h"
 #include "platform/plain_text.h"
 
 namespace {
@@ -20,6 +23,16 @@ constexpr std::string_view kRenameTo = ") to: ";
 constexpr std::string_view kDelete = "Delete ";
 constexpr std::string_view kDeleteQuestion = ")?  \b";
 constexpr std::string_view kSaveChanges = "Save changes? ";
+constexpr std::string_view kSavedTo = "Saved to ";
+constexpr std::string_view kNotWritten = " could not be written: ";
+constexpr std::string_view kEditsKept =
+    "The edits are kept: F2 tries again, S saves under another name";
+constexpr std::string_view kSaveAs = "Save as: ";
+constexpr std::string_view kReplace = "Replace ";
+constexpr std::string_view kReplaceEnd = "? ";
+constexpr std::string_view kWrongExtension = " not written: the extension must be .PC or none";
+constexpr std::string_view kEditableExtension = ".PC";
+constexpr std::string_view kHelpWindow = "the help";
 
 // The help window: its place, and the lines of an editable matrix fill it.
 constexpr int kEditingHelpTop = 2, kEditingHelpHeight = 23, kEditingHelpWidth = 53;
@@ -40,17 +53,86 @@ void MarkChanged(EditorState& state) {
   state.changed = true;
 }
 
-void SaveCommand(EditorState& state) {
-  SaveMatrix(state);
+// A save that worked says so on the status line; one that failed beeps and
+// says why, and the line below tells what can be done: the edits are kept.
+void ShowSaved(EditorState& state) {
   state.unsaved = false;
+  ShowMessage(state, kStatusRow, std::string(kSavedTo) + MatrixFileName(state.baseName));
+  ShowMessage(state, kPromptRow, "");
 }
 
-void Leave(EditorState& state) {
-  state.quit = true;
-  if (state.editable && state.unsaved &&
-      AskYesNo(state.screen, kSaveChanges, state.screen.normalAttr, 'y', 'n')) {
-    SaveMatrix(state);
+void ShowNotSaved(EditorState& state, const IoFailure& failure) {
+  Beep(state.screen);
+  ShowMessage(state, kStatusRow,
+              failure.fileName + std::string(kNotWritten) + FailureReason(failure));
+  ShowMessage(state, kPromptRow, kEditsKept);
+}
+
+void SaveCommand(EditorState& state) {
+  IoFailure failure;
+  if (SaveMatrix(state, failure)) {
+    ShowSaved(state);
+  } else {
+    ShowNotSaved(state, failure);
   }
+}
+
+// The name is asked for on the status line, as a file name of the command
+// line: a directory part may come before it, the extension is .PC or none.
+// A file of that name is replaced only on "y". Once it is written, the
+// editor goes on with the matrix under its new name.
+void SaveAs(EditorState& state) {
+  TextScreen& screen = state.screen;
+  screen.textAttr = screen.normalAttr;
+  SetCursorShape(screen, screen.cursorLine);
+  GotoRC(screen, kStatusRow, 1);
+  ClearToEndOfLine(screen);
+  WriteText(screen, kSaveAs);
+  const std::string typed = ReadLine(screen);
+  SetCursorShape(screen, screen.cursorHidden);
+  Redisplay(state);  // a long name may have run over the lines below
+  if (typed.empty()) return;
+  const DosName name = SplitDosName(typed);
+  if (!name.extension.empty() && name.extension != kEditableExtension) {
+    Beep(screen);
+    ShowMessage(state, kStatusRow, BaseName(name) + name.extension + std::string(kWrongExtension));
+    return;
+  }
+  const std::string baseName = BaseName(name);
+  const std::string fileName = MatrixFileName(baseName);
+  const FileProbe there = ProbeFile(fileName);
+  if (baseName != state.baseName && (there == FileProbe::kReadable || there == FileProbe::kUnreadable)) {
+    const std::string question =
+        std::string(kReplace) + name.name + std::string(kEditableExtension) + std::string(kReplaceEnd);
+    if (!RoomForQuestion(state, question)) return;
+    if (!AskYesNo(screen, question, screen.normalAttr, 'y', 'n')) {
+      ShowStatus(state);
+      return;
+    }
+  }
+  IoFailure failure;
+  if (!SaveMatrixAs(state, baseName, failure)) {
+    ShowNotSaved(state, failure);
+    return;
+  }
+  Redisplay(state);  // the title names the new file
+  ShowSaved(state);
+}
+
+// Unsaved edits are saved on "y" and dropped only on "n"; a save that fails
+// keeps the editor running, to save again or under another name.
+void Leave(EditorState& state) {
+  if (state.editable && state.unsaved) {
+    if (!RoomForQuestion(state, kSaveChanges)) return;
+    if (AskYesNo(state.screen, kSaveChanges, state.screen.normalAttr, 'y', 'n')) {
+      IoFailure failure;
+      if (!SaveMatrix(state, failure)) {
+        ShowNotSaved(state, failure);
+        return;
+      }
+    }
+  }
+  state.quit = true;
 }
 
 void TypeDigit(EditorState& state, int digit) {
@@ -251,16 +333,20 @@ constexpr Command kCommands[] = {
      .ends = true,
      .run = [](EditorState& state, Key) { Append(state, true); }},
     {.help = {"              F  Format for printing"}, .characters = {'F'}, .run = FormatKey},
-    {.help = {"             F2  save to file"},
+    {.help = {"         F2 / S  save to file / under another name"},
      .needs = Needs::kEditable,
      .scanCodes = {kF2},
-     .run = [](EditorState& state, Key) { SaveCommand(state); }},
+     .characters = {'S'},
+     .run = [](EditorState& state, Key key) {
+       key.character == 0 ? SaveCommand(state) : SaveAs(state);
+     }},
     {.help = {"             F9  configure keyboard"},
      .scanCodes = {kF9},
      .run = [](EditorState& state, Key) { ConfigureKeyboard(state); }},
+    // Leaving ends the key loop through `quit`; a save that fails on the way
+    // keeps the loop, and what the status line says about it, going.
     {.help = {"          Alt-X  eXit to DOS"},
      .altLetters = {'X'},
-     .ends = true,
      .run = [](EditorState& state, Key) { Leave(state); }},
     {.scanCodes = {kF1},
      .characters = {'H', '?'},
@@ -347,7 +433,12 @@ void KeyLoop(EditorState& state) {
   ShowStatus(state);
   bool moved = false;
   while (!moved && !state.quit) {
-    const Key key = GetKey(state.screen);
+    Key key;
+    if (!GetKeyOrResize(state.screen, key)) {
+      Resized(state);
+      ShowStatus(state);
+      continue;
+    }
     const Command* command = CommandOf(state, key);
     if (command == nullptr) continue;
     if (Allowed(state, command->needs)) {
@@ -373,6 +464,7 @@ void ShowHelp(EditorState& state) {
     InitWindow(window, kViewingHelpTop, kHelpLeft, kViewingHelpHeight, kViewingHelpWidth,
                screen.boxAttr, kDoubleFrame, ' ');
   }
+  if (!RoomForWindow(state, window, kHelpWindow)) return;
   {
     DeferDrawing oneFrame(screen);
     OpenWindow(screen, window);
@@ -410,7 +502,10 @@ void Rename(EditorState& state, int x) {
   ClearToEndOfLine(screen);
   WriteText(screen, std::string(kRename) + state.names[x] + " (" + std::to_string(x) +
                         std::string(kRenameTo));
-  const std::string line = ReadLine(screen, kNameLength);
+  // A matrix in code page 437 takes only the code page's characters; any
+  // other takes what was typed, and a new one is written in UTF-8 as soon as
+  // it holds a character beyond ASCII.
+  const std::string line = ReadLine(screen, kNameLength, state.names.encoding);
   if (!line.empty() && line != state.names[x]) {
     state.names[x] = line;
     MarkChanged(state);

@@ -364,7 +364,7 @@ TEST(ShowHelp, EveryLineInTheOrderOfTheCommands) {
       "         Ctrl-P  Prepend it to list",
       "         Ctrl-A  Append it to list",
       "              F  Format for printing",
-      "             F2  save to file",
+      "         F2 / S  save to file / under another name",
       "             F9  configure keyboard",
       "          Alt-X  eXit to DOS",
   };

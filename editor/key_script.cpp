@@ -109,6 +109,21 @@ bool KeyBytes(const std::string& word, std::string& bytes) {
   return false;
 }
 
+// "Size=15x80": rows and columns.
+bool ResizeWord(const std::string& word, int& rows, int& columns) {
+  constexpr std::string_view kPrefix = "Size=";
+  if (word.compare(0, kPrefix.size(), kPrefix) != 0) return false;
+  const std::size_t by = word.find('x', kPrefix.size());
+  if (by == std::string::npos) return false;
+  try {
+    rows = std::stoi(word.substr(kPrefix.size(), by - kPrefix.size()));
+    columns = std::stoi(word.substr(by + 1));
+  } catch (const std::exception&) {
+    return false;
+  }
+  return rows > 0 && columns > 0;
+}
+
 }  // namespace
 
 bool AddKeyScript(ScriptedTerminal& terminal, std::string_view script, std::string& problem) {
@@ -117,6 +132,8 @@ bool AddKeyScript(ScriptedTerminal& terminal, std::string_view script, std::stri
       for (char c : word.text) terminal.AddBytes(std::string(1, c));
     } else if (word.text == "Pause") {
       terminal.AddPause();
+    } else if (int rows = 0, columns = 0; ResizeWord(word.text, rows, columns)) {
+      terminal.AddResize(rows, columns);
     } else {
       std::string bytes;
       if (!KeyBytes(word.text, bytes)) {

@@ -7,6 +7,7 @@
 //   Ctrl-Up Ctrl-Down Ctrl-Left Ctrl-Right Ctrl-Ins
 //   Ctrl-a .. Ctrl-z   Alt-a .. Alt-z, Alt-0 .. Alt-9
 //   Pause              the person stops typing: what follows is not waiting yet
+//   Size=15x80         the terminal takes a new size (rows x columns) here
 //
 // Words are separated by blanks and line ends; "#" starts a comment that
 // runs to the end of its line. Each key goes in as the bytes an xterm sends,

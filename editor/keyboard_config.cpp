@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "editor/matrix_screen.h"
 #include "platform/io_error.h"
 #include "platform/plain_text.h"
 #include "platform/record_file.h"
@@ -19,9 +20,10 @@ constexpr std::string_view kBytesNot256 = " bytes, not 256)";
 constexpr std::string_view kIsADirectory = " is a directory";
 constexpr std::string_view kCannotBeRead = " cannot be read (";
 constexpr std::string_view kNoFile = "not a file";
+constexpr std::string_view kWindowFor = "configuring the keyboard";
 constexpr std::string_view kUsKeysInUse = ": the US keys are in use";
 
-constexpr std::uint8_t kBlock = 0xFE;
+constexpr std::string_view kBlock = "\xE2\x96\xA0";  // the block FEh of code page 437
 constexpr int kPictureColumn = 14;
 constexpr int kPromptRow = 11;
 constexpr int kCannotSaveRow = 13;
@@ -45,7 +47,7 @@ constexpr KeyRow kKeyRows[] = {
 // Row 6 shows the digit row's legends and one block, rows 7 to 9 a block on
 // every key, each key two columns from the next.
 void DrawKeyboard(TextScreen& screen) {
-  const std::string block(1, static_cast<char>(kBlock));
+  const std::string block(kBlock);
   std::string digits = "1 2 3 4 5 6 7 8 9 0 - = " + block;
   WriteAt(screen, 6, kPictureColumn, kKeepAttr, digits);
   const struct {
@@ -139,9 +141,10 @@ void ConfigureKeyboard(EditorState& state) {
   int cursorRow = 1;
   int cursorColumn = 1;
   WhereRC(screen, cursorRow, cursorColumn);
-  SetCursorShape(screen, screen.cursorHidden);
   Window window;
   InitWindow(window, 5, 8, 10, 40, screen.boxAttr, kDoubleFrame, ' ');
+  if (!RoomForWindow(state, window, kWindowFor)) return;
+  SetCursorShape(screen, screen.cursorHidden);
   {
     DeferDrawing oneFrame(screen);
     OpenWindow(screen, window);

@@ -4,9 +4,11 @@
 #include <optional>
 #include <string_view>
 
+#include "common/input_file.h"
 #include "platform/dos_names.h"
 #include "platform/io_error.h"
 #include "platform/output_file.h"
+#include "platform/program.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -26,7 +28,7 @@ constexpr std::array<FileKind, 6> kKinds = {{
 }};
 
 constexpr std::string_view kSavedKind = "% (cognates per hundred)";
-constexpr std::string_view kNotFound = " not found.";
+constexpr std::string_view kEditableExtension = ".PC";
 
 // "DATA.PC: the editor needs at least 2 languages, the file holds 1."
 // "DATA.PC: at most 180 languages can be edited, the file holds 200."
@@ -43,7 +45,7 @@ std::string Refusal(const std::string& file, std::int32_t count) {
 [[noreturn]] void Refuse(EditorState& state, const std::string& line) {
   WriteText(state.screen, "\n\n");
   WriteLine(state.screen, line);
-  HaltProgram(0);
+  HaltProgram(kExitFailure);
 }
 
 }  // namespace
@@ -65,13 +67,13 @@ void OpenMatrix(EditorState& state, const std::string& directory, const std::str
   state.formatExtension = kind < kNoKind
                               ? std::string(kKinds[static_cast<std::size_t>(kind)].formatExtension)
                               : std::string();
-  if (FileExists(fullName)) {
+  if (state.editable && ProbeFile(fullName) == FileProbe::kMissing) {
+    for (int i = 1; i <= kNewLanguages; ++i) state.names[i] = kUnnamed;
+  } else if (const std::optional<std::string> refusal = InputRefusal(fullName)) {
+    Refuse(state, *refusal);
+  } else {
     std::int32_t languages = 0;
     if (!ReadMatrix(state, fullName, languages)) Refuse(state, Refusal(fullName, languages));
-  } else if (state.editable) {
-    for (int i = 1; i <= kNewLanguages; ++i) state.names[i] = kUnnamed;
-  } else {
-    Refuse(state, fullName + std::string(kNotFound));
   }
 }
 
@@ -85,13 +87,32 @@ bool ReadMatrix(EditorState& state, const std::string& fileName, std::int32_t& l
   return true;
 }
 
-void SaveMatrix(EditorState& state) {
+std::string MatrixFileName(const std::string& baseName) {
+  return baseName + std::string(kEditableExtension);
+}
+
+bool SaveMatrixAs(EditorState& state, const std::string& baseName, IoFailure& failure) {
   state.matrix.kind = kSavedKind;
-  // The file that was opened, also when it was found under a lower-case name.
-  std::string target = state.baseName + ".PC";
+  // The file that was opened, also when it was found under a lower-case
+  // name; a matrix reached through a link is replaced where the link points.
+  std::string target = MatrixFileName(baseName);
   if (FileExists(target)) target = ResolveExisting(target);
-  // A matrix reached through a link is replaced where the link points.
   target = FollowLinks(target);
-  WriteTriangular(state.matrix, state.names, target, LayoutOfWidth(kCellWidth));
-  state.written = true;
+  TextWriter file;
+  if (file.TryCreate(target, state.names.encoding)) {
+    WriteTriangular(state.matrix, state.names, file, LayoutOfWidth(kCellWidth));
+    if (file.TryClose()) {
+      state.baseName = baseName;
+      state.extension = kEditableExtension;
+      state.written = true;
+      return true;
+    }
+  }
+  failure = file.Failure();
+  failure.fileName = MatrixFileName(baseName);
+  return false;
+}
+
+bool SaveMatrix(EditorState& state, IoFailure& failure) {
+  return SaveMatrixAs(state, state.baseName, failure);
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/arithmetic.h"
+#include "platform/characters.h"
 #include "platform/plain_text.h"
 
 namespace {
@@ -20,15 +21,17 @@ constexpr int kFirstMatrixScreenRow = 5;
 // with the two rows above it.
 constexpr int kRowsBesideMatrix = 7;
 constexpr std::size_t kAbbreviation = 3;
+constexpr std::string_view kTooSmallFor = "The screen is too small for ";
+constexpr std::string_view kItNeeds = ": it needs ";
+constexpr std::string_view kRowsAnd = " rows and ";
+constexpr std::string_view kColumns = " columns";
+constexpr std::string_view kQuestionWindow = "the question";
 
 constexpr int kCtrlSteps = 10;
 
+// The first three characters of the name, right-aligned.
 std::string Abbreviated(const std::string& name, int width) {
-  std::string text = name.substr(0, kAbbreviation);
-  if (static_cast<int>(text.size()) < width) {
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  }
-  return text;
+  return RightAligned(FirstCharacters(name, kAbbreviation), width);
 }
 
 }  // namespace
@@ -53,7 +56,8 @@ std::string ColumnHeading(const LanguageNames& names, int first, int last, int f
 }
 
 std::string RowEnd(const std::string& name, bool reachesDiagonal, int width) {
-  const int blanks = reachesDiagonal ? std::max(1, width - static_cast<int>(name.size())) : 1;
+  const int blanks =
+      reachesDiagonal ? std::max(1, width - static_cast<int>(CharacterCount(name))) : 1;
   return std::string(static_cast<std::size_t>(blanks), ' ') + name;
 }
 
@@ -62,7 +66,9 @@ void InitView(EditorState& state) {
   screen.textAttr = screen.normalAttr;
   SetCursorShape(screen, screen.cursorHidden);
   std::size_t longest = 0;
-  for (int i = 1; i <= Languages(state); ++i) longest = std::max(longest, state.names[i].size());
+  for (int i = 1; i <= Languages(state); ++i) {
+    longest = std::max(longest, CharacterCount(state.names[i]));
+  }
   state.maxNameLength = CheckedInt16(static_cast<std::int32_t>(longest));
   // A terminal too small for one row or one column of cells still gets one
   // of each, so that the selected cell always has a place.
@@ -115,7 +121,7 @@ void ShowStatus(EditorState& state) {
   ClearToEndOfLine(screen);
   if (state.deletedIndex > 0) {
     GotoRC(screen, kStatusRow,
-           screen.screenColumns - static_cast<int>(state.deletedName.size()) - 1);
+           screen.screenColumns - static_cast<int>(CharacterCount(state.deletedName)) - 1);
     WriteText(screen, "[" + state.deletedName + "]");
   }
   SetAttr(screen, SelectedScreenRow(state), SelectedScreenColumn(state), 1, kCellWidth,
@@ -130,6 +136,56 @@ void ShowMessage(EditorState& state, int row, std::string_view text) {
   const std::string_view shown = text.substr(0, std::min(text.size(), width));
   FillBox(screen, row, 1, 1, kGridColumns, screen.normalAttr, ' ');
   WriteAt(screen, row, 1, screen.normalAttr, shown);
+}
+
+namespace {
+
+// On the status line, and on the prompt line below it for what does not fit
+// a narrow screen (broken at a blank).
+void SayTooSmall(EditorState& state, std::string_view what, int rows, int columns) {
+  Beep(state.screen);
+  const std::string text = std::string(kTooSmallFor) + std::string(what) + std::string(kItNeeds) +
+                           std::to_string(rows) + std::string(kRowsAnd) +
+                           std::to_string(columns) + std::string(kColumns);
+  const std::size_t width = state.screen.screenColumns;
+  std::size_t cut = text.size();
+  if (cut > width) {
+    cut = text.rfind(' ', width);
+    if (cut == std::string::npos) cut = width;
+  }
+  ShowMessage(state, kStatusRow, std::string_view(text).substr(0, cut));
+  const std::size_t rest = std::min(text.size(), cut + 1);
+  if (rest < text.size()) ShowMessage(state, kPromptRow, std::string_view(text).substr(rest));
+}
+
+}  // namespace
+
+bool RoomForWindow(EditorState& state, const Window& window, std::string_view what) {
+  if (WindowFits(state.screen, window)) return true;
+  // The frame's last row and column.
+  SayTooSmall(state, what, window.top + window.height, window.left + window.width);
+  return false;
+}
+
+bool RoomForQuestion(EditorState& state, std::string_view prompt) {
+  if (QuestionFits(state.screen, prompt)) return true;
+  // The question's window is centred: from 6 rows on it stands clear of the
+  // edges, and it needs the question (the prompt and " (y/n)") with its
+  // frame and a margin: 10 columns beside it.
+  constexpr int kQuestionRows = 6;
+  constexpr int kBesideTheQuestion = 10;
+  const int question = static_cast<int>(prompt.size()) + 6;
+  SayTooSmall(state, kQuestionWindow, kQuestionRows, question + kBesideTheQuestion);
+  return false;
+}
+
+void Resized(EditorState& state) {
+  state.typedDigits = 0;
+  state.typedValue = 0;
+  DeferDrawing oneFrame(state.screen);
+  InitView(state);
+  DrawScreen(state, state.firstColumn, state.firstRow);
+  if (NeedsScroll(state)) ScrollTo(state);
 }
 
 void Unhighlight(EditorState& state) {

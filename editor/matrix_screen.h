@@ -50,6 +50,15 @@ void ShowStatus(EditorState& state);
 // normal attribute, cut at the screen's right edge, the rest of the row
 // cleared. It stays until the row is written again.
 void ShowMessage(EditorState& state, int row, std::string_view text);
+// Whether the window fits the screen; when it does not, the status line
+// says so, naming what the window is for, with a beep.
+bool RoomForWindow(EditorState& state, const Window& window, std::string_view what);
+// The same for the question of AskYesNo with this prompt.
+bool RoomForQuestion(EditorState& state, std::string_view prompt);
+// After the terminal took a new size: the block on screen is drawn again at
+// that size, moved where the selected cell would fall outside it; typed
+// digits are dropped.
+void Resized(EditorState& state);
 // The selected cell in the normal attribute again; typed digits dropped.
 void Unhighlight(EditorState& state);
 // InitView, DrawScreen at the same block, ShowStatus.

@@ -1,9 +1,11 @@
 #include "editor/printing.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "editor/matrix_screen.h"
+#include "platform/io_error.h"
 #include "platform/plain_text.h"
 #include "platform/text_file.h"
 
@@ -16,6 +18,8 @@ constexpr std::string_view kWidthOfLines = " Width of lines (default: 60): ";
 constexpr std::string_view kDone = "  Done  ";
 constexpr double kDoneMs = 1000;
 constexpr std::string_view kFormFeed = "\f";
+constexpr std::string_view kWindowFor = "formatting";
+constexpr std::string_view kNotWritten = " could not be written: ";
 
 constexpr int kFewestLines = 5;
 constexpr int kMostLines = 255;
@@ -86,12 +90,12 @@ bool FormatForPrinting(EditorState& state, const std::string& fileName, int cell
   int cursorRow = 1;
   int cursorColumn = 1;
   WhereRC(screen, cursorRow, cursorColumn);
+  Window window;
+  InitWindow(window, 2, 8, 4, 40, screen.boxAttr, kDoubleFrame, ' ');
+  if (!RoomForWindow(state, window, kWindowFor)) return false;
   SetCursorShape(screen, screen.cursorLine);
   const std::uint8_t textAttr = screen.textAttr;
   screen.textAttr = screen.boxAttr;  // the echo of the numbers, inside the window
-
-  Window window;
-  InitWindow(window, 2, 8, 4, 40, screen.boxAttr, kDoubleFrame, ' ');
   {
     DeferDrawing oneFrame(screen);
     OpenWindow(screen, window);
@@ -106,25 +110,36 @@ bool FormatForPrinting(EditorState& state, const std::string& fileName, int cell
   const int stripColumns = (width - state.maxNameLength - 1) / cellWidth;
 
   bool wrote = false;
+  std::optional<IoFailure> failure;
   if (stripColumns >= kFewestColumns && stripColumns <= kMostColumns && lines >= kFewestLines &&
       lines <= kMostLines) {
-    TextWriter file(fileName);
-    int pageRow = 2;
-    int pageColumn = 1;
-    bool done = false;
-    while (!done) {
-      WritePage(state, file, lines, stripColumns, cellWidth, pageRow, pageColumn, done);
-      if (!done) file.WriteLine(kFormFeed);
+    TextWriter file;
+    if (file.TryCreate(fileName, state.names.encoding)) {
+      int pageRow = 2;
+      int pageColumn = 1;
+      bool done = false;
+      while (!done) {
+        WritePage(state, file, lines, stripColumns, cellWidth, pageRow, pageColumn, done);
+        if (!done) file.WriteLine(kFormFeed);
+      }
+      wrote = file.TryClose();
     }
-    file.Close();
-    WriteAt(screen, 6, 24, screen.highlightAttr, kDone);
-    WaitMs(screen, kDoneMs);
-    wrote = true;
+    if (wrote) {
+      WriteAt(screen, 6, 24, screen.highlightAttr, kDone);
+      WaitMs(screen, kDoneMs);
+    } else {
+      failure = file.Failure();
+    }
   }
   DeferDrawing oneFrame(screen);
   CloseWindow(screen, window);
   screen.textAttr = textAttr;
   SetCursorShape(screen, screen.cursorHidden);
   GotoRC(screen, cursorRow, cursorColumn);
+  if (failure) {
+    // The matrix is not touched: only the copy could not be written.
+    Beep(screen);
+    ShowMessage(state, kStatusRow, fileName + std::string(kNotWritten) + FailureReason(*failure));
+  }
   return wrote;
 }

@@ -17,7 +17,9 @@ class TextWriter;
 // Asks for the lines per page and the width of lines (default 60 each) in a
 // window and writes the file. Answers false, writing nothing, when the page
 // would have fewer than 5 or more than 255 lines, or the strips fewer than 2
-// or more than 255 columns. The block on screen is left as it was.
+// or more than 255 columns, or when the file cannot be written (the status
+// line then says why, with a beep; an earlier copy stays as it was). The
+// block on screen is left as it was.
 bool FormatForPrinting(EditorState& state, const std::string& fileName, int cellWidth);
 
 // A number of at most three digits typed with echo; Backspace takes back a

@@ -131,7 +131,7 @@ std::int32_t ThreadBytes(int threads) {
   return threads > 1 ? (threads - 1) * kComparisonBytes : 0;
 }
 
-void CompareAll(SimilarityRun& run, PercentageMatrix& similarities, int threads) {
+bool CompareAll(SimilarityRun& run, PercentageMatrix& similarities, int threads) {
   const int languages = run.LanguageCount();
   const std::int32_t total = std::int32_t{languages} * (languages - 1) / 2;
   std::int32_t done = 0;
@@ -142,6 +142,7 @@ void CompareAll(SimilarityRun& run, PercentageMatrix& similarities, int threads)
   run.memoryBudget -= ThreadBytes(threads);
   std::vector<ScheduleStep> batch;
   ComparisonPlan plan(languages);
+  bool everyPair = true;
   while (const std::optional<ScheduleStep> step = plan.Next()) {
     if (step->kind == StepKind::kCompare && workers) {
       batch.push_back(*step);
@@ -159,9 +160,11 @@ void CompareAll(SimilarityRun& run, PercentageMatrix& similarities, int threads)
         UnloadVocabulary(run, step->i);
         break;
       case StepKind::kNotRead:
+        everyPair = false;
         WriteOwnLine(run.screen, std::string(kCouldNotRead) + std::to_string(step->i));
         break;
       case StepKind::kStopped:
+        everyPair = false;
         WriteOwnLine(run.screen, std::string(kTooLittleMemory) + std::to_string(step->i) +
                                      std::string(kTo) + std::to_string(step->j) +
                                      std::string(kNotCompared));
@@ -170,11 +173,16 @@ void CompareAll(SimilarityRun& run, PercentageMatrix& similarities, int threads)
   }
   if (workers) CompareBatch(run, similarities, *workers, batch, done, total);
   run.memoryBudget += ThreadBytes(threads);
+  return everyPair;
 }
 
 void WriteSimilarities(SimilarityRun& run, PercentageMatrix& similarities) {
+  // The names of vocabularies of both encodings make a matrix in UTF-8.
   LanguageNames names;
-  for (int i = 1; i <= run.LanguageCount(); ++i) names[i] = run.At(i).name;
+  for (int i = 1; i <= run.LanguageCount(); ++i) {
+    names[i] = run.At(i).name;
+    names.encoding = Gathered(names.encoding, run.At(i).encoding);
+  }
   similarities.rows = static_cast<std::int16_t>(run.LanguageCount());
   similarities.columns = similarities.rows;
   similarities.kind = kKind;

@@ -55,7 +55,7 @@ void ShowProgress(SimilarityRun& run, std::int32_t done, std::int32_t total);
 // cannot be loaded is told on the screen ("Could not read list k") and its
 // cells stay 0. When the budget admits only one vocabulary at a time the
 // schedule cannot go on: the languages not compared are told, and their
-// cells stay 0.
+// cells stay 0. Answers whether every pair was compared.
 //
 // With one thread the pairs are compared one after another and the screen
 // shows every one. With more, the pairs between two loads of the plan are
@@ -66,7 +66,7 @@ void ShowProgress(SimilarityRun& run, std::int32_t done, std::int32_t total);
 // first stands where the program's own table always was), so the matrix,
 // the files and the console lines are those of one thread with that much
 // less memory: with room for every vocabulary, the same.
-void CompareAll(SimilarityRun& run, PercentageMatrix& similarities, int threads);
+bool CompareAll(SimilarityRun& run, PercentageMatrix& similarities, int threads);
 
 // Bytes that CompareAll takes off the budget for that many threads.
 std::int32_t ThreadBytes(int threads);

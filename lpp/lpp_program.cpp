@@ -14,6 +14,7 @@
 #include "lpp/comparison_schedule.h"
 #include "lpp/similarity_run.h"
 #include "lpp/study_list.h"
+#include "platform/command_line.h"
 
 namespace {
 
@@ -21,6 +22,10 @@ constexpr std::string_view kProgramName = "FENKLPP";
 constexpr int kFewestLanguages = 3;
 // Bytes kept free beside the two largest vocabularies and their tables.
 constexpr std::int32_t kMemoryReserve = 4096;
+constexpr OptionSpec kOptions[] = {kThreadsOptionSpec};
+
+void PrintUsage(std::ostream& out) { PrintListUsage(kProgramName, out); }
+
 constexpr const char* kListExtension = ".LST";
 constexpr const char* kErrorExtension = ".ERR";
 constexpr const char* kMatrixExtension = ".LPP";
@@ -54,7 +59,7 @@ int StopRun(SimilarityRun& run) {
   ReleaseLanguages(run);
   run.errorFile.Close();
   if (run.errors > 0) WriteLine(run.screen, kErrorsSaved + run.baseName + kErrorExtension);
-  return 0;
+  return kExitFailure;
 }
 
 // The two largest vocabularies loaded at once, each with its character
@@ -96,20 +101,24 @@ void PrintClosing(SimilarityRun& run) {
 }  // namespace
 
 int RunLpp(const Arguments& arguments, const Machine& machine, Console& console) {
+  // The usage text and the version need no screen.
+  const CommandLine line = ReadCommandLine(arguments, kOptions);
+  if (const std::optional<int> answered =
+          AnswerHelpOrVersion(line, kProgramName, PrintUsage, console.out))
+    return *answered;
   TextScreen screen(console.terminal);
   WriteLine(screen);
 
-  Arguments rest;
   int threads = std::max(machine.coreCount(), 1);
-  if (!TakeThreadsOption(arguments, rest, threads)) {
+  if (!ThreadsOption(line, threads)) {
     WriteLine(screen, kBadThreads);
-    return 0;
+    return kExitFailure;
   }
   std::ostringstream refusal;
-  const std::optional<std::string> baseName = ListArgument(rest, kProgramName, refusal);
+  const std::optional<std::string> baseName = ListArgument(line.words, kProgramName, refusal);
   if (!baseName) {
     WriteText(screen, refusal.str());
-    return 0;
+    return kExitFailure;
   }
   WriteText(screen, kReading + *baseName + kListExtension + kEllipsis);
   SimilarityRun run(screen, *baseName);
@@ -117,7 +126,7 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
   if (!ReadStudyList(run)) {
     PrintOutOfMemory(screen);
     run.errorFile.Close();
-    return 0;
+    return kExitFailure;
   }
   if (run.errors > 0 && !AskToContinue(run)) return StopRun(run);
   if (run.LanguageCount() < kFewestLanguages) {
@@ -136,14 +145,16 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
     PrintMemoryRefusal(screen, need, run.memoryBudget);
     // The cursor hidden for the progress screen must not stay hidden.
     SetCursorShape(screen, screen.cursorAtStart);
-    return 0;
+    return kExitFailure;
   }
 
-  CompareAll(run, similarities, threads);
+  const bool everyPair = CompareAll(run, similarities, threads);
   WriteSimilarities(run, similarities);
   ReleaseLanguages(run);
   run.errorFile.Close();
   PrintClosing(run);
   SetCursorShape(screen, screen.cursorAtStart);
-  return 0;
+  // Vocabularies left out, or pairs not compared: the matrix is written, but
+  // it is not the whole study.
+  return run.errors == 0 && everyPair ? kExitSuccess : kExitFailure;
 }

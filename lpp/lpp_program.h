@@ -15,5 +15,8 @@
 // The whole run on console.terminal. The largest block of memory that can
 // still be allocated, in bytes, is the run's memory budget; the machine's
 // cores are the number of threads unless the command line sets it. Answers
-// the exit code.
+// the exit code: 0 when every pair of the study was compared without errors;
+// 1 when the run stopped without the matrix (the usage text, a refusal, too
+// few languages, too little memory, the answer n) and when it wrote one
+// after errors in the list or without some of its pairs.
 int RunLpp(const Arguments& arguments, const Machine& machine, Console& console);

@@ -103,7 +103,8 @@ TEST(RunLpp, ErrorsWarningsAndTheAnswerYes) {
   WriteLines("STUDY.LST", {"alpha", "ghost", "beta", "gamma", "eps", "delta", "zeta"});
   ScriptedTerminal terminal;
   Type(terminal, "  y");
-  EXPECT_EQ(RunFenklpp(terminal, {"study.lst"}), 0);
+  // The matrix is written, without the languages that were left out.
+  EXPECT_EQ(RunFenklpp(terminal, {"study.lst"}), 1);
   EXPECT_EQ(terminal.KeysLeft(), 0u);
 
   EXPECT_EQ(terminal.console,
@@ -132,7 +133,7 @@ TEST(RunLpp, TheAnswerNo) {
   WriteLines("STUDY.LST", {"alpha", "ghost", "beta", "gamma"});
   ScriptedTerminal terminal;
   Type(terminal, " n");
-  EXPECT_EQ(RunFenklpp(terminal, {"study"}), 0);
+  EXPECT_EQ(RunFenklpp(terminal, {"study"}), 1);
   EXPECT_EQ(terminal.console,
             "\nReading STUDY.LST...\n"
             "GHOST not found   Press a key \n"
@@ -179,7 +180,7 @@ TEST(RunLpp, TooFewLanguages) {
     WriteLines("STUDY.LST", c.list);
     ScriptedTerminal terminal;
     Type(terminal, c.keys);
-    EXPECT_EQ(RunFenklpp(terminal, {"study"}), 0);
+    EXPECT_EQ(RunFenklpp(terminal, {"study"}), 1);
     EXPECT_EQ(terminal.console, c.console);
     EXPECT_EQ(Exists("STUDY.ERR"), c.errorFile);
     EXPECT_FALSE(Exists("STUDY.LPP"));
@@ -195,7 +196,7 @@ TEST(RunLpp, TooLittleMemory) {
     WriteFourLanguages();
     WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
     ScriptedTerminal terminal;
-    EXPECT_EQ(RunFenklpp(terminal, {"study"}, enough - 1), 0);
+    EXPECT_EQ(RunFenklpp(terminal, {"study"}, enough - 1), 1);
     EXPECT_EQ(terminal.console,
               "\nReading STUDY.LST...Be patient: this might take a while...\n"
               "Free memory: I need about 4800 bytes of free memory\n"
@@ -221,7 +222,7 @@ TEST(RunLpp, TooLittleMemory) {
     WriteFourLanguages();
     WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
     ScriptedTerminal terminal;
-    EXPECT_EQ(RunFenklpp(terminal, {"study"}, 16 + 14 + 10), 0);
+    EXPECT_EQ(RunFenklpp(terminal, {"study"}, 16 + 14 + 10), 1);
     EXPECT_EQ(terminal.console,
               "\nReading STUDY.LST...\nOut of memory\nClosing all files and exiting...\n");
     EXPECT_FALSE(Exists("STUDY.ERR"));
@@ -334,11 +335,13 @@ TEST(RunLpp, EveryThreadCountWritesTheSameFilesInSeveralBlocks) {
   EXPECT_GT(std::count(one.errors.begin(), one.errors.end(), '\n'), 2);
 }
 
+// On the published studies, where the build names them (SUITE_REALDATA).
+#ifdef SUITE_REALDATA_DIR
 TEST(RunLpp, EveryThreadCountWritesTheSameFilesOnPublishedStudies) {
   for (const char* folder : {"uralex", "walworth"}) {
     SCOPED_TRACE(folder);
     const std::filesystem::path source = std::filesystem::path(SUITE_REALDATA_DIR) / folder;
-    if (!std::filesystem::exists(source)) GTEST_SKIP() << "no real data at " << source;
+    ASSERT_TRUE(std::filesystem::exists(source)) << source;
     ScratchDir scratch;
     std::string list;
     for (const auto& entry : std::filesystem::directory_iterator(source)) {
@@ -353,6 +356,7 @@ TEST(RunLpp, EveryThreadCountWritesTheSameFilesOnPublishedStudies) {
     ExpectSameRuns("study", 64800 + 40000);
   }
 }
+#endif
 
 TEST(RunLpp, RoomForOneVocabularyAtATimeOnAnyNumberOfThreads) {
   // The first vocabulary is the largest by far: the memory check, which
@@ -370,7 +374,7 @@ TEST(RunLpp, RoomForOneVocabularyAtATimeOnAnyNumberOfThreads) {
     ScriptedTerminal terminal;
     EXPECT_EQ(RunFenklpp(terminal, {"study", "--threads", std::to_string(threads)},
                          names + 64800 + need + ThreadBytes(threads)),
-              0);
+              1);  // not every pair compared
     EXPECT_NE(
         terminal.console.find("Too little memory: lists 1 to 4 were not compared with one another"),
         std::string::npos);
@@ -410,7 +414,7 @@ TEST(RunLpp, TheThreadsOption) {
     WriteFourLanguages();
     WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
     ScriptedTerminal terminal;
-    EXPECT_EQ(RunFenklpp(terminal, c.arguments, 1 << 24), 0);
+    EXPECT_EQ(RunFenklpp(terminal, c.arguments, 1 << 24), std::string(c.console).empty() ? 0 : 1);
     if (std::string(c.console).empty()) {
       EXPECT_EQ(ReadBytes("STUDY.LPP"), kFourLanguagesMatrix);
     } else {
@@ -443,7 +447,7 @@ TEST(RunLpp, TheMemoryCheckCountsTheTablesOfEveryThread) {
     WriteFourLanguages();
     WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
     ScriptedTerminal refused;
-    EXPECT_EQ(RunFenklpp(refused, c.arguments, 62 + 64800 + need - 1, c.cores), 0);
+    EXPECT_EQ(RunFenklpp(refused, c.arguments, 62 + 64800 + need - 1, c.cores), 1);
     EXPECT_NE(refused.console.find(refusal), std::string::npos) << refused.console;
     EXPECT_FALSE(Exists("STUDY.LPP"));
     ScriptedTerminal enough;
@@ -481,7 +485,7 @@ TEST(RunLpp, BadInputEndsInAReportNotACrash) {
   const Case cases[] = {
       {"a list of binary bytes",
        {{"STUDY.LST", "alpha\r\nbeta\r\ngamma\r\n" + noise}},
-       0,
+       1,
        "3 lists\r\n"},
       {"vocabularies of every byte value",
        {{"STUDY.LST", "alpha\r\nb1\r\nb2\r\n"},
@@ -494,7 +498,7 @@ TEST(RunLpp, BadInputEndsInAReportNotACrash) {
                           "x\r\nalpha\r\nlong\r\nbeta\r\n"},
         {"LONG.VOC", std::string(1000, 'N') + "\r\n20\r\n" + longLine + "\r\n(" +
                          longLine.substr(0, 4000) + "\r\n"}},
-       0,
+       1,
        "3 lists\r\nLexicophonological percentages\r\nAlpha\r\n2 NNNNNNNN"},
       {"a count that is not a number",
        {{"STUDY.LST", "alpha\r\nbad\r\n"}, {"BAD.VOC", "Bad\r\ntwenty\r\n"}},
@@ -502,7 +506,7 @@ TEST(RunLpp, BadInputEndsInAReportNotACrash) {
        ""},
       {"a vocabulary that is a folder",
        {{"STUDY.LST", "alpha\r\nbeta\r\nfolder\r\ngamma\r\n"}, {"FOLDER.VOC/x", ""}},
-       0,
+       1,
        "3 lists\r\n"},
   };
   for (const Case& c : cases) {
@@ -527,7 +531,7 @@ TEST(RunLpp, AListOfTenThousandEntries) {
   ScriptedTerminal terminal;
   for (int k = 0; k < 10000 - 180; ++k) Type(terminal, " ");
   Type(terminal, "y");
-  EXPECT_EQ(RunFenklpp(terminal, {"study"}), 0);
+  EXPECT_EQ(RunFenklpp(terminal, {"study"}), 1);
   EXPECT_EQ(terminal.KeysLeft(), 0u);
   const std::string matrix = ReadBytes("STUDY.LPP");
   EXPECT_EQ(matrix.substr(0, 11), "180 lists\r\n");

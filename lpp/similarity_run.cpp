@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/characters.h"
+
 namespace {
 
 constexpr std::size_t kSubjectLength = 20;
@@ -12,10 +14,10 @@ constexpr std::string_view kPressAKey = "   Press a key ";
 
 std::string ReportLine(std::string_view subject, std::string_view message, std::int32_t number,
                        std::string_view suffix) {
-  std::string line(subject.substr(0, kSubjectLength));
-  line += message.substr(0, kMessageLength);
+  std::string line(FirstCharacters(subject, kSubjectLength));
+  line += FirstCharacters(message, kMessageLength);
   if (number >= 0) line += std::to_string(number);
-  line += suffix.substr(0, kSuffixLength);
+  line += FirstCharacters(suffix, kSuffixLength);
   return line;
 }
 
@@ -52,21 +54,22 @@ void Report(SimilarityRun& run, ReportKind kind, std::string_view subject, std::
   }
 }
 
-bool StoreText(SimilarityRun& run, std::string_view text, std::string& copy) {
-  const std::int32_t bytes = static_cast<std::int32_t>(text.size()) + 1;
+bool StoreText(SimilarityRun& run, std::string_view text, TextEncoding encoding,
+               std::string& copy, std::int32_t& stored) {
+  const std::int32_t bytes = static_cast<std::int32_t>(EncodedSize(text, encoding)) + 1;
   if (run.memoryBudget < bytes) {
     run.outOfMemory = true;
     return false;
   }
   copy.assign(text);
   run.memoryBudget -= bytes;
+  stored += bytes;
   return true;
 }
 
 void ReleaseLanguages(SimilarityRun& run) {
   for (auto language = run.languages.rbegin(); language != run.languages.rend(); ++language) {
-    run.memoryBudget +=
-        static_cast<std::int32_t>(language->name.size() + language->fileName.size()) + 2;
+    run.memoryBudget += language->storedBytes;
   }
   run.languages.clear();
 }

@@ -14,6 +14,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,13 +32,17 @@ constexpr ItemCountRange kLppItemRange{10, 2000};
 constexpr std::int32_t kCharacterTableBytes = 256;
 
 // A vocabulary in memory, coded symbol by symbol. Every character of the
-// language gets a code 1 .. 121, in the order in which the characters first
-// appear in its file (from the 121st distinct character on, all share 121).
-// The item block holds items 1 .. n one after another, each its codes
-// followed by a byte 0; an item without a word is the marker 122 alone.
+// language (platform/characters.h: a letter with its combining marks, so ɔ̃
+// is one symbol and ɔ another) gets a code 1 .. 121, in the order in which
+// the characters first appear in its file (from the 121st distinct character
+// on, all share 121). The item block holds items 1 .. n one after another,
+// each its codes followed by a byte 0; an item without a word is the marker
+// 122 alone.
 struct LoadedVocabulary {
   std::vector<std::uint8_t> items;                 // the item block
-  std::array<std::uint8_t, 256> characterTable{};  // byte of the file -> code, 0 not seen yet
+  std::array<std::uint8_t, 256> characterTable{};  // a character of one byte -> code, 0 not seen yet
+  // The characters of several bytes (beyond ASCII) and their codes.
+  std::map<std::string, std::uint8_t, std::less<>> longerCharacters;
   std::uint8_t codeCount = 0;                      // codes given so far
   std::int32_t charged = 0;                        // bytes taken off the budget for it
 };
@@ -44,8 +50,11 @@ struct LoadedVocabulary {
 struct Language {
   std::string fileName;  // directory part + name part + ".VOC"
   std::string name;      // line 1 of the vocabulary file
+  TextEncoding encoding = TextEncoding::kAscii;  // the vocabulary file's
   // The file's size less its name line and n: what the coded items take.
   std::int32_t textSize = 0;
+  // What the file name and the name took off the budget.
+  std::int32_t storedBytes = 0;
   std::optional<LoadedVocabulary> loaded;  // only while the language is loaded
 };
 
@@ -86,9 +95,11 @@ struct SimilarityRun {
 void Report(SimilarityRun& run, ReportKind kind, std::string_view subject, std::string_view message,
             std::int32_t number, std::string_view suffix);
 
-// A copy of the text, when the budget holds its length + 1 bytes: they are
-// taken off the budget. Else sets outOfMemory and answers false.
-bool StoreText(SimilarityRun& run, std::string_view text, std::string& copy);
+// A copy of the text, when the budget holds its length + 1 bytes (its length
+// in the file it came from, of that encoding): they are taken off the budget
+// and added to `stored`. Else sets outOfMemory and answers false.
+bool StoreText(SimilarityRun& run, std::string_view text, TextEncoding encoding,
+               std::string& copy, std::int32_t& stored);
 
 // Releases the names in reverse order, giving their bytes back to the budget.
 void ReleaseLanguages(SimilarityRun& run);

@@ -58,7 +58,10 @@ bool ReadStudyList(SimilarityRun& run) {
   run.items = 0;
   run.largest = 0;
   run.second = 0;
-  for (const std::string& file : ListEntries(run.baseName)) {
+  const StudyList study = ListEntries(run.baseName);
+  // The reports name the list's files: the error file is in the list's encoding.
+  run.errorFile.Quoting(study.encoding);
+  for (const std::string& file : study.files) {
     // Reports name the vocabulary by its name part alone.
     const std::string name = SplitDosName(file).name;
     if (!FileExists(file)) {
@@ -80,11 +83,14 @@ bool ReadStudyList(SimilarityRun& run) {
       continue;
     }
     Language language;
-    if (!StoreText(run, file, language.fileName) || !StoreText(run, header.name, language.name)) {
+    language.encoding = header.encoding;
+    if (!StoreText(run, file, study.encoding, language.fileName, language.storedBytes) ||
+        !StoreText(run, header.name, header.encoding, language.name, language.storedBytes)) {
       return false;
     }
-    language.textSize = static_cast<std::int32_t>(size) -
-                        (static_cast<std::int32_t>(header.name.size()) + run.items);
+    // The name line's length as the file holds it.
+    const auto nameBytes = static_cast<std::int32_t>(EncodedSize(header.name, header.encoding));
+    language.textSize = static_cast<std::int32_t>(size) - (nameBytes + run.items);
     CountTextSize(run, language.textSize);
     run.languages.push_back(std::move(language));
   }

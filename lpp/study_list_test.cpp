@@ -142,14 +142,24 @@ TEST(ReadStudyList, LargestAndSecondLargestTextSize) {
 TEST(StoreText, TakesLengthPlusOneWhileTheBudgetHoldsIt) {
   LppRunFixture f;
   std::string copy;
+  std::int32_t stored = 0;
   f.run.memoryBudget = 6;
-  EXPECT_TRUE(StoreText(f.run, "Latin", copy));
+  EXPECT_TRUE(StoreText(f.run, "Latin", TextEncoding::kAscii, copy, stored));
   EXPECT_EQ(copy, "Latin");
   EXPECT_EQ(f.run.memoryBudget, 0);
+  EXPECT_EQ(stored, 6);
   EXPECT_FALSE(f.run.outOfMemory);
-  EXPECT_FALSE(StoreText(f.run, "", copy));
+  EXPECT_FALSE(StoreText(f.run, "", TextEncoding::kAscii, copy, stored));
   EXPECT_TRUE(f.run.outOfMemory);
   EXPECT_EQ(f.run.memoryBudget, 0);
+  // The length is the one of the file the text came from: "Français" takes
+  // 9 bytes in code page 437 and 10 in UTF-8.
+  f.run.memoryBudget = 20;
+  f.run.outOfMemory = false;
+  EXPECT_TRUE(StoreText(f.run, "Fran\xC3\xA7" "ais", TextEncoding::kCp437, copy, stored));
+  EXPECT_EQ(f.run.memoryBudget, 11);
+  EXPECT_TRUE(StoreText(f.run, "Fran\xC3\xA7" "ais", TextEncoding::kUtf8, copy, stored));
+  EXPECT_EQ(f.run.memoryBudget, 1);
 }
 
 TEST(ReadStudyList, StopsWhenANameDoesNotFit) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/characters.h"
+
 namespace {
 
 constexpr std::size_t kSubjectLength = 20;
@@ -17,13 +19,24 @@ void StoreMarker(LoadedVocabulary& vocabulary) {
   vocabulary.items.push_back(0);
 }
 
+std::uint8_t NewCode(LoadedVocabulary& vocabulary) {
+  if (vocabulary.codeCount < kMaxCode) ++vocabulary.codeCount;
+  return vocabulary.codeCount;
+}
+
 std::uint8_t CodeOf(LoadedVocabulary& vocabulary, std::uint8_t character) {
   std::uint8_t& entry = vocabulary.characterTable[character];
-  if (entry == 0) {
-    if (vocabulary.codeCount < kMaxCode) ++vocabulary.codeCount;
-    entry = vocabulary.codeCount;
-  }
+  if (entry == 0) entry = NewCode(vocabulary);
   return entry;
+}
+
+// A character of several bytes: a letter beyond ASCII, or one with marks.
+std::uint8_t CodeOf(LoadedVocabulary& vocabulary, std::string_view character) {
+  const auto found = vocabulary.longerCharacters.find(character);
+  if (found != vocabulary.longerCharacters.end()) return found->second;
+  const std::uint8_t code = NewCode(vocabulary);
+  vocabulary.longerCharacters.emplace(std::string(character), code);
+  return code;
 }
 
 void Charge(SimilarityRun& run, LoadedVocabulary& vocabulary, std::int32_t bytes) {
@@ -57,7 +70,23 @@ bool AddItem(LoadedVocabulary& vocabulary, std::string_view line) {
     StoreMarker(vocabulary);
     return true;
   }
-  for (char c : word) vocabulary.items.push_back(CodeOf(vocabulary, static_cast<std::uint8_t>(c)));
+  for (std::size_t at = 0; at < word.size();) {
+    const auto byte = static_cast<std::uint8_t>(word[at]);
+    // The bytes below 80h are the characters of one byte, and a combining
+    // mark never lies there: only what follows a letter beyond ASCII or a
+    // mark needs the character rule.
+    const bool single = byte < 0x80 && (at + 1 == word.size() || static_cast<std::uint8_t>(word[at + 1]) < 0xCC);
+    if (single) {
+      vocabulary.items.push_back(CodeOf(vocabulary, byte));
+      ++at;
+      continue;
+    }
+    const std::size_t end = CharacterEnd(word, at);
+    const std::string_view character = std::string_view(word).substr(at, end - at);
+    vocabulary.items.push_back(character.size() == 1 ? CodeOf(vocabulary, byte)
+                                                     : CodeOf(vocabulary, character));
+    at = end;
+  }
   vocabulary.items.push_back(0);
   return false;
 }
@@ -88,7 +117,7 @@ bool LoadVocabulary(SimilarityRun& run, int i) {
     if (AddItem(vocabulary, line)) ++missing;
   } while (!file.AtEnd() && k < n);
 
-  const std::string subject = language.fileName.substr(0, kSubjectLength);
+  const std::string subject(FirstCharacters(language.fileName, kSubjectLength));
   if (k < n) {
     for (std::int32_t item = k + 1; item <= n; ++item) AddMissingItem(vocabulary);
     Report(run, ReportKind::kWarning, subject, kShort, k, kShortSuffix);

@@ -39,8 +39,8 @@ Catalogue BuildCatalogue(const std::string& baseName) {
   Catalogue catalogue;
   std::int64_t totalSize = 0;
   // Created before the list is read: a run that takes nothing leaves it empty.
-  TextWriter names(baseName + std::string(kNamesExtension));
-  for (const std::string& file : ListEntries(baseName)) {
+  GatheringWriter names(baseName + std::string(kNamesExtension));
+  for (const std::string& file : ListEntries(baseName).files) {
     if (!FileExists(file)) continue;
     std::int32_t size = Saturated32(FileSizeOf(file));
     VocabularyHeader header = ReadVocabularyHeader(file);
@@ -49,8 +49,10 @@ Catalogue BuildCatalogue(const std::string& baseName) {
       ++catalogue.leftOut;
       continue;
     }
+    names.Gather(header.encoding);
     names.WriteLine(header.name);
-    catalogue.languages.push_back(CatalogueEntry{file, size});
+    catalogue.encoding = names.Encoding();
+    catalogue.languages.push_back(CatalogueEntry{file, size, header.encoding});
     totalSize += size;
   }
   names.Close();

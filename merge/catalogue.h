@@ -3,7 +3,9 @@
 // program, and the memory plan that decides how many items one pass merges.
 //
 // Names file (base name + ".NAM"), CR LF lines: the name line of every
-// vocabulary that takes part, unchanged, in catalogue order.
+// vocabulary that takes part, unchanged, in catalogue order. It is in the
+// vocabularies' encoding, as the merged lists are; vocabularies of both
+// encodings make both UTF-8.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,7 @@ constexpr std::int32_t kMemoryReserve = 4000;
 struct CatalogueEntry {
   std::string fileName;       // directory part + name part + ".VOC"
   std::int32_t fileSize = 0;  // bytes, measured when the catalogue is built
+  TextEncoding encoding = TextEncoding::kAscii;  // the file's
 };
 
 struct Catalogue {
@@ -30,6 +33,7 @@ struct Catalogue {
   std::int16_t items = 0;                 // n, fixed by the first vocabulary taken
   std::int32_t totalSize = 0;             // sum of the file sizes
   std::int32_t leftOut = 0;               // vocabularies that took part beyond the 180th
+  TextEncoding encoding = TextEncoding::kAscii;  // gathered from the vocabularies taken
 };
 
 // Reads the list base name + ".LST" and every vocabulary it names, writes the

@@ -7,6 +7,7 @@
 #include "common/vocabulary_files.h"
 #include "merge/catalogue.h"
 #include "merge/passes.h"
+#include "platform/command_line.h"
 
 namespace {
 
@@ -83,22 +84,27 @@ void PrintLeftOut(std::int32_t leftOut, std::ostream& out) {
       << (leftOut == 1 ? kOneMore : kMore) << kLeftOut << '\n';
 }
 
+void PrintUsage(std::ostream& out) { PrintListUsage(kProgramName, out); }
+
 }  // namespace
 
 int RunMerge(const Arguments& arguments, const Machine& machine, Console& console) {
   std::ostream& out = console.out;
-  std::optional<std::string> baseName = ListArgument(arguments, kProgramName, out);
-  if (!baseName) return 0;
+  const CommandLine line = ReadCommandLine(arguments);
+  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
+    return *answered;
+  std::optional<std::string> baseName = ListArgument(line.words, kProgramName, out);
+  if (!baseName) return kExitFailure;
 
   Catalogue catalogue = BuildCatalogue(*baseName);
   if (catalogue.languages.empty()) {
     PrintNothingToMerge(*baseName, out);
-    return 0;
+    return kExitFailure;
   }
   MemoryPlan plan = PlanMemory(catalogue, machine.largestFreeBlock());
   if (plan.itemsPerPass < kFewestItemsPerPass) {
     PrintMemoryRefusal(plan, out);
-    return 0;
+    return kExitFailure;
   }
 
   out << "\n\n";
@@ -115,5 +121,5 @@ int RunMerge(const Arguments& arguments, const Machine& machine, Console& consol
     PrintShortVocabulary(vocabulary, catalogue.items, out);
   }
   if (catalogue.leftOut > 0) PrintLeftOut(catalogue.leftOut, out);
-  return 0;
+  return kExitSuccess;
 }

@@ -9,5 +9,7 @@
 
 // The whole run; console lines go to console.out. The largest block of
 // memory that can still be allocated decides how many items one pass
-// merges. Answers the exit code.
+// merges. Answers the exit code: 0 when the lists are merged, 1 when the run
+// stopped without merging them (the usage text, a refusal, nothing to merge,
+// too little memory).
 int RunMerge(const Arguments& arguments, const Machine& machine, Console& console);

@@ -21,9 +21,9 @@ std::string Padded(int number, std::size_t width) {
   return std::string(width - digits.size(), '0') + digits;
 }
 
-std::string Merge(const std::string& argument, std::int32_t largestBlock) {
+std::string Merge(const std::string& argument, std::int32_t largestBlock, int exitCode = 0) {
   TestConsole io;
-  EXPECT_EQ(RunMerge({argument}, MachineWith({largestBlock}), io.console), 0);
+  EXPECT_EQ(RunMerge({argument}, MachineWith({largestBlock}), io.console), exitCode);
   return io.out.str();
 }
 
@@ -291,7 +291,7 @@ TEST(RunMerge, NothingToMergeAndTooLittleMemoryWriteOnlyTheNamesFile) {
   ScratchDir scratch;
   WriteVocabulary("TINY.VOC", "Tiny", 5, {"a", "b", "c", "d", "e"});
   WriteBytes("STUDY.LST", "tiny\r\nabsent\r\n");
-  EXPECT_EQ(Merge("study", kPlenty),
+  EXPECT_EQ(Merge("study", kPlenty, 1),
             "\n"
             "No vocabulary named in STUDY.LST can be merged: none of them exists\n"
             "and declares from 10 to 1000 items.\n");
@@ -299,7 +299,7 @@ TEST(RunMerge, NothingToMergeAndTooLittleMemoryWriteOnlyTheNamesFile) {
   EXPECT_FALSE(Exists("STUDY.000"));
 
   VariedStudy(3, 200);
-  std::string printed = Merge("study", BlockFor({"V1.VOC", "V2.VOC", "V3.VOC"}, 200, 4));
+  std::string printed = Merge("study", BlockFor({"V1.VOC", "V2.VOC", "V3.VOC"}, 200, 4), 1);
   EXPECT_EQ(printed.substr(0, 14), "\nI sense only ");
   EXPECT_EQ(Count(printed, "\n"), 10);
   EXPECT_EQ(ReadBytes("STUDY.NAM"), "Language 1\r\nLanguage 2\r\nLanguage 3\r\n");

@@ -5,6 +5,7 @@
 
 #include "common/arithmetic.h"
 #include "common/series.h"
+#include "platform/characters.h"
 
 namespace {
 
@@ -23,16 +24,18 @@ std::string_view TextAt(const Slice& slice, std::size_t index) {
   return std::string_view(slice.texts).substr(begin, slice.ends[index] - begin);
 }
 
-// Writes one language's line for the current item and answers the bytes it counts.
+// Writes one language's line for the current item and answers the bytes it
+// counts: its characters, so that a study counts the same in either encoding
+// and its files end at the same items.
 std::int32_t WriteLanguageLine(TextWriter& output, std::string_view text) {
   if (text == kNoForm) {
     output.WriteLine(kNoForm);
     return static_cast<std::int32_t>(kNoForm.size()) + 2;
   }
-  std::string_view kept = text.substr(0, kMaxTextLength - kIndent.size());
+  std::string_view kept = FirstCharacters(text, kMaxTextLength - kIndent.size());
   output.Write(kIndent);
   output.WriteLine(kept);
-  return static_cast<std::int32_t>(kIndent.size() + kept.size()) + 2;
+  return static_cast<std::int32_t>(kIndent.size() + CharacterCount(kept)) + 2;
 }
 
 }  // namespace
@@ -72,7 +75,9 @@ std::int16_t ReadSlices(MergeRun& run, std::int16_t first, std::int16_t plannedL
         slice.fileEnded = true;
         break;
       }
-      const std::int64_t length = static_cast<std::int64_t>(line.size()) + 1;  // text and its byte 0
+      // The text in its file's bytes and its byte 0.
+      const std::int64_t length =
+          static_cast<std::int64_t>(EncodedSize(line, language.encoding)) + 1;
       // A slice always takes the first item of its pass, however long:
       // otherwise one long item in a file of short ones would stop every
       // pass before its first item and the merge would never end.
@@ -110,7 +115,7 @@ void WriteItems(MergeRun& run, std::int16_t first, std::int16_t lastRead) {
     if (run.byteCount >= kMergedFileBytes && k != n) {
       run.output.Close();
       run.extension = NextExtension(run.extension);
-      run.output.Create(run.baseName + run.extension);
+      run.output.Create(run.baseName + run.extension, run.catalogue->encoding);
       run.byteCount = 0;
     }
   }
@@ -122,7 +127,7 @@ void RunPasses(MergeRun& run, std::ostream& out) {
   const std::int16_t n = run.catalogue->items;
   run.extension = kFirstMergedExtension;
   run.itemLines.assign(run.catalogue->languages.size(), -1);
-  run.output.Create(run.baseName + run.extension);
+  run.output.Create(run.baseName + run.extension, run.catalogue->encoding);
   run.byteCount = 0;
   std::int16_t first = 1;
   std::int16_t lastRead = 0;

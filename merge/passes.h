@@ -1,7 +1,8 @@
 // The second half of a merge: the passes that read a run of items from every
 // vocabulary into memory and write them out as merged item lists.
 //
-// Merged item list, as written (base name + ".000", ".001", ...; CR LF):
+// Merged item list, as written (base name + ".000", ".001", ...; CR LF, in
+// the encoding of the names file, merge/catalogue.h):
 //   item #1                 for every item k in order: "item #" and k,
 //     hand                  then one line per language in catalogue order:
 //   *                       two blanks and the language's item line (cut to
@@ -10,7 +11,8 @@
 //   ...
 // The linguist overwrites the first blank of a line with the cognate mark.
 // A file is closed after the first whole item that brings its byte count to
-// 60000 or more (an item line counts 12, a language line its length plus 2),
+// 60000 or more (an item line counts 12, a language line its length in
+// characters plus 2),
 // so every file holds whole items and a new one begins with an "item #" line.
 #pragma once
 

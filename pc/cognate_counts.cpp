@@ -8,6 +8,7 @@
 
 #include "common/arithmetic.h"
 #include "common/item_lists.h"
+#include "platform/characters.h"
 
 namespace {
 
@@ -53,15 +54,24 @@ std::uint32_t Cognate(const CountMatrix& counts, int i, int j) { return counts.C
 ItemGroups GroupsOfCharacters(std::string_view marks) {
   ItemGroups groups;
   groups.reserve(marks.size());
-  for (char mark : marks) {
+  // A mark of one byte is its own group number; the marks of several bytes
+  // (letters beyond ASCII, letters with combining marks) are numbered from
+  // 256 on in the order they come.
+  constexpr int kFirstLongerMark = 256;
+  std::vector<std::string_view> longer;
+  ForEachCharacter(marks, [&](std::string_view mark) {
     if (!HasCharacterForm(mark)) {
       groups.push_back(kNoForm);
-    } else if (mark == kLoneFormMark) {
+    } else if (mark.size() == 1 && mark[0] == kLoneFormMark) {
       groups.push_back(kLoneForm);
+    } else if (mark.size() == 1) {
+      groups.push_back(static_cast<unsigned char>(mark[0]));
     } else {
-      groups.push_back(static_cast<unsigned char>(mark));
+      auto found = std::find(longer.begin(), longer.end(), mark);
+      if (found == longer.end()) found = longer.insert(longer.end(), mark);
+      groups.push_back(static_cast<std::int16_t>(kFirstLongerMark + (found - longer.begin())));
     }
-  }
+  });
   return groups;
 }
 

@@ -44,9 +44,11 @@ using ItemGroups = std::vector<std::int16_t>;
 inline constexpr std::int16_t kNoForm = -1;
 inline constexpr std::int16_t kLoneForm = -2;
 
-// The groups of one item's marks, lists 1 .. k in list order. A list has no
-// form for "*" (and, with characters, for a blank or a TAB); "-" is a form
-// that is never cognate, not even with another "-".
+// The groups of one item's marks, lists 1 .. k in list order; with
+// characters, a mark a character (platform/characters.h), so "ä" and "ɔ̃" are
+// one mark each. A list has no form for "*" (and, with characters, for a
+// blank or a TAB); "-" is a form that is never cognate, not even with another
+// "-".
 ItemGroups GroupsOfCharacters(std::string_view marks);
 ItemGroups GroupsOfStrings(const std::vector<std::string>& words, int k);
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/characters.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -37,10 +38,10 @@ void StartItem(OpenItem& item) {
 void AppendMarks(OpenItem& item, std::string_view text, MarkKind markKind) {
   std::string clean = WithoutComments(text);
   if (markKind == MarkKind::kCharacters) {
-    std::size_t before = item.characters.size();
-    AppendCharacterMarks(clean, item.characters);
-    item.markCount += static_cast<std::int32_t>(item.characters.size() - before);
-    if (item.characters.size() > kMaxLanguages) item.characters.resize(kMaxLanguages);
+    item.markCount += AppendCharacterMarks(clean, item.characters);
+    if (item.markCount > kMaxLanguages) {
+      item.characters.resize(CharacterOffset(item.characters, kMaxLanguages));
+    }
   } else {
     std::size_t before = item.words.size();
     AppendStringMarks(clean, item.words);
@@ -63,15 +64,21 @@ void ReadPlainFile(const std::string& fileName, std::int16_t listCount, const It
   TextReader file(fileName);
   const std::int32_t block = std::int32_t{listCount} + 1;
   std::string marks;
+  std::int32_t markCount = 0;
   std::string line;
   for (std::int32_t lineNumber = 1; file.ReadLine(line); ++lineNumber) {
     if (lineNumber % block == 1) {
       if (IsPlainItemLine(line)) {
         if (!marks.empty()) sink(GroupsOfCharacters(marks));
         marks.clear();
+        markCount = 0;
       }
-    } else if (marks.size() < kMaxLanguages) {
-      marks.push_back(line.empty() ? ' ' : line[0]);
+    } else if (markCount < kMaxLanguages) {
+      // The line's first character is the mark, whatever its bytes.
+      AppendCharacterMark(line.empty() ? std::string_view(" ")
+                                       : std::string_view(line).substr(0, CharacterEnd(line, 0)),
+                          marks);
+      ++markCount;
     }
   }
   if (!marks.empty()) sink(GroupsOfCharacters(marks));
@@ -80,6 +87,7 @@ void ReadPlainFile(const std::string& fileName, std::int16_t listCount, const It
 void ReadItemFile(const std::string& fileName, std::int32_t headerLines, MarkKind markKind,
                   std::int16_t listCount, const ItemSink& sink, ErrorFile& errors) {
   TextReader file(fileName);
+  errors.Quoting(file.Encoding());
   std::int32_t lineNumber = 0;
   std::string line;
   while (lineNumber < headerLines && file.ReadLine(line)) ++lineNumber;

@@ -151,7 +151,10 @@ bool ReadNamesFile(const std::string& baseName, ListHeader& header, ErrorFile& e
     console << kNamesFile << fileName << kNamesFileMissing << '\n';
     return false;
   }
-  std::vector<std::string> lines = ReadNamesFileLines(fileName, kMaxLanguages + 1);
+  NamesFileLines names = ReadNamesFileLines(fileName, kMaxLanguages + 1);
+  std::vector<std::string>& lines = names.lines;
+  header.names.encoding = names.encoding;
+  errors.Quoting(names.encoding);
   if (lines.size() > kMaxLanguages) {
     WriteRecord(errors, kMaxLanguages + 1, lines.back(), {TooMany("lists", kMaxLanguages)});
     lines.pop_back();
@@ -167,6 +170,8 @@ bool ReadNamesFile(const std::string& baseName, ListHeader& header, ErrorFile& e
 void ReadListHeader(const std::string& fileName, SeriesKind kind, ListHeader& header,
                     ErrorFile& errors) {
   TextReader file(fileName);
+  header.names.encoding = file.Encoding();
+  errors.Quoting(file.Encoding());
   HeaderLines lines{file, 0, {}};
   ReadHeaderLines(lines, kind, header, errors);
 }

@@ -6,6 +6,7 @@
 #include "common/item_lists.h"
 #include "common/series.h"
 #include "pc/mark_buffer.h"
+#include "platform/characters.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -30,9 +31,8 @@ void ReadLineMarks(std::string_view text, MarkKind markKind, LineMarks& marks) {
   marks.characters.clear();
   marks.words.clear();
   if (markKind == MarkKind::kCharacters) {
-    AppendCharacterMarks(clean, marks.characters);
+    marks.count = AppendCharacterMarks(clean, marks.characters);
     marks.cleaned = marks.characters;
-    marks.count = static_cast<std::int32_t>(marks.characters.size());
   } else {
     AppendStringMarks(clean, marks.words);
     marks.cleaned = WithSingleSeparators(clean);
@@ -69,15 +69,22 @@ void StoreMarks(Pass& pass, std::int32_t list, std::int32_t nextItem, const Line
   std::int32_t to = std::min(pass.lastItem, nextItem + marks.count - 1);
   if (from > to) return;
   if (markKind == MarkKind::kCharacters) {
-    std::string_view part = std::string_view(marks.characters)
-                                .substr(static_cast<std::size_t>(from - nextItem),
-                                        static_cast<std::size_t>(to - from + 1));
-    if (static_cast<std::int32_t>(part.size()) > buffer.Room()) {
-      part = part.substr(0, static_cast<std::size_t>(buffer.Room()));
-      pass.full[at] = true;
+    // The marks from..to, as many whole characters as the buffer has room for.
+    const std::string_view all(marks.characters);
+    const std::size_t begin = CharacterOffset(all, static_cast<std::size_t>(from - nextItem));
+    std::size_t end = begin;
+    std::int32_t taken = 0;
+    while (taken < to - from + 1) {
+      const std::size_t next = CharacterEnd(all, end);
+      if (static_cast<std::int64_t>(next - begin) > buffer.Room()) {
+        pass.full[at] = true;
+        break;
+      }
+      end = next;
+      ++taken;
     }
-    buffer.AppendChars(part);
-    pass.heldThrough[at] = from + static_cast<std::int32_t>(part.size()) - 1;
+    buffer.AppendChars(all.substr(begin, end - begin));
+    pass.heldThrough[at] = from + taken - 1;
     return;
   }
   for (std::int32_t item = from; item <= to; ++item) {
@@ -111,6 +118,7 @@ void ReadPass(const std::vector<std::string>& files, std::int32_t headerLines,
     errors.Note();
     errors.Note(std::string(kProcessing) + files[f]);
     TextReader file(files[f]);
+    errors.Quoting(file.Encoding());
     lineNumber = 0;
     line.clear();
     if (f == 0) {
@@ -168,13 +176,14 @@ void CountPass(const ListHeader& header, std::int32_t lastItem, Pass& pass, cons
   std::vector<MarkBuffer>& buffers = *pass.buffers;
   const std::int32_t lists = header.listCount;
   for (std::int32_t k = 1; k <= lists; ++k) buffers[static_cast<std::size_t>(k)].Rewind(1);
-  std::string characters(static_cast<std::size_t>(lists), ' ');
+  std::string characters;
   std::vector<std::string> words(static_cast<std::size_t>(lists));
   for (std::int32_t item = pass.firstItem; item <= lastItem; ++item) {
+    characters.clear();
     for (std::int32_t k = 1; k <= lists; ++k) {
       MarkBuffer& buffer = buffers[static_cast<std::size_t>(k)];
       if (header.markKind == MarkKind::kCharacters) {
-        characters[static_cast<std::size_t>(k - 1)] = buffer.NextChar();
+        characters += buffer.NextCharacter();
       } else {
         words[static_cast<std::size_t>(k - 1)] = buffer.NextString();
       }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/characters.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -50,13 +51,15 @@ bool MarkBuffer::AppendString(std::string_view text) {
   return true;
 }
 
-char MarkBuffer::NextChar() {
+std::string MarkBuffer::NextCharacter() {
   // Past the bytes stored ReadPos stays where it is: a 16-bit position moved
   // on and on would come round to the stored bytes again.
-  if (readPos_ < 1 || readPos_ > used_) return '\0';
-  char c = data_[readPos_ - 1u];
-  readPos_ = AsUint16(readPos_ + 1);
-  return c;
+  if (readPos_ < 1 || readPos_ > used_) return std::string(1, '\0');
+  const std::string_view stored(data_.data(), used_);
+  const std::size_t start = readPos_ - 1u;
+  const std::size_t end = CharacterEnd(stored, start);
+  readPos_ = AsUint16(static_cast<std::int32_t>(end) + 1);
+  return std::string(stored.substr(start, end - start));
 }
 
 std::string MarkBuffer::NextString() {

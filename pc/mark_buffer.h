@@ -1,8 +1,9 @@
 // A list's marks for a range of items, gathered while a list-by-list series
 // is read, so that the items of the range can then be counted one by one.
 //
-// The marks are stored back to back: one byte each for CHARACTERS marks, each
-// word followed by a 0 byte for STRINGS marks. Positions count from 1.
+// The marks are stored back to back: one character each for CHARACTERS marks
+// (its bytes in UTF-8, one or more), each word followed by a 0 byte for
+// STRINGS marks. Positions count bytes from 1.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +26,9 @@ class MarkBuffer {
   bool AppendChars(std::string_view text);
   // Stores the word and a 0 byte when both fit, else nothing.
   bool AppendString(std::string_view text);
-  // The byte at ReadPos (0 past the bytes stored); ReadPos moves on by one.
-  char NextChar();
+  // The character at ReadPos (the byte 0 past the bytes stored); ReadPos
+  // moves past it.
+  std::string NextCharacter();
   // The bytes from ReadPos up to the next 0 byte or the end (at most 255
   // kept), ReadPos moved past that 0 byte; "" past the bytes stored.
   std::string NextString();

@@ -14,7 +14,7 @@ TEST(MarkBuffer, DataNeedsAFreeBlockLargerThanTheCapacity) {
   MarkBuffer none(100, 100);
   EXPECT_EQ(none.Capacity(), 0);
   EXPECT_FALSE(none.AppendChars("a"));
-  EXPECT_EQ(none.NextChar(), '\0');
+  EXPECT_EQ(none.NextCharacter(), std::string(1, '\0'));
   MarkBuffer some(100, 101);
   EXPECT_EQ(some.Capacity(), 100);
   EXPECT_EQ(some.ReadPos(), 1);
@@ -36,14 +36,26 @@ TEST(MarkBuffer, CharactersWholeOrNothing) {
   EXPECT_EQ(buffer.Used(), 5);
   buffer.Rewind(1);
   std::string read;
-  for (int k = 0; k < 7; ++k) read.push_back(buffer.NextChar());
+  for (int k = 0; k < 7; ++k) read += buffer.NextCharacter();
   EXPECT_EQ(read, std::string("abcde\0\0", 7));
   buffer.Rewind(4);
-  EXPECT_EQ(buffer.NextChar(), 'd');
+  EXPECT_EQ(buffer.NextCharacter(), "d");
   buffer.Rewind(0);  // 0 and positions past the bytes stored go past them
   EXPECT_EQ(buffer.ReadPos(), 6);
   buffer.Rewind(9);
   EXPECT_EQ(buffer.ReadPos(), 6);
+}
+
+TEST(MarkBuffer, ACharacterOfSeveralBytesComesBackWhole) {
+  MarkBuffer buffer(20, 1000);
+  // a, ɔ̃ (four bytes), é (two)
+  EXPECT_TRUE(buffer.AppendChars("a\xC9\x94\xCC\x83\xC3\xA9"));
+  EXPECT_EQ(buffer.Used(), 7);
+  buffer.Rewind(1);
+  EXPECT_EQ(buffer.NextCharacter(), "a");
+  EXPECT_EQ(buffer.NextCharacter(), "\xC9\x94\xCC\x83");
+  EXPECT_EQ(buffer.NextCharacter(), "\xC3\xA9");
+  EXPECT_EQ(buffer.ReadPos(), 8);
 }
 
 TEST(MarkBuffer, WordsEndWithAZeroByte) {

@@ -5,9 +5,11 @@
 #include "common/next_commands.h"
 #include "pc/cognate_counts.h"
 #include "pc/marked_series.h"
+#include "platform/command_line.h"
 
 namespace {
 
+constexpr std::string_view kProgramName = "FENKPC";
 constexpr std::string_view kUsage[] = {
     "",
     "Usage:",
@@ -28,18 +30,25 @@ constexpr std::string_view kComputing = "Computing cognate percentages...";
 constexpr std::string_view kDone = "  Done.";
 constexpr std::string_view kResultIn = "Cognates percentages are in file ";
 
+void PrintUsage(std::ostream& out) {
+  for (std::string_view line : kUsage) out << line << '\n';
+}
+
 }  // namespace
 
 int RunPc(const Arguments& arguments, const Machine& machine, Console& console) {
   std::ostream& out = console.out;
-  if (arguments.size() != 1) {
-    for (std::string_view line : kUsage) out << line << '\n';
-    return 0;
+  const CommandLine line = ReadCommandLine(arguments);
+  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
+    return *answered;
+  if (line.words.size() != 1) {
+    PrintUsage(out);
+    return kExitFailure;
   }
   CountMatrix counts;
   const std::optional<MarkedSeries> series = ReadMarkedSeries(
-      arguments[0], machine.largestFreeBlock(), kComputing, CountInto(counts), out);
-  if (!series) return 0;
+      line.words[0], machine.largestFreeBlock(), kComputing, CountInto(counts), out);
+  if (!series) return kExitFailure;
 
   counts.listCount = series->header.listCount;
   const std::string& name = series->name.name;
@@ -51,5 +60,5 @@ int RunPc(const Arguments& arguments, const Machine& machine, Console& console) 
     out << next.purpose << '\n' << next.command << '\n';
   }
   out << '\n';
-  return 0;
+  return kExitSuccess;
 }

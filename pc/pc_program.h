@@ -12,5 +12,7 @@
 #include "platform/program.h"
 
 // Console lines go to console.out; the memory figure sizes the buffers of a
-// list-by-list series. Answers the exit code, 0 for every orderly stop.
+// list-by-list series. Answers the exit code: 0 when the percentages are
+// written, 1 when the run stopped without them (the usage text, a refusal,
+// errors in the lists).
 int RunPc(const Arguments& arguments, const Machine& machine, Console& console);

@@ -23,6 +23,10 @@ std::string RunFenkpc(const Arguments& arguments) {
   return io.out.str();
 }
 
+// The cases on the published studies are built where the build names them
+// (SUITE_REALDATA).
+#ifdef SUITE_REALDATA_DIR
+
 // The cognate percentage of every pair, worked out from the series file on
 // its own terms: a header of 2 + L lines, then items opened by "item" whose
 // words are the marks of lists 1 .. L, "*" for no form.
@@ -66,8 +70,11 @@ std::map<std::pair<int, int>, int> PercentagesOf(const std::string& path, int& l
 }
 
 std::filesystem::path RealData() { return std::filesystem::path(SUITE_REALDATA_DIR); }
+#endif
 
 }  // namespace
+
+#ifdef SUITE_REALDATA_DIR
 
 TEST(RunPc, RealSeriesWithExpertCognateSets) {
   struct Case {
@@ -83,7 +90,7 @@ TEST(RunPc, RealSeriesWithExpertCognateSets) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
     std::filesystem::path source = RealData() / c.folder / c.file;
-    if (!std::filesystem::exists(source)) GTEST_SKIP() << "no real data at " << source;
+    ASSERT_TRUE(std::filesystem::exists(source)) << source;
     ScratchDir scratch;
     std::filesystem::copy_file(source, c.file);
     std::string console = RunFenkpc({c.file});
@@ -111,7 +118,7 @@ TEST(RunPc, RealSeriesWithExpertCognateSets) {
 TEST(RunPc, RealSeriesSomePairsByHand) {
   // Sami languages share far more than Sami and Hungarian do.
   std::filesystem::path source = RealData() / "uralex" / "URALEX.S00";
-  if (!std::filesystem::exists(source)) GTEST_SKIP() << "no real data at " << source;
+  ASSERT_TRUE(std::filesystem::exists(source)) << source;
   ScratchDir scratch;
   std::filesystem::copy_file(source, "URALEX.S00");
   RunFenkpc({"uralex.s00"});
@@ -123,6 +130,7 @@ TEST(RunPc, RealSeriesSomePairsByHand) {
   EXPECT_EQ(names[21], "Hungarian");
   EXPECT_GT(matrix->Cell(2, 1), 2 * matrix->Cell(21, 1));
 }
+#endif
 
 TEST(RunPc, ASeriesEndsWhereItsNumberingRepeats) {
   ScratchDir scratch;
@@ -173,13 +181,21 @@ TEST(RunPc, BadInputNeverCrashes) {
                round % 3 == 0 ? "" : bytes(2000, round % 2 == 0));
     WriteBytes("PLAIN.000", bytes(3000, true));
     WriteBytes("PLAIN.NAM", bytes(500, round % 2 == 0));
-    for (const std::string& argument : {std::string("DATA") + extensions[kind], std::string("PLAIN")}) {
+    // Exit code 0 with the matrix, or 1, errors in the lists, without it.
+    const auto expectMatrixOrErrors = [](int code, const std::string& matrix, const TestConsole& io) {
+      EXPECT_TRUE(code == 0 || code == 1) << code << io.out.str();
+      EXPECT_EQ(Exists(matrix), code == 0) << io.out.str();
+    };
+    for (const std::string& stem : {std::string("DATA"), std::string("PLAIN")}) {
+      const std::string argument = stem == "DATA" ? stem + extensions[kind] : stem;
       TestConsole io;
       int code = RunProgram([&] { return RunPc({argument}, MachineWith(), io.console); });
-      EXPECT_EQ(code, 0) << io.out.str();
+      expectMatrixOrErrors(code, stem + ".PC", io);
     }
     // Small memory: the list-by-list series in many passes.
+    std::filesystem::remove("DATA.PC");
     TestConsole io;
-    EXPECT_EQ(RunProgram([&] { return RunPc({"DATA.G00"}, MachineWith({3000}), io.console); }), 0);
+    int code = RunProgram([&] { return RunPc({"DATA.G00"}, MachineWith({3000}), io.console); });
+    expectMatrixOrErrors(code, "DATA.PC", io);
   }
 }

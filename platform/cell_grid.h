@@ -1,6 +1,10 @@
-// The screen as data: a grid of character cells, 80 to a row, each a CP437
-// character and a PC text attribute (bits 0-3 foreground, 4-6 background,
-// 7 blink). The screen library writes into it; a terminal shows it.
+// The screen as data: a grid of character cells, 80 to a row, each a
+// character (platform/characters.h: a code point with the combining marks on
+// it, so that a name such as "Lɔ̃gɔ" shows as written) and a PC text
+// attribute (bits 0-3 foreground, 4-6 background, 7 blink). The screen
+// library writes into it; a terminal shows it, the control characters
+// 01h-1Fh and 7Fh as the PC draws them (smileys, arrows, the house), code
+// page 437's glyphs.
 //
 // Cells are counted row after row from 0: the cell of (row, column), both
 // 1-based, is number (row - 1) * 80 + (column - 1), so a text that runs past
@@ -8,17 +12,43 @@
 // ever read or written: a read there gives a blank cell, a write is dropped.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 constexpr int kGridColumns = 80;
+// The bytes of UTF-8 a cell holds: a letter and one or two marks; the marks
+// that do not fit are not drawn.
+constexpr std::size_t kCellBytes = 7;
 
 struct Cell {
-  std::uint8_t character = ' ';
+  Cell() = default;
+  // A code point alone ('A', U'\u2550'); 0 is the PC's empty cell, a blank.
+  Cell(char32_t codePoint, std::uint8_t attr);
+
+  // The character in UTF-8, its marks with it, 0 bytes after it.
+  std::array<char, kCellBytes> text{' '};
   std::uint8_t attribute = 0x07;
   bool operator==(const Cell&) const = default;
 };
+
+// The cell's character becomes one character of text (platform/characters.h);
+// the attribute stays.
+void SetCharacter(Cell& cell, std::string_view character);
+
+// The cell's character as text, UTF-8 (the byte 0 for the empty cell).
+void AppendCharacter(const Cell& cell, std::string& out);
+std::string_view CharacterOf(const Cell& cell);
+
+// The cell's character as a terminal is to show it: the control characters
+// as their code page 437 glyphs (00h a blank), the C1 controls 80h-9Fh as
+// U+FFFD, a mark with nothing under it on a blank.
+void AppendShown(const Cell& cell, std::string& out);
+
+// The columns a terminal gives the cell's character (platform/characters.h).
+int ColumnsOfCell(const Cell& cell);
 
 class CellGrid {
  public:
@@ -35,10 +65,14 @@ class CellGrid {
   // By row and column, 1-based; a column outside 1 .. 80 is outside the grid.
   Cell At(int row, int column) const;
 
-  // The 80 characters of a row as CP437 bytes ("" outside the grid).
+  // The 80 characters of a row as text, UTF-8 ("" outside the grid).
   std::string RowText(int row) const;
   // The same without its trailing blanks.
   std::string TrimmedRowText(int row) const;
+  // The characters of `count` cells of a row from `column` on, as text.
+  std::string Text(int row, int column, int count) const;
+  // The row as a terminal shows it (AppendShown), without trailing blanks.
+  std::string ShownRowText(int row) const;
   // The last row that holds anything but blanks; 0 for an empty grid.
   int LastUsedRow() const;
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/characters.h"
 #include "platform/plain_text.h"
 
 namespace {
@@ -67,14 +68,13 @@ DosName SplitDosName(std::string_view typed, std::size_t directoryLimit) {
       break;
     }
   }
-  result.directory = std::string(typed.substr(0, rest));
-  if (result.directory.size() > directoryLimit) result.directory.resize(directoryLimit);
+  result.directory = std::string(FirstCharacters(typed.substr(0, rest), directoryLimit));
   std::string_view file = typed.substr(rest);
   std::size_t dot = file.find('.');
   std::string_view name = file.substr(0, dot);
-  result.name = UpperCaseDos(name.substr(0, 8));
+  result.name = UpperCaseDos(FirstCharacters(name, 8));
   if (dot != std::string_view::npos) {
-    result.extension = UpperCaseDos(file.substr(dot, 4));
+    result.extension = UpperCaseDos(FirstCharacters(file.substr(dot), 4));
   }
   return result;
 }
@@ -151,7 +151,7 @@ std::string NamePartOf(std::string_view text) {
   std::free(folded);
   std::string part;
   for (char c : UpperCaseDos(letters)) {
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) part += c;
+    if ((c >= 'A' && c <= 'Z') || IsDigit(c)) part += c;
     if (part.size() == 8) break;
   }
   return part;

@@ -3,7 +3,8 @@
 // A name as the user types it is an optional directory part (through the
 // last "\", "/" or ":"), a name part (up to the first ".", at most 8
 // characters) and an extension (from that "." on, at most 4 characters with
-// the dot). The name part and the extension are upper-cased (letters a to z
+// the dot); the cuts count characters (platform/characters.h), so a name
+// beyond ASCII keeps whole letters. The name part and the extension are upper-cased (letters a to z
 // only); the directory part is kept as typed, because a Linux file system is
 // case-sensitive and upper-casing "data/study" would point elsewhere.
 #pragma once

@@ -36,7 +36,7 @@ TEST(RunProgram, ReturnsTheErrorNumberOfARealFailure) {
             }),
             3);
   EXPECT_EQ(RunProgram([] {
-              TextWriter writer("/dev/full");
+              TextWriter writer("/dev/full", TextEncoding::kAscii);
               writer.WriteLine("x");
               writer.Close();
               return 0;

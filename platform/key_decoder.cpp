@@ -244,7 +244,7 @@ Match MatchSequence(const std::string& bytes, bool ss3, bool timedOut) {
   return {Match::kKey, i + 1, key};
 }
 
-// A character sent as UTF-8: its CP437 byte, or nothing.
+// A character sent as UTF-8: its CP437 byte, and the character itself.
 Match MatchUtf8(const std::string& bytes, bool timedOut) {
   const auto lead = static_cast<std::uint8_t>(bytes[0]);
   std::size_t length = 0;
@@ -267,9 +267,15 @@ Match MatchUtf8(const std::string& bytes, bool timedOut) {
     codePoint = (codePoint << 6) | (next & 0x3Fu);
   }
   if (bytes.size() < length) return NeedMoreOrDrop(bytes, timedOut);
-  const int byte = codePoint >= 0x80 ? Cp437FromUnicode(codePoint) : -1;
-  if (byte < 0) return {Match::kDrop, length, {}};
-  return {Match::kKey, length, {static_cast<std::uint8_t>(byte), 0x00}};
+  // Overlong forms, surrogates and values beyond Unicode are no characters.
+  constexpr char32_t kLowest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (codePoint < kLowest[length] || codePoint > 0x10FFFF ||
+      (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+    return {Match::kDrop, length, {}};
+  }
+  const int byte = Cp437FromUnicode(codePoint);
+  return {Match::kKey, length,
+          {byte < 0 ? kNoCp437Byte : static_cast<std::uint8_t>(byte), 0x00, codePoint}};
 }
 
 Match MatchFront(const std::string& bytes, bool timedOut) {

@@ -9,7 +9,9 @@
 //   Alt+key (ESC, then the key)             00h and the key's scan code (Alt-X 00h 2Dh); Alt-1 .. Alt-0 78h .. 81h
 //   cursor block, F1 .. F12                 00h and the key's scan code (Up 48h, Ins 52h, F1 3Bh)
 //     with Shift, Ctrl or Alt               the PC's codes: Ctrl-Up 8Dh, Ctrl-Ins 92h, Shift-F1 54h ...
-//   other characters, as UTF-8              their CP437 byte with scan code 00h
+//   other characters, as UTF-8              their CP437 byte (FFh when the code page
+//                                           has none) with scan code 00h, and
+//                                           the character itself in `typed`
 //
 // The cursor block and the F-keys come as CSI (ESC [) or SS3 (ESC O)
 // sequences in the xterm, tmux and Linux console forms, with the modifiers of
@@ -24,8 +26,14 @@
 struct Key {
   std::uint8_t character = 0;
   std::uint8_t scanCode = 0;
+  // The code point of a character beyond ASCII that the key typed (a letter,
+  // a combining mark); 0 for every other key, whose character says it all.
+  char32_t typed = 0;
   bool operator==(const Key&) const = default;
 };
+
+// What a key without a code page 437 byte gives as its character.
+constexpr std::uint8_t kNoCp437Byte = 0xFF;
 
 // How long an ESC waits for the rest of a sequence before it counts as the
 // Esc key (terminals send a sequence in one go; a person needs far longer).

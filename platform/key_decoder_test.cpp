@@ -70,7 +70,8 @@ TEST(KeyDecoder, SequencesGiveTheKeyboardPairs) {
       {"Ctrl wins over Alt and Shift", "\x1b[1;8A", "00/8D "},
       {"Shift-Tab", "\x1b[Z", "00/0F "},
       {"CP437 letters sent as UTF-8", "\xc3\xa4\xe2\x95\x94", "84/00 C9/00 "},
-      {"a character CP437 lacks is dropped", "\xe2\x82\xac" "a", "61/1E "},
+      {"a character CP437 lacks", "\xc5\x81\xe2\x82\xac" "a", "FF/00 FF/00 61/1E "},
+      {"an overlong form is dropped", "\xe0\x80\xaf" "a", "61/1E "},
       {"unknown sequences are dropped whole", "\x1b[99~\x1b[?1;2c\x1b[200~a\x1b[<0;1;1M", "61/1E "},
       {"a cut-off sequence is dropped, the next decoded", "\x1b[1;\x1b[A", "00/48 "},
       {"a sequence broken by a control byte", "\x1b[1\rb", "0D/1C 62/30 "},
@@ -130,5 +131,26 @@ TEST(KeyDecoder, KeysComeOutAsSoonAsTheyAreComplete) {
   EXPECT_FALSE(decoder.Next(key));
   decoder.Add(0xA9);
   ASSERT_TRUE(decoder.Next(key));
-  EXPECT_EQ(key, (Key{0x82, 0x00}));
+  EXPECT_EQ(key, (Key{0x82, 0x00, 0xE9}));
+}
+
+TEST(KeyDecoder, CharactersBeyondAsciiComeWithWhatWasTyped) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<char32_t> typed;
+  };
+  const Case cases[] = {
+      {"e acute", "\xc3\xa9", {0xE9}},
+      {"L with stroke, which code page 437 lacks", "\xc5\x81", {0x141}},
+      {"t and a combining bridge below", "t\xcc\xaa", {0, 0x32A}},
+      {"a letter beyond the Basic Multilingual Plane", "\xf0\x90\x90\x80", {0x10400}},
+      {"ASCII types nothing beyond it", "a\r", {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<char32_t> typed;
+    for (const Key& key : Decode(c.bytes)) typed.push_back(key.typed);
+    EXPECT_EQ(typed, c.typed);
+  }
 }

@@ -18,6 +18,7 @@ constexpr std::size_t kLongestTemporaryStem = 200;
 constexpr int kMostLinks = 40;  // as the system's own limit on a chain of links
 
 OutputBatch* currentBatch = nullptr;
+bool flushedToDisk = false;
 
 mode_t CreationMask() {
   static const mode_t mask = [] {
@@ -134,9 +135,9 @@ bool OutputFile::Finish() {
     }
     return true;
   }
-  // On the disk before it takes the real name: a crash after the rename
-  // must not find an empty file there.
-  if (::fdatasync(fd) != 0 && errno != EINVAL) {
+  // On the disk before it takes the real name: a crash of the system after
+  // the rename must not find an empty file there.
+  if (flushedToDisk && ::fdatasync(fd) != 0 && errno != EINVAL) {
     const int error = errno;
     ::close(fd);
     Unlink(temporary_);
@@ -171,6 +172,8 @@ void OutputFile::Drop() {
 }
 
 // ---------------------------------------------------------------- OutputBatch
+
+void FlushOutputsToDisk(bool flush) { flushedToDisk = flush; }
 
 OutputBatch::OutputBatch() : outer_(currentBatch) { currentBatch = this; }
 

@@ -3,11 +3,12 @@
 //
 // An output is written under a temporary name beside it, in the same folder
 // (".DATA.PC.a1B2c3" for DATA.PC), and takes its real name only once it is
-// complete and flushed to the disk. A failure or a kill before that leaves
-// the file of the earlier run as it was, and never a half-written file under
-// a real name; a failed output leaves only its temporary, which goes as soon
-// as the failure is known. The new file keeps the old one's permissions (and
-// its owner, where the system allows it).
+// complete (and flushed to the disk where FlushOutputsToDisk asks for it). A
+// failure or a kill before that leaves the file of the earlier run as it was,
+// and never a half-written file under a real name; a failed output leaves
+// only its temporary, which goes as soon as the failure is known. The new
+// file keeps the old one's permissions (and its owner, where the system
+// allows it).
 //
 // What stands under the real name decides the rest:
 //   nothing, a file     the output replaces it as above
@@ -18,6 +19,15 @@
 //   a device, a FIFO    written straight into (/dev/null, /dev/full): such a
 //                       name can be neither half-written nor replaced
 //
+// Whether an output is also flushed from the system's cache to the disk
+// before it takes its real name (off unless a program turns it on). Renaming
+// a complete file is what keeps a failed or killed run from harming the
+// earlier files; the flush guards against a crash of the whole system as
+// well. The editor turns it on, since its saves are the user's own edits and
+// cannot be computed again; the other programs' outputs can be, and a flush
+// for each of them would cost more than the run that computes them.
+void FlushOutputsToDisk(bool flush);
+
 // The outputs of a run can be put in place together: while an OutputBatch is
 // open, a finished output (and the removal of a stale one) waits for the
 // batch's Commit, so that a run that fails or is killed half-way leaves every

@@ -198,16 +198,16 @@ TEST(TextWriter, TheForeseenRoadAnswersInsteadOfRaising) {
   ScratchDir scratch;
   WriteBytes("OUT.TXT", "earlier");
   TextWriter writer;
-  ASSERT_TRUE(writer.TryCreate("/dev/full"));
+  ASSERT_TRUE(writer.TryCreate("/dev/full", TextEncoding::kAscii));
   writer.WriteLine(std::string(70000, 'x'));  // more than one block: written at once
   EXPECT_TRUE(writer.Failed());
   writer.WriteLine("dropped");
   EXPECT_FALSE(writer.TryClose());
   EXPECT_TRUE(IsDiskFull(writer.Failure()));
   fs::create_directory("DIR.TXT");
-  EXPECT_FALSE(writer.TryCreate("DIR.TXT"));
+  EXPECT_FALSE(writer.TryCreate("DIR.TXT", TextEncoding::kAscii));
   EXPECT_EQ(writer.Failure().number, 5);
-  ASSERT_TRUE(writer.TryCreate("OUT.TXT"));
+  ASSERT_TRUE(writer.TryCreate("OUT.TXT", TextEncoding::kAscii));
   writer.WriteLine("new");
   writer.Discard();
   EXPECT_EQ(ReadBytes("OUT.TXT"), "earlier");
@@ -217,8 +217,8 @@ TEST(TextWriter, TheForeseenRoadAnswersInsteadOfRaising) {
 TEST(TextWriter, BytesAwaitingDiskCountWhatIsHeld) {
   ScratchDir scratch;
   const std::int64_t before = BytesAwaitingDisk();
-  TextWriter a("A.TXT");
-  TextWriter b("B.TXT");
+  TextWriter a("A.TXT", TextEncoding::kAscii);
+  TextWriter b("B.TXT", TextEncoding::kAscii);
   a.WriteLine("1234");
   b.Write("12");
   EXPECT_EQ(BytesAwaitingDisk() - before, 8);

@@ -2,12 +2,15 @@
 // letters a to z have an upper case (the accented letters of code page 437
 // stay as they are, as they did on DOS), a digit is one of 0 to 9, and a
 // value in a field of fixed width stands right-aligned with blanks before
-// it (one wider than its field is written whole).
+// it (one wider than its field is written whole); a field's width counts
+// characters (platform/characters.h), not bytes.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/characters.h"
 
 constexpr char UpperCaseAscii(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -21,9 +24,8 @@ constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 inline std::string RightAligned(std::string_view text, int width) {
   std::string field;
-  if (static_cast<int>(text.size()) < width) {
-    field.assign(static_cast<std::size_t>(width) - text.size(), ' ');
-  }
+  const auto characters = static_cast<int>(CharacterCount(text));
+  if (characters < width) field.assign(static_cast<std::size_t>(width - characters), ' ');
   field += text;
   return field;
 }

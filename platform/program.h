@@ -25,6 +25,15 @@
 // The command-line words after the program's name.
 using Arguments = std::vector<std::string>;
 
+// The exit codes of every program of the suite, so that a script can tell a
+// failure from a success (FENKPC DATA && FENKTREE DATA): 0 when the run did
+// its job without errors; 1 when it stopped without doing it (the usage text,
+// a refused or missing input, errors found in the input) or found errors on
+// the way; an I/O error report's number (platform/io_error.h) when the file
+// system failed.
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;
+
 // The figures of the machine a run consults. Each is asked when the run
 // needs it, as often as it needs it (the simulator asks for the memory once
 // per language it creates).

@@ -26,9 +26,30 @@ void ScriptedTerminal::Close(const CellGrid& grid) {
   for (int row = 1; row <= grid.LastUsedRow(); ++row) console += grid.TrimmedRowText(row) + "\n";
 }
 
+// The size changes that come before the next key take effect.
+void ScriptedTerminal::TakeResizes() {
+  while (nextResize_ < resizes_.size() && resizes_[nextResize_].before <= next_) {
+    facts_.rows = resizes_[nextResize_].rows;
+    facts_.columns = resizes_[nextResize_].columns;
+    resizeNotice_ = true;
+    ++nextResize_;
+  }
+}
+
 Key ScriptedTerminal::ReadKey() {
+  TakeResizes();
   if (next_ >= keys_.size()) throw ScriptExhausted();
   return keys_[next_++];
+}
+
+bool ScriptedTerminal::ReadKeyOrResize(Key& key) {
+  TakeResizes();
+  if (resizeNotice_) {
+    resizeNotice_ = false;
+    return false;
+  }
+  key = ReadKey();
+  return true;
 }
 
 bool ScriptedTerminal::KeyWaiting() {

@@ -32,6 +32,8 @@ class ScriptedTerminal : public Terminal {
   // The person stops typing here: the keys after the pause are not waiting
   // (KeyWaiting is false) until every key before it has been read.
   void AddPause() { pauses_.push_back(keys_.size()); }
+  // The window takes a new size here, before the key that comes next.
+  void AddResize(int rows, int columns) { resizes_.push_back({keys_.size(), rows, columns}); }
   std::size_t KeysLeft() const { return keys_.size() - next_; }
 
   TerminalFacts Probe() override { return facts_; }
@@ -40,6 +42,7 @@ class ScriptedTerminal : public Terminal {
   void Close(const CellGrid& grid) override;
   Key ReadKey() override;
   bool KeyWaiting() override;
+  bool ReadKeyOrResize(Key& key) override;
   void Tone(int hertz, int milliseconds) override { tones.push_back({hertz, milliseconds}); }
   void Wait(std::int32_t microseconds) override { waits.push_back(microseconds); }
   void WriteConsole(std::string_view text) override { console += text; }
@@ -60,6 +63,15 @@ class ScriptedTerminal : public Terminal {
   TerminalFacts facts_;
   std::vector<Key> keys_;
   std::vector<std::size_t> pauses_;  // a pause comes before the key of each index
+  struct Resize {
+    std::size_t before;  // the index of the key it comes before
+    int rows;
+    int columns;
+  };
+  std::vector<Resize> resizes_;
+  std::size_t nextResize_ = 0;
+  bool resizeNotice_ = false;  // a size change not yet answered
+  void TakeResizes();
   std::size_t next_ = 0;
   CellGrid shown_;
   Cursor shownCursor_;

@@ -47,6 +47,9 @@ class Terminal {
   // has ended) fails as an I/O error; a script that has run out fails the test.
   virtual Key ReadKey() = 0;
   virtual bool KeyWaiting() = 0;
+  // As ReadKey, but a change of the terminal's size (since the last time one
+  // was answered) comes first: false, no key, and Probe gives the new size.
+  virtual bool ReadKeyOrResize(Key& key) = 0;
 
   // A tone of the given pitch for the given time, then silence.
   virtual void Tone(int hertz, int milliseconds) = 0;

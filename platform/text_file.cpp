@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <limits>
 
+#include "platform/characters.h"
 #include "platform/dos_names.h"
 #include "platform/io_error.h"
 
@@ -50,57 +51,56 @@ bool ParseWholeNumber(std::string_view token, std::int32_t& value) {
 
 TextReader::TextReader(std::string dosName) : name_(std::move(dosName)) {
   std::string path = ResolveExisting(name_);
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     const int error = errno;
     FailIo(OpenFailureNumber(error, path, false), "opening", name_, error);
   }
   struct stat info {};
-  if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
     FailIo(5, "opening", name_, EISDIR);
   }
-  buffer_.resize(kReadBlock);
-}
-
-TextReader::~TextReader() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-void TextReader::Fill() {
-  if (ended_ || pos_ < size_) return;
-  pos_ = 0;
-  size_ = 0;
+  // The whole file at once: its encoding is judged on all of it.
+  std::string bytes;
+  std::size_t filled = 0;
+  bytes.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : kReadBlock);
   for (;;) {
-    ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+    if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+    ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) FailIo(IoNumberFromErrno(errno, false), "reading", name_);
-    if (got == 0) ended_ = true;
-    size_ = static_cast<std::size_t>(got);
-    return;
+    if (got < 0) {
+      const int error = errno;
+      ::close(fd);
+      FailIo(IoNumberFromErrno(error, false), "reading", name_);
+    }
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  bytes.resize(filled);
+  ::close(fd);
+  const std::size_t end = bytes.find(static_cast<char>(kEndOfFileByte));
+  if (end != std::string::npos) bytes.resize(end);
+  std::string_view contents(bytes);
+  if (contents.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    contents.remove_prefix(kByteOrderMark.size());
+  }
+  encoding_ = EncodingOfBytes(contents);
+  if (encoding_ == TextEncoding::kCp437) {
+    text_ = Cp437ToText(contents);
+  } else if (contents.size() == bytes.size()) {
+    text_ = std::move(bytes);
+  } else {
+    text_ = std::string(contents);
   }
 }
 
-int TextReader::Peek() {
-  Fill();
-  if (pos_ >= size_) return -1;
-  unsigned char c = static_cast<unsigned char>(buffer_[pos_]);
-  if (c == kEndOfFileByte) {
-    ended_ = true;
-    pos_ = size_ = 0;
-    return -1;
-  }
-  return c;
+int TextReader::Peek() const {
+  if (pos_ >= text_.size()) return -1;
+  return static_cast<unsigned char>(text_[pos_]);
 }
 
-int TextReader::Get() {
-  int c = Peek();
-  if (c >= 0) ++pos_;
-  return c;
-}
-
-bool TextReader::AtEnd() { return Peek() < 0; }
+bool TextReader::AtEnd() { return pos_ >= text_.size(); }
 
 bool TextReader::AtLineEnd() {
   int c = Peek();
@@ -110,35 +110,48 @@ bool TextReader::AtLineEnd() {
 void TextReader::SkipLineEnd() {
   int c = Peek();
   if (c == '\r') {
-    Get();
-    if (Peek() == '\n') Get();
+    ++pos_;
+    if (Peek() == '\n') ++pos_;
   } else if (c == '\n') {
-    Get();
+    ++pos_;
   }
 }
 
+std::size_t TextReader::LineEnd() const {
+  const char* const text = text_.data();
+  std::size_t at = pos_;
+  while (at < text_.size() && text[at] != '\r' && text[at] != '\n') ++at;
+  return at;
+}
+
 std::string TextReader::ReadText(std::size_t limit) {
-  std::string text;
-  while (text.size() < limit && !AtLineEnd()) text.push_back(static_cast<char>(Get()));
-  return text;
+  const std::string_view line = std::string_view(text_).substr(pos_, LineEnd() - pos_);
+  const std::string_view kept = FirstCharacters(line, limit);
+  pos_ += kept.size();
+  return std::string(kept);
 }
 
 void TextReader::SkipLine() {
-  while (!AtLineEnd()) Get();
+  pos_ = LineEnd();
   SkipLineEnd();
 }
 
 bool TextReader::ReadLine(std::string& line, std::size_t limit) {
   line.clear();
   if (AtEnd()) return false;
-  line = ReadText(limit);
-  SkipLine();
+  const std::size_t end = LineEnd();
+  line.assign(FirstCharacters(std::string_view(text_).substr(pos_, end - pos_), limit));
+  pos_ = end;
+  SkipLineEnd();
   return true;
 }
 
-char TextReader::ReadChar() {
-  if (AtLineEnd()) return '\r';
-  return static_cast<char>(Get());
+std::string TextReader::ReadChar() {
+  if (AtLineEnd()) return "\r";
+  const std::size_t end = pos_ + CharacterEnd(std::string_view(text_).substr(pos_, LineEnd() - pos_), 0);
+  std::string character = text_.substr(pos_, end - pos_);
+  pos_ = end;
+  return character;
 }
 
 bool TextReader::ReadToken(std::string& token) {
@@ -147,15 +160,16 @@ bool TextReader::ReadToken(std::string& token) {
     int c = Peek();
     if (c < 0) return false;
     if (c > ' ') break;
-    Get();
+    ++pos_;
   }
   for (;;) {
     int c = Peek();
     if (c < 0 || c == ' ' || c == '\t' || c == '\r' || c == '\n') break;
-    token.push_back(static_cast<char>(Get()));
+    token.push_back(static_cast<char>(c));
+    ++pos_;
     // A number never needs more; a longer token is garbage all the same.
     if (token.size() > 64) {
-      while (!AtLineEnd() && Peek() != ' ' && Peek() != '\t') Get();
+      while (!AtLineEnd() && Peek() != ' ' && Peek() != '\t') ++pos_;
       break;
     }
   }
@@ -194,7 +208,9 @@ std::int16_t TextReader::ReadInt16() {
 
 // ---------------------------------------------------------------- TextWriter
 
-TextWriter::TextWriter(std::string dosName) { Create(std::move(dosName)); }
+TextWriter::TextWriter(std::string dosName, TextEncoding encoding) {
+  Create(std::move(dosName), encoding);
+}
 
 TextWriter::~TextWriter() { SetBuffered(0); }
 
@@ -203,19 +219,22 @@ void TextWriter::SetBuffered(std::size_t size) {
   counted_ = size;
 }
 
-bool TextWriter::Start(std::string dosName, bool answering) {
+bool TextWriter::Start(std::string dosName, bool answering, TextEncoding encoding) {
   if (file_.IsOpen()) Close();
   buffer_.clear();
   SetBuffered(0);
   written_ = 0;
   answering_ = answering;
+  encoding_ = encoding;
   return file_.Open(std::move(dosName));
 }
 
-bool TextWriter::TryCreate(std::string dosName) { return Start(std::move(dosName), true); }
+bool TextWriter::TryCreate(std::string dosName, TextEncoding encoding) {
+  return Start(std::move(dosName), true, encoding);
+}
 
-void TextWriter::Create(std::string dosName) {
-  if (!Start(std::move(dosName), false)) RaiseFailure(file_.Failure());
+void TextWriter::Create(std::string dosName, TextEncoding encoding) {
+  if (!Start(std::move(dosName), false, encoding)) RaiseFailure(file_.Failure());
 }
 
 void TextWriter::Flush() {
@@ -235,9 +254,14 @@ void TextWriter::Write(std::string_view text) {
     FailIo(103, "writing", file_.Name());
   }
   if (file_.Failed()) return;
-  buffer_.append(text);
+  const std::size_t before = buffer_.size();
+  if (encoding_ == TextEncoding::kCp437) {
+    buffer_ += EncodedText(text, encoding_);
+  } else {
+    buffer_.append(text);
+  }
   SetBuffered(buffer_.size());
-  written_ += static_cast<std::int64_t>(text.size());
+  written_ += static_cast<std::int64_t>(buffer_.size() - before);
   if (buffer_.size() >= kWriteBlock) Flush();
 }
 
@@ -266,6 +290,31 @@ void TextWriter::Discard() {
 }
 
 std::int64_t BytesAwaitingDisk() { return bytesAwaitingDisk; }
+
+// ---------------------------------------------------------------- GatheringWriter
+
+void GatheringWriter::Create(std::string dosName) {
+  text_.clear();
+  file_.Create(std::move(dosName), encoding_);
+}
+
+void GatheringWriter::Gather(TextEncoding source) {
+  const TextEncoding gathered = Gathered(encoding_, source);
+  if (gathered == encoding_) return;
+  encoding_ = gathered;
+  if (!file_.IsOpen()) return;
+  // Nothing of the file is in place before it is closed: it starts again.
+  std::string name = file_.Name();
+  file_.Discard();
+  file_.Create(std::move(name), encoding_);
+  file_.Write(text_);
+}
+
+void GatheringWriter::WriteLine(std::string_view text) {
+  file_.WriteLine(text);
+  text_ += text;
+  text_ += "\r\n";
+}
 
 // ---------------------------------------------------------------- files
 

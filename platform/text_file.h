@@ -1,13 +1,17 @@
 // Text files as the suite reads and writes them.
 //
-// Reading: CR LF, LF alone or CR alone end a line; a byte 1Ah ends the file;
-// bytes are bytes (no encoding is converted). Lines are read the way the
-// classic console programs read them: a line read keeps at most a given
-// number of characters (255 unless said otherwise) and the rest of that line
-// is skipped; whole numbers are read in free format, blanks, TABs, other
-// control characters and line ends before them skipped.
+// Reading: CR LF, LF alone or CR alone end a line; a byte 1Ah ends the file.
+// Each file is read in its own encoding (platform/text_encoding.h: code page
+// 437 or UTF-8, a leading byte order mark skipped) and handed out as the
+// programs' text, UTF-8. Lines are read the way the classic console programs
+// read them: a line read keeps at most a given number of characters (255
+// unless said otherwise; characters as platform/characters.h counts them,
+// so a cut never splits a letter from its combining marks) and the rest of
+// that line is skipped; whole numbers are read in free format, blanks, TABs,
+// other control characters and line ends before them skipped.
 //
-// Writing: every line ends with CR LF. Files are created anew, the safe way
+// Writing: every line ends with CR LF, and the text goes into the file in the
+// encoding the writer was created with. Files are created anew, the safe way
 // of platform/output_file.h.
 //
 // A failure that no check foresees goes through FailIo: a missing file (2),
@@ -22,6 +26,7 @@
 
 #include "platform/io_error.h"
 #include "platform/output_file.h"
+#include "platform/text_encoding.h"
 
 constexpr std::size_t kMaxTextLength = 255;
 
@@ -31,13 +36,14 @@ bool ParseWholeNumber(std::string_view token, std::int32_t& value);
 
 class TextReader {
  public:
-  // Opens the file (ResolveExisting applies); FailIo when it cannot.
+  // Opens and reads the file (ResolveExisting applies); FailIo when it cannot.
   explicit TextReader(std::string dosName);
-  ~TextReader();
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
   const std::string& Name() const { return name_; }
+  // The encoding the file was found in.
+  TextEncoding Encoding() const { return encoding_; }
 
   // No character is left: the physical end or a 1Ah byte.
   bool AtEnd();
@@ -54,8 +60,8 @@ class TextReader {
   // Skips the rest of the current line and its line end.
   void SkipLine();
   // One character of the current line; at a line end or the end of the file
-  // nothing is consumed and '\r' is returned.
-  char ReadChar();
+  // nothing is consumed and "\r" is returned.
+  std::string ReadChar();
 
   // A whole number in free format. At the end of the file: FailIo 100; a token
   // that is not a whole number or does not fit: FailIo 106.
@@ -66,18 +72,15 @@ class TextReader {
   bool TryReadInt32(std::int32_t& value);
 
  private:
-  int Peek();   // next byte, or -1 at the end
-  int Get();
-  void Fill();
+  int Peek() const;   // next byte of the text, or -1 at the end
+  std::size_t LineEnd() const;  // where the current line ends
   void SkipLineEnd();
   bool ReadToken(std::string& token);
 
   std::string name_;
-  int fd_ = -1;
-  std::vector<char> buffer_;
+  TextEncoding encoding_ = TextEncoding::kAscii;
+  std::string text_;  // the file's text up to its end, as UTF-8
   std::size_t pos_ = 0;
-  std::size_t size_ = 0;
-  bool ended_ = false;
 };
 
 // A text file the program writes: an output of platform/output_file.h, so it
@@ -87,23 +90,24 @@ class TextReader {
 class TextWriter {
  public:
   TextWriter() = default;
-  // Creates the file anew; FailIo when it cannot.
-  explicit TextWriter(std::string dosName);
+  // Creates the file anew for text in the encoding; FailIo when it cannot.
+  TextWriter(std::string dosName, TextEncoding encoding);
   // Drops the file when it was not closed; never raises.
   ~TextWriter();
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
   // Creates the file anew and raises FailIo on every failure, at once.
-  void Create(std::string dosName);
+  void Create(std::string dosName, TextEncoding encoding);
   // The foreseen road: creates the file anew and answers false when it
   // cannot. Nothing of this file raises afterwards: a write that fails is
   // kept (Failed, Failure), the writes after it are dropped, and TryClose
   // answers.
-  bool TryCreate(std::string dosName);
+  bool TryCreate(std::string dosName, TextEncoding encoding);
 
   bool IsOpen() const { return file_.IsOpen(); }
   const std::string& Name() const { return file_.Name(); }
+  TextEncoding Encoding() const { return encoding_; }
 
   void Write(std::string_view text);
   void WriteLine(std::string_view text = {});  // text, then CR LF
@@ -118,19 +122,51 @@ class TextWriter {
   bool Failed() const { return file_.Failed(); }
   const IoFailure& Failure() const { return file_.Failure(); }
 
-  // Bytes handed to Write and WriteLine since the file was created.
+  // Bytes of the file (in its encoding) handed to Write and WriteLine since
+  // it was created.
   std::int64_t BytesWritten() const { return written_; }
 
  private:
-  bool Start(std::string dosName, bool answering);
+  bool Start(std::string dosName, bool answering, TextEncoding encoding);
   void Flush();
   void SetBuffered(std::size_t size);
 
   OutputFile file_;
+  TextEncoding encoding_ = TextEncoding::kAscii;
   bool answering_ = false;
   std::string buffer_;
   std::size_t counted_ = 0;  // of buffer_, in BytesAwaitingDisk
   std::int64_t written_ = 0;
+};
+
+// A small file whose encoding follows its sources as they come (the names
+// gathered from vocabulary after vocabulary, error records quoting file after
+// file): it starts in ASCII, and Gather, given the encoding of the next
+// source, takes the encoding that gathers both (platform/text_encoding.h);
+// what was written before is then written again in it, so the file is
+// always one encoding.
+class GatheringWriter {
+ public:
+  GatheringWriter() = default;
+  // Creates the file anew; FailIo when it cannot.
+  explicit GatheringWriter(std::string dosName) { Create(std::move(dosName)); }
+  void Create(std::string dosName);
+
+  void Gather(TextEncoding source);
+  void WriteLine(std::string_view text = {});
+  // Puts the file in place; FailIo when that fails.
+  void Close() { file_.Close(); }
+  // Drops the file: the name keeps what it had.
+  void Discard() { file_.Discard(); }
+
+  bool IsOpen() const { return file_.IsOpen(); }
+  TextEncoding Encoding() const { return encoding_; }
+  const std::string& Name() const { return file_.Name(); }
+
+ private:
+  TextWriter file_;
+  TextEncoding encoding_ = TextEncoding::kAscii;
+  std::string text_;  // every line written, for writing them again
 };
 
 // The bytes that every writer still holds and has not handed to the system:

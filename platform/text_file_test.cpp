@@ -73,16 +73,70 @@ TEST(TextReader, CharactersTextAndLinePositions) {
   WriteBytes("R.TXT", "2  BETA-NAME-LONGER-THAN-TWENTY\r\n1 2\r\n");
   TextReader reader("R.TXT");
   EXPECT_EQ(reader.ReadInt16(), 2);
-  EXPECT_EQ(reader.ReadChar(), ' ');
+  EXPECT_EQ(reader.ReadChar(), " ");
   EXPECT_EQ(reader.ReadText(20), " BETA-NAME-LONGER-TH");
   reader.SkipLine();
   EXPECT_EQ(reader.ReadInt16(), 1);
   EXPECT_FALSE(reader.AtLineEnd());
   EXPECT_EQ(reader.ReadInt16(), 2);
   EXPECT_TRUE(reader.AtLineEnd());
-  EXPECT_EQ(reader.ReadChar(), '\r');
+  EXPECT_EQ(reader.ReadChar(), "\r");
   reader.SkipLine();
   EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(TextReader, EachFileInItsOwnEncoding) {
+  ScratchDir scratch;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    TextEncoding encoding;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"ASCII", "Hindi\r\n", TextEncoding::kAscii, {"Hindi"}},
+      {"UTF-8", "Fran\xC3\xA7" "ais\r\np\xC9\x94\xCC\x83\r\n", TextEncoding::kUtf8,
+       {"Fran\xC3\xA7" "ais", "p\xC9\x94\xCC\x83"}},
+      {"code page 437", "Fran\x87" "ais\r\n\xC9\xCD\r\n", TextEncoding::kCp437,
+       {"Fran\xC3\xA7" "ais", "\xE2\x95\x94\xE2\x95\x90"}},
+      {"UTF-8 up to one invalid sequence is code page 437", "caf\xC3\xA9\r\nna\xEFve\r\n",
+       TextEncoding::kCp437, {"caf\xE2\x94\x9C\xE2\x8C\x90", "na\xE2\x88\xA9ve"}},
+      {"a byte order mark before the first line", "\xEF\xBB\xBF" "caf\xC3\xA9\r\nx\r\n",
+       TextEncoding::kUtf8, {"caf\xC3\xA9", "x"}},
+      {"a byte order mark before ASCII", "\xEF\xBB\xBF" "CHARACTERS\r\n", TextEncoding::kAscii,
+       {"CHARACTERS"}},
+      {"only what comes before the end byte is judged", "caf\xC3\xA9\r\n\x1A\x82", TextEncoding::kUtf8,
+       {"caf\xC3\xA9"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(AllLines(c.bytes), c.lines);
+    WriteBytes("E.TXT", c.bytes);
+    EXPECT_EQ(TextReader("E.TXT").Encoding(), c.encoding);
+  }
+  // The byte order mark takes no part in the first number either.
+  WriteBytes("N.PC", "\xEF\xBB\xBF" "12 lists\r\n");
+  TextReader numbers("N.PC");
+  EXPECT_EQ(numbers.ReadInt16(), 12);
+}
+
+TEST(TextReader, LimitsCountCharactersAndKeepTheirMarks) {
+  ScratchDir scratch;
+  const std::string nineteen(19, 'x');
+  // A name whose 20th character is an e with a combining acute accent.
+  auto lines = AllLines(nineteen + "e\xCC\x81" "nd\r\nnext\r\n", 20);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], nineteen + "e\xCC\x81");
+  EXPECT_EQ(lines[1], "next");
+  EXPECT_EQ(AllLines("\xC9\x94\xCC\x83\xC3\xA9t\r\n", 2), std::vector<std::string>{"\xC9\x94\xCC\x83\xC3\xA9"});
+  // Code page 437: a character is a byte, as always.
+  EXPECT_EQ(AllLines("\x82\x82\x82\xFF", 2), std::vector<std::string>{"\xC3\xA9\xC3\xA9"});
+  WriteBytes("R.TXT", "2 t\xCC\xAA" "a\r\n");
+  TextReader reader("R.TXT");
+  reader.ReadInt16();
+  EXPECT_EQ(reader.ReadChar(), " ");
+  EXPECT_EQ(reader.ReadChar(), "t\xCC\xAA");
+  EXPECT_EQ(reader.ReadText(20), "a");
 }
 
 TEST(TextReader, OpeningFailures) {
@@ -95,7 +149,7 @@ TEST(TextReader, OpeningFailures) {
 
 TEST(TextWriter, WritesCrLfAndCountsBytes) {
   ScratchDir scratch;
-  TextWriter writer("OUT.TXT");
+  TextWriter writer("OUT.TXT", TextEncoding::kAscii);
   writer.Write("12");
   writer.WriteLine(" lists");
   writer.WriteLine();
@@ -105,17 +159,33 @@ TEST(TextWriter, WritesCrLfAndCountsBytes) {
   EXPECT_EQ(ReadBytes("OUT.TXT"), "12 lists\r\n\r\nend \r\n");
 }
 
+TEST(TextWriter, TextGoesIntoTheFileInItsEncoding) {
+  ScratchDir scratch;
+  const std::string text = "Fran\xC3\xA7" "ais \xC5\x81";  // Français Ł
+  {
+    TextWriter cp437("CP.TXT", TextEncoding::kCp437);
+    cp437.WriteLine(text);
+    EXPECT_EQ(cp437.BytesWritten(), 13);
+    cp437.Close();
+    TextWriter utf8("U8.TXT", TextEncoding::kUtf8);
+    utf8.WriteLine(text);
+    utf8.Close();
+  }
+  EXPECT_EQ(ReadBytes("CP.TXT"), "Fran\x87" "ais \xC5\x81\r\n");
+  EXPECT_EQ(ReadBytes("U8.TXT"), text + "\r\n");
+}
+
 TEST(TextWriter, FullDiskAndMissingDirectory) {
   ScratchDir scratch;
   EXPECT_EQ(IoFailureNumber([] {
-              TextWriter writer("/dev/full");
+              TextWriter writer("/dev/full", TextEncoding::kAscii);
               writer.WriteLine("x");
               writer.Close();
             }),
             101);
-  EXPECT_EQ(IoFailureNumber([] { TextWriter writer("nodir/X.TXT"); }), 3);
+  EXPECT_EQ(IoFailureNumber([] { TextWriter writer("nodir/X.TXT", TextEncoding::kAscii); }), 3);
   TextWriter quiet;
-  EXPECT_FALSE(quiet.TryCreate("nodir/X.TXT"));
+  EXPECT_FALSE(quiet.TryCreate("nodir/X.TXT", TextEncoding::kAscii));
 }
 
 TEST(Files, ExistsSizeAndDelete) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
 
 namespace {
 
@@ -24,6 +23,7 @@ std::string ShapeEscape(CursorLook look, bool linuxConsole) {
   // Blinking, as the PC's cursor does.
   return look == CursorLook::kBlock ? "\x1b[1 q" : "\x1b[3 q";
 }
+
 
 bool Seen(const Cursor& cursor, int rows, int columns) {
   return LookOf(cursor.shape) != CursorLook::kHidden && cursor.row >= 1 && cursor.row <= rows &&
@@ -91,7 +91,10 @@ std::string DrawFrame(const CellGrid& before, const Cursor& cursorBefore, const 
         out += SgrOf(cell.attribute, setup.colours);
         attribute = cell.attribute;
       }
-      AppendCp437AsUtf8(cell.character, out);
+      AppendShown(cell, out);
+      // A character the terminal draws two columns wide (or none) would move
+      // the rest of the row: the next cell is drawn where it belongs.
+      if (column < last && ColumnsOfCell(cell) != 1) AppendCursorTo(row, column + 1, out);
     }
   }
 
@@ -115,8 +118,10 @@ std::string DrawFrame(const CellGrid& before, const Cursor& cursorBefore, const 
 
 std::string RestoreSequence(bool linuxConsole) {
   if (linuxConsole) {
-    // The Linux console has no second screen: it is cleared instead.
-    return "\x1b[0m\x1b[?0c\x1b[?25h\x1b[?7h\x1b[H\x1b[2J";
+    // The Linux console has no second screen: it is cleared instead. A
+    // terminal emulator that calls itself "linux" has one, and is taken
+    // back from it; the console passes the request over.
+    return "\x1b[0m\x1b[?0c\x1b[?25h\x1b[?7h\x1b[H\x1b[2J\x1b[?1049l";
   }
   return "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
 }

@@ -4,13 +4,18 @@
 
 #include <string>
 
+#include "platform/characters.h"
+
 namespace {
 
+// The text, UTF-8, a character a cell.
 void Write(CellGrid& grid, int row, int column, const std::string& text, std::uint8_t attribute) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    grid.SetCell((row - 1) * kGridColumns + column - 1 + static_cast<int>(i),
-                 {static_cast<std::uint8_t>(text[i]), attribute});
-  }
+  int number = (row - 1) * kGridColumns + column - 1;
+  ForEachCharacter(text, [&](std::string_view character) {
+    Cell cell{U' ', attribute};
+    SetCharacter(cell, character);
+    grid.SetCell(number++, cell);
+  });
 }
 
 std::size_t Count(const std::string& text, const std::string& part) {
@@ -85,11 +90,34 @@ TEST(DrawFrame, AttributesBecomeSgrColoursOrMonochrome) {
 TEST(DrawFrame, CharactersGoOutAsUtf8AndRunsKeepOneSgr) {
   const CellGrid before;
   CellGrid after;
-  Write(after, 1, 1, "\xC9\xCD\xBB", 0x0E);
-  Write(after, 1, 4, "\xFE", 0x0E);
+  Write(after, 1, 1, "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97", 0x0E);  // the box lines of code page 437
+  Write(after, 1, 4, "\xE2\x96\xA0", 0x0E);
   const std::string frame = DrawFrame(before, kHome, after, kHome, {});
   EXPECT_NE(frame.find("\x1b[1;1H\x1b[0;93;40m\u2554\u2550\u2557\u25A0"), std::string::npos) << frame;
   EXPECT_EQ(Count(frame, "\x1b[0;"), 1u);
+}
+
+TEST(DrawFrame, EveryCharacterInItsOwnColumn) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string drawn;  // from the first cell to the last
+  };
+  const Case cases[] = {
+      {"a letter with its combining mark in one cell", "L\xC9\x94\xCC\x83g", "L\xC9\x94\xCC\x83g"},
+      {"a mark that follows nothing, on a blank", "\xCC\x83x", " \xCC\x83x"},
+      {"the control characters as the PC draws them", "\x01\x7F", "\u263A\u2302"},
+      {"a C1 control is not sent", "\xC2\x85" "a", "\uFFFD" "a"},
+      {"after a wide character the next cell is placed", "\xE4\xB8\xAD" "a", "\xE4\xB8\xAD\x1b[1;2Ha"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CellGrid before;
+    CellGrid after;
+    Write(after, 1, 1, c.text, 0x07);
+    EXPECT_EQ(DrawFrame(before, kHome, after, kHome, {}),
+              "\x1b[?25l\x1b[1;1H\x1b[0;37;40m" + c.drawn + "\x1b[1;1H\x1b[?25h");
+  }
 }
 
 TEST(DrawFrame, AFullFrameClearsAndDrawsEveryRowWithOnePositioningEach) {

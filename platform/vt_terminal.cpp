@@ -12,7 +12,6 @@
 #include <ctime>
 #include <iostream>
 
-#include "platform/cp437.h"
 #include "platform/io_error.h"
 #include "platform/plain_text.h"
 
@@ -30,7 +29,8 @@ struct Emergency {
 };
 
 Emergency emergency;
-volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t resized = 0;       // the frame must be drawn at the new size
+volatile sig_atomic_t resizeNotice = 0;  // the program has not been told of it
 bool atExitRegistered = false;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -55,7 +55,10 @@ void OnEndingSignal(int signalNumber) {
   ::raise(signalNumber);
 }
 
-void OnResize(int) { resized = 1; }
+void OnResize(int) {
+  resized = 1;
+  resizeNotice = 1;
+}
 
 void OnExit() { GiveBackNow(); }
 
@@ -194,6 +197,7 @@ void VtTerminal::Open() {
   sigemptyset(&action.sa_mask);
   ::sigaction(SIGWINCH, &action, &previousResize);
   resized = 0;
+  resizeNotice = 0;
 
   ReadSize();
   open_ = true;
@@ -242,7 +246,7 @@ void VtTerminal::Close(const CellGrid& grid) {
   // the last one that holds anything, as plain lines.
   std::string lines;
   for (int row = 1; row <= grid.LastUsedRow(); ++row) {
-    for (char c : grid.TrimmedRowText(row)) AppendCp437AsUtf8(static_cast<std::uint8_t>(c), lines);
+    lines += grid.ShownRowText(row);
     lines += '\n';
   }
   WriteConsole(lines);
@@ -288,11 +292,14 @@ bool VtTerminal::ReadBytes(int timeoutMs) {
   return true;
 }
 
-Key VtTerminal::ReadKey() {
+bool VtTerminal::NextKey(Key& key, bool answerResize) {
   FlushConsole();
   if (!open_) TakeKeys();
-  Key key;
   while (!decoder_.Next(key)) {
+    if (answerResize && open_ && resizeNotice) {
+      resizeNotice = 0;
+      return false;
+    }
     if (ended_) {
       if (!decoder_.Pending()) FailIo(100, "reading", "standard input");
       decoder_.Wait(kEscapeWaitMs);
@@ -304,8 +311,16 @@ Key VtTerminal::ReadKey() {
       decoder_.Wait(static_cast<int>(NowMs() - start));
     }
   }
+  return true;
+}
+
+Key VtTerminal::ReadKey() {
+  Key key;
+  NextKey(key, false);
   return key;
 }
+
+bool VtTerminal::ReadKeyOrResize(Key& key) { return NextKey(key, true); }
 
 bool VtTerminal::KeyWaiting() {
   FlushConsole();

@@ -41,6 +41,7 @@ class VtTerminal : public Terminal {
   void Close(const CellGrid& grid) override;
   Key ReadKey() override;
   bool KeyWaiting() override;
+  bool ReadKeyOrResize(Key& key) override;
   void Tone(int hertz, int milliseconds) override;
   void Wait(std::int32_t microseconds) override;
   void WriteConsole(std::string_view text) override;
@@ -52,6 +53,8 @@ class VtTerminal : public Terminal {
  private:
   void FlushConsole();
   void TakeKeys();
+  // The next key; with answerResize, false at a size change not yet answered.
+  bool NextKey(Key& key, bool answerResize);
   void SetMode(const termios& mode);
   void GiveBack();
   void ReadSize();

@@ -25,7 +25,7 @@ bool SameMode(const termios& a, const termios& b) {
          a.c_cflag == b.c_cflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-CellGrid Filled(std::uint8_t character, std::uint8_t attribute) {
+CellGrid Filled(char32_t character, std::uint8_t attribute) {
   CellGrid grid;
   for (int n = 0; n < grid.CellCount(); ++n) grid.SetCell(n, {character, attribute});
   return grid;
@@ -89,16 +89,16 @@ TEST(VtTerminal, OpenShowCloseSendsOneWriteAFrameAndGivesTheTerminalBack) {
     EXPECT_TRUE(Contains(first, std::string(80, 'A')));
 
     writes = terminal.WriteCalls();
-    terminal.Show(Filled(0xCD, 0x4F), cursor);  // every cell changes
+    terminal.Show(Filled(0x2550, 0x4F), cursor);  // every cell changes
     EXPECT_EQ(terminal.WriteCalls(), writes + 1);
     EXPECT_TRUE(Contains(pty.Output(), "\x1b[0;97;41m\u2550\u2550"));
     writes = terminal.WriteCalls();
-    terminal.Show(Filled(0xCD, 0x4F), cursor);  // nothing changes: nothing sent
+    terminal.Show(Filled(0x2550, 0x4F), cursor);  // nothing changes: nothing sent
     EXPECT_EQ(terminal.WriteCalls(), writes);
 
     CellGrid closing;
     closing.SetCell(0, {'B', 0x07});
-    closing.SetCell(2 * kGridColumns, {0xC9, 0x07});
+    closing.SetCell(2 * kGridColumns, {0x2554, 0x07});
     terminal.Close(closing);
     const std::string out = pty.Output();
     EXPECT_TRUE(Contains(out, "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l"));
@@ -107,6 +107,37 @@ TEST(VtTerminal, OpenShowCloseSendsOneWriteAFrameAndGivesTheTerminalBack) {
     EXPECT_TRUE(SameMode(before, pty.Mode()));
   }
   EXPECT_TRUE(SameMode(before, pty.Mode()));
+}
+
+TEST(VtTerminal, TheLinuxConsoleIsTakenOffTheSecondScreenToo) {
+  // TERM=linux in a terminal emulator that has a second screen: the screen
+  // is cleared as on the console, and the emulator leaves its second screen.
+  Pty pty;
+  VtTerminal terminal(pty.Slave(), pty.Slave(), "linux");
+  terminal.Open();
+  EXPECT_TRUE(Contains(pty.Output(), "\x1b[?1049h"));
+  terminal.Close(CellGrid());
+  EXPECT_TRUE(Contains(pty.Output(), "\x1b[H\x1b[2J\x1b[?1049l"));
+}
+
+TEST(VtTerminal, ASizeChangeIsAnsweredBeforeTheNextKey) {
+  Pty pty;
+  VtTerminal terminal(pty.Slave(), pty.Slave(), "xterm");
+  terminal.Open();
+  pty.Resize(30, 100);
+  pty.Type("a");
+  Key key{};
+  EXPECT_FALSE(terminal.ReadKeyOrResize(key));
+  EXPECT_EQ(terminal.Probe().rows, 30);
+  EXPECT_EQ(terminal.Probe().columns, 100);
+  ASSERT_TRUE(terminal.ReadKeyOrResize(key));
+  EXPECT_EQ(key.character, 'a');
+  // A plain read takes the key and leaves the size change to be answered.
+  pty.Resize(20, 80);
+  pty.Type("b");
+  EXPECT_EQ(terminal.ReadKey().character, 'b');
+  EXPECT_FALSE(terminal.ReadKeyOrResize(key));
+  terminal.Close(CellGrid());
 }
 
 TEST(VtTerminal, KeysFromTheTerminalAndTheLoneEscape) {

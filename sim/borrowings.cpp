@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/arithmetic.h"
+#include "platform/characters.h"
 #include "platform/plain_text.h"
 #include "sim/command_text.h"
 #include "sim/tree.h"
@@ -65,7 +66,7 @@ class BorrowingReader {
 
   void Read(const std::string& asRead) {
     std::string_view line = TrimLeadingBlanks(TrimTrailing(asRead));
-    if (line.size() < 5) return;
+    if (CharacterCount(line) < 5) return;
     BorrowingEvent event;
     if (line.back() == ')') {
       std::string tail(line.substr(line.size() - 4));

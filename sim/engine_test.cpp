@@ -27,7 +27,7 @@ SimulatedFamily SimulateText(const std::string& text, const SimSettings& setting
   std::ostringstream console;
   DiskGauge disk([] { return std::int32_t{1} << 30; });
   {
-    TextWriter logFile("T.LOG");
+    TextWriter logFile("T.LOG", TextEncoding::kAscii);
     SimLog log{&logFile, &console, &disk, settings.logMode, settings.items};
     RandomGenerator random{settings.seed};
     Simulation simulation{result.family, settings, random, quantiles, log};

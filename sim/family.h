@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/study_size.h"
+#include "platform/text_encoding.h"
 
 
 // One line of the tree. Marks are numbered from 1, from the present back in
@@ -47,6 +48,9 @@ struct BorrowingEvent {
 
 struct Family {
   std::vector<std::string> treeLines;      // tree lines 1 .. L at [0 .. L-1], no trailing blanks
+  // The same lines a column a byte (sim/tree.cpp), for the drawing's columns.
+  std::vector<std::string> treeColumns;
+  TextEncoding encoding = TextEncoding::kAscii;  // the command file's, and every output's
   int separatorColumn = 1;                 // the last blank of line 1; branches begin after it
   int nameWidth = 0;                       // separatorColumn - 1
   int languageCount = 0;

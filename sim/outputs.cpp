@@ -2,6 +2,7 @@
 
 #include "common/arithmetic.h"
 #include "common/series.h"
+#include "platform/characters.h"
 #include "platform/dos_names.h"
 #include "platform/plain_text.h"
 #include "platform/text_file.h"
@@ -61,11 +62,14 @@ std::string WordForm(std::uint16_t form, int width) {
 }
 
 std::string VocabularyFileName(std::string_view name, int i) {
+  // A character at a time: a letter beyond ASCII is one "#".
   std::string stem;
-  for (char c : UpperCaseDos(name)) {
-    bool kept = IsDigit(c) || (c >= 'A' && c <= 'Z') || c == '(' || c == ')';
+  const std::string upper = UpperCaseDos(name);
+  for (std::size_t at = 0; at < upper.size() && stem.size() < 5; at = CharacterEnd(upper, at)) {
+    const char c = upper[at];
+    const bool single = CharacterEnd(upper, at) == at + 1;
+    bool kept = single && (IsDigit(c) || (c >= 'A' && c <= 'Z') || c == '(' || c == ')');
     stem += kept ? c : '#';
-    if (stem.size() == 5) break;
   }
   stem.resize(5, '#');
   // 27, not 26: the digit and the letter do not count together, so
@@ -96,7 +100,7 @@ bool WriteSimulatedPercentages(const PercentageMatrix& matrix, const Family& fam
                                const std::string& resultBaseName, DiskGauge& disk) {
   std::string fileName = resultBaseName + ".PC";
   TextWriter file;
-  if (!file.TryCreate(fileName)) return false;
+  if (!file.TryCreate(fileName, family.encoding)) return false;
   std::int32_t n = family.languageCount;
   if (disk.Free() < 32 * n + 5 * (n * n / 2) + kDiskReserve) {
     file.Close();
@@ -104,6 +108,7 @@ bool WriteSimulatedPercentages(const PercentageMatrix& matrix, const Family& fam
     return false;
   }
   LanguageNames names;
+  names.encoding = family.encoding;
   for (int i = 1; i <= family.languageCount; ++i) names[i] = family.Language(i).name;
   WriteTriangular(matrix, names, file, LayoutOfWidth(4));
   file.Close();
@@ -119,13 +124,14 @@ bool WriteItemLists(const Family& family, const SimSettings& settings,
   if (disk.Free() < 10 * items + width * items * n + 32 * n + kDiskReserve) return false;
 
   std::string extension = ".S00";
-  TextWriter file(resultBaseName + extension);
+  TextWriter file(resultBaseName + extension, family.encoding);
   // The byte count decides where a file ends; it counts the number line as
-  // 5 bytes whatever its length.
+  // 5 bytes whatever its length, and a name by its characters, so that a
+  // family ends its files at the same items in either encoding.
   std::int32_t bytes = 0;
   auto line = [&](const std::string& text) {
     file.WriteLine(text);
-    bytes += static_cast<std::int32_t>(text.size()) + 2;
+    bytes += static_cast<std::int32_t>(CharacterCount(text)) + 2;
   };
   if (width == 1) {
     file.WriteLine("characters");
@@ -143,7 +149,7 @@ bool WriteItemLists(const Family& family, const SimSettings& settings,
     if (bytes >= kListFileBytes) {
       file.Close();
       extension = NextSeriesExtension(extension, SeriesKind::kS);
-      file.Create(resultBaseName + extension);
+      file.Create(resultBaseName + extension, family.encoding);
       bytes = 0;
     }
     buffer = "item ";
@@ -172,7 +178,7 @@ bool WriteVocabularies(const Family& family, const SimSettings& settings,
   console << '\n';
   if (disk.Free() <= 129 * n + 4000) return false;
 
-  TextWriter list(resultBaseName + ".LST");
+  TextWriter list(resultBaseName + ".LST", family.encoding);
   for (int i = 1; i <= n; ++i) list.WriteLine(VocabularyFileName(family.Language(i).name, i));
   list.Close();
 
@@ -180,7 +186,7 @@ bool WriteVocabularies(const Family& family, const SimSettings& settings,
   for (int i = 1; i <= n; ++i) {
     const LanguageRecord& language = family.Language(i);
     console << language.name << kSaving << std::flush;
-    TextWriter file(VocabularyFileName(language.name, i));
+    TextWriter file(VocabularyFileName(language.name, i), family.encoding);
     file.WriteLine(language.name);
     file.WriteLine(std::to_string(settings.items));
     for (int j = 1; j <= settings.items; ++j) {

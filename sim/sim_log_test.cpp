@@ -17,7 +17,7 @@ std::string ItemList(int items, const std::vector<int>& flagged, const char* wor
   ItemFlags flags(static_cast<std::size_t>(items) + 1, 0);
   for (int i : flagged) flags[static_cast<std::size_t>(i)] = 1;
   {
-    TextWriter file("T.LOG");
+    TextWriter file("T.LOG", TextEncoding::kAscii);
     SimLog log{&file, &console, &disk, LogMode::kLong, items};
     WriteItemList(log, flags, word, static_cast<int>(flagged.size()));
     file.Close();
@@ -65,7 +65,7 @@ TEST(WritePeriodHeader, OnlyANewDateOpensAPeriod) {
   std::ostringstream console;
   DiskGauge disk([] { return 1 << 30; });
   {
-    TextWriter file("T.LOG");
+    TextWriter file("T.LOG", TextEncoding::kAscii);
     SimLog log{&file, &console, &disk, LogMode::kShort, 10};
     log.periodHeaderDate = 32767;
     for (int date : {12345, 12345, 800, 0, 0}) WritePeriodHeader(log, static_cast<std::uint16_t>(date));

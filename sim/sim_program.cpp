@@ -5,6 +5,7 @@
 
 #include "common/error_file.h"
 #include "common/percentage_matrix.h"
+#include "platform/command_line.h"
 #include "platform/dos_names.h"
 #include "platform/text_file.h"
 #include "sim/borrowings.h"
@@ -19,6 +20,7 @@
 
 namespace {
 
+constexpr std::string_view kProgramName = "FENKSIM";
 constexpr const char* kUsage[] = {
     "",
     "",
@@ -88,7 +90,11 @@ struct SimRun {
         commandFile(names.baseName + std::string(kCommandExtension)),
         logFile(names.baseName + std::string(kLogExtension)),
         commands(std::in_place, commandFile),
-        errors(names.baseName + std::string(kErrorExtension)) {}
+        errors(names.baseName + std::string(kErrorExtension)) {
+    // Every output is in the command file's encoding.
+    family.encoding = commands->Encoding();
+    errors.Quoting(family.encoding);
+  }
 
   SimNames names;
   std::string commandFile;
@@ -156,7 +162,7 @@ bool SimulateHistory(SimRun& run, const Machine& machine, DiskGauge& disk, std::
   // The table of retention rates of the variation setting.
   std::vector<double> quantiles(kRateTableSize + 1, 0.0);
   if (run.settings.variation > 0) FillQuantiles(quantiles, run.settings.items);
-  TextWriter logWriter(run.logFile);
+  TextWriter logWriter(run.logFile, run.family.encoding);
   logWriter.WriteLine(std::string(kLogHeading) + run.commandFile);
   out << kParsing << std::flush;
   RandomGenerator random{run.settings.seed};
@@ -185,22 +191,27 @@ bool SavePercentages(SimRun& run, DiskGauge& disk, std::ostream& out) {
   return percentagesOk;
 }
 
-// The word lists the LOG setting asks for.
-void SaveWordLists(SimRun& run, DiskGauge& disk, std::ostream& out) {
+// The word lists the LOG setting asks for. Answers whether all of them
+// were saved.
+bool SaveWordLists(SimRun& run, DiskGauge& disk, std::ostream& out) {
   out << '\n';
   const LogMode mode = run.settings.logMode;
+  bool allSaved = true;
   if (mode == LogMode::kVocabularies || mode == LogMode::kAll) {
     out << kByLanguage << std::flush;
     run.vocabulariesOk =
         WriteVocabularies(run.family, run.settings, run.names.resultBaseName, disk, out);
     out << (run.vocabulariesOk ? kDone : kErased) << '\n';
+    allSaved = allSaved && run.vocabulariesOk;
   }
   if (mode == LogMode::kItems || mode == LogMode::kAll) {
     out << kByItem << std::flush;
     run.vocabulariesOk = WriteItemLists(run.family, run.settings, run.names.resultBaseName, disk,
                                         run.lastListExtension);
     out << (run.vocabulariesOk ? kDone : kErased) << '\n';
+    allSaved = allSaved && run.vocabulariesOk;
   }
+  return allSaved;
 }
 
 // With the log setting ALL both kinds of word lists are saved, and neither
@@ -220,11 +231,15 @@ void PrintClosing(const SimRun& run, std::ostream& out) {
   }
 }
 
+void PrintUsage(std::ostream& out) {
+  for (const char* line : kUsage) out << line << '\n';
+}
+
 }  // namespace
 
 bool CheckArgument(const Arguments& arguments, std::ostream& console, SimNames& names) {
   if (arguments.size() != 1) {
-    for (const char* line : kUsage) console << line << '\n';
+    PrintUsage(console);
     return false;
   }
   std::string_view typed = arguments[0];
@@ -266,16 +281,20 @@ void ReportErrorSummary(std::uint32_t errorCount, const std::string& baseName,
 
 int RunSim(const Arguments& arguments, const Machine& machine, Console& console) {
   std::ostream& out = console.out;
+  const CommandLine line = ReadCommandLine(arguments);
+  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
+    return *answered;
   SimNames names;
-  if (!CheckArgument(arguments, out, names)) return 0;
+  if (!CheckArgument(line.words, out, names)) return kExitFailure;
   out << '\n';
   SimRun run(std::move(names));
   DiskGauge disk([&machine, &run] { return machine.freeDiskSpace(run.names.diskDirectory); });
-  if (!CheckMemory(run, machine, out)) return 0;
-  if (!CheckCommandFile(run, out)) return 0;
-  if (!SimulateHistory(run, machine, disk, out)) return 0;
-  if (!SavePercentages(run, disk, out)) return 0;
-  SaveWordLists(run, disk, out);
+  if (!CheckMemory(run, machine, out)) return kExitFailure;
+  if (!CheckCommandFile(run, out)) return kExitFailure;
+  if (!SimulateHistory(run, machine, disk, out)) return kExitFailure;
+  if (!SavePercentages(run, disk, out)) return kExitFailure;
+  const bool listsSaved = SaveWordLists(run, disk, out);
   PrintClosing(run, out);
-  return 0;
+  // A log or word lists that the disk could not hold: not all of the job.
+  return run.logOk && listsSaved ? kExitSuccess : kExitFailure;
 }

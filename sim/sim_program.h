@@ -6,8 +6,7 @@
 // error file; only a file without errors is simulated. It then writes the
 // log MYDATA.LOG, the percentages MYDATA$.PC and, as the LOG setting asks,
 // the item lists MYDATA$.S00 ... and the vocabularies listed in MYDATA$.LST.
-// Every stop has exit code 0; only an I/O failure no check foresees ends
-// the program with the I/O error report.
+// A full disk does not stop the run: each output that does not fit says so.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +23,9 @@ struct SimNames {
   std::string diskDirectory;   // where the disk space is measured: the output directory
 };
 
-// The command-line rules; answers false, having printed the refusal, when
-// the run cannot start.
+// The command-line rules for the words of the command line (--help and
+// --version are answered before); answers false, having printed the usage
+// text or the refusal, when the run cannot start.
 bool CheckArgument(const Arguments& arguments, std::ostream& console, SimNames& names);
 
 // The summary after the command file has been checked.
@@ -34,4 +34,7 @@ void ReportErrorSummary(std::uint32_t errorCount, const std::string& baseName,
 
 // Console lines go to console.out; the machine's figures decide the memory
 // check, the disk checks of the outputs and, without a SEED setting, the seed.
+// Answers 0 when everything asked for was simulated and saved; 1 for a stop
+// (the usage text, a refused or missing command file, errors in it, too
+// little memory) and for an output that the disk could not hold.
 int RunSim(const Arguments& arguments, const Machine& machine, Console& console);

@@ -10,14 +10,20 @@
 
 namespace {
 
-std::string Fenksim(const Arguments& arguments, const Machine& machine) {
+// The console of a run that must end with the given exit code.
+std::string Fenksim(const Arguments& arguments, const Machine& machine, int exitCode = 0) {
   TestConsole io;
-  EXPECT_EQ(RunSim(arguments, machine, io.console), 0);
+  EXPECT_EQ(RunSim(arguments, machine, io.console), exitCode);
   return io.out.str();
 }
 
-std::string Fenksim(const Arguments& arguments, Figures figures = {}) {
-  return Fenksim(arguments, MachineWith(figures));
+std::string Fenksim(const Arguments& arguments, Figures figures = {}, int exitCode = 0) {
+  return Fenksim(arguments, MachineWith(figures), exitCode);
+}
+
+// A run that stops, or finds errors, ends with exit code 1.
+std::string FailingFenksim(const Arguments& arguments, Figures figures = {}) {
+  return Fenksim(arguments, figures, 1);
 }
 
 TEST(RunSim, RefusesBadCommandLines) {
@@ -25,10 +31,10 @@ TEST(RunSim, RefusesBadCommandLines) {
   const std::string usage =
       "\n\nUsage:\nFENKSIM <file of simulation commands>\nFor example: FENKSIM MYDATA.SIM\n\n"
       "The filename extension must be .SIM or none.\nIf no extension is given, .SIM will be used.\n";
-  EXPECT_EQ(Fenksim({}), usage);
-  EXPECT_EQ(Fenksim({"a", "b"}), usage);
-  EXPECT_EQ(Fenksim({"mydata.dat"}), "MYDATA.DAT: extension must be .SIM or none\n");
-  EXPECT_EQ(Fenksim({"mydata"}), "MYDATA.SIM not found.\n");
+  EXPECT_EQ(FailingFenksim({}), usage);
+  EXPECT_EQ(FailingFenksim({"a", "b"}), usage);
+  EXPECT_EQ(FailingFenksim({"mydata.dat"}), "MYDATA.DAT: extension must be .SIM or none\n");
+  EXPECT_EQ(FailingFenksim({"mydata"}), "MYDATA.SIM not found.\n");
   EXPECT_TRUE(std::filesystem::is_empty(scratch.Path()));  // nothing was created
 }
 
@@ -61,17 +67,17 @@ TEST(RunSim, NamesTheFilesOfARun) {
 TEST(RunSim, SummarisesTheErrorsAndStops) {
   ScratchDir scratch;
   WriteCommandFile("ONE.SIM", std::string(kExampleCommandFile) + "1500 English Proto 10%\n");
-  EXPECT_EQ(Fenksim({"one"}),
+  EXPECT_EQ(FailingFenksim({"one"}),
             "\nReading simulation... One error encountered in ONE.SIM\nSee ONE.ERR for details.\n");
   WriteCommandFile("TWO.SIM", std::string(kExampleCommandFile) + "English\n");
-  EXPECT_EQ(Fenksim({"two"}),
+  EXPECT_EQ(FailingFenksim({"two"}),
             "\nReading simulation... 2 errors encountered in TWO.SIM\nSee TWO.ERR for details.\n");
   WriteCommandFile("NONE.SIM", "ITEMS=100\njust notes\n");
-  EXPECT_EQ(Fenksim({"none"}),
+  EXPECT_EQ(FailingFenksim({"none"}),
             "\nReading simulation... One error encountered in NONE.SIM\nSee NONE.ERR for details.\n");
   EXPECT_EQ(ReadBytes("NONE.ERR"), "No family tree found\r\n");
   WriteCommandFile("EMPTY.SIM", "");
-  Fenksim({"empty"});
+  FailingFenksim({"empty"});
   EXPECT_EQ(ReadBytes("EMPTY.ERR"), "No family tree found\r\n");
   for (const char* name : {"ONE", "TWO", "NONE", "EMPTY"}) {
     EXPECT_FALSE(Exists(std::string(name) + ".LOG")) << name;
@@ -84,7 +90,7 @@ TEST(RunSim, ChecksTheMemoryBeforeAnything) {
   WriteCommandFile("MYDATA.SIM", kExampleCommandFile);
   // 4 tree lines of 120 bytes with their line ends, 2 * 100 * 4 for the
   // vocabularies and 88800 for the cells and the rate tables
-  EXPECT_EQ(Fenksim({"mydata"}, Figures{89719, 1 << 30}),
+  EXPECT_EQ(FailingFenksim({"mydata"}, Figures{89719, 1 << 30}),
             "\nReading simulation... \n"
             "I need 89720 bytes of free RAM to create this family\n"
             "but I sense only 89719\n"
@@ -97,7 +103,7 @@ TEST(RunSim, ChecksTheMemoryBeforeAnything) {
   int asked = 0;
   Machine machine = MachineWith();
   machine.largestFreeBlock = [&asked] { return ++asked <= 3 ? 1 << 30 : 200; };
-  EXPECT_EQ(Fenksim({"mydata"}, machine),
+  EXPECT_EQ(Fenksim({"mydata"}, machine, 1),
             "\nReading simulation... No errors encountered\nParsing \n"
             "Strange... I did not find enough free RAM to create language number 3\n"
             "I must have miscalculated. Please report this to: "
@@ -111,7 +117,7 @@ TEST(RunSim, TooManyLanguagesEndsTheRun) {
   std::string text = "ITEMS=10\n    Proto ---10:\n";
   for (int i = 2; i <= 181; ++i) text += "    Child ---'\n";
   WriteCommandFile("BIG.SIM", text);
-  EXPECT_EQ(Fenksim({"big"}), "\nReading simulation... Too many languages (181)\n");
+  EXPECT_EQ(FailingFenksim({"big"}), "\nReading simulation... Too many languages (181)\n");
   ASSERT_TRUE(Exists("BIG.ERR"));  // stays, empty
   EXPECT_EQ(ReadBytes("BIG.ERR"), "");
 }
@@ -121,7 +127,7 @@ TEST(RunSim, AFullDiskStopsEachOutputOnItsOwn) {
   WriteCommandFile("MYDATA.SIM", kExampleCommandFile);
   // Below 1000 bytes: the log stops at its first wrapped item list, and the
   // percentages (1168 bytes for 4 languages) cannot be saved either.
-  std::string console = Fenksim({"mydata"}, Figures{1 << 30, 999});
+  std::string console = FailingFenksim({"mydata"}, Figures{1 << 30, 999});
   EXPECT_EQ(console.substr(console.find("Parsing")),
             "Parsing  Done.\n 2000 BP: executing commands...  Done.\n"
             " 1200 BP: executing commands...  Done.\n 1000 BP: executing commands...  Done.\n"
@@ -136,7 +142,7 @@ TEST(RunSim, AFullDiskStopsEachOutputOnItsOwn) {
   std::string all = kExampleCommandFile;
   all.replace(all.find("LOG=LONG"), 8, "LOG=ALL");
   WriteCommandFile("ALL.SIM", all);
-  console = Fenksim({"all"}, Figures{1 << 30, 3700});
+  console = FailingFenksim({"all"}, Figures{1 << 30, 3700});
   EXPECT_EQ(console.substr(console.find("Calculating")),
             "Calculating and saving cognate percentages... Done.\n\n"
             "Saving vocabularies by language....\nNo disk space. Vocabulary erased.\n"
@@ -252,7 +258,12 @@ TEST(RunSim, NoCommandFileCrashesOrHangs) {
       text += '\n';
     }
     WriteCommandFile("JUNK.SIM", text);
-    Fenksim({"junk"});
+    TestConsole io;
+    const int code = RunSim({"junk"}, MachineWith(), io.console);
+    // 0 with the percentages, 1 with the errors told and nothing simulated.
+    EXPECT_EQ(code == 0, Exists("JUNK$.PC")) << code;
+    EXPECT_EQ(code == 1, Exists("JUNK.ERR")) << code;
+    std::filesystem::remove("JUNK$.PC");
   }
 }
 

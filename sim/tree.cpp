@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/characters.h"
 #include "platform/plain_text.h"
 #include "sim/command_text.h"
 
@@ -21,6 +22,28 @@ constexpr std::string_view kUnderStretch = " =-.0123456789";
 constexpr std::int32_t kLargestFigure = 32767;
 
 
+// A character beyond ASCII in a tree line: a name's, never a branch's.
+constexpr char kWideCharacter = 0x7F;
+
+// The columns of a tree drawing count characters: the line with every
+// character in one byte, ASCII as it is, any other character as 7Fh.
+std::string ColumnView(std::string_view line) {
+  std::string columns;
+  columns.reserve(line.size());
+  ForEachCharacter(line, [&](std::string_view character) {
+    columns.push_back(character.size() == 1 ? character[0] : kWideCharacter);
+  });
+  return columns;
+}
+
+// The text padded with blanks to `width` characters.
+std::string PaddedText(std::string_view text, std::size_t width) {
+  std::string padded(text);
+  const std::size_t count = CharacterCount(text);
+  if (count < width) padded.append(width - count, ' ');
+  return padded;
+}
+
 // Character `column` (from 1) of a line, a blank beyond its end.
 char At(std::string_view line, int column) {
   return column >= 1 && static_cast<std::size_t>(column) <= line.size()
@@ -38,7 +61,7 @@ class BranchParser {
  public:
   BranchParser(Family& family, int line, std::int16_t retention)
       : family_(family), line_(line), retention_(retention),
-        text_(family.treeLines[static_cast<std::size_t>(line - 1)]),
+        text_(family.treeColumns[static_cast<std::size_t>(line - 1)]),
         record_(family.Language(line)) {}
 
   // Answers false with the error when the branch is ill-formed.
@@ -129,7 +152,7 @@ class BranchParser {
   // above: no join (reported at the end of the line).
   bool Join(int column) {
     for (int k = line_ - 1; k >= 1; --k) {
-      const std::string& above = family_.treeLines[static_cast<std::size_t>(k - 1)];
+      const std::string& above = family_.treeColumns[static_cast<std::size_t>(k - 1)];
       if (At(above, column) != ':') continue;
       int mark = 0;
       for (int j = family_.separatorColumn + 1; j <= column; ++j) mark += At(above, j) == ':';
@@ -173,9 +196,9 @@ void ReportBranchError(const std::string& line, const BranchError& error, ErrorF
 // below: a stretch (dash, blank, digit) by a stretch, a ":" or "|" by a "|"
 // or "'". Only the last judged column decides, so a line may carry its own
 // marks under the dashes above; the marker line shows every column that is
-// not continued all the same.
-void CheckJoins(std::string above, std::string below, int separatorColumn,
-                ErrorFile& errors) {
+// not continued all the same. The lines are given as written and as columns.
+void CheckJoins(std::string_view aboveText, std::string above, std::string_view belowText,
+                std::string below, int separatorColumn, ErrorFile& errors) {
   std::size_t aboveLength = above.size();
   std::size_t width = std::max(above.size(), below.size());
   above.resize(width, ' ');
@@ -195,11 +218,12 @@ void CheckJoins(std::string above, std::string below, int separatorColumn,
     if (!right) marker[j - 1] = '^';
   }
   if (right) return;
-  errors.Record({"", above, below, marker, kJoinError});
+  errors.Record({"", PaddedText(aboveText, width), PaddedText(belowText, width), marker, kJoinError});
 }
 
+// The name field is the first nameWidth characters of the line.
 std::string NameOfLine(std::string_view line, int nameWidth) {
-  std::string_view field = line.substr(0, std::min(line.size(), static_cast<std::size_t>(nameWidth)));
+  std::string_view field = FirstCharacters(line, static_cast<std::size_t>(std::max(nameWidth, 0)));
   return std::string(TrimLeadingBlanks(field));
 }
 
@@ -214,11 +238,13 @@ std::int16_t LanguageRecord::Rate(int k) const {
 }
 
 bool IsTreeStartLine(std::string_view line) {
-  return line.size() > 5 && line.back() == ':' && IsDigit(line[line.size() - 2]);
+  return line.size() > 5 && line.back() == ':' && IsDigit(line[line.size() - 2]) &&
+         CharacterCount(line) > 5;
 }
 
 bool IsTreeContinuationLine(std::string_view line) {
-  return line.size() > 5 && (line.back() == ':' || line.back() == '\'' || line.back() == '|');
+  return line.size() > 5 && (line.back() == ':' || line.back() == '\'' || line.back() == '|') &&
+         CharacterCount(line) > 5;
 }
 
 TreeSize SizeTree(TextReader& file) {
@@ -227,13 +253,17 @@ TreeSize SizeTree(TextReader& file) {
   bool found = false;
   while (!found && file.ReadLine(line)) found = IsTreeStartLine(TrimTrailing(line));
   if (!found) return size;
+  // The lines as the file holds them.
+  const auto bytes = [&](std::string_view text) {
+    return static_cast<std::int32_t>(EncodedSize(text, file.Encoding())) + 2;
+  };
   size.lines = 1;
-  size.bytes = static_cast<std::int32_t>(TrimTrailing(line).size()) + 2;
+  size.bytes = bytes(TrimTrailing(line));
   while (size.lines <= kMaxLanguages && file.ReadLine(line)) {
     std::string_view trimmed = TrimTrailing(line);
     if (!IsTreeContinuationLine(trimmed)) break;
     ++size.lines;
-    if (size.lines <= kMaxLanguages) size.bytes += static_cast<std::int32_t>(trimmed.size()) + 2;
+    if (size.lines <= kMaxLanguages) size.bytes += bytes(trimmed);
   }
   return size;
 }
@@ -261,12 +291,14 @@ bool ReadTree(TextReader& file, Family& family, std::string& nextLine) {
 }
 
 void ParseTree(Family& family, std::int16_t retention, ErrorFile& errors) {
-  const std::string& root = family.treeLines.front();
+  family.treeColumns.clear();
+  for (const std::string& line : family.treeLines) family.treeColumns.push_back(ColumnView(line));
+  const std::string& root = family.treeColumns.front();
   std::size_t lastBlank = root.rfind(' ');
   family.separatorColumn = lastBlank == std::string::npos ? 1 : static_cast<int>(lastBlank) + 1;
   family.nameWidth = family.separatorColumn - 1;
 
-  for (const std::string& line : family.treeLines) {
+  for (const std::string& line : family.treeColumns) {
     if (At(line, family.separatorColumn) != ' ' ||
         line.size() < static_cast<std::size_t>(family.separatorColumn)) {
       errors.Record({kMisaligned});
@@ -285,8 +317,9 @@ void ParseTree(Family& family, std::int16_t retention, ErrorFile& errors) {
     BranchError error;
     if (!parser.Parse(error)) ReportBranchError(line, error, errors);
     if (i >= 2) {
-      CheckJoins(family.treeLines[static_cast<std::size_t>(i - 2)], line, family.separatorColumn,
-                 errors);
+      const auto above = static_cast<std::size_t>(i - 2);
+      CheckJoins(family.treeLines[above], family.treeColumns[above], line,
+                 family.treeColumns[above + 1], family.separatorColumn, errors);
     }
   }
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "common/arithmetic.h"
+#include "platform/characters.h"
+#include "platform/plain_text.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -85,8 +87,9 @@ std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPa
   }
   const int width = static_cast<int>(keys[1].size());  // W = D + 1
 
+  // Names are right-aligned by their characters, not their bytes.
   std::size_t nameWidth = 0;
-  for (int i = 1; i <= n; ++i) nameWidth = std::max(nameWidth, names[i].size());
+  for (int i = 1; i <= n; ++i) nameWidth = std::max(nameWidth, CharacterCount(names[i]));
   int fw = (79 - static_cast<int>(nameWidth)) / width - 2;
   if (fw > kWidestColumn || fw < 0) fw = kWidestColumn;
 
@@ -112,9 +115,7 @@ std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPa
   }
   std::vector<std::string> lines;
   for (int k = 1; k <= n; ++k) {
-    const std::string& name = names[rowLanguage[At(k)]];
-    std::string line(nameWidth - std::min(nameWidth, name.size()), kBlank);
-    line += name;
+    std::string line = RightAligned(names[rowLanguage[At(k)]], static_cast<int>(nameWidth));
     line += kBlank;
     for (int c = width - 1; c >= 1; --c) {
       const std::string& text = texts[At(k)][At(c)];
@@ -140,7 +141,7 @@ void WriteReadableTree(const TreeRun& run) {
   const std::vector<std::string> drawing =
       DrawTree(ReadBackSquare(run, kLengthsFile), run.groupPaths, run.names);
 
-  TextWriter file(run.File(kTreeFile));
+  TextWriter file(run.File(kTreeFile), run.names.encoding);
   file.WriteLine();
   file.WriteLine(DrawingHeading(run));
   file.WriteLine();

@@ -15,8 +15,8 @@ constexpr const char* kScaleLength = "length ";
 constexpr const char* kScaleFigure = " = figure ";
 constexpr int kNoLoss = 1000;
 
-void WriteNewick(const RootedTree& tree, const std::string& fileName) {
-  TextWriter file(fileName);
+void WriteNewick(const RootedTree& tree, const std::string& fileName, TextEncoding encoding) {
+  TextWriter file(fileName, encoding);
   file.WriteLine(NewickText(tree));
   file.Close();
 }
@@ -35,7 +35,8 @@ void WritePicture(const RootedTree& tree, const TreeRun& run) {
   texts.scaleLabel = [](int length) {
     return kScaleLength + std::to_string(length) + kScaleFigure + std::to_string(Retention(length));
   };
-  TextWriter file(run.File(kPictureFile));
+  // A picture for a web browser is UTF-8, whatever the matrix's encoding.
+  TextWriter file(run.File(kPictureFile), TextEncoding::kUtf8);
   for (const std::string& line : TreePicture(tree, figures, texts)) file.WriteLine(line);
   file.Close();
 }
@@ -44,7 +45,8 @@ void WritePicture(const RootedTree& tree, const TreeRun& run) {
 
 void WriteTreeOutputs(const TreeRun& run) {
   const RootedTree drawn = DrawnTree(ReadBackSquare(run, kLengthsFile), run.groupPaths, run.wholeNames);
-  WriteNewick(drawn, run.File(kNewickFile));
+  WriteNewick(drawn, run.File(kNewickFile), run.wholeNames.encoding);
   WritePicture(drawn, run);
-  WriteNewick(MidpointRooted(NeighbourJoin(run.distances), run.wholeNames), run.File(kJoiningFile));
+  WriteNewick(MidpointRooted(NeighbourJoin(run.distances), run.wholeNames), run.File(kJoiningFile),
+              run.wholeNames.encoding);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/arithmetic.h"
+#include "platform/characters.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -134,7 +135,7 @@ void Place(const RootedTree& tree, int index, double depth, Layout& layout) {
   if (node.children.empty()) {
     layout.y[At(index)] = kTreeTop + kRow * layout.leaves;
     ++layout.leaves;
-    layout.longestName = std::max(layout.longestName, node.name.size());
+    layout.longestName = std::max(layout.longestName, CharacterCount(node.name));
     return;
   }
   for (int child : node.children) Place(tree, child, depth, layout);
@@ -164,8 +165,9 @@ std::vector<std::string> TreePicture(const RootedTree& tree, const std::vector<s
   const double height = legendY + kMargin;
   const double namesEnd = left + kTreeWidth + kNameGap +
                           static_cast<double>(layout.longestName) * kLetterWidth * kNameFont;
-  const double titleEnd = kMargin + static_cast<double>(std::max({texts.title.size(), texts.subtitle.size(),
-                                                                  texts.legend.size()})) *
+  const double titleEnd = kMargin + static_cast<double>(std::max({CharacterCount(texts.title),
+                                                                  CharacterCount(texts.subtitle),
+                                                                  CharacterCount(texts.legend)})) *
                                         kLetterWidth * kTitleFont;
   const double width = std::max(namesEnd, titleEnd) + kMargin;
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <ostream>
 
+#include "platform/command_line.h"
 #include "platform/dos_names.h"
 #include "platform/text_file.h"
 #include "tree/branch_lengths.h"
@@ -15,6 +16,7 @@
 
 namespace {
 
+constexpr std::string_view kProgramName = "FENKTREE";
 constexpr const char* kUsage[] = {
     "",
     "",
@@ -57,6 +59,10 @@ std::string Refusal(const std::string& file, std::int32_t count) {
          " languages can be processed, the file holds " + std::to_string(count) + ".";
 }
 
+void PrintUsage(std::ostream& out) {
+  for (const char* line : kUsage) out << line << '\n';
+}
+
 void RunStage(std::ostream& console, const char* text, const std::function<void()>& work) {
   console << text << std::flush;
   work();
@@ -67,15 +73,19 @@ void RunStage(std::ostream& console, const char* text, const std::function<void(
 
 int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& console) {
   std::ostream& out = console.out;
+  const CommandLine line = ReadCommandLine(arguments);
+  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
+    return *answered;
   out << "\n\n";
-  if (arguments.size() != 1) {
-    for (const char* line : kUsage) out << line << '\n';
-    return 0;
+  if (line.words.size() != 1) {
+    PrintUsage(out);
+    return kExitFailure;
   }
-  const DosName typed = SplitDosName(arguments[0]);
+  const std::string& argument = line.words[0];
+  const DosName typed = SplitDosName(argument);
   if (!typed.extension.empty() && typed.extension != ".PC" && typed.extension != ".LPP") {
-    out << EchoArgument(arguments[0]) << kWrongExtension << '\n';
-    return 0;
+    out << EchoArgument(argument) << kWrongExtension << '\n';
+    return kExitFailure;
   }
   TreeRun run;
   run.baseName = BaseName(typed);
@@ -87,13 +97,13 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
   const std::string input = run.InputFile();
   if (!FileExists(input)) {
     out << input << kNotFound << '\n';
-    return 0;
+    return kExitFailure;
   }
   // Refused before anything is written.
   const std::int32_t count = DeclaredLanguages(input);
   if (count < kFewestLanguages || count > kMatrixSize) {
     out << Refusal(input, count) << '\n';
-    return 0;
+    return kExitFailure;
   }
 
   out << kLexicalDistances << std::flush;
@@ -101,7 +111,7 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
   if (!ComputeLexicalDistances(run, languages)) {
     // Only when the file has changed since it was checked.
     out << '\n' << Refusal(input, languages) << '\n';
-    return 0;
+    return kExitFailure;
   }
   out << kDone << '\n';
   RunStage(out, kAncestorDistances, [&] {
@@ -129,5 +139,5 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
   out << kPictureIsIn << run.File(kPictureFile) << '\n';
   out << kJoiningIsIn << run.File(kJoiningFile) << '\n';
   out << '\n';
-  return 0;
+  return kExitSuccess;
 }

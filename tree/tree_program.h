@@ -8,6 +8,7 @@
 
 #include "platform/program.h"
 
-// Console lines go to console.out. Answers the exit code: 0, refusals
-// included; a file failure raises the I/O error report.
+// Console lines go to console.out. Answers the exit code: 0 for a tree
+// written, 1 for the usage text and the refusals; a file failure raises the
+// I/O error report.
 int RunTree(const Arguments& arguments, const Machine& machine, Console& console);

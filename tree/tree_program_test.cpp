@@ -132,7 +132,7 @@ TEST(RunTree, RefusalsWriteNothing) {
     if (!c.input.empty()) WriteBytes("DATA.PC", c.input);
     const std::set<std::string> before = FilesHere();
     Outcome outcome = RunFenktree(c.arguments);
-    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.console, c.console);
     EXPECT_EQ(FilesHere(), before);
   }
@@ -203,9 +203,12 @@ TEST(RunTree, DamagedFilesNeverCrash) {
     ScratchDir scratch;
     WriteBytes("DATA.PC", input);
     Outcome outcome = RunFenktree({"data"});
-    EXPECT_TRUE(outcome.exitCode == 0 || outcome.exitCode == 100 || outcome.exitCode == 106)
+    EXPECT_TRUE(outcome.exitCode == 0 || outcome.exitCode == 1 || outcome.exitCode == 100 ||
+                outcome.exitCode == 106)
         << outcome.exitCode;
-    if (outcome.exitCode == 0 && Exists("DATA.TRE")) {
+    // Exit code 0 is a tree, 1 a refusal that writes nothing.
+    EXPECT_EQ(Exists("DATA.TRE"), outcome.exitCode == 0);
+    if (outcome.exitCode == 0) {
       EXPECT_TRUE(Exists("DATA.TPC") && Exists("DATA.DPC") && Exists("DATA.A$$") && Exists("DATA.L$$"));
       EXPECT_TRUE(Exists("DATA.NWK") && Exists("DATA.SVG") && Exists("DATA.NJN"));
       EXPECT_FALSE(Exists("DATA.D$$") || Exists("DATA.S$$"));

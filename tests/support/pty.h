@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -59,6 +60,16 @@ class Pty {
       if (put <= 0) std::abort();
       bytes.remove_prefix(static_cast<std::size_t>(put));
     }
+  }
+
+  // The window takes a new size: the terminal's figures change, and the
+  // program is told as a window tells the terminal's own process group.
+  void Resize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ::ioctl(master_, TIOCSWINSZ, &size);
+    ::raise(SIGWINCH);
   }
 
   termios Mode() const {

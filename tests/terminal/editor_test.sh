@@ -101,10 +101,10 @@ wait_for standard "EXIT:0"
 
 # --- A view-only file that is missing, and the usage text.
 start missing nosuch.tpc
-wait_for missing "EXIT:0"
+wait_for missing "EXIT:1"
 expect_line missing 3 "NOSUCH.TPC not found."
 start usage
-wait_for usage "EXIT:0"
+wait_for usage "EXIT:1"
 expect_line usage 3 "Usage:"
 expect_line usage 9 "If the file does not exist it will be created."
 

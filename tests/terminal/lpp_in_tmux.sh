@@ -51,7 +51,7 @@ wait_for small "2 errors encountered. Continue (y/n)?"
 type_keys small x F1
 screen small | grep -qF "Be patient" && problem "went on after a key other than y"
 tmux -L "$socket" send-keys -t small y
-given_back small 0
+given_back small 1  # the matrix is written, without the two left out
 # What the progress screen left, under the closing lines.
 lines=$(screen small)
 echo "$lines" | grep -qx "Free memory: *[0-9]* *[0-9]*" || problem "no memory figures: $lines"

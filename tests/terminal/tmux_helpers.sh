@@ -60,14 +60,15 @@ type_keys() {  # session, keys...
   for key in "$@"; do
     before=$(bytes_read "$pid") || { problem "$session: the program ended before the key $key"; return 1; }
     tmux -L "$socket" send-keys -t "$session" "$key"
-    within_30s took_key_or_ended "$pid" "$before"
+    # Seen once is enough: asked again a moment later, a program that took
+    # the key may be busy with it, or ending, and not asleep.
+    within_30s took_key_or_ended "$pid" "$before" ||
+      { problem "$session: the program did not take the key $key"; return 1; }
     shift
-    if ended "$pid"; then
-      [ $# -eq 0 ] && return 0
+    if ended "$pid" && [ $# -gt 0 ]; then
       problem "$session: the program ended at the key $key"
       return 1
     fi
-    took_key "$pid" "$before" || { problem "$session: the program did not take the key $key"; return 1; }
   done
 }
 # The program in the pane has ended with the exit code and the terminal was

@@ -1,0 +1,102 @@
+#include "platform/characters.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/plain_text.h"
+
+#include <vector>
+
+TEST(DecodeAt, ValidSequencesAndWhatIsNotUtf8) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    char32_t codePoint;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      {"ASCII", "a", U'a', 1},
+      {"two bytes", "\xC3\xA9", 0xE9, 2},
+      {"three bytes", "\xE2\x95\x94", 0x2554, 3},
+      {"four bytes", "\xF0\x9F\x98\x80", 0x1F600, 4},
+      {"a lone continuation byte", "\x80", 0xFFFD, 1},
+      {"a code page 437 byte", "\x82t", 0xFFFD, 1},
+      {"a sequence cut short by the end", "\xC3", 0xFFFD, 1},
+      {"a sequence cut short by ASCII", "\xE2\x95" "a", 0xFFFD, 1},
+      {"an overlong slash", "\xC0\xAF", 0xFFFD, 1},
+      {"an overlong three-byte form", "\xE0\x80\xAF", 0xFFFD, 1},
+      {"a surrogate", "\xED\xA0\x80", 0xFFFD, 1},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", 0xFFFD, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t length = 0;
+    EXPECT_EQ(DecodeAt(c.bytes, 0, length), c.codePoint);
+    EXPECT_EQ(length, c.length);
+  }
+}
+
+TEST(AppendUtf8, EveryLengthOfSequence) {
+  std::string out;
+  for (char32_t c : {U'a', char32_t{0xE9}, char32_t{0x2554}, char32_t{0x1F600}}) AppendUtf8(c, out);
+  EXPECT_EQ(out, "a\xC3\xA9\xE2\x95\x94\xF0\x9F\x98\x80");
+}
+
+TEST(IsCombiningMark, NonSpacingAndEnclosingMarksOnly) {
+  EXPECT_TRUE(IsCombiningMark(0x0303));   // combining tilde (Mn)
+  EXPECT_TRUE(IsCombiningMark(0x032A));   // combining bridge below, the dental of t̪ (Mn)
+  EXPECT_TRUE(IsCombiningMark(0x20DD));   // combining enclosing circle (Me)
+  EXPECT_FALSE(IsCombiningMark(0x0903));  // Devanagari visarga, a spacing mark (Mc)
+  EXPECT_FALSE(IsCombiningMark(0x02B0));  // modifier letter small h, a letter of its own (Lm)
+  EXPECT_FALSE(IsCombiningMark(U'~'));
+  EXPECT_FALSE(IsCombiningMark(0x0254));  // open o
+}
+
+TEST(Characters, ACodePointWithTheMarksThatFollowIt) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> characters;
+  };
+  const Case cases[] = {
+      {"ASCII", "pata", {"p", "a", "t", "a"}},
+      {"open o with a tilde", "\xC9\x94\xCC\x83k", {"\xC9\x94\xCC\x83", "k"}},
+      {"t with the dental bridge", "t\xCC\xAA" "a", {"t\xCC\xAA", "a"}},
+      {"two marks on one letter", "e\xCC\xA3\xCC\x82x", {"e\xCC\xA3\xCC\x82", "x"}},
+      {"a precomposed letter", "\xC3\xA9t\xC3\xA9", {"\xC3\xA9", "t", "\xC3\xA9"}},
+      {"a mark that follows nothing", "\xCC\x83" "a", {"\xCC\x83", "a"}},
+      {"an invalid byte alone", "a\x82\xCC\x83", {"a", "\x82\xCC\x83"}},
+      {"a blank carries a mark too", "a \xCC\x83", {"a", " \xCC\x83"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> seen;
+    ForEachCharacter(c.text, [&](std::string_view character) { seen.emplace_back(character); });
+    EXPECT_EQ(seen, c.characters);
+    EXPECT_EQ(CharacterCount(c.text), c.characters.size());
+  }
+}
+
+TEST(Characters, CutsNeverSplitALetterFromItsMarks) {
+  const std::string nineteen(19, 'x');
+  // The 20th character is e with an acute accent written as two code points.
+  const std::string name = nineteen + "e\xCC\x81" + "nd";
+  EXPECT_EQ(FirstCharacters(name, 20), nineteen + "e\xCC\x81");
+  EXPECT_EQ(FirstCharacters(name, 19), nineteen);
+  EXPECT_EQ(FirstCharacters("\xC3\xA9t\xC3\xA9", 2), "\xC3\xA9t");
+  EXPECT_EQ(FirstCharacters("ab", 5), "ab");
+  EXPECT_EQ(CharacterOffset(name, 20), nineteen.size() + 3);
+  EXPECT_EQ(CharacterOffset("ab", 3), 2u);
+}
+
+TEST(Characters, RightAlignmentCountsCharacters) {
+  EXPECT_EQ(RightAligned("\xC9\x94\xCC\x83", 3), "  \xC9\x94\xCC\x83");
+  EXPECT_EQ(RightAligned("abcd", 3), "abcd");
+}
+
+TEST(ColumnsOf, WideAndZeroWidthCharacters) {
+  EXPECT_EQ(ColumnsOf(U'a'), 1);
+  EXPECT_EQ(ColumnsOf(0x00E9), 1);
+  EXPECT_EQ(ColumnsOf(0x2554), 1);  // a box line
+  EXPECT_EQ(ColumnsOf(0x4E2D), 2);  // a CJK ideograph
+  EXPECT_EQ(ColumnsOf(0x0303), 0);
+}
