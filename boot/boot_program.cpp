@@ -165,8 +165,10 @@ class ProgressLine {
   int tenths_ = 0;
 };
 
-void WriteLines(const std::string& fileName, const std::vector<std::string>& lines) {
-  TextWriter file(fileName);
+// In the encoding of the names, as the series holds them.
+void WriteLines(const std::string& fileName, TextEncoding encoding,
+                const std::vector<std::string>& lines) {
+  TextWriter file(fileName, encoding);
   for (const std::string& line : lines) file.WriteLine(line);
   file.Close();
 }
@@ -239,10 +241,11 @@ int RunBoot(const Arguments& arguments, const Machine& machine, Console& console
     drawing.push_back(std::move(line));
   }
   drawing.insert(drawing.end(), {"", std::string(kFiguresLegend), std::string(kSupportLegend)});
-  WriteLines(name + std::string(kDrawingFile), drawing);
-  WriteLines(name + std::string(kNewickFile),
+  WriteLines(name + std::string(kDrawingFile), names.encoding, drawing);
+  WriteLines(name + std::string(kNewickFile), names.encoding,
              {SupportNewick(lengths, tree.groupPaths, names, support)});
-  WriteLines(name + std::string(kJoiningFile), {JoiningSupportNewick(joined, names, support)});
+  WriteLines(name + std::string(kJoiningFile), names.encoding,
+             {JoiningSupportNewick(joined, names, support)});
 
   out << '\n';
   for (const std::string& line : WeakGroupsTable(support, names)) out << line << '\n';

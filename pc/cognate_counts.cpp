@@ -15,8 +15,9 @@ namespace {
 constexpr std::string_view kKindLine = "% (cognates per hundred)";
 constexpr int kPercentWidth = 4;
 
-// Group numbers are characters or the numbers of words among 180.
-constexpr int kGroupLimit = 256;
+// Group numbers are below this: a byte, or 256 and up for the marks of
+// several bytes among 180, or the number of a word among 180.
+constexpr int kGroupLimit = 256 + kMaxLanguages;
 // Groups of up to so many lists count their pairs one by one.
 constexpr std::int32_t kFewInGroup = 8;
 

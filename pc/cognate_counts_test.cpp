@@ -90,7 +90,7 @@ TEST(CountGroups, EveryPairAsTheRuleSays) {
   for (int round = 0; round < 60; ++round) {
     SCOPED_TRACE(round);
     const int lists = 1 + static_cast<int>(random() % 180);
-    const int kinds = 1 + static_cast<int>(random() % (round % 2 == 0 ? 3 : 256));
+    const int kinds = 1 + static_cast<int>(random() % (round % 2 == 0 ? 3 : 436));
     ItemGroups groups;
     for (int list = 0; list < lists; ++list) {
       const int draw = static_cast<int>(random() % static_cast<unsigned>(kinds + 2));
