@@ -271,3 +271,22 @@ TEST(RunCldf, AFileThatCannotBeWrittenEndsTheRunWithTheIoErrorReport) {
   std::filesystem::create_directory("LANGUAG2.VOC");  // where the second vocabulary goes
   EXPECT_EQ(IoFailureNumber([] { RunFenkcldf({"data", "study"}); }), 5);
 }
+
+TEST(RunCldf, NamesTheMatricesCannotTellApartAreTold) {
+  ScratchDir scratch;
+  WriteDataset("data", 4, 10);
+  WriteBytes("data/languages.csv",
+             "ID,Name,Glottocode\n"
+             "L1,Kildin Saami (Varzino),\n"
+             "L2,Kildin Saami (Lovozero),\n"
+             "L3,V\xc3\xb5ro South Estonian (west),\n"
+             "L4,V\xc3\xb5ro South Estonian (east),\n");
+  RunResult run = RunFenkcldf({"data", "study"});
+  EXPECT_EQ(run.code, 0);
+  // 20 characters, not bytes: the names of L1 and L2 differ at the 15th.
+  EXPECT_NE(run.out.find("Meanings of the items are in file STUDY.ITM\n"
+                         "\"V\xc3\xb5ro South Estonian (west)\" and \"V\xc3\xb5ro South Estonian (east)\" look alike "
+                         "in the matrices, which keep the first 20 characters of a name\n\n"),
+            std::string::npos)
+      << run.out;
+}

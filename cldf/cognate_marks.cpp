@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "common/item_lists.h"
 #include "platform/characters.h"
 
 namespace {
@@ -25,8 +26,10 @@ bool CanStandAsMark(std::string_view id) {
   return true;
 }
 
-// At most kLongestMark bytes, never inside a character (a letter and its marks).
-std::string CutMark(std::string_view id) { return std::string(CharactersWithin(id, kLongestMark)); }
+bool NeedsCut(std::string_view id) { return CharacterCount(id) > kMaxMarkLength; }
+
+// What the cognate percentage program keeps of the mark.
+std::string CutMark(std::string_view id) { return std::string(FirstCharacters(id, kMaxMarkLength)); }
 
 }  // namespace
 
@@ -54,7 +57,7 @@ CognateMarks AssignMarks(const Dataset& dataset, const Study& study, Loans loans
   for (std::int32_t set : used) {
     const std::string& id = dataset.cognateSets[static_cast<std::size_t>(set)];
     if (!CanStandAsMark(id)) continue;
-    if (id.size() <= kLongestMark) {
+    if (!NeedsCut(id)) {
       marks.ofSet[static_cast<std::size_t>(set)] = id;
       taken.insert(id);
     } else {
@@ -63,7 +66,7 @@ CognateMarks AssignMarks(const Dataset& dataset, const Study& study, Loans loans
   }
   for (std::int32_t set : used) {
     const std::string& id = dataset.cognateSets[static_cast<std::size_t>(set)];
-    if (!CanStandAsMark(id) || id.size() <= kLongestMark) continue;
+    if (!CanStandAsMark(id) || !NeedsCut(id)) continue;
     std::string cut = CutMark(id);
     if (cuts.count(cut) == 1 && taken.count(cut) == 0) {
       marks.ofSet[static_cast<std::size_t>(set)] = cut;

@@ -6,10 +6,11 @@
 //   else  the ID of the form's cognate set: two languages whose forms are in
 //         one set get equal marks
 //
-// A mark is a word of up to 30 characters with no blank, TAB, parenthesis or
-// control character in it, and "*" and "-" mean what they mean above. An ID
-// longer than that is cut (between characters) where the cut leaves it
-// unlike every other mark; an ID the cut would make equal to another mark,
+// A mark is a word with no blank, TAB, parenthesis or control character in
+// it, of which the cognate percentage program keeps 30 characters (a letter
+// with its combining marks is one), and "*" and "-" mean what they mean
+// above. An ID longer than that is cut to 30 characters where the cut leaves
+// it unlike every other mark; an ID the cut would make equal to another mark,
 // and an ID that cannot stand as a mark at all, gets a short mark of its
 // own instead, "#1", "#2" ..., in the order the sets first appear in the
 // series, passing over any mark a set has already.
@@ -31,8 +32,6 @@ struct CognateMarks {
   std::int32_t cut = 0;            // sets whose mark is their ID cut short
   std::int32_t replaced = 0;       // sets that got a short mark of their own
 };
-
-constexpr std::size_t kLongestMark = 30;
 
 CognateMarks AssignMarks(const Dataset& dataset, const Study& study, Loans loans);
 

@@ -72,8 +72,12 @@ TEST(AssignMarks, IdsThatCannotStandAsMarksGetShortMarksOfTheirOwn) {
   const std::string longA = std::string(30, 'y') + "-a";
   const std::string longB = std::string(30, 'y') + "-b";
   const std::string longUnique = std::string(29, 'z') + "-unique";
-  // 29 bytes, then a two-byte letter that a cut at 30 would split.
+  // Characters, not bytes: 29 letters, then two of two bytes each; 30
+  // letters of two bytes; 29 letters and an open o with a combining tilde.
   const std::string longUtf8 = std::string(29, 'u') + "\xc3\xa4\xc3\xa4";
+  std::string thirtyWide;
+  for (int i = 0; i < 30; ++i) thirtyWide += "\xc3\xa4";
+  const std::string withMark = std::string(29, 'o') + "\xc9\x94\xcc\x83";
   struct Case {
     const char* name;
     Strings ids;
@@ -87,7 +91,9 @@ TEST(AssignMarks, IdsThatCannotStandAsMarksGetShortMarksOfTheirOwn) {
       {"a long ID whose cut is unique", {longUnique, "1"}, {std::string(29, 'z') + "-", "1"}, 1, 0},
       {"long IDs the cut makes equal", {longA, "2", longB}, {"#1", "2", "#2"}, 0, 2},
       {"a cut equal to a set's whole ID", {std::string(30, 'y'), longA}, {std::string(30, 'y'), "#1"}, 0, 1},
-      {"a cut between characters", {longUtf8}, {std::string(29, 'u')}, 1, 0},
+      {"a cut after 30 characters", {longUtf8}, {std::string(29, 'u') + "\xc3\xa4"}, 1, 0},
+      {"30 characters of more bytes", {thirtyWide, withMark}, {thirtyWide, withMark}, 0, 0},
+      {"a cut that keeps a letter with its mark", {withMark + "z"}, {withMark}, 1, 0},
       {"own marks pass over the sets' marks", {"#1", "a b", "#2", "c d"}, {"#1", "#3", "#2", "#4"}, 0, 2},
   };
   for (const Case& c : cases) {

@@ -17,15 +17,14 @@ constexpr std::string_view kStringsKeyword = "strings";
 constexpr std::string_view kItemKeyword = "item ";
 constexpr std::string_view kContinuation = "     ";
 constexpr std::string_view kFallbackNamePart = "LANGUAGE";
-// The readers keep 255 characters of a line.
+// The readers keep 255 characters of a line (a letter with its combining
+// marks is one).
 constexpr std::size_t kLongestLine = 255;
 // A line of marks ends once it is longer than this.
 constexpr std::size_t kMarksLineWidth = 70;
 // A next file of the series begins once a file holds this many bytes.
 constexpr std::int64_t kSeriesFileBytes = 64000;
 
-// At most `limit` bytes, never inside a character (a letter and its marks).
-std::string_view Cut(std::string_view text, std::size_t limit) { return CharactersWithin(text, limit); }
 
 // A remark ends at the first ")", so the other forms keep theirs as brackets.
 std::string AsRemark(std::string_view word) {
@@ -40,7 +39,7 @@ std::string AsRemark(std::string_view word) {
 // A list name that begins like an item line would end the header of the
 // series too early: its first letter goes up.
 std::string SeriesName(std::string_view name) {
-  std::string line(Cut(name, kLongestLine));
+  std::string line(FirstCharacters(name, kLongestLine));
   if (line == "item" || line.rfind("item ", 0) == 0) line[0] = 'I';
   return line;
 }
@@ -77,13 +76,13 @@ std::vector<std::string> VocabularyFileNames(const Dataset& dataset, const Study
 std::string VocabularyLine(const Dataset& dataset, const Study& study, std::size_t language, std::size_t item) {
   std::int32_t form = study.FormOf(language, item);
   if (form == kNoForm) return std::string(kNoWord);
-  std::string line(Cut(dataset.forms[static_cast<std::size_t>(form)].word, kLongestLine));
+  std::string line(FirstCharacters(dataset.forms[static_cast<std::size_t>(form)].word, kLongestLine));
   std::string others;
   for (std::int32_t next = study.nextForm[static_cast<std::size_t>(form)]; next != kNoForm;
        next = study.nextForm[static_cast<std::size_t>(next)]) {
     std::string word = AsRemark(dataset.forms[static_cast<std::size_t>(next)].word);
     std::string longer = others.empty() ? " (" + word : others + ", " + word;
-    if (line.size() + longer.size() + 1 > kLongestLine) break;
+    if (CharacterCount(line) + CharacterCount(longer) + 1 > kLongestLine) break;
     others = std::move(longer);
   }
   if (!others.empty()) line += others + ")";
@@ -99,7 +98,7 @@ void WriteVocabularies(const std::string& name, const Dataset& dataset, const St
     std::string remark = entry.id + (entry.glottocode.empty() ? "" : " " + entry.glottocode);
     list.WriteLine(fileNames[language] + "  " + OneLine(remark));
     TextWriter vocabulary(fileNames[language], TextEncoding::kUtf8);
-    vocabulary.WriteLine(Cut(entry.name, kLongestLine));
+    vocabulary.WriteLine(FirstCharacters(entry.name, kLongestLine));
     vocabulary.WriteLine(items);
     for (std::size_t item = 0; item < study.meanings.size(); ++item) {
       vocabulary.WriteLine(VocabularyLine(dataset, study, language, item));

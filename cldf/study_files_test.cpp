@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cldf/dataset_fixture.h"
+#include "common/item_lists.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -62,13 +63,13 @@ TEST(VocabularyLine, TheFirstFormThenTheOthersAsARemark) {
   EXPECT_EQ(VocabularyLine(dataset, study, 2, 2), "iso");
 
   // Lines keep to the readers' 255 characters: others that do not fit are
-  // left out, and a first form is cut between characters.
+  // left out, and a first form is cut after 255 characters, not bytes.
   std::vector<FormRow> forms{{"a", "m", std::string(200, 'a')}, {"a", "m", std::string(40, 'b')},
-                             {"a", "m", std::string(20, 'c')}, {"a", "n", std::string(254, 'd') + "\xc3\xa4"}};
+                             {"a", "m", std::string(20, 'c')}, {"a", "n", std::string(254, 'd') + "\xc3\xa4\xc3\xa4"}};
   Dataset longForms = MakeDataset({{"a", "A", ""}}, {{"m", "m"}, {"n", "n"}}, forms);
   Study longStudy = AllOf(longForms);
   EXPECT_EQ(VocabularyLine(longForms, longStudy, 0, 0), std::string(200, 'a') + " (" + std::string(40, 'b') + ")");
-  EXPECT_EQ(VocabularyLine(longForms, longStudy, 0, 1), std::string(254, 'd'));
+  EXPECT_EQ(VocabularyLine(longForms, longStudy, 0, 1), std::string(254, 'd') + "\xc3\xa4");
 }
 
 TEST(StudyFiles, TheListTheVocabulariesTheSeriesAndTheItems) {
@@ -119,7 +120,7 @@ TEST(StudyFiles, ALongSeriesGoesOnInNextFilesBetweenItems) {
   std::size_t items = 0, marks = 0, start = 0;
   for (std::size_t end; (end = all.find("\r\n", start)) != std::string::npos; start = end + 2) {
     std::string line = all.substr(start, end - start);
-    EXPECT_LE(line.size(), 70u + 1 + kLongestMark);
+    EXPECT_LE(line.size(), 70u + 1 + kMaxMarkLength);
     if (line.rfind("item ", 0) == 0) {
       ++items;
       line = line.substr(4);

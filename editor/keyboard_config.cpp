@@ -122,7 +122,7 @@ void LoadKeyConfig(KeyConfig& keys) {
           keys.fileName + std::string(kCannotBeRead) +
           (reading.systemError == 0
                ? std::string(kNoFile)
-               : FailureReason(IoFailure{100, "reading", keys.fileName, reading.systemError})) +
+               : FailureReason(IoFailure{kDiskReadError, keys.fileName, reading.systemError})) +
           ")";
       break;
   }

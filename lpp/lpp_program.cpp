@@ -22,7 +22,11 @@ constexpr std::string_view kProgramName = "FENKLPP";
 constexpr int kFewestLanguages = 3;
 // Bytes kept free beside the two largest vocabularies and their tables.
 constexpr std::int32_t kMemoryReserve = 4096;
-constexpr OptionSpec kOptions[] = {kThreadsOptionSpec};
+// Without the screen: for scripts and batch queues.
+constexpr std::string_view kBatchOption = "--batch";
+constexpr std::string_view kStopOnErrorsOption = "--stop-on-errors";
+constexpr OptionSpec kOptions[] = {
+    kThreadsOptionSpec, {kBatchOption, false}, {kStopOnErrorsOption, false}};
 
 void PrintUsage(std::ostream& out) { PrintListUsage(kProgramName, out); }
 
@@ -122,6 +126,12 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
   }
   WriteText(screen, kReading + *baseName + kListExtension + kEllipsis);
   SimilarityRun run(screen, *baseName);
+  std::optional<BatchLog> batch;
+  if (line.Has(kBatchOption)) {
+    batch.emplace(console.err, machine.steadyMilliseconds);
+    run.batch = &*batch;
+  }
+  run.stopOnErrors = line.Has(kStopOnErrorsOption);
   run.memoryBudget = machine.largestFreeBlock();
   if (!ReadStudyList(run)) {
     PrintOutOfMemory(screen);
@@ -136,8 +146,14 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
     return StopRun(run);
   }
 
-  InitScreen(screen);
-  DrawProgressScreen(screen);
+  if (batch) {
+    // The screen of a terminal run starts below the line that says which
+    // list was read; without a report nothing has ended that line yet.
+    if (run.errors == 0) WriteLine(screen);
+  } else {
+    InitScreen(screen);
+    DrawProgressScreen(screen);
+  }
   PercentageMatrix similarities;
   run.memoryBudget -= kSimilarityMatrixBytes;
   const std::int32_t need = MemoryNeed(run, threads);
@@ -148,6 +164,7 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
     return kExitFailure;
   }
 
+  if (batch) batch->StartProgress();
   const bool everyPair = CompareAll(run, similarities, threads);
   WriteSimilarities(run, similarities);
   ReleaseLanguages(run);

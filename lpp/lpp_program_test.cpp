@@ -358,6 +358,152 @@ TEST(RunLpp, EveryThreadCountWritesTheSameFilesOnPublishedStudies) {
 }
 #endif
 
+namespace {
+
+// A run without the screen, on a terminal that has no keys (a key read fails
+// the test) and a steady clock that moves on by `tick` milliseconds each
+// time it is read.
+struct BatchRun {
+  int exitCode = 0;
+  std::string console;  // standard output
+  std::string err;      // standard error
+};
+
+BatchRun RunBatch(const Arguments& arguments, std::int64_t tick = 0,
+                  std::int32_t budget = kBudget) {
+  ScriptedTerminal terminal;
+  std::ostringstream out;
+  std::ostringstream err;
+  Console console{out, terminal, err};
+  Machine machine = MachineWith({budget});
+  std::int64_t now = 0;
+  machine.steadyMilliseconds = [&now, tick] { return now += tick; };
+  BatchRun run;
+  run.exitCode = RunProgram([&] { return RunLpp(arguments, machine, console); });
+  run.console = terminal.console;
+  run.err = err.str();
+  EXPECT_FALSE(terminal.opened);
+  EXPECT_TRUE(terminal.tones.empty());
+  EXPECT_EQ(out.str(), "");
+  return run;
+}
+
+// The closing lines of a run, as a terminal run leaves them on its screen.
+std::string ClosingLines(const std::vector<std::string>& more) {
+  std::string text =
+      "Lexicophonological similarities are in file STUDY.LPP\n\n"
+      "To view them issue the command:\n  FENKED STUDY.LPP\n\n"
+      "To classify the languages and reconstruct their tree:\n  FENKTREE STUDY.LPP\n";
+  for (const std::string& line : more) text += line + "\n";
+  return text;
+}
+
+}  // namespace
+
+TEST(RunLpp, WithoutTheScreenTheReportsQuestionAndProgressGoToStandardError) {
+  ScratchDir scratch;
+  WriteFourLanguages();
+  WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
+  // Six pairs, a comparison every 400 ms: 17%, 33% and 50% come within the
+  // first second, 67% and 83% within the next.
+  BatchRun clean = RunBatch({"--batch", "study"}, 400);
+  EXPECT_EQ(clean.exitCode, 0);
+  EXPECT_EQ(clean.console, "\nReading STUDY.LST...\n" + ClosingLines({}));
+  EXPECT_EQ(clean.err, " 50%\n100%\n");
+  EXPECT_EQ(ReadBytes("STUDY.LPP"), kFourLanguagesMatrix);
+  EXPECT_FALSE(Exists("STUDY.ERR"));
+
+  // Errors in the list and a warning: the files of a terminal run on the same
+  // study, its closing lines, and every report a line of its own.
+  WriteVocabulary("EPS.VOC", "Epsilon", 150, Repeated("w", 150));
+  WriteVocabulary("ZETA.VOC", "Zeta", 20, Joined(Repeated("x", 10), Repeated("y", 9)));
+  WriteLines("STUDY.LST", {"alpha", "ghost", "beta", "gamma", "eps", "delta", "zeta"});
+  ScriptedTerminal terminal;
+  Type(terminal, "  y");
+  EXPECT_EQ(RunFenklpp(terminal, {"study"}), 1);
+  const std::string matrix = ReadBytes("STUDY.LPP");
+  const std::string errors = ReadBytes("STUDY.ERR");
+  std::filesystem::remove("STUDY.LPP");
+  std::filesystem::remove("STUDY.ERR");
+  BatchRun withErrors = RunBatch({"study", "--batch"});
+  EXPECT_EQ(withErrors.exitCode, 1);
+  EXPECT_EQ(ReadBytes("STUDY.LPP"), matrix);
+  EXPECT_EQ(ReadBytes("STUDY.ERR"), errors);
+  EXPECT_EQ(withErrors.err,
+            "GHOST not found\n"
+            "EPS skipped. Wrong number of items: 150\n"
+            "2 errors encountered. Continue (y/n)? y\n"
+            "ZETA.VOC is short: 19 items.\n");
+  const std::string summary[] = {"", "Errors encountered reading STUDY.LST: 2",
+                                 "Errors or warnings reading .VOC files: 1",
+                                 "They have been saved in file STUDY.ERR"};
+  EXPECT_EQ(withErrors.console,
+            "\nReading STUDY.LST...\n" + ClosingLines({std::begin(summary), std::end(summary)}));
+  EXPECT_NE(terminal.console.find(ClosingLines({std::begin(summary), std::end(summary)})),
+            std::string::npos);
+}
+
+TEST(RunLpp, StopOnErrorsAnswersNo) {
+  ScratchDir scratch;
+  WriteFourLanguages();
+  WriteLines("STUDY.LST", {"alpha", "ghost", "beta", "gamma"});
+  BatchRun batch = RunBatch({"--stop-on-errors", "--batch", "study"});
+  EXPECT_EQ(batch.exitCode, 1);
+  EXPECT_EQ(batch.console, "\nReading STUDY.LST...\nErrors have been saved in file STUDY.ERR\n");
+  EXPECT_EQ(batch.err, "GHOST not found\n1 error encountered. Continue (y/n)? n\n");
+  EXPECT_EQ(ReadBytes("STUDY.ERR"), "GHOST not found\r\n");
+  EXPECT_FALSE(Exists("STUDY.LPP"));
+
+  // On the screen the report still waits for its key; the question does not.
+  ScriptedTerminal terminal;
+  Type(terminal, " ");
+  EXPECT_EQ(RunFenklpp(terminal, {"study", "--stop-on-errors"}), 1);
+  EXPECT_EQ(terminal.KeysLeft(), 0u);
+  EXPECT_EQ(terminal.console,
+            "\nReading STUDY.LST...\n"
+            "GHOST not found   Press a key \n"
+            "1 error encountered. Continue (y/n)? n\n"
+            "Errors have been saved in file STUDY.ERR\n");
+  EXPECT_FALSE(Exists("STUDY.LPP"));
+  EXPECT_FALSE(terminal.opened);
+
+  // A study without errors is not stopped.
+  WriteLines("STUDY.LST", {"alpha", "beta", "gamma"});
+  EXPECT_EQ(RunBatch({"--batch", "--stop-on-errors", "study"}).exitCode, 0);
+  EXPECT_TRUE(Exists("STUDY.LPP"));
+}
+
+TEST(RunLpp, WithoutTheScreenTheStopsAreConsoleLines) {
+  ScratchDir scratch;
+  WriteFourLanguages();
+  WriteLines("STUDY.LST", {"alpha", "beta"});
+  BatchRun tooFew = RunBatch({"--batch", "study"});
+  EXPECT_EQ(tooFew.exitCode, 1);
+  EXPECT_EQ(tooFew.console, "\nReading STUDY.LST...Too few languages: 2 (minimum: 3). Exiting...\n\n");
+  EXPECT_EQ(tooFew.err, "");
+
+  // The need: 146 + 256 + 46 + 256 + 4096 = 4800 bytes after the names and the matrix.
+  WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
+  BatchRun memory = RunBatch({"--batch", "study"}, 0, 62 + 64800 + 4800 - 1);
+  EXPECT_EQ(memory.exitCode, 1);
+  EXPECT_EQ(memory.console,
+            "\nReading STUDY.LST...\n"
+            "I need about 4800 bytes of free memory\nbut I sense only 4799\nExiting....\n");
+  EXPECT_FALSE(Exists("STUDY.LPP"));
+
+  // Room for one vocabulary at a time once the largest is loaded.
+  WriteVocabulary("BIG.VOC", "Big", 20, Repeated(std::string(400, 'b'), 20));
+  WriteLines("STUDY.LST", {"big", "alpha", "beta", "gamma"});
+  const auto big = static_cast<std::int32_t>(ReadBytes("BIG.VOC").size()) - (3 + 20);
+  BatchRun oneAtATime =
+      RunBatch({"--batch", "study"}, 0, 58 + 64800 + (big + 256) + (46 + 256) + 4096);
+  EXPECT_EQ(oneAtATime.exitCode, 1);
+  EXPECT_EQ(oneAtATime.console,
+            "\nReading STUDY.LST...\n"
+            "Too little memory: lists 1 to 4 were not compared with one another\n" +
+                ClosingLines({}));
+}
+
 TEST(RunLpp, RoomForOneVocabularyAtATimeOnAnyNumberOfThreads) {
   // The first vocabulary is the largest by far: the memory check, which
   // counts the two largest, passes, but once it is loaded no other fits.

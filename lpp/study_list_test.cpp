@@ -124,6 +124,7 @@ TEST(ReadStudyList, LargestAndSecondLargestTextSize) {
   };
   const Case cases[] = {{{0, 1, 2}}, {{2, 0, 1}}, {{1, 2, 0}}, {{2, 1, 0}}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.order));
     LppRunFixture f;
     std::vector<std::string> list;
     for (int which : c.order) {

@@ -15,10 +15,13 @@ struct Meaning {
 };
 
 constexpr Meaning kMeanings[] = {
-    {2, "file not found"},       {3, "path not found"},
-    {5, "access denied"},        {100, "disk read error"},
-    {101, "disk write error"},   {103, "file not open"},
-    {106, "invalid numeric format"},
+    {kFileNotFound, "file not found"},
+    {kPathNotFound, "path not found"},
+    {kAccessDenied, "access denied"},
+    {kDiskReadError, "disk read error"},
+    {kDiskWriteError, "disk write error"},
+    {kFileNotOpen, "file not open"},
+    {kInvalidNumericFormat, "invalid numeric format"},
 };
 
 const char* MeaningOf(int number) {
@@ -30,8 +33,8 @@ const char* MeaningOf(int number) {
 
 }  // namespace
 
-void FailIo(int number, std::string_view action, std::string_view fileName, int systemError) {
-  throw IoFailure{number, std::string(action), std::string(fileName), systemError};
+void FailIo(int number, std::string_view fileName, int systemError) {
+  throw IoFailure{number, std::string(fileName), systemError};
 }
 
 void RaiseFailure(const IoFailure& failure) { throw failure; }
@@ -71,21 +74,21 @@ void HaltProgram(int exitCode) { throw ProgramHalt{exitCode}; }
 int IoNumberFromErrno(int error, bool writing) {
   switch (error) {
     case ENOENT:
-      return 2;
+      return kFileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-      return 3;
+      return kPathNotFound;
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
     case ETXTBSY:
-      return 5;
+      return kAccessDenied;
     case EBADF:
-      return 103;
+      return kFileNotOpen;
     default:
-      return writing ? 101 : 100;
+      return writing ? kDiskWriteError : kDiskReadError;
   }
 }
 
@@ -95,9 +98,9 @@ int OpenFailureNumber(int error, std::string_view path, bool writing) {
     if (slash != std::string_view::npos && slash > 0) {
       struct stat info {};
       const std::string folder(path.substr(0, slash));
-      if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return 3;
+      if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return kPathNotFound;
     }
-    return 2;
+    return kFileNotFound;
   }
   return IoNumberFromErrno(error, writing);
 }

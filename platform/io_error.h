@@ -8,15 +8,22 @@
 #include <string>
 #include <string_view>
 
+// The classic numbers of the report, which are also the exit codes.
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kAccessDenied = 5;
+constexpr int kDiskReadError = 100;   // also reading past the end of a file
+constexpr int kDiskWriteError = 101;  // also a full disk
+constexpr int kFileNotOpen = 103;
+constexpr int kInvalidNumericFormat = 106;
+
 struct IoFailure {
-  int number = 0;          // the classic number, also the exit code: 2, 3, 5, 100, 101, 103, 106
-  std::string action;      // "opening", "reading", "writing", "deleting" ...
+  int number = 0;          // one of the classic numbers above
   std::string fileName;    // the file as the program names it, e.g. GERMAN.VOC
   int systemError = 0;     // the errno behind it, 0 when the system reported none
 };
 
-[[noreturn]] void FailIo(int number, std::string_view action, std::string_view fileName,
-                         int systemError = 0);
+[[noreturn]] void FailIo(int number, std::string_view fileName, int systemError = 0);
 // Raises a failure that a foreseen road answered and its caller cannot take.
 [[noreturn]] void RaiseFailure(const IoFailure& failure);
 // Raises the failure unless the disk was full: the road of the outputs whose

@@ -8,11 +8,11 @@
 #include "tests/support/scratch_dir.h"
 
 TEST(IoErrorLine, NamesNumberMeaningAndFile) {
-  EXPECT_EQ(IoErrorLine({106, "reading", "GERMAN.VOC"}),
+  EXPECT_EQ(IoErrorLine({106, "GERMAN.VOC"}),
             "I/O error 106 (invalid numeric format): GERMAN.VOC");
-  EXPECT_EQ(IoErrorLine({2, "opening", "DATA.PC"}), "I/O error 2 (file not found): DATA.PC");
-  EXPECT_EQ(IoErrorLine({101, "writing", "X.TRE"}), "I/O error 101 (disk write error): X.TRE");
-  EXPECT_EQ(IoErrorLine({100, "reading", "X"}), "I/O error 100 (disk read error): X");
+  EXPECT_EQ(IoErrorLine({2, "DATA.PC"}), "I/O error 2 (file not found): DATA.PC");
+  EXPECT_EQ(IoErrorLine({101, "X.TRE"}), "I/O error 101 (disk write error): X.TRE");
+  EXPECT_EQ(IoErrorLine({100, "X"}), "I/O error 100 (disk read error): X");
 }
 
 TEST(IoNumberFromErrno, ClassicNumbers) {

@@ -50,9 +50,9 @@ void Unlink(const std::string& path) {
 
 OutputFile::~OutputFile() { Drop(); }
 
-bool OutputFile::Fail(int number, std::string_view action, int error) {
+bool OutputFile::Fail(int number, int error) {
   failed_ = true;
-  failure_ = IoFailure{number, std::string(action), name_, error};
+  failure_ = IoFailure{number, name_, error};
   return false;
 }
 
@@ -68,7 +68,7 @@ bool OutputFile::Open(std::string dosName) {
   bool owned = false;
   struct stat old {};
   if (::lstat(target_.c_str(), &old) == 0) {
-    if (S_ISDIR(old.st_mode)) return Fail(5, "creating", EISDIR);
+    if (S_ISDIR(old.st_mode)) return Fail(kAccessDenied, EISDIR);
     if (S_ISREG(old.st_mode)) {
       mode = old.st_mode & 07777;
       owned = true;
@@ -77,13 +77,13 @@ bool OutputFile::Open(std::string dosName) {
       fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
       if (fd_ < 0) {
         const int error = errno;
-        return Fail(OpenFailureNumber(error, target_, true), "creating", error);
+        return Fail(OpenFailureNumber(error, target_, true), error);
       }
       return true;
     }
   } else if (errno != ENOENT) {
     const int error = errno;
-    return Fail(OpenFailureNumber(error, target_, true), "creating", error);
+    return Fail(OpenFailureNumber(error, target_, true), error);
   }
 
   std::string leaf = LeafOf(target_);
@@ -92,7 +92,7 @@ bool OutputFile::Open(std::string dosName) {
   fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd_ < 0) {
     const int error = errno;
-    return Fail(OpenFailureNumber(error, target_, true), "creating", error);
+    return Fail(OpenFailureNumber(error, target_, true), error);
   }
   temporary_ = pattern;
   // The permissions of the file it replaces, or those a new file gets; the
@@ -106,14 +106,14 @@ bool OutputFile::Open(std::string dosName) {
 }
 
 bool OutputFile::Write(std::string_view bytes) {
-  if (fd_ < 0) return failed_ ? false : Fail(103, "writing", EBADF);
+  if (fd_ < 0) return failed_ ? false : Fail(kFileNotOpen, EBADF);
   if (failed_) return false;
   while (!bytes.empty()) {
     const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) {
       const int error = errno;
-      return Fail(IoNumberFromErrno(error, true), "writing", error);
+      return Fail(IoNumberFromErrno(error, true), error);
     }
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
@@ -121,7 +121,7 @@ bool OutputFile::Write(std::string_view bytes) {
 }
 
 bool OutputFile::Finish() {
-  if (fd_ < 0) return failed_ ? false : Fail(103, "closing", EBADF);
+  if (fd_ < 0) return failed_ ? false : Fail(kFileNotOpen, EBADF);
   if (failed_) {
     Drop();
     return false;
@@ -131,7 +131,7 @@ bool OutputFile::Finish() {
   if (temporary_.empty()) {
     if (::close(fd) != 0) {
       const int error = errno;
-      return Fail(IoNumberFromErrno(error, true), "closing", error);
+      return Fail(IoNumberFromErrno(error, true), error);
     }
     return true;
   }
@@ -142,13 +142,13 @@ bool OutputFile::Finish() {
     ::close(fd);
     Unlink(temporary_);
     temporary_.clear();
-    return Fail(IoNumberFromErrno(error, true), "writing", error);
+    return Fail(IoNumberFromErrno(error, true), error);
   }
   if (::close(fd) != 0) {
     const int error = errno;
     Unlink(temporary_);
     temporary_.clear();
-    return Fail(IoNumberFromErrno(error, true), "closing", error);
+    return Fail(IoNumberFromErrno(error, true), error);
   }
   std::string temporary = std::move(temporary_);
   temporary_.clear();
@@ -159,7 +159,7 @@ bool OutputFile::Finish() {
   if (::rename(temporary.c_str(), target_.c_str()) != 0) {
     const int error = errno;
     Unlink(temporary);
-    return Fail(IoNumberFromErrno(error, true), "renaming", error);
+    return Fail(IoNumberFromErrno(error, true), error);
   }
   return true;
 }
@@ -212,12 +212,12 @@ void OutputBatch::Commit() {
       if (::unlink(h.target.c_str()) != 0 && errno != ENOENT) {
         const int error = errno;
         failed = true;
-        failure = IoFailure{OpenFailureNumber(error, h.target, true), "deleting", h.name, error};
+        failure = IoFailure{OpenFailureNumber(error, h.target, true), h.name, error};
       }
     } else if (::rename(h.temporary.c_str(), h.target.c_str()) != 0) {
       const int error = errno;
       failed = true;
-      failure = IoFailure{IoNumberFromErrno(error, true), "renaming", h.name, error};
+      failure = IoFailure{IoNumberFromErrno(error, true), h.name, error};
       Unlink(h.temporary);
     }
   }
@@ -237,7 +237,7 @@ void RemoveOutput(std::string_view dosName) {
   }
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
     const int error = errno;
-    FailIo(OpenFailureNumber(error, path, true), "deleting", dosName, error);
+    FailIo(OpenFailureNumber(error, path, true), dosName, error);
   }
 }
 

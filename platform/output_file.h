@@ -69,7 +69,7 @@ class OutputFile {
   const IoFailure& Failure() const { return failure_; }
 
  private:
-  bool Fail(int number, std::string_view action, int error);
+  bool Fail(int number, int error);
 
   std::string name_;       // as the program names it
   std::string target_;     // the path the output takes

@@ -6,6 +6,7 @@
 // characters (platform/characters.h), not bytes.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,9 +32,7 @@ inline std::string RightAligned(std::string_view text, int width) {
 }
 
 inline std::string RightAligned(std::int64_t value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) {
-    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
-  }
-  return digits;
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return RightAligned(std::string_view(digits, static_cast<std::size_t>(end - digits)), width);
 }

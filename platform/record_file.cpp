@@ -43,7 +43,8 @@ RecordReading ReadFirstRecord(std::string_view dosName, std::span<std::uint8_t> 
   const std::string path = ResolveExisting(dosName);
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
-    return errno == ENOENT || errno == ENOTDIR ? RecordReading{} : Unreadable(errno);
+    const int error = errno;
+    return error == ENOENT || error == ENOTDIR ? RecordReading{} : Unreadable(error);
   }
   if (S_ISDIR(info.st_mode)) return RecordReading{RecordRead::kDirectory, 0, EISDIR};
   if (!S_ISREG(info.st_mode)) return Unreadable(0);

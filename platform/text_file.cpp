@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 
 #include "platform/characters.h"
@@ -54,12 +55,12 @@ TextReader::TextReader(std::string dosName) : name_(std::move(dosName)) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
-    FailIo(OpenFailureNumber(error, path, false), "opening", name_, error);
+    FailIo(OpenFailureNumber(error, path, false), name_, error);
   }
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
-    FailIo(5, "opening", name_, EISDIR);
+    FailIo(kAccessDenied, name_, EISDIR);
   }
   // The whole file at once: its encoding is judged on all of it.
   std::string bytes;
@@ -72,7 +73,7 @@ TextReader::TextReader(std::string dosName) : name_(std::move(dosName)) {
     if (got < 0) {
       const int error = errno;
       ::close(fd);
-      FailIo(IoNumberFromErrno(error, false), "reading", name_);
+      FailIo(IoNumberFromErrno(error, false), name_);
     }
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
@@ -179,7 +180,7 @@ bool TextReader::ReadToken(std::string& token) {
 bool TextReader::TryReadInt32(std::int32_t& value) {
   std::string token;
   if (!ReadToken(token)) return false;
-  if (!ParseWholeNumber(token, value)) FailIo(106, "reading", name_);
+  if (!ParseWholeNumber(token, value)) FailIo(kInvalidNumericFormat, name_);
   return true;
 }
 
@@ -188,7 +189,7 @@ bool TextReader::TryReadInt16(std::int16_t& value) {
   if (!TryReadInt32(wide)) return false;
   if (wide < std::numeric_limits<std::int16_t>::min() ||
       wide > std::numeric_limits<std::int16_t>::max()) {
-    FailIo(106, "reading", name_);
+    FailIo(kInvalidNumericFormat, name_);
   }
   value = static_cast<std::int16_t>(wide);
   return true;
@@ -196,13 +197,13 @@ bool TextReader::TryReadInt16(std::int16_t& value) {
 
 std::int32_t TextReader::ReadInt32() {
   std::int32_t value = 0;
-  if (!TryReadInt32(value)) FailIo(100, "reading", name_);
+  if (!TryReadInt32(value)) FailIo(kDiskReadError, name_);
   return value;
 }
 
 std::int16_t TextReader::ReadInt16() {
   std::int16_t value = 0;
-  if (!TryReadInt16(value)) FailIo(100, "reading", name_);
+  if (!TryReadInt16(value)) FailIo(kDiskReadError, name_);
   return value;
 }
 
@@ -251,7 +252,7 @@ void TextWriter::Flush() {
 void TextWriter::Write(std::string_view text) {
   if (!file_.IsOpen()) {
     if (answering_ && file_.Failed()) return;
-    FailIo(103, "writing", file_.Name());
+    FailIo(kFileNotOpen, file_.Name());
   }
   if (file_.Failed()) return;
   const std::size_t before = buffer_.size();
@@ -262,6 +263,75 @@ void TextWriter::Write(std::string_view text) {
   }
   SetBuffered(buffer_.size());
   written_ += static_cast<std::int64_t>(buffer_.size() - before);
+  if (buffer_.size() >= kWriteBlock) Flush();
+}
+
+namespace {
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the digits of the magnitude so that they end just before `end`.
+void PutDigits(char* end, std::uint32_t magnitude) {
+  while (magnitude >= 100) {
+    const std::uint32_t pair = magnitude % 100 * 2;
+    magnitude /= 100;
+    *--end = kDigitPairs[pair + 1];
+    *--end = kDigitPairs[pair];
+  }
+  if (magnitude >= 10) {
+    *--end = kDigitPairs[magnitude * 2 + 1];
+    *--end = kDigitPairs[magnitude * 2];
+  } else {
+    *--end = static_cast<char>('0' + magnitude);
+  }
+}
+
+}  // namespace
+
+void TextWriter::WriteNumbers(std::span<const std::int16_t> values, int width) {
+  if (!file_.IsOpen()) {
+    if (answering_ && file_.Failed()) return;
+    FailIo(103, "writing", file_.Name());
+  }
+  if (file_.Failed()) return;
+  // Made in a stretch of text that goes to the buffer at once. Digits and
+  // blanks are the same bytes in every encoding the files use.
+  constexpr std::size_t kBlanks = 8;
+  char text[512];
+  char* out = text;
+  const auto handOn = [&] {
+    buffer_.append(text, static_cast<std::size_t>(out - text));
+    written_ += out - text;
+    out = text;
+  };
+  const std::size_t field = width > 0 ? static_cast<std::size_t>(width) : 0;
+  for (const std::int16_t value : values) {
+    const std::uint32_t magnitude = value < 0 ? static_cast<std::uint32_t>(-std::int32_t{value})
+                                              : static_cast<std::uint32_t>(value);
+    const std::size_t length = (magnitude < 10 ? 1 : magnitude < 100 ? 2 : magnitude < 1000 ? 3
+                                : magnitude < 10000 ? 4 : 5) + (value < 0 ? 1 : 0);
+    const std::size_t wide = std::max(field, length);
+    if (std::max(wide, kBlanks) > static_cast<std::size_t>(text + sizeof text - out)) handOn();
+    if (wide > sizeof text) {
+      // A field wider than the stretch: its blanks go on their own.
+      buffer_.append(wide - length, ' ');
+      written_ += static_cast<std::int64_t>(wide - length);
+    } else if (wide <= kBlanks) {
+      std::memcpy(out, "        ", kBlanks);
+      out += wide - length;
+    } else {
+      std::memset(out, ' ', wide - length);
+      out += wide - length;
+    }
+    PutDigits(out + length, magnitude);
+    if (value < 0) *out = '-';
+    out += length;
+  }
+  handOn();
+  SetBuffered(buffer_.size());
   if (buffer_.size() >= kWriteBlock) Flush();
 }
 
@@ -341,7 +411,7 @@ std::int64_t FileSizeOf(std::string_view dosName) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     const int error = errno;
-    FailIo(OpenFailureNumber(error, path, false), "measuring", dosName, error);
+    FailIo(OpenFailureNumber(error, path, false), dosName, error);
   }
   return static_cast<std::int64_t>(info.st_size);
 }
@@ -350,7 +420,7 @@ void DeleteFile(std::string_view dosName) {
   std::string path = ResolveExisting(dosName);
   if (::unlink(path.c_str()) != 0) {
     const int error = errno;
-    FailIo(OpenFailureNumber(error, path, true), "deleting", dosName, error);
+    FailIo(OpenFailureNumber(error, path, true), dosName, error);
   }
 }
 
@@ -361,11 +431,14 @@ void RemoveIfPresent(std::string_view dosName) {
 std::string ReadFileBytes(const std::string& name) {
   std::string path = ResolveExisting(name);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) FailIo(OpenFailureNumber(errno, path, false), "opening", name);
+  if (fd < 0) {
+    const int error = errno;
+    FailIo(OpenFailureNumber(error, path, false), name, error);
+  }
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
-    FailIo(5, "opening", name);
+    FailIo(kAccessDenied, name);
   }
   std::string bytes;
   if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -376,7 +449,7 @@ std::string ReadFileBytes(const std::string& name) {
     if (got < 0) {
       int error = errno;
       ::close(fd);
-      FailIo(IoNumberFromErrno(error, false), "reading", name);
+      FailIo(IoNumberFromErrno(error, false), name);
     }
     if (got == 0) break;
     bytes.append(block.data(), static_cast<std::size_t>(got));

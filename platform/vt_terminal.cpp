@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "platform/io_error.h"
+#include "platform/machine_figures.h"
 #include "platform/plain_text.h"
 
 namespace {
@@ -82,12 +83,6 @@ void RemoveEndingHandlers() {
 }
 
 bool IsLinuxConsole(std::string_view term) { return term == "linux" || term.starts_with("linux-"); }
-
-std::int64_t NowMs() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
-}
 
 }  // namespace
 
@@ -166,6 +161,13 @@ void VtTerminal::TakeKeys() {
 
 void VtTerminal::Open() {
   if (open_) return;
+  // A signal handler gives the terminal back from a buffer of fixed size: the
+  // sequence that does it must fit, which is checked before anything changes.
+  const std::string restore = RestoreSequence(IsLinuxConsole(term_));
+  if (restore.size() > sizeof emergency.restore) {
+    std::fprintf(stderr, "internal error: a restore sequence of %zu bytes\n", restore.size());
+    std::abort();
+  }
   FlushConsole();
   termios mode{};
   if (modified_) {
@@ -188,7 +190,6 @@ void VtTerminal::Open() {
 
   setup_.linuxConsole = IsLinuxConsole(term_);
   setup_.colours = VideoModeFor(true, true, term_) != 7;
-  const std::string restore = RestoreSequence(setup_.linuxConsole);
   std::memcpy(emergency.restore, restore.data(), restore.size());
   emergency.restoreLength = restore.size();
 
@@ -301,14 +302,14 @@ bool VtTerminal::NextKey(Key& key, bool answerResize) {
       return false;
     }
     if (ended_) {
-      if (!decoder_.Pending()) FailIo(100, "reading", "standard input");
+      if (!decoder_.Pending()) FailIo(kDiskReadError, "standard input");
       decoder_.Wait(kEscapeWaitMs);
       continue;
     }
     const int timeout = decoder_.Pending() ? kEscapeWaitMs : -1;
-    const std::int64_t start = NowMs();
+    const std::int64_t start = SteadyMilliseconds();
     if (!ReadBytes(timeout) && !ended_) {
-      decoder_.Wait(static_cast<int>(NowMs() - start));
+      decoder_.Wait(static_cast<int>(SteadyMilliseconds() - start));
     }
   }
   return true;
@@ -330,9 +331,9 @@ bool VtTerminal::KeyWaiting() {
   }
   // A sequence under way is given its time to end.
   while (decoder_.Pending() && !decoder_.HasKey()) {
-    const std::int64_t start = NowMs();
+    const std::int64_t start = SteadyMilliseconds();
     if (!ReadBytes(kEscapeWaitMs)) {
-      decoder_.Wait(ended_ ? kEscapeWaitMs : static_cast<int>(NowMs() - start));
+      decoder_.Wait(ended_ ? kEscapeWaitMs : static_cast<int>(SteadyMilliseconds() - start));
     }
   }
   return decoder_.HasKey();

@@ -110,6 +110,7 @@ TEST(SortBorrowings, OrdersByDateWithBeforeSplitLastAsTheShellSortLeavesThem) {
       {{{700, true}}, {1}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.order));
     std::vector<BorrowingEvent> table;
     for (std::size_t k = 0; k < c.entries.size(); ++k) {
       table.push_back({static_cast<int>(k) + 1, 1, 100, c.entries[k].first, c.entries[k].second});

@@ -194,6 +194,7 @@ TEST(BalanceRates, MovesExcessToTheOtherEndAndStopsWhereTheEndsMeet) {
       {{0, 0x1.00fc3ba8ee2e9p+0, 0x1.fe0788ae23a2dp-1}, {0, 1, 1}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.rates));
     std::vector<double> rates = c.rates;
     BalanceRates(rates, static_cast<int>(rates.size()) - 1);
     EXPECT_EQ(rates, c.balanced);

@@ -139,7 +139,7 @@ std::string DrawingLegend(const TreeRun& run) { return run.FromCognates() ? kCog
 
 void WriteReadableTree(const TreeRun& run) {
   const std::vector<std::string> drawing =
-      DrawTree(ReadBackSquare(run, kLengthsFile), run.groupPaths, run.names);
+      DrawTree(run.lengths, run.groupPaths, run.names);
 
   TextWriter file(run.File(kTreeFile), run.names.encoding);
   file.WriteLine();

@@ -40,5 +40,5 @@ std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPa
 std::string DrawingHeading(const TreeRun& run);
 std::string DrawingLegend(const TreeRun& run);
 
-// Reads .L$$ and writes the .TRE file: heading, the drawing, the legend.
+// Writes the .TRE file: heading, the drawing, the legend.
 void WriteReadableTree(const TreeRun& run);

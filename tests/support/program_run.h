@@ -9,7 +9,8 @@
 #include "platform/program.h"
 #include "platform/scripted_terminal.h"
 
-// Figures that stop no run until a test makes one of them small.
+// Figures that stop no run until a test makes one of them small. The steady
+// clock stands still unless a test moves it.
 struct Figures {
   std::int32_t memory = 1 << 30;
   std::int32_t disk = 1 << 30;
@@ -20,7 +21,10 @@ struct Figures {
 inline Machine MachineWith(Figures figures = {}) {
   return Machine{[figures] { return figures.memory; },
                  [figures](std::string_view) { return figures.disk; },
-                 [figures] { return figures.time; }, [figures] { return figures.cores; }, ""};
+                 [figures] { return figures.time; },
+                 [figures] { return figures.cores; },
+                 [] { return std::int64_t{0}; },
+                 ""};
 }
 
 // Standard output kept as text, and a scripted terminal for the full-screen
@@ -32,5 +36,6 @@ struct TestConsole {
 
   std::ostringstream out;
   ScriptedTerminal terminal;
-  Console console{out, terminal};
+  std::ostringstream err;
+  Console console{out, terminal, err};
 };
