@@ -294,7 +294,7 @@ void PutDigits(char* end, std::uint32_t magnitude) {
 void TextWriter::WriteNumbers(std::span<const std::int16_t> values, int width) {
   if (!file_.IsOpen()) {
     if (answering_ && file_.Failed()) return;
-    FailIo(103, "writing", file_.Name());
+    FailIo(kFileNotOpen, file_.Name());
   }
   if (file_.Failed()) return;
   // Made in a stretch of text that goes to the buffer at once. Digits and
