@@ -59,16 +59,21 @@ const std::string kFourLanguagesMatrix =
     "4 lists\r\nLexicophonological percentages\r\nAlpha\r\n"
     "2 Beta\r\n 100\r\n3 Gamma\r\n   0   0\r\n4 Delta\r\n 100 100   0\r\n";
 
-// What stays on the screen after a run: the rows of the progress screen
-// under the closing lines.
-std::string ScreenAfterRun(const std::string& memory, const std::vector<std::string>& more) {
+// The closing lines of a run (and the lines that follow them).
+std::string ClosingLines(const std::vector<std::string>& more) {
   std::string text =
-      "\n" + memory + "\n\n\n\n\n\n    100% " + std::string(60, 'O') + "\n\n" +
       "Lexicophonological similarities are in file STUDY.LPP\n\n"
       "To view them issue the command:\n  FENKED STUDY.LPP\n\n"
       "To classify the languages and reconstruct their tree:\n  FENKTREE STUDY.LPP\n";
   for (const std::string& line : more) text += line + "\n";
   return text;
+}
+
+// What stays on the screen after a run: the rows of the progress screen
+// under the closing lines.
+std::string ScreenAfterRun(const std::string& memory, const std::vector<std::string>& more) {
+  return "\n" + memory + "\n\n\n\n\n\n    100% " + std::string(60, 'O') + "\n\n" +
+         ClosingLines(more);
 }
 
 }  // namespace
@@ -386,16 +391,6 @@ BatchRun RunBatch(const Arguments& arguments, std::int64_t tick = 0,
   EXPECT_TRUE(terminal.tones.empty());
   EXPECT_EQ(out.str(), "");
   return run;
-}
-
-// The closing lines of a run, as a terminal run leaves them on its screen.
-std::string ClosingLines(const std::vector<std::string>& more) {
-  std::string text =
-      "Lexicophonological similarities are in file STUDY.LPP\n\n"
-      "To view them issue the command:\n  FENKED STUDY.LPP\n\n"
-      "To classify the languages and reconstruct their tree:\n  FENKTREE STUDY.LPP\n";
-  for (const std::string& line : more) text += line + "\n";
-  return text;
 }
 
 }  // namespace
