@@ -364,3 +364,56 @@ TEST(RunMerge, SlicesOfLargeFilesAreNotLimitedTo16Bits) {
   EXPECT_EQ(MergedFiles("STUDY"), onePass);
   EXPECT_GE(onePass.size(), 11u);  // 600 KB of merged lists and the names file
 }
+
+TEST(RunMerge, VocabulariesOfBothEncodingsMergeInUtf8) {
+  ScratchDir scratch;
+  // One in code page 437, one in UTF-8, one in ASCII.
+  WriteVocabulary("ONE.VOC", "Fran\x87" "ais", 10, Repeated("caf\x82", 10));
+  WriteVocabulary("TWO.VOC", "\xC5\x81\xC3\xB3" "d\xC5\xBA", 10, Repeated("\xC5\x82\xC3\xB3" "d\xC5\xBA", 10));
+  WriteVocabulary("THREE.VOC", "Three", 10, Repeated("ten", 10));
+  WriteBytes("STUDY.LST", "one\r\ntwo\r\nthree\r\n");
+  Merge("study", kPlenty);
+  EXPECT_EQ(ReadBytes("STUDY.NAM"), "Fran\xC3\xA7" "ais\r\n\xC5\x81\xC3\xB3" "d\xC5\xBA\r\nThree\r\n");
+  const std::string utf8Item = "item #1\r\n  caf\xC3\xA9\r\n  \xC5\x82\xC3\xB3" "d\xC5\xBA\r\n  ten\r\n";
+  EXPECT_EQ(ReadBytes("STUDY.000").substr(0, utf8Item.size()), utf8Item);
+
+  // Code page 437 and ASCII stay in code page 437, as they always did.
+  WriteBytes("STUDY.LST", "one\r\nthree\r\n");
+  Merge("study", kPlenty);
+  EXPECT_EQ(ReadBytes("STUDY.NAM"), "Fran\x87" "ais\r\nThree\r\n");
+  const std::string cp437Item = "item #1\r\n  caf\x82\r\n  ten\r\n";
+  EXPECT_EQ(ReadBytes("STUDY.000").substr(0, cp437Item.size()), cp437Item);
+}
+
+TEST(RunMerge, ALongLineIsCutTo255CharactersNotBytes) {
+  ScratchDir scratch;
+  // 300 letters of two bytes each, a combining mark on the 253rd.
+  std::string line;
+  for (int k = 1; k <= 300; ++k) line += k == 253 ? "\xC3\xA9\xCC\xA3" : "\xC3\xA9";
+  WriteVocabulary("ONE.VOC", "One", 10, Joined({line}, Repeated("x", 9)));
+  WriteBytes("STUDY.LST", "one\r\n");
+  Merge("study", kPlenty);
+  std::string kept;
+  for (int k = 1; k <= 253; ++k) kept += k == 253 ? "\xC3\xA9\xCC\xA3" : "\xC3\xA9";
+  EXPECT_EQ(ReadBytes("STUDY.000").substr(0, 9 + 2 + kept.size() + 2),
+            "item #1\r\n  " + kept + "\r\n");
+}
+
+TEST(RunMerge, AByteOrderMarkBeforeTheFirstLineIsNoPartOfIt) {
+  std::map<std::string, std::string> without;
+  for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+    SCOPED_TRACE(mark.size());
+    ScratchDir scratch;
+    WriteVocabulary("ONE.VOC", "\xC3\x89" "tienne", 10, Repeated("\xC3\xA9t\xC3\xA9", 10));
+    WriteVocabulary("TWO.VOC", "Two", 10, Repeated("two", 10));
+    WriteBytes("STUDY.LST", "one\r\ntwo\r\n");
+    for (const char* file : {"STUDY.LST", "ONE.VOC", "TWO.VOC"}) WriteBytes(file, mark + ReadBytes(file));
+    Merge("study", kPlenty);
+    if (mark.empty()) {
+      without = MergedFiles("STUDY");
+    } else {
+      EXPECT_EQ(MergedFiles("STUDY"), without);
+    }
+  }
+  EXPECT_EQ(without["STUDY.NAM"], "\xC3\x89" "tienne\r\nTwo\r\n");
+}

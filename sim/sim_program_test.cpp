@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 
@@ -62,6 +63,18 @@ TEST(RunSim, NamesTheFilesOfARun) {
   EXPECT_TRUE(Exists("Sims/MY$.PC"));
   EXPECT_EQ(ReadBytes("Sims/MY.LOG").substr(0, 35), "Simulation of the tree in SIMS/MY.S");
   EXPECT_FALSE(Exists("Sims/MY.ERR"));
+}
+
+TEST(RunSim, AByteOrderMarkLeavesTheFirstSettingReadable) {
+  ScratchDir scratch;
+  WriteCommandFile("ONE.SIM", "\xEF\xBB\xBFITEMS=50 LOG=ITEMS SEED=7\n"
+                              "      Prot\xC9\x94 -----1200:\n"
+                              "  Fran\xC3\xA7" "aise ---------'\n");
+  Fenksim({"one"});
+  // 50 items, not the 200 of the defaults; the names in UTF-8, as written.
+  const std::string lists = ReadBytes("ONE$.S00");
+  EXPECT_EQ(lists.substr(0, 37), "strings\r\n2\r\nProt\xC9\x94\r\nFran\xC3\xA7" "aise\r\nitem ");
+  EXPECT_EQ(std::count(lists.begin(), lists.end(), '\n'), 4 + 50);
 }
 
 TEST(RunSim, SummarisesTheErrorsAndStops) {
