@@ -229,6 +229,87 @@ std::size_t BorrowedInStudy(const Dataset& dataset, const Study& study) {
   return borrowed;
 }
 
+// What the study is made of, once it is read, checked and chosen.
+struct StudyInput {
+  DatasetLayout layout;
+  Dataset dataset;
+  Study study;
+};
+
+// The study's files as written.
+struct StudyOutput {
+  std::vector<std::string> vocabularies;  // the .VOC files, in study order
+  std::string lastSeriesExtension;        // "" when no series was written
+  CognateMarks marks;
+};
+
+// Reads the dataset and makes the choice, checking both and the suite's
+// limits; what is wrong is told on the console.
+bool ReadStudy(const Command& command, StudyInput& input, std::ostream& console) {
+  InputProblem problem;
+  if (!LocateDataset(command.positional[0], input.layout, problem) ||
+      !ReadDataset(input.layout, input.dataset, problem) ||
+      !ChooseStudy(input.dataset, command.choice, input.study, problem)) {
+    console << ProblemText(problem) << '\n';
+    return false;
+  }
+  PrintRead(input.layout, input.dataset, console);
+  std::vector<std::string> faults = LimitFaults(input.dataset, input.study, command.choice);
+  for (const std::string& fault : faults) console << fault << '\n';
+  if (!faults.empty()) return false;
+  console << Plural(input.study.languages.size(), "language") << " and "
+          << Plural(input.study.meanings.size(), "meaning") << kTaken;
+  if (!input.study.leftOut.empty()) {
+    console << ", " << input.study.leftOut.size() << kLeftOutFor << Percent(command.choice.minCoverage)
+            << kOfTheMeanings;
+  }
+  console << '\n';
+  return true;
+}
+
+StudyOutput WriteStudy(const std::string& name, const StudyInput& input, Loans loans) {
+  StudyOutput output;
+  output.vocabularies = VocabularyFileNames(input.dataset, input.study, ForeignVocabularies(name));
+  WriteVocabularies(name, input.dataset, input.study, output.vocabularies);
+  if (input.dataset.hasCognates) {
+    output.marks = AssignMarks(input.dataset, input.study, loans);
+    output.lastSeriesExtension = WriteCognateSeries(name, input.dataset, input.study, output.marks);
+  }
+  WriteItemIndex(name, input.dataset, input.study);
+  return output;
+}
+
+void PrintClosing(const std::string& name, const StudyInput& input, const StudyOutput& output, Loans loans,
+                  std::ostream& console) {
+  const Dataset& dataset = input.dataset;
+  console << kVocabulariesIn << name << kListExtension << kAndVocabularies << output.vocabularies.front()
+          << " to " << output.vocabularies.back() << '\n';
+  if (output.lastSeriesExtension == ".S00") {
+    console << kSeriesIn << name << ".S00\n";
+  } else if (!output.lastSeriesExtension.empty()) {
+    console << kSeriesInFiles << name << ".S00 to " << name << output.lastSeriesExtension << '\n';
+  }
+  console << kItemsIn << name << ".ITM\n";
+  const CognateMarks& marks = output.marks;
+  if (marks.cut > 0) console << marks.cut << (marks.cut == 1 ? kMarkCut : kMarksCut) << '\n';
+  if (marks.replaced > 0) {
+    console << marks.replaced << (marks.replaced == 1 ? kMarkReplaced : kMarksReplaced) << '\n';
+  }
+  if (dataset.hasCognates && loans == Loans::kUnique) {
+    std::size_t borrowed = BorrowedInStudy(dataset, input.study);
+    console << borrowed << (borrowed == 1 ? kLoanApart : kLoansApart) << '\n';
+  }
+  if (!dataset.hasCognates) console << kNoCognates << name << ".S00" << kNoCognatesEnd << '\n';
+  for (const std::string& line : NamesAlike(dataset, input.study)) console << line << '\n';
+  console << '\n';
+  if (dataset.hasCognates) {
+    console << kToCount << '\n' << kCountCommand << name << ".S00\n" << kToCompare << '\n';
+  } else {
+    console << kToCompareOnly << '\n';
+  }
+  console << kCompareCommand << name << '\n' << '\n';
+}
+
 }  // namespace
 
 int RunCldf(const Arguments& arguments, const Machine&, Console& io) {
@@ -249,66 +330,9 @@ int RunCldf(const Arguments& arguments, const Machine&, Console& io) {
     console << refusal << '\n';
     return kExitFailure;
   }
-
-  DatasetLayout layout;
-  Dataset dataset;
-  Study study;
-  InputProblem problem;
-  if (!LocateDataset(command.positional[0], layout, problem) || !ReadDataset(layout, dataset, problem) ||
-      !ChooseStudy(dataset, command.choice, study, problem)) {
-    console << ProblemText(problem) << '\n';
-    return kExitFailure;
-  }
-  PrintRead(layout, dataset, console);
-  std::vector<std::string> faults = LimitFaults(dataset, study, command.choice);
-  if (!faults.empty()) {
-    for (const std::string& line : faults) console << line << '\n';
-    return kExitFailure;
-  }
-  console << Plural(study.languages.size(), "language") << " and " << Plural(study.meanings.size(), "meaning")
-          << kTaken;
-  if (!study.leftOut.empty()) {
-    console << ", " << study.leftOut.size() << kLeftOutFor << Percent(command.choice.minCoverage)
-            << kOfTheMeanings;
-  }
-  console << '\n';
-
-  std::vector<std::string> fileNames = VocabularyFileNames(dataset, study, ForeignVocabularies(name));
-  WriteVocabularies(name, dataset, study, fileNames);
-  std::string lastExtension;
-  CognateMarks marks;
-  if (dataset.hasCognates) {
-    marks = AssignMarks(dataset, study, command.loans);
-    lastExtension = WriteCognateSeries(name, dataset, study, marks);
-  }
-  WriteItemIndex(name, dataset, study);
-
-  console << kVocabulariesIn << name << kListExtension << kAndVocabularies << fileNames.front() << " to "
-          << fileNames.back() << '\n';
-  if (dataset.hasCognates) {
-    if (lastExtension == ".S00") {
-      console << kSeriesIn << name << ".S00\n";
-    } else {
-      console << kSeriesInFiles << name << ".S00 to " << name << lastExtension << '\n';
-    }
-  }
-  console << kItemsIn << name << ".ITM\n";
-  if (marks.cut > 0) console << marks.cut << (marks.cut == 1 ? kMarkCut : kMarksCut) << '\n';
-  if (marks.replaced > 0) {
-    console << marks.replaced << (marks.replaced == 1 ? kMarkReplaced : kMarksReplaced) << '\n';
-  }
-  if (dataset.hasCognates && command.loans == Loans::kUnique) {
-    std::size_t borrowed = BorrowedInStudy(dataset, study);
-    console << borrowed << (borrowed == 1 ? kLoanApart : kLoansApart) << '\n';
-  }
-  if (!dataset.hasCognates) console << kNoCognates << name << ".S00" << kNoCognatesEnd << '\n';
-  for (const std::string& line : NamesAlike(dataset, study)) console << line << '\n';
-  console << '\n';
-  if (dataset.hasCognates) {
-    console << kToCount << '\n' << kCountCommand << name << ".S00\n" << kToCompare << '\n';
-  } else {
-    console << kToCompareOnly << '\n';
-  }
-  console << kCompareCommand << name << '\n' << '\n';
+  StudyInput input;
+  if (!ReadStudy(command, input, console)) return kExitFailure;
+  StudyOutput output = WriteStudy(name, input, command.loans);
+  PrintClosing(name, input, output, command.loans, console);
   return kExitSuccess;
 }

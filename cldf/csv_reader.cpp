@@ -1,5 +1,6 @@
 #include "cldf/csv_reader.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -80,4 +81,8 @@ CsvStatus CsvReader::Next(CsvRecord& record) {
       return CsvStatus::kRecord;
     }
   }
+}
+
+std::size_t CsvReader::LineEnds() const {
+  return static_cast<std::size_t>(std::count(bytes_.begin(), bytes_.end(), '\n'));
 }

@@ -33,6 +33,10 @@ class CsvReader {
 
   CsvStatus Next(CsvRecord& record);
 
+  // The line ends of the whole table: at least its number of records, for
+  // tables that are sized before they are read.
+  std::size_t LineEnds() const;
+
  private:
   bool AtLineEnd() const;
   void SkipLineEnd();

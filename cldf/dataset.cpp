@@ -73,6 +73,8 @@ class TableRows {
     return false;
   }
 
+  std::size_t LineEnds() const { return reader_->LineEnds(); }
+
   int FindHeading(std::string_view heading) const {
     for (std::size_t i = 0; i < header_.fields.size(); ++i) {
       if (header_.fields[i] == heading) return static_cast<int>(i);
@@ -206,6 +208,8 @@ bool ReadForms(const DatasetLayout& layout, Dataset& dataset, const IdIndex& lan
   }
   if (!layout.cognates && !rows.Find("cognatesetReference", false, cognateSet, problem)) return false;
   dataset.hasCognates = layout.cognates.has_value() || cognateSet >= 0;
+  forms.reserve(rows.LineEnds());
+  dataset.forms.reserve(rows.LineEnds());
   int loan = rows.FindHeading(kLoanHeading);
   const std::string& languagesFile = layout.languages->file;
   const std::string& meaningsFile = layout.parameters->file;

@@ -3,28 +3,19 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 
 std::int16_t WrapInt16(std::int32_t value) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu));
 }
 
-std::int16_t CheckedInt16(std::int32_t value) {
-  if (value < std::numeric_limits<std::int16_t>::min() ||
-      value > std::numeric_limits<std::int16_t>::max()) {
-    std::fprintf(stderr, "internal error: %d does not fit 16 bits\n", value);
-    std::abort();
-  }
-  return static_cast<std::int16_t>(value);
+void NotSixteenBits(std::int32_t value) {
+  std::fprintf(stderr, "internal error: %d does not fit 16 bits\n", value);
+  std::abort();
 }
 
-std::int32_t RoundHalfAway(double value) {
-  double rounded = std::round(value);  // std::round is exact and rounds halves away from zero
-  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) {
-    std::fprintf(stderr, "internal error: %g does not fit 32 bits\n", value);
-    std::abort();
-  }
-  return static_cast<std::int32_t>(rounded);
+void NotThirtyTwoBits(double value) {
+  std::fprintf(stderr, "internal error: %g does not fit 32 bits\n", value);
+  std::abort();
 }
 
 std::string OneDecimal(double value) {

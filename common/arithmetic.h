@@ -10,12 +10,33 @@
 // Two's complement wrap, as a 16-bit machine does.
 std::int16_t WrapInt16(std::int32_t value);
 
+[[noreturn]] void NotSixteenBits(std::int32_t value);
+[[noreturn]] void NotThirtyTwoBits(double value);
+
 // A value that cannot fit 16 bits here is our bug: stops loudly.
-std::int16_t CheckedInt16(std::int32_t value);
+inline std::int16_t CheckedInt16(std::int32_t value) {
+  if (value < -32768 || value > 32767) [[unlikely]] {
+    NotSixteenBits(value);
+  }
+  return static_cast<std::int16_t>(value);
+}
 
 // The one rounding: 2.5 -> 3, -2.5 -> -3, on the exact value of the double.
-// A value beyond 32 bits is our bug: stops loudly.
-std::int32_t RoundHalfAway(double value);
+// A value beyond 32 bits is our bug: stops loudly. Inline, and without a
+// call of the library's round: the tree's stages round every cell.
+inline std::int32_t RoundHalfAway(double value) {
+  if (!(value > -4.0e18 && value < 4.0e18)) [[unlikely]] {
+    NotThirtyTwoBits(value);  // also NaN
+  }
+  const auto whole = static_cast<std::int64_t>(value);  // toward zero
+  // Exact: the whole part and the rest of a double share its bits.
+  const double rest = value - static_cast<double>(whole);
+  const std::int64_t rounded = whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
+  if (rounded < -2147483648LL || rounded > 2147483647LL) [[unlikely]] {
+    NotThirtyTwoBits(value);
+  }
+  return static_cast<std::int32_t>(rounded);
+}
 
 // The value with one decimal, rounded half away from zero from the exact
 // double (231.25 gives "231.3", where printf's "%.1f" would give 231.2).

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST(RoundHalfAway, HalvesGoAwayFromZero) {
   struct Case {
     double value;
@@ -15,6 +17,11 @@ TEST(RoundHalfAway, HalvesGoAwayFromZero) {
       {-111.5, -112},
       {32767.5, 32768},          // the answer need not fit 16 bits
       {12.5, 13},
+      {-0.49999999999999994, 0},
+      {-0.5, -1},
+      {1000000000.5, 1000000001},
+      {2147483647.4, 2147483647},   // the ends of 32 bits
+      {-2147483648.4, -2147483647 - 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -22,6 +29,13 @@ TEST(RoundHalfAway, HalvesGoAwayFromZero) {
   }
   // a * c / b keeps a true half exact: 29 of 200 is 14.5
   EXPECT_EQ(RoundHalfAway(29.0 * 100 / 200), 15);
+}
+
+TEST(RoundHalfAway, BeyondThirtyTwoBitsStopsLoudly) {
+  EXPECT_DEATH(RoundHalfAway(2147483647.5), "does not fit 32 bits");
+  EXPECT_DEATH(RoundHalfAway(-2147483648.5), "does not fit 32 bits");
+  EXPECT_DEATH(RoundHalfAway(1e300), "does not fit 32 bits");
+  EXPECT_DEATH(RoundHalfAway(std::nan("")), "does not fit 32 bits");
 }
 
 TEST(WrapInt16, TwosComplement) {

@@ -1,14 +1,16 @@
 #include "common/percentage_matrix.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
 #include "platform/plain_text.h"
 #include "platform/text_file.h"
 
 namespace {
 
-[[noreturn]] void OutsideMatrix(int i, int j) {
+[[noreturn]] void OutsideTable(int i, int j) {
   std::fprintf(stderr, "internal error: matrix cell (%d, %d) outside the table\n", i, j);
   std::abort();
 }
@@ -16,13 +18,11 @@ namespace {
 // One row's values, laid out k to a line; the row always ends with a line end.
 void WriteValues(TextWriter& file, const PercentageMatrix& matrix, int row, int count,
                  ValueLayout layout) {
-  std::string line;
-  for (int j = 1; j <= count; ++j) {
-    line += RightAligned(matrix.Cell(row, j), layout.width);
-    if (j % layout.perLine == 0 || j == count) {
-      file.WriteLine(line);
-      line.clear();
-    }
+  const std::span<const std::int16_t> values = matrix.Row(row).first(static_cast<std::size_t>(count));
+  const auto perLine = static_cast<std::size_t>(layout.perLine);
+  for (std::size_t start = 0; start < values.size(); start += perLine) {
+    file.WriteNumbers(values.subspan(start, std::min(perLine, values.size() - start)), layout.width);
+    file.WriteLine();
   }
 }
 
@@ -43,30 +43,22 @@ PercentageMatrix::PercentageMatrix()
 
 PercentageMatrix::PercentageMatrix(std::int16_t rows, std::int16_t columns, std::string_view kind)
     : PercentageMatrix() {
-  if (!Fits(rows)) OutsideMatrix(rows, 0);
-  if (!Fits(columns)) OutsideMatrix(0, columns);
+  if (!Fits(rows)) OutsideTable(rows, 0);
+  if (!Fits(columns)) OutsideTable(0, columns);
   this->rows = rows;
   this->columns = columns;
   this->kind = kind;
 }
 
-std::int16_t& PercentageMatrix::Cell(int i, int j) {
-  if (cells_.empty() || i < 1 || j < 1 || i > kMatrixSize || j > kMatrixSize) OutsideMatrix(i, j);
-  return cells_[static_cast<std::size_t>((i - 1) * kMatrixSize + (j - 1))];
-}
-
-std::int16_t PercentageMatrix::Cell(int i, int j) const {
-  if (cells_.empty() || i < 1 || j < 1 || i > kMatrixSize || j > kMatrixSize) OutsideMatrix(i, j);
-  return cells_[static_cast<std::size_t>((i - 1) * kMatrixSize + (j - 1))];
-}
+void PercentageMatrix::OutsideMatrix(int i, int j) { OutsideTable(i, j); }
 
 std::string& LanguageNames::operator[](int i) {
-  if (i < 1 || i > kMatrixSize) OutsideMatrix(i, 0);
+  if (i < 1 || i > kMatrixSize) OutsideTable(i, 0);
   return entries[static_cast<std::size_t>(i)];
 }
 
 const std::string& LanguageNames::operator[](int i) const {
-  if (i < 1 || i > kMatrixSize) OutsideMatrix(i, 0);
+  if (i < 1 || i > kMatrixSize) OutsideTable(i, 0);
   return entries[static_cast<std::size_t>(i)];
 }
 

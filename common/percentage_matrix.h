@@ -27,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,12 +54,23 @@ struct PercentageMatrix {
   std::string kind;
 
   // Checked access: a cell outside 1 .. 181 (or of a matrix moved away)
-  // stops loudly.
-  std::int16_t& Cell(int i, int j);
-  std::int16_t Cell(int i, int j) const;
+  // stops loudly. Inline: the tree's stages visit every cell many times.
+  std::int16_t& Cell(int i, int j) { return cells_[Index(i, j)]; }
+  std::int16_t Cell(int i, int j) const { return cells_[Index(i, j)]; }
+  // The 181 cells of row i, (i, 1) first.
+  std::span<std::int16_t> Row(int i) { return {&cells_[Index(i, 1)], kMatrixSize}; }
+  std::span<const std::int16_t> Row(int i) const { return {&cells_[Index(i, 1)], kMatrixSize}; }
 
  private:
   // cell (i, j) at index (i - 1) * 181 + (j - 1)
+  std::size_t Index(int i, int j) const {
+    if (cells_.empty() || i < 1 || j < 1 || i > kMatrixSize || j > kMatrixSize) [[unlikely]] {
+      OutsideMatrix(i, j);
+    }
+    return static_cast<std::size_t>((i - 1) * kMatrixSize + (j - 1));
+  }
+  [[noreturn]] static void OutsideMatrix(int i, int j);
+
   std::vector<std::int16_t> cells_;
 };
 

@@ -28,12 +28,13 @@ constexpr std::string_view kKind = "Lexicophonological percentages";
 constexpr std::string_view kExtension = ".LPP";
 constexpr int kValueWidth = 4;
 
-// A message of the schedule, on a line of its own below where the cursor is.
+// A message of the schedule, on a line of its own below where the cursor is
+// (without the screen, the console is at the start of a line).
 void WriteOwnLine(TextScreen& screen, const std::string& text) {
   int row = 0;
   int column = 0;
   WhereRC(screen, row, column);
-  if (column != 1) WriteLine(screen);
+  if (screen.up && column != 1) WriteLine(screen);
   WriteLine(screen, text);
 }
 
@@ -94,6 +95,7 @@ void DrawProgressScreen(TextScreen& screen) {
 }
 
 void ShowPair(SimilarityRun& run, int i, int j) {
+  if (run.batch != nullptr) return;
   TextScreen& screen = run.screen;
   const ProgressGeometry geometry = GeometryOf(screen);
   DeferDrawing oneFrame(screen);
@@ -103,6 +105,12 @@ void ShowPair(SimilarityRun& run, int i, int j) {
 }
 
 void ShowProgress(SimilarityRun& run, std::int32_t done, std::int32_t total) {
+  const std::int32_t percentage =
+      RoundHalfAway(static_cast<double>(done) * 100.0 / static_cast<double>(total));
+  if (run.batch != nullptr) {
+    run.batch->Progress(percentage);
+    return;
+  }
   TextScreen& screen = run.screen;
   const ProgressGeometry geometry = GeometryOf(screen);
   DeferDrawing oneFrame(screen);
@@ -118,8 +126,6 @@ void ShowProgress(SimilarityRun& run, std::int32_t done, std::int32_t total) {
   // done / total times the width, multiplied first so that an exact half is one.
   const std::int32_t length =
       RoundHalfAway(static_cast<double>(done) * geometry.barWidth / static_cast<double>(total));
-  const std::int32_t percentage =
-      RoundHalfAway(static_cast<double>(done) * 100.0 / static_cast<double>(total));
   for (int column = geometry.barColumn; column < geometry.barColumn + length; ++column) {
     PutCell(screen, geometry.barRow, column, kKeepAttr, 'O');
   }

@@ -41,12 +41,13 @@ ProgressGeometry GeometryOf(const TextScreen& screen);
 void DrawProgressScreen(TextScreen& screen);
 
 // The names of languages i and j on the pair line, from the bar column; the
-// rest of the line cleared.
+// rest of the line cleared. Nothing without the screen.
 void ShowPair(SimilarityRun& run, int i, int j);
 
 // The memory figures after "Free memory: " (the budget, which stands for both
 // the total free memory and the largest free block), the bar filled to done
-// of total, and the percentage before it.
+// of total, and the percentage before it. Without the screen, the
+// percentage alone, on the batch log.
 void ShowProgress(SimilarityRun& run, std::int32_t done, std::int32_t total);
 
 // Carries out the comparison plan and fills cell (i, j), i > j, of the

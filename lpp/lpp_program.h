@@ -8,11 +8,19 @@
 //   FENKLPP --threads 4 MYDATA
 //                     the same on 4 threads (the default: one per core);
 //                     --threads 1 compares the pairs one after another
+//   FENKLPP --batch MYDATA
+//                     the same without the screen, for scripts: what the
+//                     screen would show goes to standard error, and the
+//                     question after errors is answered y (lpp/batch_log.h)
+//   FENKLPP --stop-on-errors MYDATA
+//                     the question after errors is answered n, with or
+//                     without the screen
 #pragma once
 
 #include "platform/program.h"
 
-// The whole run on console.terminal. The largest block of memory that can
+// The whole run on console.terminal (without the screen, what the screen
+// would show goes to console.err). The largest block of memory that can
 // still be allocated, in bytes, is the run's memory budget; the machine's
 // cores are the number of threads unless the command line sets it. Answers
 // the exit code: 0 when every pair of the study was compared without errors;

@@ -59,16 +59,21 @@ const std::string kFourLanguagesMatrix =
     "4 lists\r\nLexicophonological percentages\r\nAlpha\r\n"
     "2 Beta\r\n 100\r\n3 Gamma\r\n   0   0\r\n4 Delta\r\n 100 100   0\r\n";
 
-// What stays on the screen after a run: the rows of the progress screen
-// under the closing lines.
-std::string ScreenAfterRun(const std::string& memory, const std::vector<std::string>& more) {
+// The closing lines of a run (and the lines that follow them).
+std::string ClosingLines(const std::vector<std::string>& more) {
   std::string text =
-      "\n" + memory + "\n\n\n\n\n\n    100% " + std::string(60, 'O') + "\n\n" +
       "Lexicophonological similarities are in file STUDY.LPP\n\n"
       "To view them issue the command:\n  FENKED STUDY.LPP\n\n"
       "To classify the languages and reconstruct their tree:\n  FENKTREE STUDY.LPP\n";
   for (const std::string& line : more) text += line + "\n";
   return text;
+}
+
+// What stays on the screen after a run: the rows of the progress screen
+// under the closing lines.
+std::string ScreenAfterRun(const std::string& memory, const std::vector<std::string>& more) {
+  return "\n" + memory + "\n\n\n\n\n\n    100% " + std::string(60, 'O') + "\n\n" +
+         ClosingLines(more);
 }
 
 }  // namespace
@@ -358,6 +363,142 @@ TEST(RunLpp, EveryThreadCountWritesTheSameFilesOnPublishedStudies) {
 }
 #endif
 
+namespace {
+
+// A run without the screen, on a terminal that has no keys (a key read fails
+// the test) and a steady clock that moves on by `tick` milliseconds each
+// time it is read.
+struct BatchRun {
+  int exitCode = 0;
+  std::string console;  // standard output
+  std::string err;      // standard error
+};
+
+BatchRun RunBatch(const Arguments& arguments, std::int64_t tick = 0,
+                  std::int32_t budget = kBudget) {
+  ScriptedTerminal terminal;
+  std::ostringstream out;
+  std::ostringstream err;
+  Console console{out, terminal, err};
+  Machine machine = MachineWith({budget});
+  std::int64_t now = 0;
+  machine.steadyMilliseconds = [&now, tick] { return now += tick; };
+  BatchRun run;
+  run.exitCode = RunProgram([&] { return RunLpp(arguments, machine, console); });
+  run.console = terminal.console;
+  run.err = err.str();
+  EXPECT_FALSE(terminal.opened);
+  EXPECT_TRUE(terminal.tones.empty());
+  EXPECT_EQ(out.str(), "");
+  return run;
+}
+
+}  // namespace
+
+TEST(RunLpp, WithoutTheScreenTheReportsQuestionAndProgressGoToStandardError) {
+  ScratchDir scratch;
+  WriteFourLanguages();
+  WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
+  // Six pairs, a comparison every 400 ms: 17%, 33% and 50% come within the
+  // first second, 67% and 83% within the next.
+  BatchRun clean = RunBatch({"--batch", "study"}, 400);
+  EXPECT_EQ(clean.exitCode, 0);
+  EXPECT_EQ(clean.console, "\nReading STUDY.LST...\n" + ClosingLines({}));
+  EXPECT_EQ(clean.err, " 50%\n100%\n");
+  EXPECT_EQ(ReadBytes("STUDY.LPP"), kFourLanguagesMatrix);
+  EXPECT_FALSE(Exists("STUDY.ERR"));
+
+  // Errors in the list and a warning: the files of a terminal run on the same
+  // study, its closing lines, and every report a line of its own.
+  WriteVocabulary("EPS.VOC", "Epsilon", 150, Repeated("w", 150));
+  WriteVocabulary("ZETA.VOC", "Zeta", 20, Joined(Repeated("x", 10), Repeated("y", 9)));
+  WriteLines("STUDY.LST", {"alpha", "ghost", "beta", "gamma", "eps", "delta", "zeta"});
+  ScriptedTerminal terminal;
+  Type(terminal, "  y");
+  EXPECT_EQ(RunFenklpp(terminal, {"study"}), 1);
+  const std::string matrix = ReadBytes("STUDY.LPP");
+  const std::string errors = ReadBytes("STUDY.ERR");
+  std::filesystem::remove("STUDY.LPP");
+  std::filesystem::remove("STUDY.ERR");
+  BatchRun withErrors = RunBatch({"study", "--batch"});
+  EXPECT_EQ(withErrors.exitCode, 1);
+  EXPECT_EQ(ReadBytes("STUDY.LPP"), matrix);
+  EXPECT_EQ(ReadBytes("STUDY.ERR"), errors);
+  EXPECT_EQ(withErrors.err,
+            "GHOST not found\n"
+            "EPS skipped. Wrong number of items: 150\n"
+            "2 errors encountered. Continue (y/n)? y\n"
+            "ZETA.VOC is short: 19 items.\n");
+  const std::string summary[] = {"", "Errors encountered reading STUDY.LST: 2",
+                                 "Errors or warnings reading .VOC files: 1",
+                                 "They have been saved in file STUDY.ERR"};
+  EXPECT_EQ(withErrors.console,
+            "\nReading STUDY.LST...\n" + ClosingLines({std::begin(summary), std::end(summary)}));
+  EXPECT_NE(terminal.console.find(ClosingLines({std::begin(summary), std::end(summary)})),
+            std::string::npos);
+}
+
+TEST(RunLpp, StopOnErrorsAnswersNo) {
+  ScratchDir scratch;
+  WriteFourLanguages();
+  WriteLines("STUDY.LST", {"alpha", "ghost", "beta", "gamma"});
+  BatchRun batch = RunBatch({"--stop-on-errors", "--batch", "study"});
+  EXPECT_EQ(batch.exitCode, 1);
+  EXPECT_EQ(batch.console, "\nReading STUDY.LST...\nErrors have been saved in file STUDY.ERR\n");
+  EXPECT_EQ(batch.err, "GHOST not found\n1 error encountered. Continue (y/n)? n\n");
+  EXPECT_EQ(ReadBytes("STUDY.ERR"), "GHOST not found\r\n");
+  EXPECT_FALSE(Exists("STUDY.LPP"));
+
+  // On the screen the report still waits for its key; the question does not.
+  ScriptedTerminal terminal;
+  Type(terminal, " ");
+  EXPECT_EQ(RunFenklpp(terminal, {"study", "--stop-on-errors"}), 1);
+  EXPECT_EQ(terminal.KeysLeft(), 0u);
+  EXPECT_EQ(terminal.console,
+            "\nReading STUDY.LST...\n"
+            "GHOST not found   Press a key \n"
+            "1 error encountered. Continue (y/n)? n\n"
+            "Errors have been saved in file STUDY.ERR\n");
+  EXPECT_FALSE(Exists("STUDY.LPP"));
+  EXPECT_FALSE(terminal.opened);
+
+  // A study without errors is not stopped.
+  WriteLines("STUDY.LST", {"alpha", "beta", "gamma"});
+  EXPECT_EQ(RunBatch({"--batch", "--stop-on-errors", "study"}).exitCode, 0);
+  EXPECT_TRUE(Exists("STUDY.LPP"));
+}
+
+TEST(RunLpp, WithoutTheScreenTheStopsAreConsoleLines) {
+  ScratchDir scratch;
+  WriteFourLanguages();
+  WriteLines("STUDY.LST", {"alpha", "beta"});
+  BatchRun tooFew = RunBatch({"--batch", "study"});
+  EXPECT_EQ(tooFew.exitCode, 1);
+  EXPECT_EQ(tooFew.console, "\nReading STUDY.LST...Too few languages: 2 (minimum: 3). Exiting...\n\n");
+  EXPECT_EQ(tooFew.err, "");
+
+  // The need: 146 + 256 + 46 + 256 + 4096 = 4800 bytes after the names and the matrix.
+  WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
+  BatchRun memory = RunBatch({"--batch", "study"}, 0, 62 + 64800 + 4800 - 1);
+  EXPECT_EQ(memory.exitCode, 1);
+  EXPECT_EQ(memory.console,
+            "\nReading STUDY.LST...\n"
+            "I need about 4800 bytes of free memory\nbut I sense only 4799\nExiting....\n");
+  EXPECT_FALSE(Exists("STUDY.LPP"));
+
+  // Room for one vocabulary at a time once the largest is loaded.
+  WriteVocabulary("BIG.VOC", "Big", 20, Repeated(std::string(400, 'b'), 20));
+  WriteLines("STUDY.LST", {"big", "alpha", "beta", "gamma"});
+  const auto big = static_cast<std::int32_t>(ReadBytes("BIG.VOC").size()) - (3 + 20);
+  BatchRun oneAtATime =
+      RunBatch({"--batch", "study"}, 0, 58 + 64800 + (big + 256) + (46 + 256) + 4096);
+  EXPECT_EQ(oneAtATime.exitCode, 1);
+  EXPECT_EQ(oneAtATime.console,
+            "\nReading STUDY.LST...\n"
+            "Too little memory: lists 1 to 4 were not compared with one another\n" +
+                ClosingLines({}));
+}
+
 TEST(RunLpp, RoomForOneVocabularyAtATimeOnAnyNumberOfThreads) {
   // The first vocabulary is the largest by far: the memory check, which
   // counts the two largest, passes, but once it is loaded no other fits.
@@ -555,4 +696,93 @@ TEST(RunLpp, ATerminalOfAnySize) {
     EXPECT_EQ(ReadBytes("STUDY.LPP"), kFourLanguagesMatrix);
     EXPECT_EQ(terminal.ShownCursor().shape, facts.cursorShape);
   }
+}
+
+namespace {
+
+// A study of six languages whose words are written with the letters a, e,
+// i, o, u, p, t, k, m, n and s.
+void WriteLetterStudy() {
+  std::mt19937 random(2024);
+  std::vector<std::string> base = RandomItems(random, 60, 5, 11);
+  for (int language = 1; language <= 6; ++language) {
+    std::vector<std::string> items;
+    for (const std::string& word : base) {
+      std::string changed = word;
+      for (char& c : changed) {
+        if (random() % 3 == 0) c = "aeioupktmns"[random() % 11];
+      }
+      items.push_back(random() % 15 == 0 ? "*" : changed);
+    }
+    WriteVocabulary("L" + std::to_string(language) + ".VOC", "Language " + std::to_string(language),
+                    60, items);
+  }
+  WriteLines("STUDY.LST", {"l1", "l2", "l3", "l4", "l5", "l6"});
+}
+
+// Every letter of the vocabulary file written with another character, the
+// same one all through the file.
+void Rewrite(const std::string& file, const std::map<char, std::string>& characters) {
+  const std::string bytes = ReadBytes(file);
+  const std::size_t itemsStart = bytes.find("\r\n", bytes.find("\r\n") + 2) + 2;
+  std::string rewritten = bytes.substr(0, itemsStart);
+  for (std::size_t i = itemsStart; i < bytes.size(); ++i) {
+    const auto found = characters.find(bytes[i]);
+    rewritten += found == characters.end() ? std::string(1, bytes[i]) : found->second;
+  }
+  WriteBytes(file, rewritten);
+}
+
+}  // namespace
+
+TEST(RunLpp, WritingALanguagesSymbolsWithOtherCharactersChangesNoResult) {
+  ScratchDir scratch;
+  WriteLetterStudy();
+  ScriptedTerminal before;
+  ASSERT_EQ(RunFenklpp(before, {"study"}, 1 << 24), 0);
+  const std::string matrix = ReadBytes("STUDY.LPP");
+  // Letters of two bytes (ä, ɸ) and three (ẽ, ṵ), letters with a combining
+  // mark (ɔ̃, t̪, and n̥ on a letter of two bytes: ŋ̥), each language its own.
+  Rewrite("L1.VOC", {{'a', "\xC3\xA4"}, {'e', "\xE1\xBA\xBD"}, {'o', "\xC9\x94\xCC\x83"},
+                     {'u', "\xE1\xB9\xB5"}, {'t', "t\xCC\xAA"}, {'p', "\xC9\xB8"}});
+  Rewrite("L2.VOC", {{'i', "\xC9\xA8"}, {'n', "\xC5\x8B\xCC\xA5"}, {'k', "k\xCC\x9A"}});
+  Rewrite("L4.VOC", {{'a', "o"}, {'o', "a"}, {'s', "\xCA\x83"}, {'m', "m\xCC\xA9\xCC\x8A"}});
+  ScriptedTerminal after;
+  ASSERT_EQ(RunFenklpp(after, {"study"}, 1 << 24), 0);
+  EXPECT_EQ(ReadBytes("STUDY.LPP"), matrix);
+}
+
+TEST(RunLpp, NamesOfBothEncodingsMakeAMatrixInUtf8) {
+  ScratchDir scratch;
+  WriteFourLanguages();
+  // Alpha in code page 437, Beta in UTF-8, the others in ASCII.
+  WriteVocabulary("ALPHA.VOC", "Fran\x87" "ais", 20, Joined(Repeated("\x82", 10), Repeated("y", 10)));
+  WriteVocabulary("BETA.VOC", "\xC5\x81\xC3\xB3" "d\xC5\xBA", 20,
+                  Joined(Repeated("p", 10), Repeated("\xC5\x82", 10)));
+  WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
+  PairLineRecorder terminal;
+  EXPECT_EQ(RunFenklpp(terminal, {"study"}), 0);
+  // The progress screen shows both names as they are written.
+  EXPECT_EQ(terminal.pairs.front(), "\xC5\x81\xC3\xB3" "d\xC5\xBA vs Fran\xC3\xA7" "ais");
+  EXPECT_EQ(ReadBytes("STUDY.LPP"),
+            "4 lists\r\nLexicophonological percentages\r\nFran\xC3\xA7" "ais\r\n"
+            "2 \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n 100\r\n3 Gamma\r\n   0   0\r\n4 Delta\r\n 100 100   0\r\n");
+  // A study in code page 437 alone keeps it.
+  WriteVocabulary("BETA.VOC", "Beta", 20, Joined(Repeated("p", 10), Repeated("q", 10)));
+  ScriptedTerminal again;
+  EXPECT_EQ(RunFenklpp(again, {"study"}), 0);
+  EXPECT_EQ(ReadBytes("STUDY.LPP").substr(0, 51), "4 lists\r\nLexicophonological percentages\r\nFran\x87" "ais\r\n");
+}
+
+TEST(RunLpp, AByteOrderMarkBeforeTheFirstLineIsNoPartOfIt) {
+  ScratchDir scratch;
+  WriteFourLanguages();
+  WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
+  for (const char* file : {"STUDY.LST", "ALPHA.VOC", "BETA.VOC", "GAMMA.VOC", "DELTA.VOC"}) {
+    WriteBytes(file, "\xEF\xBB\xBF" + ReadBytes(file));
+  }
+  ScriptedTerminal terminal;
+  EXPECT_EQ(RunFenklpp(terminal, {"study"}), 0);
+  EXPECT_EQ(ReadBytes("STUDY.LPP"), kFourLanguagesMatrix);
+  EXPECT_FALSE(Exists("STUDY.ERR"));
 }

@@ -34,7 +34,11 @@ Language& SimilarityRun::At(int i) {
 void Report(SimilarityRun& run, ReportKind kind, std::string_view subject, std::string_view message,
             std::int32_t number, std::string_view suffix) {
   const std::string line = ReportLine(subject, message, number, suffix);
-  if (kind == ReportKind::kError) {
+  if (run.batch != nullptr) {
+    // The first report ends the line that still says which list is read.
+    if (kind == ReportKind::kError && run.errors == 0) WriteLine(run.screen);
+    run.batch->Line(line);
+  } else if (kind == ReportKind::kError) {
     TextScreen& screen = run.screen;
     Beep(screen);
     LowBeep(screen);

@@ -25,6 +25,7 @@
 #include "common/study_size.h"
 #include "common/text_screen.h"
 #include "common/vocabulary_files.h"
+#include "lpp/batch_log.h"
 #include "platform/text_file.h"
 
 constexpr ItemCountRange kLppItemRange{10, 2000};
@@ -66,6 +67,12 @@ struct SimilarityRun {
       : screen(runScreen), baseName(std::move(runBaseName)), errorFile(baseName + ".ERR") {}
 
   TextScreen& screen;
+  // A run without the screen (--batch): the reports, the question and the
+  // progress go to this log, and nothing waits for a key.
+  BatchLog* batch = nullptr;
+  // The question whether to go on after errors is answered no without a key
+  // (--stop-on-errors); otherwise a run without the screen answers yes.
+  bool stopOnErrors = false;
   std::string baseName;
   std::vector<Language> languages;  // languages 1 .. L, in list order
   std::int16_t items = 0;           // n, fixed by the first vocabulary taken
@@ -89,7 +96,8 @@ struct SimilarityRun {
 };
 
 // One error or warning. An error sounds the alarm, shows the report on the
-// console and waits for a key; both go to the error file. The subject is cut
+// console and waits for a key; both go to the error file. Without the screen
+// both are a line of the batch log, without alarm or key. The subject is cut
 // to 20 characters, the message to 80 and the suffix to 20; a negative number
 // means the report has none.
 void Report(SimilarityRun& run, ReportKind kind, std::string_view subject, std::string_view message,

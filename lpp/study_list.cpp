@@ -17,6 +17,8 @@ constexpr std::string_view kWrongItems = " skipped. Wrong number of items: ";
 constexpr std::string_view kOneError = " error";
 constexpr std::string_view kErrors = " errors";
 constexpr std::string_view kContinue = " encountered. Continue (y/n)? ";
+constexpr std::string_view kAnswerYes = "y";
+constexpr std::string_view kAnswerNo = "n";
 
 constexpr std::int32_t kNoNumber = -1;
 
@@ -99,8 +101,21 @@ bool ReadStudyList(SimilarityRun& run) {
 
 bool AskToContinue(SimilarityRun& run) {
   TextScreen& screen = run.screen;
-  WriteText(screen, std::to_string(run.errors) + std::string(run.errors == 1 ? kOneError : kErrors) +
-                        std::string(kContinue));
+  const std::string question = std::to_string(run.errors) +
+                               std::string(run.errors == 1 ? kOneError : kErrors) +
+                               std::string(kContinue);
+  if (run.batch != nullptr || run.stopOnErrors) {
+    // Answered for the user, who reads the answer after the question.
+    const bool goOn = !run.stopOnErrors;
+    const std::string answered = question + std::string(goOn ? kAnswerYes : kAnswerNo);
+    if (run.batch != nullptr) {
+      run.batch->Line(answered);
+    } else {
+      WriteLine(screen, answered);
+    }
+    return goOn;
+  }
+  WriteText(screen, question);
   std::uint8_t answer = 0;
   while (answer != 'Y' && answer != 'N') {
     answer = UpperCaseAscii(ReadKey(screen));

@@ -19,4 +19,7 @@ bool ReadStudyList(SimilarityRun& run);
 // "2 errors encountered. Continue (y/n)? ": waits for y or n in either case
 // and answers true for y. A key read while another is already waiting is
 // dropped with it, so the two halves of a function or cursor key never count.
+// With stopOnErrors the answer is n, without the screen (batch) it is y
+// unless stopOnErrors; either is written after the question, and no key is
+// read.
 bool AskToContinue(SimilarityRun& run);

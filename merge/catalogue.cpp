@@ -22,6 +22,43 @@ constexpr std::string_view kRefusalExplained =
 
 constexpr std::string_view kNamesExtension = ".NAM";
 
+constexpr std::string_view kNotFound = "not found";
+constexpr std::string_view kCannotBeRead = "cannot be read";
+constexpr std::string_view kIsADirectory = "is a directory";
+constexpr std::string_view kNotAFile = "is not a file";
+constexpr std::string_view kDeclares = "declares ";
+constexpr std::string_view kTheStudyHas = " items, the study has ";
+constexpr std::string_view kOutside = " items, outside ";
+constexpr std::string_view kTo = " to ";
+constexpr std::string_view kBeyondTheLast = "beyond the 180th";
+static_assert(kMaxLanguages == 180);
+
+// Why a name of the list holds no vocabulary to read; empty when it does.
+std::string_view WhyNoFile(FileProbe probe) {
+  switch (probe) {
+    case FileProbe::kReadable:
+      return {};
+    case FileProbe::kMissing:
+      return kNotFound;
+    case FileProbe::kDirectory:
+      return kIsADirectory;
+    case FileProbe::kNotAFile:
+      return kNotAFile;
+    case FileProbe::kUnreadable:
+      break;
+  }
+  return kCannotBeRead;
+}
+
+// Why a vocabulary's declared count keeps it out: the study's count when one
+// was fixed before it, else the range.
+std::string WhyNotTaken(std::int16_t declared, std::int16_t fixedCount) {
+  std::string why = std::string(kDeclares) + std::to_string(declared);
+  if (fixedCount != 0) return why + std::string(kTheStudyHas) + std::to_string(fixedCount);
+  return why + std::string(kOutside) + std::to_string(kMergeItemRange.lowest) + std::string(kTo) +
+         std::to_string(kMergeItemRange.highest);
+}
+
 // Memory figures are 32-bit; a sum beyond that (files of gigabytes) stays at
 // the largest figure instead of wrapping round to a small or negative one.
 std::int32_t Saturated32(std::int64_t value) {
@@ -40,12 +77,20 @@ Catalogue BuildCatalogue(const std::string& baseName) {
   // Created before the list is read: a run that takes nothing leaves it empty.
   GatheringWriter names(baseName + std::string(kNamesExtension));
   for (const std::string& file : ListEntries(baseName).files) {
-    if (!FileExists(file)) continue;
+    if (const std::string_view why = WhyNoFile(ProbeFile(file)); !why.empty()) {
+      catalogue.leftOutFiles.push_back({file, std::string(why)});
+      continue;
+    }
     std::int32_t size = Saturated32(FileSizeOf(file));
     VocabularyHeader header = ReadVocabularyHeader(file);
-    if (!TakesPart(header, kMergeItemRange, catalogue.items)) continue;
+    const std::int16_t fixedBefore = catalogue.items;
+    if (!TakesPart(header, kMergeItemRange, catalogue.items)) {
+      catalogue.leftOutFiles.push_back({file, WhyNotTaken(header.itemCount, fixedBefore)});
+      continue;
+    }
     if (catalogue.languages.size() == kMaxLanguages) {
       ++catalogue.leftOut;
+      catalogue.leftOutFiles.push_back({file, std::string(kBeyondTheLast)});
       continue;
     }
     names.Gather(header.encoding);

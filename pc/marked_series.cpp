@@ -64,7 +64,8 @@ std::optional<MarkedSeries> ReadMarkedSeries(std::string_view argument,
     return std::nullopt;
   }
   const std::string base = BaseName(series.name);
-  const std::string firstFile = base + extension;
+  series.firstFile = base + extension;
+  const std::string& firstFile = series.firstFile;
   if (!FileExists(firstFile)) {
     out << firstFile << kNotFound << '\n';
     return std::nullopt;

@@ -199,3 +199,68 @@ TEST(RunPc, BadInputNeverCrashes) {
     expectMatrixOrErrors(code, "DATA.PC", io);
   }
 }
+
+TEST(RunPc, MarksAndNamesInUtf8) {
+  ScratchDir scratch;
+  // A letter of two bytes is one mark: "item ä ä ö" marks three lists. The
+  // third name has a combining mark on its 20th character, which the cut
+  // keeps with its letter.
+  WriteBytes("DATA.S00",
+             "characters\r\n3\r\nF\xC3\xA9roe\r\nAbc\r\n" + std::string(19, 'x') + "e\xCC\x81 and more\r\n"
+             "item \xC3\xA4 \xC3\xA4 \xC3\xB6\r\n"
+             "item \xC9\x94\xCC\x83 \xC9\x94\xCC\x83 \xC9\x94\r\n"
+             "item a - a\r\n");
+  EXPECT_EQ(RunFenkpc({"data.s00"}).substr(0, 41), "\nComputing cognate percentages...  Done.\n");
+  EXPECT_FALSE(std::filesystem::exists("DATA.ERR"));
+  EXPECT_EQ(ReadBytes("DATA.PC"), "3 lists\r\n% (cognates per hundred)\r\nF\xC3\xA9roe\r\n2 Abc\r\n"
+                                  "  67\r\n3 " + std::string(19, 'x') + "e\xCC\x81\r\n  33   0\r\n");
+}
+
+TEST(RunPc, AByteOrderMarkBeforeTheFirstLineOfEveryKind) {
+  struct Case {
+    const char* argument;
+    std::map<std::string, std::string> files;  // the first one starts with the mark
+  };
+  const Case cases[] = {
+      {"data", {{"DATA.NAM", "Alpha\r\nBeta\r\nGamma\r\n"},
+                {"DATA.000", "item #1\r\na\r\na\r\nb\r\nitem #2\r\na\r\na\r\na\r\n"}}},
+      {"data.000", {{"DATA.000", "item #1\r\na\r\na\r\nb\r\nitem #2\r\na\r\na\r\na\r\n"},
+                    {"DATA.NAM", "Alpha\r\nBeta\r\nGamma\r\n"}}},
+      {"data.s00", {{"DATA.S00", "characters\r\n3\r\nAlpha\r\nBeta\r\nGamma\r\nitem a a b\r\nitem a a a\r\n"}}},
+      {"data.g00", {{"DATA.G00", "characters\r\n10\r\n3\r\nAlpha\r\nBeta\r\nGamma\r\n"
+                                 "list aaaaaaaaaa\r\nlist aaaaaaaaaa\r\nlist baaaaaaaaa\r\n"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    ScratchDir scratch;
+    bool first = true;
+    for (const auto& [name, text] : c.files) {
+      WriteBytes(name, (first ? "\xEF\xBB\xBF" : "") + text);
+      first = false;
+    }
+    RunFenkpc({c.argument});
+    EXPECT_FALSE(std::filesystem::exists("DATA.ERR"));
+    ASSERT_TRUE(std::filesystem::exists("DATA.PC"));
+    EXPECT_EQ(ReadBytes("DATA.PC").substr(0, 42),
+              "3 lists\r\n% (cognates per hundred)\r\nAlpha\r\n");
+  }
+}
+
+TEST(RunPc, ErrorsQuotingFilesOfBothEncodingsAreWrittenInUtf8) {
+  ScratchDir scratch;
+  // The first file in code page 437, the second in UTF-8, an error in each.
+  WriteBytes("DATA.S00", "characters\r\n3\r\nA\r\nB\r\nC\r\nitem \x82 \x82\r\n");
+  WriteBytes("DATA.S01", "item \xC5\x82 \xC5\x82 \xC5\x82 \xC5\x82\r\n");
+  TestConsole io;
+  EXPECT_EQ(RunPc({"data.s00"}, MachineWith(), io.console), 1);
+  const std::string tooMany =
+      "Line 1: item \xC5\x82 \xC5\x82 \xC5\x82 \xC5\x82\r\n  too many cognate groups (4) for current item.\r\n";
+  EXPECT_EQ(ReadBytes("DATA.ERR"),
+            "Line 6: item \xC3\xA9 \xC3\xA9\r\n  too few cognate groups (2) for current item.\r\n" +
+                tooMany + tooMany);
+  // The code page 437 file alone: its errors in code page 437.
+  std::filesystem::remove("DATA.S01");
+  TestConsole again;
+  EXPECT_EQ(RunPc({"data.s00"}, MachineWith(), again.console), 1);
+  EXPECT_EQ(ReadBytes("DATA.ERR"), "Line 6: item \x82 \x82\r\n  too few cognate groups (2) for current item.\r\n");
+}

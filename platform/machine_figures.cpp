@@ -61,6 +61,12 @@ int CoreCount() {
   return reported > 0 ? static_cast<int>(reported) : 1;
 }
 
+std::int64_t SteadyMilliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
+
 LocalTime ReadLocalTime() {
   timeval now {};
   ::gettimeofday(&now, nullptr);

@@ -23,6 +23,10 @@ std::int32_t FreeDiskSpace(std::string_view directory);
 // The processors this program may run on (its affinity mask), at least 1.
 int CoreCount();
 
+// Milliseconds on a clock that only goes forward (not the time of day), for
+// telling how long something took.
+std::int64_t SteadyMilliseconds();
+
 // Local time with hundredths of a second, for seeding a random generator.
 struct LocalTime {
   int hour = 0;

@@ -7,7 +7,8 @@
 #include "platform/vt_terminal.h"
 
 Machine ThisMachine() {
-  return Machine{LargestFreeBlock, FreeDiskSpace, ReadLocalTime, CoreCount, ProgramDirectory()};
+  return Machine{LargestFreeBlock, FreeDiskSpace, ReadLocalTime, CoreCount, SteadyMilliseconds,
+                 ProgramDirectory()};
 }
 
 int ProgramMain(int argc, const char* const* argv, Driver run, const Machine& machine) {

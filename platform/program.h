@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iostream>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -42,6 +43,7 @@ struct Machine {
   std::function<std::int32_t(std::string_view directory)> freeDiskSpace;
   std::function<LocalTime()> localTime;
   std::function<int()> coreCount;
+  std::function<std::int64_t()> steadyMilliseconds;  // SteadyMilliseconds
   // The directory of the program file, ending with its "/" ("" for the
   // current one): where the files that belong to the program lie.
   std::string programDirectory;
@@ -52,10 +54,12 @@ Machine ThisMachine();
 
 // Where a run speaks: standard output for the programs that write line by
 // line, the terminal for the full-screen ones (which also print their
-// console lines through it).
+// console lines through it), standard error for what a full-screen program
+// run without its screen (FENKLPP --batch) would have shown there.
 struct Console {
   std::ostream& out;
   Terminal& terminal;
+  std::ostream& err = std::cerr;
 };
 
 using Driver = int (*)(const Arguments& arguments, const Machine& machine, Console& console);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 
 #include "platform/characters.h"
@@ -262,6 +263,75 @@ void TextWriter::Write(std::string_view text) {
   }
   SetBuffered(buffer_.size());
   written_ += static_cast<std::int64_t>(buffer_.size() - before);
+  if (buffer_.size() >= kWriteBlock) Flush();
+}
+
+namespace {
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the digits of the magnitude so that they end just before `end`.
+void PutDigits(char* end, std::uint32_t magnitude) {
+  while (magnitude >= 100) {
+    const std::uint32_t pair = magnitude % 100 * 2;
+    magnitude /= 100;
+    *--end = kDigitPairs[pair + 1];
+    *--end = kDigitPairs[pair];
+  }
+  if (magnitude >= 10) {
+    *--end = kDigitPairs[magnitude * 2 + 1];
+    *--end = kDigitPairs[magnitude * 2];
+  } else {
+    *--end = static_cast<char>('0' + magnitude);
+  }
+}
+
+}  // namespace
+
+void TextWriter::WriteNumbers(std::span<const std::int16_t> values, int width) {
+  if (!file_.IsOpen()) {
+    if (answering_ && file_.Failed()) return;
+    FailIo(kFileNotOpen, file_.Name());
+  }
+  if (file_.Failed()) return;
+  // Made in a stretch of text that goes to the buffer at once. Digits and
+  // blanks are the same bytes in every encoding the files use.
+  constexpr std::size_t kBlanks = 8;
+  char text[512];
+  char* out = text;
+  const auto handOn = [&] {
+    buffer_.append(text, static_cast<std::size_t>(out - text));
+    written_ += out - text;
+    out = text;
+  };
+  const std::size_t field = width > 0 ? static_cast<std::size_t>(width) : 0;
+  for (const std::int16_t value : values) {
+    const std::uint32_t magnitude = value < 0 ? static_cast<std::uint32_t>(-std::int32_t{value})
+                                              : static_cast<std::uint32_t>(value);
+    const std::size_t length = (magnitude < 10 ? 1 : magnitude < 100 ? 2 : magnitude < 1000 ? 3
+                                : magnitude < 10000 ? 4 : 5) + (value < 0 ? 1 : 0);
+    const std::size_t wide = std::max(field, length);
+    if (std::max(wide, kBlanks) > static_cast<std::size_t>(text + sizeof text - out)) handOn();
+    if (wide > sizeof text) {
+      // A field wider than the stretch: its blanks go on their own.
+      buffer_.append(wide - length, ' ');
+      written_ += static_cast<std::int64_t>(wide - length);
+    } else if (wide <= kBlanks) {
+      std::memcpy(out, "        ", kBlanks);
+      out += wide - length;
+    } else {
+      std::memset(out, ' ', wide - length);
+      out += wide - length;
+    }
+    PutDigits(out + length, magnitude);
+    if (value < 0) *out = '-';
+    out += length;
+  }
+  handOn();
+  SetBuffered(buffer_.size());
   if (buffer_.size() >= kWriteBlock) Flush();
 }
 

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +112,10 @@ class TextWriter {
 
   void Write(std::string_view text);
   void WriteLine(std::string_view text = {});  // text, then CR LF
+  // Whole numbers one after another, each right-aligned in a field of
+  // `width` characters (as wide as its digits when they need more): the
+  // values of a matrix, formatted straight into the file's buffer.
+  void WriteNumbers(std::span<const std::int16_t> values, int width);
   // Writes the rest and puts the file in place; FailIo when that fails (a
   // full disk: 101), the earlier file under the name left as it was.
   void Close();

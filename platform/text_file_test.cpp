@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/io_error.h"
 #include "tests/support/io_failure.h"
 #include "tests/support/scratch_dir.h"
@@ -173,6 +176,29 @@ TEST(TextWriter, TextGoesIntoTheFileInItsEncoding) {
   }
   EXPECT_EQ(ReadBytes("CP.TXT"), "Fran\x87" "ais \xC5\x81\r\n");
   EXPECT_EQ(ReadBytes("U8.TXT"), text + "\r\n");
+}
+
+TEST(TextWriter, NumbersRightAligned) {
+  ScratchDir scratch;
+  TextWriter writer("OUT.TXT", TextEncoding::kCp437);
+  const std::int16_t four[] = {7, 0, -12, 999};
+  writer.WriteNumbers(four, 4);
+  writer.WriteLine();
+  const std::int16_t six[] = {-32768, 32767, 5};  // -32768 fills its field
+  writer.WriteNumbers(six, 6);
+  writer.WriteNumbers(six, 4);  // wider than their fields: written whole
+  writer.WriteNumbers({}, 4);
+  writer.WriteLine();
+  std::vector<std::int16_t> many(300, 1234);  // more than one stretch
+  writer.WriteNumbers(many, 5);
+  const std::int16_t wide[] = {42};
+  writer.WriteNumbers(wide, 1000);
+  EXPECT_EQ(writer.BytesWritten(), 16 + 2 + 18 + 6 + 5 + 4 + 2 + 1500 + 1000);
+  writer.Close();
+  std::string many5;
+  for (int k = 0; k < 300; ++k) many5 += " 1234";
+  EXPECT_EQ(ReadBytes("OUT.TXT"), "   7   0 -12 999\r\n-32768 32767     5-3276832767   5\r\n" +
+                                      many5 + std::string(998, ' ') + "42");
 }
 
 TEST(TextWriter, FullDiskAndMissingDirectory) {

@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "platform/io_error.h"
+#include "platform/machine_figures.h"
 #include "platform/plain_text.h"
 
 namespace {
@@ -82,12 +83,6 @@ void RemoveEndingHandlers() {
 }
 
 bool IsLinuxConsole(std::string_view term) { return term == "linux" || term.starts_with("linux-"); }
-
-std::int64_t NowMs() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
-}
 
 }  // namespace
 
@@ -312,9 +307,9 @@ bool VtTerminal::NextKey(Key& key, bool answerResize) {
       continue;
     }
     const int timeout = decoder_.Pending() ? kEscapeWaitMs : -1;
-    const std::int64_t start = NowMs();
+    const std::int64_t start = SteadyMilliseconds();
     if (!ReadBytes(timeout) && !ended_) {
-      decoder_.Wait(static_cast<int>(NowMs() - start));
+      decoder_.Wait(static_cast<int>(SteadyMilliseconds() - start));
     }
   }
   return true;
@@ -336,9 +331,9 @@ bool VtTerminal::KeyWaiting() {
   }
   // A sequence under way is given its time to end.
   while (decoder_.Pending() && !decoder_.HasKey()) {
-    const std::int64_t start = NowMs();
+    const std::int64_t start = SteadyMilliseconds();
     if (!ReadBytes(kEscapeWaitMs)) {
-      decoder_.Wait(ended_ ? kEscapeWaitMs : static_cast<int>(NowMs() - start));
+      decoder_.Wait(ended_ ? kEscapeWaitMs : static_cast<int>(SteadyMilliseconds() - start));
     }
   }
   return decoder_.HasKey();

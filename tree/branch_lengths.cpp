@@ -1,7 +1,9 @@
 #include "tree/branch_lengths.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "common/arithmetic.h"
 
@@ -32,27 +34,39 @@ PercentageMatrix BranchLengthsOf(const PercentageMatrix& ancestors, const GroupP
   std::array<int, kMatrixSize + 1> representative{};
   std::array<std::int32_t, kMatrixSize + 1> sum{};
   std::array<std::int32_t, kMatrixSize + 1> count{};
+  // Each language's group at this level and at the level above (0 for the
+  // root), and the languages of each group above in index order.
+  std::array<unsigned char, kMatrixSize + 1> group{};
+  std::array<unsigned char, kMatrixSize + 1> groupAbove{};
+  std::array<std::vector<int>, 256> membersAbove;
 
   for (int l = depth; l >= 1; --l) {
-    // The smallest language number of each group at this level stands for it.
-    for (int i = 1; i <= n; ++i) representative[At(i)] = i;
-    for (int i = 1; i < n; ++i) {
-      if (representative[At(i)] != i) continue;
-      for (int j = i + 1; j <= n; ++j) {
-        if (SameGroup(paths, i, j, l)) representative[At(j)] = i;
-      }
+    std::array<int, 256> first{};
+    for (std::vector<int>& members : membersAbove) members.clear();
+    for (int i = 1; i <= n; ++i) {
+      group[At(i)] = static_cast<unsigned char>(GroupAt(paths, i, l));
+      groupAbove[At(i)] = l == 1 ? 0 : static_cast<unsigned char>(GroupAt(paths, i, l - 1));
+      membersAbove[groupAbove[At(i)]].push_back(i);
+      // The smallest language number of each group at this level stands for it.
+      if (first[group[At(i)]] == 0) first[group[At(i)]] = i;
+      representative[At(i)] = first[group[At(i)]];
     }
     sum.fill(0);
     count.fill(0);
-    for (int i = 1; i <= n; ++i) {
-      for (int j = i + 1; j <= n; ++j) {
-        if (!SameGroup(paths, i, j, l - 1) || SameGroup(paths, i, j, l)) continue;
-        std::size_t ri = At(representative[At(i)]);
-        std::size_t rj = At(representative[At(j)]);
-        sum[ri] += ancestors.Cell(i, j) - below[At(i)];
-        count[ri] += 1;
-        sum[rj] += ancestors.Cell(j, i) - below[At(j)];
-        count[rj] += 1;
+    // Every pair in one group above and in two groups here.
+    for (const std::vector<int>& members : membersAbove) {
+      for (std::size_t a = 0; a < members.size(); ++a) {
+        const int i = members[a];
+        for (std::size_t b = a + 1; b < members.size(); ++b) {
+          const int j = members[b];
+          if (group[At(i)] == group[At(j)]) continue;
+          std::size_t ri = At(representative[At(i)]);
+          std::size_t rj = At(representative[At(j)]);
+          sum[ri] += ancestors.Cell(i, j) - below[At(i)];
+          count[ri] += 1;
+          sum[rj] += ancestors.Cell(j, i) - below[At(j)];
+          count[rj] += 1;
+        }
       }
     }
     for (int i = 1; i <= n; ++i) {
@@ -66,10 +80,25 @@ PercentageMatrix BranchLengthsOf(const PercentageMatrix& ancestors, const GroupP
   return lengths;
 }
 
+// The percentage the tree predicts for a way of that length.
+std::int16_t PercentOfWay(std::int32_t way) {
+  if (way > kLongestWay) way = kLongestWay;
+  // Negative lengths can make the way negative and the percentage exceed
+  // 100; beyond three digits it is held at 999, so that the file stays
+  // readable and the value fits.
+  double percent = 100.0 * std::exp(-0.001 * way);
+  return percent >= kLargestTheoretical ? kLargestTheoretical : CheckedInt16(RoundHalfAway(percent));
+}
+
 PercentageMatrix TheoreticalPercentagesOf(const PercentageMatrix& lengths, const GroupPaths& paths) {
   const int n = lengths.rows;
   const int depth = lengths.columns;
   PercentageMatrix theoretical(lengths.rows, lengths.rows, "^% Theoretical cognate percentages");
+  // Many pairs share the length of their way: each length up to the longest
+  // is worked out once.
+  constexpr std::int32_t kShortestKept = -1000;
+  constexpr std::int16_t kNotYet = -1;
+  std::vector<std::int16_t> percentOfWay(At(kLongestWay - kShortestKept + 1), kNotYet);
   for (int i = 1; i <= n; ++i) {
     for (int j = 1; j < i; ++j) {
       // Up from both languages to their lowest common group.
@@ -77,14 +106,15 @@ PercentageMatrix TheoreticalPercentagesOf(const PercentageMatrix& lengths, const
       for (int l = depth; l >= 1 && !SameGroup(paths, i, j, l); --l) {
         way += lengths.Cell(j, l) + lengths.Cell(i, l);
       }
-      if (way > kLongestWay) way = kLongestWay;
-      // Negative lengths can make the way negative and the percentage exceed
-      // 100; beyond three digits it is held at 999, so that the file stays
-      // readable and the value fits.
-      double percent = 100.0 * std::exp(-0.001 * way);
-      std::int16_t t = percent >= kLargestTheoretical
-                           ? kLargestTheoretical
-                           : CheckedInt16(RoundHalfAway(percent));
+      way = std::min(way, kLongestWay);
+      std::int16_t t = 0;
+      if (way < kShortestKept) {
+        t = PercentOfWay(way);
+      } else {
+        std::int16_t& kept = percentOfWay[At(way - kShortestKept)];
+        if (kept == kNotYet) kept = PercentOfWay(way);
+        t = kept;
+      }
       theoretical.Cell(i, j) = t;
       theoretical.Cell(j, i) = t;
     }
@@ -109,14 +139,13 @@ PercentageMatrix DifferencesOf(PercentageMatrix observed, const PercentageMatrix
 }
 
 void ComputeBranchLengths(TreeRun& run) {
-  WriteSquare(BranchLengthsOf(ReadBackSquare(run, kAncestorsFile), run.groupPaths),
-              run.File(kLengthsFile));
+  run.lengths = BranchLengthsOf(run.ancestors, run.groupPaths);
+  WriteSquare(run.lengths, run.File(kLengthsFile));
 }
 
 void ComputeTheoreticalPercentages(TreeRun& run) {
-  const PercentageMatrix theoretical =
-      TheoreticalPercentagesOf(ReadBackSquare(run, kLengthsFile), run.groupPaths);
+  const PercentageMatrix theoretical = TheoreticalPercentagesOf(run.lengths, run.groupPaths);
   WriteTriangular(theoretical, run.names, run.File(run.theoreticalExtension));
-  WriteTriangular(DifferencesOf(ReadBackTriangular(run, run.inputExtension), theoretical),
-                  run.names, run.File(run.differencesExtension));
+  WriteTriangular(DifferencesOf(run.observed, theoretical), run.names,
+                  run.File(run.differencesExtension));
 }

@@ -29,8 +29,9 @@ PercentageMatrix TheoreticalPercentagesOf(const PercentageMatrix& lengths, const
 // "D% Differences between observed and theoretical percentages".
 PercentageMatrix DifferencesOf(PercentageMatrix observed, const PercentageMatrix& theoretical);
 
-// Stage 5: reads .A$$, writes .L$$ (square form, D cells across).
+// Stage 5: the lengths of branches, also written to .L$$ (square form, D
+// cells across).
 void ComputeBranchLengths(TreeRun& run);
-// Stage 6: reads .L$$ and the input matrix, writes the theoretical
-// percentages and the differences observed minus theoretical.
+// Stage 6: writes the theoretical percentages and the differences observed
+// minus theoretical.
 void ComputeTheoreticalPercentages(TreeRun& run);

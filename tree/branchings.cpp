@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "common/arithmetic.h"
 
@@ -29,78 +30,153 @@ struct LevelState {
 std::size_t At(int language) { return static_cast<std::size_t>(language); }
 std::uint8_t Number(int language) { return static_cast<std::uint8_t>(language); }
 
-// The working value of a pair is kept above the diagonal.
-std::int16_t& Working(PercentageMatrix& values, int x, int y) {
-  return values.Cell(std::min(x, y), std::max(x, y));
-}
-
-double ClusterMean(PercentageMatrix& values, const Partition& partition, int head) {
-  std::int32_t sum = 0;
-  std::int32_t count = 0;
-  for (int x = head; x != 0; x = partition.nextMember[At(x)]) {
-    for (int y = partition.nextMember[At(x)]; y != 0; y = partition.nextMember[At(y)]) {
-      std::int16_t v = Working(values, x, y);
-      if (v == kMissingValue) continue;
-      sum += v;
-      ++count;
+// One cluster's turn at one level, on a table of its own: the values of its
+// members' pairs by their places in the cluster's list, which merging
+// changes (the values of the whole matrix stay as they are for the next
+// cluster and level).
+//
+// The closest pair is kept row by row: for each member (a row), the member
+// after it in the list with the smallest value, the first one among equal
+// values; the closest pair is the first row's of the smallest value. That is
+// the pair a scan of every member and every member after it finds when a
+// pair replaces the best only if strictly smaller. After a merge only the
+// rows that saw the two merged languages are looked at again.
+class ClusterTurn {
+ public:
+  // table: room for 181 x 181 values, shared by the turns.
+  ClusterTurn(const PercentageMatrix& values, const Partition& partition, int head,
+              std::vector<std::int16_t>& table)
+      : table_(table) {
+    for (int x = head; x != 0; x = partition.nextMember[At(x)]) members_[At(count_++)] = x;
+    for (int p = 0; p < count_; ++p) {
+      for (int q = p + 1; q < count_; ++q) {
+        const int x = members_[At(p)];
+        const int y = members_[At(q)];
+        const std::int16_t v = values.Cell(std::min(x, y), std::max(x, y));
+        Value(p, q) = v;
+        Value(q, p) = v;
+      }
     }
   }
-  if (count == 0) return kMissingValue;
-  return RoundHalfAway(static_cast<double>(sum) / count);
-}
 
-// Merges y into x: y's chain follows x's, and x stands for both by the
-// weighted mean of their values. A value missing on either side stays as it
-// is, so a missing value is never averaged.
-void Merge(PercentageMatrix& values, const Partition& partition, LevelState& level, int head,
-           int x, int y) {
-  int last = x;
-  while (level.chain[At(last)] != 0) last = level.chain[At(last)];
-  level.chain[At(last)] = Number(y);
-  level.taken[At(y)] = true;
-  const std::int32_t wx = level.weight[At(x)];
-  const std::int32_t wy = level.weight[At(y)];
-  for (int e = head; e != 0; e = partition.nextMember[At(e)]) {
-    if (e == x || e == y || level.taken[At(e)]) continue;
-    std::int16_t& a = Working(values, x, e);
-    std::int16_t b = Working(values, y, e);
-    if (a == kMissingValue || b == kMissingValue) continue;
-    std::int32_t weighted = wx * a + wy * b;
-    a = CheckedInt16(RoundHalfAway(static_cast<double>(weighted) / (wx + wy)));
+  // The mean of the values of every pair, those missing left out.
+  double Mean() const {
+    std::int32_t sum = 0;
+    std::int32_t count = 0;
+    for (int p = 0; p < count_; ++p) {
+      for (int q = p + 1; q < count_; ++q) {
+        const std::int16_t v = Value(p, q);
+        if (v == kMissingValue) continue;
+        sum += v;
+        ++count;
+      }
+    }
+    if (count == 0) return kMissingValue;
+    return RoundHalfAway(static_cast<double>(sum) / count);
   }
-  level.weight[At(x)] = Number(wx + wy);
-}
 
-// One cluster's turn: merge its closest pair while that pair is strictly
-// closer than the cluster's mean, taken once at the start of the turn.
-void ClusterGroup(PercentageMatrix& values, const Partition& partition, LevelState& level,
-                  int head) {
-  const double mean = ClusterMean(values, partition, head);
-  for (;;) {
+  // Merges the closest pair while it is strictly closer than the mean.
+  void MergeBelow(double mean, LevelState& level) {
+    for (int p = 0; p < count_; ++p) Rescan(p);
+    int p = 0;
+    int q = 0;
+    while (FindClosest(p, q) && Value(p, q) < mean) {
+      Merge(p, q, level);
+      Merged(p, q);
+    }
+  }
+
+ private:
+  static bool Eligible(std::int16_t v) { return v != kMissingValue && v < kNoPairYet; }
+  std::int16_t& Value(int p, int q) { return table_[At(p * count_ + q)]; }
+  std::int16_t Value(int p, int q) const { return table_[At(p * count_ + q)]; }
+
+  bool FindClosest(int& first, int& second) const {
     std::int16_t best = kNoPairYet;
-    int bestX = 0;
-    int bestY = 0;
-    for (int x = head; x != 0; x = partition.nextMember[At(x)]) {
-      if (level.taken[At(x)]) continue;
-      for (int y = partition.nextMember[At(x)]; y != 0; y = partition.nextMember[At(y)]) {
-        if (level.taken[At(y)]) continue;
-        std::int16_t v = Working(values, x, y);
-        // Strictly smaller: among equal values the first pair in list order wins.
-        if (v != kMissingValue && v < best) {
-          best = v;
-          bestX = x;
-          bestY = y;
+    for (int p = 0; p < count_; ++p) {
+      if (!gone_[At(p)] && bestValue_[At(p)] < best) {
+        best = bestValue_[At(p)];
+        first = p;
+      }
+    }
+    if (best == kNoPairYet) return false;
+    second = bestAt_[At(first)];
+    return true;
+  }
+
+  // The member at q merges into the one at p: its branch follows p's, and p
+  // stands for both by the weighted mean of their values. A value missing on
+  // either side stays as it is, so a missing value is never averaged.
+  void Merge(int p, int q, LevelState& level) {
+    const int x = members_[At(p)];
+    const int y = members_[At(q)];
+    int last = x;
+    while (level.chain[At(last)] != 0) last = level.chain[At(last)];
+    level.chain[At(last)] = Number(y);
+    level.taken[At(y)] = true;
+    gone_[At(q)] = true;
+    const std::int32_t wx = level.weight[At(x)];
+    const std::int32_t wy = level.weight[At(y)];
+    for (int r = 0; r < count_; ++r) {
+      if (r == p || gone_[At(r)]) continue;
+      const std::int16_t a = Value(p, r);
+      const std::int16_t b = Value(q, r);
+      if (a == kMissingValue || b == kMissingValue) continue;
+      const std::int32_t weighted = wx * a + wy * b;
+      const std::int16_t merged = CheckedInt16(RoundHalfAway(static_cast<double>(weighted) / (wx + wy)));
+      Value(p, r) = merged;
+      Value(r, p) = merged;
+    }
+    level.weight[At(x)] = Number(wx + wy);
+  }
+
+  // After the merge of q into p: p's values with every other member have
+  // changed, and q is gone.
+  void Merged(int p, int q) {
+    Rescan(p);
+    for (int r = 0; r < count_; ++r) {
+      if (r == p || gone_[At(r)]) continue;
+      if (bestAt_[At(r)] == p || bestAt_[At(r)] == q) {
+        Rescan(r);
+      } else if (r < p) {
+        // Only the value of r with p changed.
+        const std::int16_t v = Value(r, p);
+        if (Eligible(v) && (v < bestValue_[At(r)] || (v == bestValue_[At(r)] && p < bestAt_[At(r)]))) {
+          bestValue_[At(r)] = v;
+          bestAt_[At(r)] = p;
         }
       }
     }
-    if (bestX == 0 || !(best < mean)) return;
-    Merge(values, partition, level, head, bestX, bestY);
   }
-}
+
+  void Rescan(int p) {
+    std::int16_t best = kNoPairYet;
+    int at = count_;
+    if (!gone_[At(p)]) {
+      for (int q = p + 1; q < count_; ++q) {
+        if (gone_[At(q)]) continue;
+        const std::int16_t v = Value(p, q);
+        if (Eligible(v) && v < best) {
+          best = v;
+          at = q;
+        }
+      }
+    }
+    bestValue_[At(p)] = best;
+    bestAt_[At(p)] = at;
+  }
+
+  int count_ = 0;
+  std::array<int, kMatrixSize> members_{};  // the cluster's list
+  std::array<bool, kMatrixSize> gone_{};    // merged into another member
+  std::array<std::int16_t, kMatrixSize> bestValue_{};  // of each row
+  std::array<int, kMatrixSize> bestAt_{};              // where that value's member stands
+  std::vector<std::int16_t>& table_;  // the values of places p and q at p x count + q
+};
 
 }  // namespace
 
-GroupPaths FindBranchings(PercentageMatrix values) {
+GroupPaths FindBranchings(const PercentageMatrix& values) {
   const int n = values.rows;
   GroupPaths paths;
   Partition partition;
@@ -108,11 +184,22 @@ GroupPaths FindBranchings(PercentageMatrix values) {
   partition.clusterHead[1] = 1;
   for (int i = 1; i <= n; ++i) partition.nextMember[At(i)] = Number(i < n ? i + 1 : 0);
 
+  // The first level clusters the values above the diagonal, every later one
+  // the values as read, below it (mirrored here).
+  PercentageMatrix asRead = values;
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j < i; ++j) asRead.Cell(j, i) = asRead.Cell(i, j);
+  }
+  const PercentageMatrix* source = &values;
+  std::vector<std::int16_t> table(At(kMatrixSize * kMatrixSize));
+
   do {
     LevelState level;
     for (int i = 1; i <= n; ++i) level.weight[At(i)] = 1;
     for (int c = 1; c <= partition.clusterCount; ++c) {
-      ClusterGroup(values, partition, level, partition.clusterHead[At(c)]);
+      // The mean is taken once, at the start of the turn.
+      ClusterTurn turn(*source, partition, partition.clusterHead[At(c)], table);
+      turn.MergeBelow(turn.Mean(), level);
     }
 
     // Branch numbers run over the whole level, so a character at a given
@@ -141,10 +228,7 @@ GroupPaths FindBranchings(PercentageMatrix values) {
       for (int m = j; m != 0; m = level.chain[At(m)]) partition.nextMember[At(m)] = level.chain[At(m)];
     }
 
-    // The next level clusters from the values as read.
-    for (int i = 1; i <= n; ++i) {
-      for (int j = 1; j < i; ++j) values.Cell(j, i) = values.Cell(i, j);
-    }
+    source = &asRead;
   } while (partition.clusterCount != n);
   return paths;
 }
@@ -163,5 +247,5 @@ PercentageMatrix ClusteringValues(PercentageMatrix splitTimes) {
 }
 
 void ComputeBranchings(TreeRun& run) {
-  run.groupPaths = FindBranchings(ClusteringValues(ReadBackTriangular(run, kSplitTimesFile)));
+  run.groupPaths = FindBranchings(ClusteringValues(run.splitTimes));
 }

@@ -17,14 +17,16 @@
 // The marker of a missing value among the clustering values.
 inline constexpr std::int16_t kMissingValue = -32767;
 
-// values: n x n, the lower triangle (row > column) the value of every pair
-// (smaller is closer), kMissingValue on the diagonal; its upper triangle is
-// the working copy of the clustering. Answers paths 1 .. n, the rest empty.
-GroupPaths FindBranchings(PercentageMatrix values);
+// values: n x n, the value of every pair (smaller is closer) in both
+// triangles, kMissingValue on the diagonal. The first level clusters the
+// values above the diagonal, every later level those below it (the two are
+// the same in the values of ClusteringValues). Answers paths 1 .. n, the
+// rest empty.
+GroupPaths FindBranchings(const PercentageMatrix& values);
 
 // The values the branchings cluster: the negated times of splits, so that a
 // later split is a closer pair, and kMissingValue on the diagonal.
 PercentageMatrix ClusteringValues(PercentageMatrix splitTimes);
 
-// Reads .S$$ and fills run.groupPaths. The caller removes .S$$.
+// Fills run.groupPaths from the times of splits. The caller removes .S$$.
 void ComputeBranchings(TreeRun& run);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -100,4 +103,104 @@ TEST(ComputeBranchings, SixLanguagesFromTheirPercentages) {
       PathsOf({{33, 33, 33}, {33, 33, 34}, {33, 34, 35}, {34, 35, 36}, {34, 36, 37}, {34, 36, 38}});
   EXPECT_EQ(run.groupPaths, expected);
   EXPECT_EQ(run.names[5], "EPSILON");
+}
+
+namespace {
+
+// The branchings by a plain reading of the rules, every closest pair found
+// by a scan of the whole cluster: what FindBranchings must give.
+GroupPaths PlainBranchings(PercentageMatrix values) {
+  const int n = values.rows;
+  auto value = [&](int x, int y) -> std::int16_t& { return values.Cell(std::min(x, y), std::max(x, y)); };
+  std::vector<std::vector<int>> clusters = {{}};
+  for (int i = 1; i <= n; ++i) clusters[0].push_back(i);
+  GroupPaths paths;
+  for (;;) {
+    std::vector<bool> taken(static_cast<std::size_t>(n) + 1, false);
+    std::vector<int> weight(static_cast<std::size_t>(n) + 1, 1);
+    std::vector<std::vector<int>> chain(static_cast<std::size_t>(n) + 1);
+    for (int i = 1; i <= n; ++i) chain[static_cast<std::size_t>(i)] = {i};
+    for (const std::vector<int>& list : clusters) {
+      std::int32_t sum = 0;
+      std::int32_t count = 0;
+      for (std::size_t a = 0; a < list.size(); ++a) {
+        for (std::size_t b = a + 1; b < list.size(); ++b) {
+          if (value(list[a], list[b]) == kMissingValue) continue;
+          sum += value(list[a], list[b]);
+          ++count;
+        }
+      }
+      const double mean = count == 0 ? kMissingValue : std::round(static_cast<double>(sum) / count);
+      for (;;) {
+        int best = 32767;
+        int x = 0;
+        int y = 0;
+        for (std::size_t a = 0; a < list.size(); ++a) {
+          for (std::size_t b = a + 1; b < list.size(); ++b) {
+            if (taken[static_cast<std::size_t>(list[a])] || taken[static_cast<std::size_t>(list[b])]) continue;
+            const int v = value(list[a], list[b]);
+            if (v != kMissingValue && v < best) {
+              best = v;
+              x = list[a];
+              y = list[b];
+            }
+          }
+        }
+        if (x == 0 || !(best < mean)) break;
+        std::vector<int>& into = chain[static_cast<std::size_t>(x)];
+        const std::vector<int>& from = chain[static_cast<std::size_t>(y)];
+        into.insert(into.end(), from.begin(), from.end());
+        taken[static_cast<std::size_t>(y)] = true;
+        const int wx = weight[static_cast<std::size_t>(x)];
+        const int wy = weight[static_cast<std::size_t>(y)];
+        for (int e : list) {
+          if (e == x || e == y || taken[static_cast<std::size_t>(e)]) continue;
+          if (value(x, e) == kMissingValue || value(y, e) == kMissingValue) continue;
+          value(x, e) = static_cast<std::int16_t>(
+              std::round(static_cast<double>(wx * value(x, e) + wy * value(y, e)) / (wx + wy)));
+        }
+        weight[static_cast<std::size_t>(x)] = wx + wy;
+      }
+    }
+    std::vector<std::vector<int>> next;
+    for (int i = 1; i <= n; ++i) {
+      if (taken[static_cast<std::size_t>(i)]) continue;
+      next.push_back(chain[static_cast<std::size_t>(i)]);
+      for (int m : next.back()) paths[static_cast<std::size_t>(m)].push_back(static_cast<char>(32 + next.size()));
+    }
+    if (next.size() == clusters.size() && static_cast<int>(next.size()) != n) {
+      for (int i = 1; i <= n; ++i) paths[static_cast<std::size_t>(i)].back() = static_cast<char>(32 + i);
+      return paths;
+    }
+    if (static_cast<int>(next.size()) == n) return paths;
+    clusters = next;
+    for (int i = 1; i <= n; ++i) {
+      for (int j = 1; j < i; ++j) values.Cell(j, i) = values.Cell(i, j);
+    }
+  }
+}
+
+}  // namespace
+
+TEST(FindBranchings, AsThePlainScanOfEveryPair) {
+  // Few distinct values make ties everywhere; missing values now and then.
+  std::mt19937 random(4);
+  for (int study = 0; study < 300; ++study) {
+    const int n = 3 + static_cast<int>(random() % 40);
+    const int spread = 1 + static_cast<int>(random() % 12);
+    SCOPED_TRACE("study " + std::to_string(study) + ", " + std::to_string(n) + " languages");
+    PercentageMatrix values(static_cast<std::int16_t>(n), static_cast<std::int16_t>(n), "");
+    for (int i = 1; i <= n; ++i) {
+      values.Cell(i, i) = kMissingValue;
+      for (int j = 1; j < i; ++j) {
+        const bool missing = random() % 25 == 0;
+        const auto v = static_cast<std::int16_t>(missing ? kMissingValue : -static_cast<int>(random() % static_cast<unsigned>(spread)));
+        values.Cell(i, j) = v;
+        values.Cell(j, i) = v;
+      }
+    }
+    const GroupPaths expected = PlainBranchings(values);
+    const GroupPaths paths = FindBranchings(values);
+    for (int i = 1; i <= n; ++i) ASSERT_EQ(paths[static_cast<std::size_t>(i)], expected[static_cast<std::size_t>(i)]) << i;
+  }
 }

@@ -92,8 +92,9 @@ PercentageMatrix SplitTimes(const PercentageMatrix& ancestors) {
     for (int j = 1; j <= n; ++j) {
       row[static_cast<std::size_t>(j - 1)] = j == i ? kBelowEveryValue : ancestors.Cell(i, j);
     }
-    // Only the t largest values count, so any descending sort gives the same sum.
-    std::sort(row.begin(), row.end(), std::greater<>());
+    // Only the t largest values count, so any descending sort gives the same
+    // sum; enough that they stand first.
+    std::nth_element(row.begin(), row.begin() + (t - 1), row.end(), std::greater<>());
     std::int32_t sum = 0;
     for (int k = 0; k < t; ++k) sum += row[static_cast<std::size_t>(k)];
     rootDistance[static_cast<std::size_t>(i)] = CheckedInt16(RoundHalfAway(static_cast<double>(sum) / t));
@@ -112,20 +113,23 @@ PercentageMatrix SplitTimes(const PercentageMatrix& ancestors) {
 }
 
 bool ComputeLexicalDistances(TreeRun& run, std::int32_t& languages) {
-  const std::optional<PercentageMatrix> observed = ReadTriangular(run.InputFile(), run.names, &run.wholeNames);
+  std::optional<PercentageMatrix> observed =
+      ReadTriangular(run.InputFile(), run.names, &run.wholeNames);
   languages = observed ? observed->rows : DeclaredLanguages(run.InputFile());
   if (!observed || observed->rows < kFewestLanguages) return false;
   run.inputKind = observed->kind;
-  run.distances = LexicalDistances(*observed);
+  run.observed = std::move(*observed);
+  run.distances = LexicalDistances(run.observed);
   WriteTriangular(run.distances, run.names, run.File(kDistancesFile));
   return true;
 }
 
 void ComputeAncestorDistances(TreeRun& run) {
-  WriteSquare(AncestorDistances(ReadBackTriangular(run, kDistancesFile)), run.File(kAncestorsFile));
+  run.ancestors = AncestorDistances(run.distances);
+  WriteSquare(run.ancestors, run.File(kAncestorsFile));
 }
 
 void ComputeSplitTimes(TreeRun& run) {
-  WriteTriangular(SplitTimes(ReadBackSquare(run, kAncestorsFile)), run.names,
-                  run.File(kSplitTimesFile));
+  run.splitTimes = SplitTimes(run.ancestors);
+  WriteTriangular(run.splitTimes, run.names, run.File(kSplitTimesFile));
 }

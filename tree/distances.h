@@ -22,11 +22,13 @@ PercentageMatrix LexicalDistances(const PercentageMatrix& observed);
 PercentageMatrix AncestorDistances(const PercentageMatrix& distances);
 PercentageMatrix SplitTimes(const PercentageMatrix& ancestors);
 
-// Stage 1: reads the input matrix (and the language names), writes .D$$.
-// Answers false, having written nothing, for a matrix of fewer than 3 or
-// more than 181 languages; languages is the number the file declares.
+// Stage 1: reads the input matrix (and the language names) into the run, and
+// the distances from it, written to .D$$. Answers false, having written
+// nothing, for a matrix of fewer than 3 or more than 181 languages;
+// languages is the number the file declares.
 bool ComputeLexicalDistances(TreeRun& run, std::int32_t& languages);
-// Stage 2: reads .D$$, writes .A$$ in square form. The caller removes .D$$.
+// Stage 2: the distances from ancestors, also written to .A$$ in square form.
+// The caller removes .D$$.
 void ComputeAncestorDistances(TreeRun& run);
-// Stage 3: reads .A$$, writes .S$$.
+// Stage 3: the times of splits, also written to .S$$.
 void ComputeSplitTimes(TreeRun& run);

@@ -11,13 +11,17 @@ TEST(ReconstructShape, TheStagesOfTheWorkingFilesInMemory) {
   WriteBytes("DATA.PC", kSixLanguages);
   TreeRun run = RunToBranchings("DATA");
   ComputeBranchLengths(run);
-  const PercentageMatrix lengths = ReadBackSquare(run, kLengthsFile);
+  const std::optional<PercentageMatrix> lengthsFile = ReadSquare(run.File(kLengthsFile));
+  ASSERT_TRUE(lengthsFile);
+  const PercentageMatrix& lengths = *lengthsFile;
 
   LanguageNames names;
   const Reconstruction tree = ReconstructShape(*ReadTriangular("DATA.PC", names));
   EXPECT_EQ(tree.groupPaths, run.groupPaths);
   EXPECT_EQ(tree.groupPaths[4], "\x22\x23\x24");  // DELTA: {4, 5, 6}, {4}, itself
-  const PercentageMatrix ancestors = ReadBackSquare(run, kAncestorsFile);
+  const std::optional<PercentageMatrix> ancestorsFile = ReadSquare(run.File(kAncestorsFile));
+  ASSERT_TRUE(ancestorsFile);
+  const PercentageMatrix& ancestors = *ancestorsFile;
   const PercentageMatrix memoryLengths = BranchLengthsOf(tree.ancestors, tree.groupPaths);
   ASSERT_EQ(memoryLengths.columns, lengths.columns);
   for (int i = 1; i <= 6; ++i) {

@@ -44,7 +44,7 @@ void WritePicture(const RootedTree& tree, const TreeRun& run) {
 }  // namespace
 
 void WriteTreeOutputs(const TreeRun& run) {
-  const RootedTree drawn = DrawnTree(ReadBackSquare(run, kLengthsFile), run.groupPaths, run.wholeNames);
+  const RootedTree drawn = DrawnTree(run.lengths, run.groupPaths, run.wholeNames);
   WriteNewick(drawn, run.File(kNewickFile), run.wholeNames.encoding);
   WritePicture(drawn, run);
   WriteNewick(MidpointRooted(NeighbourJoin(run.distances), run.wholeNames), run.File(kJoiningFile),

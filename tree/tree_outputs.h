@@ -11,5 +11,5 @@ inline constexpr const char* kNewickFile = ".NWK";
 inline constexpr const char* kPictureFile = ".SVG";
 inline constexpr const char* kJoiningFile = ".NJN";
 
-// Reads .L$$, writes the three files.
+// Writes the three files.
 void WriteTreeOutputs(const TreeRun& run);

@@ -14,6 +14,8 @@
 #include "platform/io_error.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
+#include "tree/branch_lengths.h"
+#include "tree/readable_tree.h"
 #include "tree/tree_fixtures.h"
 
 namespace {
@@ -239,6 +241,37 @@ TEST(RunTree, GroupsOfAGrownFamilyAreItsClades) {
       }
     }
   }
+}
+
+// The working files are written for the linguist; no stage reads one back.
+TEST(TreeStages, HandTheirMatricesOnInMemory) {
+  ScratchDir scratch;
+  WriteBytes("DATA.PC", kSixLanguages);
+  ASSERT_EQ(RunFenktree({"data"}).exitCode, 0);
+  const std::string tree = ReadBytes("DATA.TRE");
+  const std::string theoretical = ReadBytes("DATA.TPC");
+  const std::string differences = ReadBytes("DATA.DPC");
+  std::filesystem::create_directory("stages");
+  std::filesystem::current_path("stages");
+  WriteBytes("DATA.PC", kSixLanguages);
+  TreeRun run;
+  run.baseName = "DATA";
+  std::int32_t languages = 0;
+  ASSERT_TRUE(ComputeLexicalDistances(run, languages));
+  std::filesystem::remove("DATA.D$$");
+  ComputeAncestorDistances(run);
+  std::filesystem::remove("DATA.A$$");
+  ComputeSplitTimes(run);
+  std::filesystem::remove("DATA.S$$");
+  ComputeBranchings(run);
+  ComputeBranchLengths(run);
+  std::filesystem::remove("DATA.L$$");
+  std::filesystem::remove("DATA.PC");
+  ComputeTheoreticalPercentages(run);
+  WriteReadableTree(run);
+  EXPECT_EQ(ReadBytes("DATA.TRE"), tree);
+  EXPECT_EQ(ReadBytes("DATA.TPC"), theoretical);
+  EXPECT_EQ(ReadBytes("DATA.DPC"), differences);
 }
 
 TEST(RunTree, TheLargestMatrixRunsThrough) {

@@ -1,9 +1,9 @@
 // What one run of the tree program keeps from stage to stage.
 //
-// The seven stages hand their matrices to one another through working files
-// named after the input (DATA.PC gives DATA.D$$, DATA.A$$, DATA.S$$,
-// DATA.L$$); only the names of the files, the language names and the group
-// paths live in memory for the whole run.
+// The seven stages hand their matrices on to one another in memory, and each
+// also writes what it computed as a working file named after the input
+// (DATA.PC gives DATA.D$$, DATA.A$$, DATA.S$$, DATA.L$$), for the linguist
+// who wants to see the steps. The input is read once.
 #pragma once
 
 #include <array>
@@ -32,22 +32,21 @@ struct TreeRun {
   std::string inputExtension = ".PC";
   std::string theoreticalExtension = ".TPC";
   std::string differencesExtension = ".DPC";
-  LanguageNames names;    // filled by every triangular read, used by every triangular write
+  LanguageNames names;    // read with the input, used by every triangular write
   // Kept from the first stage for the Newick files and the picture: the
-  // input's names as it holds them, its kind line, the lexical distances.
+  // input's names as it holds them, its kind line.
   LanguageNames wholeNames;
   std::string inputKind;
-  PercentageMatrix distances;
   GroupPaths groupPaths;  // written by the branchings, read by the lengths and the drawing
+
+  // The matrices, each from the stage that computes it (the file it writes).
+  PercentageMatrix observed;    // the input: stage 1, read again by stage 6
+  PercentageMatrix distances;   // stage 1 (.D$$)
+  PercentageMatrix ancestors;   // stage 2 (.A$$), for stages 3 and 5
+  PercentageMatrix splitTimes;  // stage 3 (.S$$)
+  PercentageMatrix lengths;     // stage 5 (.L$$), for stages 6 and 7
 
   std::string File(std::string_view extension) const { return baseName + std::string(extension); }
   std::string InputFile() const { return baseName + inputExtension; }
   bool FromCognates() const { return inputExtension == ".PC"; }
 };
-
-// A file the run has read or written before, the input or a working file,
-// read again (a triangular one with its names into run.names). It held 3 to
-// 181 languages then; one that holds more now was changed under the run,
-// which stops loudly.
-PercentageMatrix ReadBackTriangular(TreeRun& run, std::string_view extension);
-PercentageMatrix ReadBackSquare(const TreeRun& run, std::string_view extension);

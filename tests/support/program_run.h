@@ -11,7 +11,8 @@
 #include "platform/program.h"
 #include "platform/scripted_terminal.h"
 
-// Figures that stop no run until a test makes one of them small.
+// Figures that stop no run until a test makes one of them small. The steady
+// clock stands still unless a test moves it.
 struct Figures {
   std::int32_t memory = 1 << 30;
   std::int32_t disk = 1 << 30;
@@ -22,7 +23,10 @@ struct Figures {
 inline Machine MachineWith(Figures figures = {}) {
   return Machine{[figures] { return figures.memory; },
                  [figures](std::string_view) { return figures.disk; },
-                 [figures] { return figures.time; }, [figures] { return figures.cores; }, ""};
+                 [figures] { return figures.time; },
+                 [figures] { return figures.cores; },
+                 [] { return std::int64_t{0}; },
+                 ""};
 }
 
 // Standard output kept as text, and a scripted terminal for the full-screen
@@ -34,7 +38,8 @@ struct TestConsole {
 
   std::ostringstream out;
   ScriptedTerminal terminal;
-  Console console{out, terminal};
+  std::ostringstream err;
+  Console console{out, terminal, err};
 };
 
 // A whole run of a line-by-line program as its main makes it, the I/O error
