@@ -92,15 +92,7 @@ one_median=$(median "${one[@]}")
 ratio=$(awk -v a="$one_median" -v b="$all_median" 'BEGIN { printf "%.1f", a / b }')
 goal=$(awk -v c="$cores" 'BEGIN { printf "%.1f", 0.6 * c }')
 
-# Cores' worth of work right now: one busy process, then as many as there
-# are cores at once.
-busy() { awk 'BEGIN { for (i = 0; i < 4000000; i++) s += i }'; }
-alone=$( { time -p busy; } 2>&1 | awk '/^real/ { print $2 }')
-start=$(seconds)
-for ((c = 0; c < cores; c++)); do busy & done
-wait
-together=$(awk -v a="$start" -v b="$(seconds)" 'BEGIN { print b - a }')
-share=$(awk -v c="$cores" -v a="$alone" -v t="$together" 'BEGIN { printf "%.1f", c * a / t }')
+share=$(cores_of_work "$cores")
 
 printf 'boot: 180 lists x 1000 items, 1000 replicates, %d runs each\n' "$runs"
 printf '  cores: %d (nproc); right now the machine gives about %s cores of work\n' "$cores" "$share"

@@ -45,6 +45,8 @@ constexpr std::size_t kFewestItems = 10;
 constexpr std::string_view kReading = "Reading the marked series... ";
 constexpr std::string_view kDone = "Done.";
 constexpr std::string_view kTooFewItems = "Support needs at least 10 items to draw from; ";
+constexpr std::string_view kTooFewLanguages = "A tree needs at least 3 languages; ";
+constexpr std::string_view kHolds = " holds ";
 constexpr std::string_view kWholeTree = "Computing the tree of the whole data... ";
 constexpr std::string_view kSeedGiven = "Seed: ";
 constexpr std::string_view kSeedFromClock = "Seed from the clock: ";
@@ -195,11 +197,16 @@ int RunBoot(const Arguments& arguments, const Machine& machine, Console& console
                        [&items](const ItemGroups& groups) { items.items.push_back(groups); }, out);
   if (!series) return kExitFailure;
   out << kDone << '\n';
-  if (items.items.size() < kFewestItems) {
-    out << kTooFewItems << series->firstFile << " holds " << items.items.size() << ".\n";
+  items.lists = series->header.listCount;
+  // A names file may name fewer lists than a header may declare.
+  if (items.lists < kFewestLanguages) {
+    out << kTooFewLanguages << series->firstFile << kHolds << items.lists << ".\n";
     return kExitFailure;
   }
-  items.lists = series->header.listCount;
+  if (items.items.size() < kFewestItems) {
+    out << kTooFewItems << series->firstFile << kHolds << items.items.size() << ".\n";
+    return kExitFailure;
+  }
   const int n = items.lists;
   const LanguageNames& names = series->header.names;
 

@@ -219,6 +219,10 @@ TEST(RunBoot, RefusalsWriteNothing) {
        "\nReading the marked series... 1 error(s) have been encountered.\n"
        "They are listed in file:\nITEMS.ERR\n",
        true},
+      {{"two"},
+       "\nReading the marked series... Done.\n"
+       "A tree needs at least 3 languages; TWO.000 holds 2.\n",
+       false},
       {{"FEW.S00", "10"},
        "\nReading the marked series... Done.\n"
        "Support needs at least 10 items to draw from; FEW.S00 holds 9.\n",
@@ -239,6 +243,8 @@ TEST(RunBoot, RefusalsWriteNothing) {
     WriteBytes("HEADER.S00", "words\r\n3\r\nA\r\nB\r\nC\r\n");
     WriteBytes("ITEMS.S00", "characters\r\n3\r\nA\r\nB\r\nC\r\nitem a a\r\n");
     WriteBytes("FEW.S00", SeriesText(few));
+    WriteBytes("TWO.NAM", "A\r\nB\r\n");
+    WriteBytes("TWO.000", "item #1\r\na\r\na\r\n");
     const std::set<std::string> before = FilesHere();
     const BootRun run = RunFenkboot(c.arguments);
     EXPECT_EQ(run.code, 1);

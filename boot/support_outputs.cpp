@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/characters.h"
 #include "tree/drawn_tree.h"
 #include "tree/readable_tree.h"
 
@@ -84,7 +85,7 @@ std::vector<std::string> WeakGroupsTable(const Support& support, const LanguageN
       if (!support.groups[k][At(i)]) continue;
       std::string entry = first ? names[i] : kNameSeparator + names[i];
       // Room is left for the comma that may follow.
-      if (!first && line.size() + entry.size() + 1 > kLineWidth) {
+      if (!first && CharacterCount(line) + CharacterCount(entry) + 1 > kLineWidth) {
         lines.push_back(line + ",");
         line = std::string(indent, ' ') + names[i];
       } else {
