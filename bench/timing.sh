@@ -1,4 +1,38 @@
-# Timing helpers for the benchmark scripts (sourced, not run).
+# Helpers for the benchmark scripts (sourced, not run).
+
+# The start of a benchmark: the build folder of its argument in $build, a
+# scratch folder in $work, gone when the script ends.
+bench_start() {  # BUILD_DIR
+  export LC_ALL=C
+  build=$(cd "${1:?usage: bench/NAME.sh BUILD_DIR (a release build, e.g. build/bench)}" && pwd)
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+}
+
+# A study of 180 invented vocabularies in the current folder, LANG001.VOC ..
+# LANG180.VOC and BENCH.LST: words of SHORTEST to SHORTEST + SPAN - 1 of the
+# first LETTERS letters, one item in twenty missing, and with LOANS one word
+# in about thirty with a remark " (loan)".
+invented_study() {  # ITEMS SHORTEST SPAN LETTERS LOANS
+  awk -v items="$1" -v shortest="$2" -v span="$3" -v letters="$4" -v loans="$5" 'BEGIN {
+    srand(1993)
+    for (i = 1; i <= 180; i++) {
+      file = sprintf("LANG%03d.VOC", i)
+      printf "Language %d\r\n%d\r\n", i, items > file
+      for (k = 1; k <= items; k++) {
+        r = rand()
+        if (r < 0.05) { printf "*\r\n" > file; continue }
+        word = ""
+        n = shortest + int(rand() * span)
+        for (c = 0; c < n; c++) word = word sprintf("%c", 97 + int(rand() * letters))
+        if (loans && r > 0.97) word = word " (loan)"
+        printf "%s\r\n", word > file
+      }
+      close(file)
+      printf "lang%03d\r\n", i > "BENCH.LST"
+    }
+  }'
+}
 
 seconds() { date +%s.%N; }
 

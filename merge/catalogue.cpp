@@ -11,15 +11,14 @@ constexpr std::string_view kSenseOnly = "I sense only ";
 constexpr std::string_view kToMerge = " bytes of RAM to merge the lists";
 constexpr std::string_view kWouldNeed = "I would need ";
 constexpr std::string_view kInOnePass = " bytes to merge them in one single pass";
-constexpr std::string_view kRefusalExplained[] = {
-    "This means that I could only merge less than five items at a time,",
-    "which would take very long, and thrash the hard disk.",
-    "Try and make more RAM available.",
-    "NB. If you find that there is in fact ample RAM available, this might be",
-    "    the same bug that was reported to me by one user.",
-    "    I have been unable to reproduce it, even on his data",
-    "    set. Please report it to me.",
-};
+constexpr std::string_view kRefusalExplained =
+    "This means that I could only merge less than five items at a time,\n"
+    "which would take very long, and thrash the hard disk.\n"
+    "Try and make more RAM available.\n"
+    "NB. If you find that there is in fact ample RAM available, this might be\n"
+    "    the same bug that was reported to me by one user.\n"
+    "    I have been unable to reproduce it, even on his data\n"
+    "    set. Please report it to me.\n";
 
 constexpr std::string_view kNamesExtension = ".NAM";
 
@@ -131,5 +130,5 @@ void PrintMemoryRefusal(const MemoryPlan& plan, std::ostream& out) {
   out << '\n'
       << kSenseOnly << plan.availableMemory << kToMerge << '\n'
       << kWouldNeed << plan.memoryNeed << kInOnePass << '\n';
-  for (std::string_view line : kRefusalExplained) out << line << '\n';
+  out << kRefusalExplained;
 }

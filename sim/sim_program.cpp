@@ -46,6 +46,8 @@ constexpr std::string_view kSee = "See ";
 constexpr std::string_view kForDetails = " for details.";
 constexpr std::string_view kNoTree = "No family tree found";
 
+// The memory check.
+constexpr std::int32_t kFixedNeed = 88800;  // percentage cells and the two rate tables
 constexpr std::string_view kReading = "Reading simulation... ";
 constexpr std::string_view kSetting = "Setting ";
 constexpr std::string_view kIgnored = " ignored: ";
@@ -57,6 +59,8 @@ constexpr std::string_view kTryShorter =
 constexpr std::string_view kTooManyLanguages = "Too many languages (";
 constexpr std::string_view kTooManyEnd = ")";
 
+// The simulation.
+constexpr std::size_t kRateTableSize = 2000;
 constexpr std::string_view kLogHeading = "Simulation of the tree in ";
 constexpr std::string_view kParsing = "Parsing ";
 constexpr std::string_view kStrange =
@@ -81,8 +85,6 @@ constexpr std::string_view kListsTo = " to ";
 constexpr std::string_view kVocabulariesIn = "Vocabularies generated are in ";
 constexpr std::string_view kVocabularyListExtension = ".LST";
 
-constexpr std::int32_t kFixedNeed = 88800;  // percentage cells and the two rate tables
-constexpr std::size_t kRateTableSize = 2000;
 
 // What the stages of a run share. The command file is open from the start
 // to the end of the checks, read twice: the settings and the sizing pass
