@@ -14,13 +14,11 @@
 # is printed (the speed goal: FENKTREE at most half of neighbor's time).
 # Where neighbor is not installed, the ratio is skipped with a message.
 set -eu
-build=$(cd "${1:?usage: bench/tree.sh BUILD_DIR}" && pwd)
+. "$(dirname "$0")/timing.sh"
+bench_start "$@"
 program=$build/tree/FENKTREE
 limit=0.1
 runs=10
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 awk -v n=181 'BEGIN {
   srand(181)

@@ -129,6 +129,25 @@ TEST(ReadTriangular, WholeNamesBesideTheCutOnes) {
   EXPECT_EQ(matrix->Cell(3, 2), 62);
 }
 
+TEST(ReadTriangular, NamesInUtf8AreCutBetweenCharactersAndWrittenBackInUtf8) {
+  ScratchDir scratch;
+  // A byte order mark before the first line; a name whose 20th character is
+  // an e with a combining acute accent, the 21st beyond the cut.
+  const std::string nineteen(19, 'x');
+  WriteBytes("M.PC", "\xEF\xBB\xBF" "3 lists\r\n%\r\n" + nineteen + "e\xCC\x81" "z\r\n"
+                     "2 \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n  85\r\n3 GAMMA\r\n  60  62\r\n");
+  LanguageNames names;
+  const std::optional<PercentageMatrix> matrix = ReadTriangular("M.PC", names);
+  ASSERT_TRUE(matrix);
+  EXPECT_EQ(matrix->rows, 3);
+  EXPECT_EQ(names.encoding, TextEncoding::kUtf8);
+  EXPECT_EQ(names[1], nineteen + "e\xCC\x81");
+  EXPECT_EQ(names[2], "\xC5\x81\xC3\xB3" "d\xC5\xBA");
+  WriteTriangular(*matrix, names, "BACK.PC", LayoutOfWidth(4));
+  EXPECT_EQ(ReadBytes("BACK.PC"), "3 lists\r\n%\r\n" + nineteen + "e\xCC\x81\r\n"
+                                  "2 \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n  85\r\n3 GAMMA\r\n  60  62\r\n");
+}
+
 TEST(ReadTriangular, TwoAndOneLanguagesRoundTrip) {
   ScratchDir scratch;
   PercentageMatrix matrix(2, 2, "% x");

@@ -436,3 +436,62 @@ TEST(Leaving, TheSaveQuestionAndTheClosingLines) {
   EditorSession asking({"m"}, "5 Enter Alt-x");
   EXPECT_EQ(asking.Text(11, 26, 26), "\xBA Save changes?  (y/n)   \xBA");
 }
+
+TEST(Rename, WhatWasTypedGoesIntoTheMatrixInItsEncoding) {
+  ScratchDir scratch;
+  struct Case {
+    const char* what;
+    std::string file;   // the matrix as it is on the disk
+    const char* keys;   // renaming language 2
+    std::string saved;  // the second name line as saved
+    int beeps;
+  };
+  const std::string head = "3 lists\r\n% (cognates per hundred)\r\n";
+  const std::string rest = "\r\n  50\r\n3 C\r\n  40  30\r\n";
+  const Case cases[] = {
+      {"UTF-8: é, Ł and a combining mark as typed", head + "\xC5\x81\xC3\xB3" "d\xC5\xBA\r\n2 B" + rest,
+       "\"\xC3\xA9\xC5\x81" "a\xCC\x83\" Enter", "2 \xC3\xA9\xC5\x81" "a\xCC\x83", 0},
+      {"code page 437: Ł and the mark refused with a beep, é its byte", head + "Fran\x87" "ais\r\n2 B" + rest,
+       "\"\xC3\xA9\xC5\x81" "a\xCC\x83\" Enter", "2 \x82" "a", 2},
+      {"ASCII: written in UTF-8 as soon as it holds more", head + "A\r\n2 B" + rest,
+       "\"\xC5\x81\xC3\xB3" "d\xC5\xBA\" Enter", "2 \xC5\x81\xC3\xB3" "d\xC5\xBA", 0},
+      {"twenty characters, a mark on the last one kept", head + "A\r\n2 B" + rest,
+       "\"" "abcdefghijklmnopqrs\xC3\xA9\xCC\xA3" "xyz\" Enter", "2 abcdefghijklmnopqrs\xC3\xA9\xCC\xA3", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("M.PC", c.file);
+    EditorSession run({"m"}, std::string("Alt-r ") + c.keys + " F2 Alt-x");
+    EXPECT_FALSE(run.keysRanOut);
+    EXPECT_EQ(run.Beeps(), c.beeps);
+    const std::string saved = ReadBytes("M.PC");
+    const std::size_t second = saved.find("\r\n2 ") + 2;
+    EXPECT_EQ(saved.substr(second, saved.find("\r\n", second) - second), c.saved);
+  }
+}
+
+TEST(Rename, ANewMatrixIsWrittenInUtf8OnceItHoldsALetterBeyondAscii) {
+  ScratchDir scratch;
+  EditorSession run({"new"}, "Alt-1 \"\xC3\x86r\xC3\xB6\" Enter F2 Alt-x");
+  EXPECT_FALSE(run.keysRanOut);
+  EXPECT_EQ(ReadBytes("NEW.PC").substr(0, 43), "10 lists\r\n% (cognates per hundred)\r\n\xC3\x86r\xC3\xB6\r\n");
+}
+
+TEST(MatrixScreen, NamesInUtf8ShowAsTheyAreWritten) {
+  ScratchDir scratch;
+  WriteFixtureMatrix("M.PC", 4, {"L\xC9\x94\xCC\x83g\xC9\x94", "\xC5\x81\xC3\xB3" "d\xC5\xBA", "Fran\xC3\xA7" "ais", "D"});
+  EditorSession run({"m"}, "Down Down");
+  // The names count characters: a letter and its mark take one cell.
+  EXPECT_EQ(run.Row(4), " L\xC9\x94\xCC\x83g\xC9\x94");
+  EXPECT_EQ(run.Status(), "D (4), L\xC9\x94\xCC\x83g\xC9\x94 (1): " + std::to_string(FixtureValue(4, 1)) + "%");
+  EXPECT_EQ(run.Row(5), RightAligned(FixtureValue(2, 1), 4) + " \xC5\x81\xC3\xB3" "d\xC5\xBA");
+  EXPECT_EQ(run.Row(7), RightAligned(FixtureValue(4, 1), 4) + RightAligned(FixtureValue(4, 2), 4) +
+                            RightAligned(FixtureValue(4, 3), 4) + "   D");
+  // A heading of columns shows the first three characters of each name.
+  LanguageNames names;
+  names[1] = "L\xC9\x94\xCC\x83g\xC9\x94";
+  names[2] = "\xC5\x81\xC3\xB3" "d\xC5\xBA";
+  names[3] = "ab";
+  EXPECT_EQ(ColumnHeading(names, 1, 2, 4, 4), " L\xC9\x94\xCC\x83g \xC5\x81\xC3\xB3" "d");
+  EXPECT_EQ(ColumnHeading(names, 1, 3, 3, 4), " L\xC9\x94\xCC\x83g \xC5\x81\xC3\xB3" "d\xC5\xBA");
+}

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/characters.h"
 #include "platform/plain_text.h"
 
 namespace {
@@ -79,7 +80,9 @@ std::vector<Word> Words(std::string_view script) {
 }
 
 bool KeyBytes(const std::string& word, std::string& bytes) {
-  if (word.size() == 1) {
+  std::size_t length = 0;
+  DecodeAt(word, 0, length);
+  if (length == word.size()) {
     bytes = word;
     return true;
   }
@@ -129,7 +132,13 @@ bool ResizeWord(const std::string& word, int& rows, int& columns) {
 bool AddKeyScript(ScriptedTerminal& terminal, std::string_view script, std::string& problem) {
   for (const Word& word : Words(script)) {
     if (word.quoted) {
-      for (char c : word.text) terminal.AddBytes(std::string(1, c));
+      // A character at a time, whatever its bytes (a mark is typed on its own).
+      for (std::size_t at = 0; at < word.text.size();) {
+        std::size_t length = 0;
+        DecodeAt(word.text, at, length);
+        terminal.AddBytes(word.text.substr(at, length));
+        at += length;
+      }
     } else if (word.text == "Pause") {
       terminal.AddPause();
     } else if (int rows = 0, columns = 0; ResizeWord(word.text, rows, columns)) {

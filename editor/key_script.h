@@ -1,7 +1,8 @@
 // For tests and benchmarks: keys for the scripted terminal written as words.
 //
-//   a  7  ?            a printable character typed (any one character)
-//   "Bantu 2"          each character of the text typed, blanks included
+//   a  7  ?  é         a printable character typed (any one, UTF-8 beyond ASCII)
+//   "Bantu 2"          each character of the text typed, blanks included; a
+//                      combining mark is a key of its own
 //   Enter Esc Tab Backspace Space
 //   Up Down Left Right Home End PgUp PgDn Ins Del F1 .. F12
 //   Ctrl-Up Ctrl-Down Ctrl-Left Ctrl-Right Ctrl-Ins

@@ -59,16 +59,21 @@ const std::string kFourLanguagesMatrix =
     "4 lists\r\nLexicophonological percentages\r\nAlpha\r\n"
     "2 Beta\r\n 100\r\n3 Gamma\r\n   0   0\r\n4 Delta\r\n 100 100   0\r\n";
 
-// What stays on the screen after a run: the rows of the progress screen
-// under the closing lines.
-std::string ScreenAfterRun(const std::string& memory, const std::vector<std::string>& more) {
+// The closing lines of a run (and the lines that follow them).
+std::string ClosingLines(const std::vector<std::string>& more) {
   std::string text =
-      "\n" + memory + "\n\n\n\n\n\n    100% " + std::string(60, 'O') + "\n\n" +
       "Lexicophonological similarities are in file STUDY.LPP\n\n"
       "To view them issue the command:\n  FENKED STUDY.LPP\n\n"
       "To classify the languages and reconstruct their tree:\n  FENKTREE STUDY.LPP\n";
   for (const std::string& line : more) text += line + "\n";
   return text;
+}
+
+// What stays on the screen after a run: the rows of the progress screen
+// under the closing lines.
+std::string ScreenAfterRun(const std::string& memory, const std::vector<std::string>& more) {
+  return "\n" + memory + "\n\n\n\n\n\n    100% " + std::string(60, 'O') + "\n\n" +
+         ClosingLines(more);
 }
 
 }  // namespace
@@ -388,16 +393,6 @@ BatchRun RunBatch(const Arguments& arguments, std::int64_t tick = 0,
   return run;
 }
 
-// The closing lines of a run, as a terminal run leaves them on its screen.
-std::string ClosingLines(const std::vector<std::string>& more) {
-  std::string text =
-      "Lexicophonological similarities are in file STUDY.LPP\n\n"
-      "To view them issue the command:\n  FENKED STUDY.LPP\n\n"
-      "To classify the languages and reconstruct their tree:\n  FENKTREE STUDY.LPP\n";
-  for (const std::string& line : more) text += line + "\n";
-  return text;
-}
-
 }  // namespace
 
 TEST(RunLpp, WithoutTheScreenTheReportsQuestionAndProgressGoToStandardError) {
@@ -701,4 +696,93 @@ TEST(RunLpp, ATerminalOfAnySize) {
     EXPECT_EQ(ReadBytes("STUDY.LPP"), kFourLanguagesMatrix);
     EXPECT_EQ(terminal.ShownCursor().shape, facts.cursorShape);
   }
+}
+
+namespace {
+
+// A study of six languages whose words are written with the letters a, e,
+// i, o, u, p, t, k, m, n and s.
+void WriteLetterStudy() {
+  std::mt19937 random(2024);
+  std::vector<std::string> base = RandomItems(random, 60, 5, 11);
+  for (int language = 1; language <= 6; ++language) {
+    std::vector<std::string> items;
+    for (const std::string& word : base) {
+      std::string changed = word;
+      for (char& c : changed) {
+        if (random() % 3 == 0) c = "aeioupktmns"[random() % 11];
+      }
+      items.push_back(random() % 15 == 0 ? "*" : changed);
+    }
+    WriteVocabulary("L" + std::to_string(language) + ".VOC", "Language " + std::to_string(language),
+                    60, items);
+  }
+  WriteLines("STUDY.LST", {"l1", "l2", "l3", "l4", "l5", "l6"});
+}
+
+// Every letter of the vocabulary file written with another character, the
+// same one all through the file.
+void Rewrite(const std::string& file, const std::map<char, std::string>& characters) {
+  const std::string bytes = ReadBytes(file);
+  const std::size_t itemsStart = bytes.find("\r\n", bytes.find("\r\n") + 2) + 2;
+  std::string rewritten = bytes.substr(0, itemsStart);
+  for (std::size_t i = itemsStart; i < bytes.size(); ++i) {
+    const auto found = characters.find(bytes[i]);
+    rewritten += found == characters.end() ? std::string(1, bytes[i]) : found->second;
+  }
+  WriteBytes(file, rewritten);
+}
+
+}  // namespace
+
+TEST(RunLpp, WritingALanguagesSymbolsWithOtherCharactersChangesNoResult) {
+  ScratchDir scratch;
+  WriteLetterStudy();
+  ScriptedTerminal before;
+  ASSERT_EQ(RunFenklpp(before, {"study"}, 1 << 24), 0);
+  const std::string matrix = ReadBytes("STUDY.LPP");
+  // Letters of two bytes (ä, ɸ) and three (ẽ, ṵ), letters with a combining
+  // mark (ɔ̃, t̪, and n̥ on a letter of two bytes: ŋ̥), each language its own.
+  Rewrite("L1.VOC", {{'a', "\xC3\xA4"}, {'e', "\xE1\xBA\xBD"}, {'o', "\xC9\x94\xCC\x83"},
+                     {'u', "\xE1\xB9\xB5"}, {'t', "t\xCC\xAA"}, {'p', "\xC9\xB8"}});
+  Rewrite("L2.VOC", {{'i', "\xC9\xA8"}, {'n', "\xC5\x8B\xCC\xA5"}, {'k', "k\xCC\x9A"}});
+  Rewrite("L4.VOC", {{'a', "o"}, {'o', "a"}, {'s', "\xCA\x83"}, {'m', "m\xCC\xA9\xCC\x8A"}});
+  ScriptedTerminal after;
+  ASSERT_EQ(RunFenklpp(after, {"study"}, 1 << 24), 0);
+  EXPECT_EQ(ReadBytes("STUDY.LPP"), matrix);
+}
+
+TEST(RunLpp, NamesOfBothEncodingsMakeAMatrixInUtf8) {
+  ScratchDir scratch;
+  WriteFourLanguages();
+  // Alpha in code page 437, Beta in UTF-8, the others in ASCII.
+  WriteVocabulary("ALPHA.VOC", "Fran\x87" "ais", 20, Joined(Repeated("\x82", 10), Repeated("y", 10)));
+  WriteVocabulary("BETA.VOC", "\xC5\x81\xC3\xB3" "d\xC5\xBA", 20,
+                  Joined(Repeated("p", 10), Repeated("\xC5\x82", 10)));
+  WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
+  PairLineRecorder terminal;
+  EXPECT_EQ(RunFenklpp(terminal, {"study"}), 0);
+  // The progress screen shows both names as they are written.
+  EXPECT_EQ(terminal.pairs.front(), "\xC5\x81\xC3\xB3" "d\xC5\xBA vs Fran\xC3\xA7" "ais");
+  EXPECT_EQ(ReadBytes("STUDY.LPP"),
+            "4 lists\r\nLexicophonological percentages\r\nFran\xC3\xA7" "ais\r\n"
+            "2 \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n 100\r\n3 Gamma\r\n   0   0\r\n4 Delta\r\n 100 100   0\r\n");
+  // A study in code page 437 alone keeps it.
+  WriteVocabulary("BETA.VOC", "Beta", 20, Joined(Repeated("p", 10), Repeated("q", 10)));
+  ScriptedTerminal again;
+  EXPECT_EQ(RunFenklpp(again, {"study"}), 0);
+  EXPECT_EQ(ReadBytes("STUDY.LPP").substr(0, 51), "4 lists\r\nLexicophonological percentages\r\nFran\x87" "ais\r\n");
+}
+
+TEST(RunLpp, AByteOrderMarkBeforeTheFirstLineIsNoPartOfIt) {
+  ScratchDir scratch;
+  WriteFourLanguages();
+  WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
+  for (const char* file : {"STUDY.LST", "ALPHA.VOC", "BETA.VOC", "GAMMA.VOC", "DELTA.VOC"}) {
+    WriteBytes(file, "\xEF\xBB\xBF" + ReadBytes(file));
+  }
+  ScriptedTerminal terminal;
+  EXPECT_EQ(RunFenklpp(terminal, {"study"}), 0);
+  EXPECT_EQ(ReadBytes("STUDY.LPP"), kFourLanguagesMatrix);
+  EXPECT_FALSE(Exists("STUDY.ERR"));
 }

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+
 #include "lpp/study_list.h"
+#include "platform/characters.h"
 #include "tests/support/lpp_run.h"
 
 namespace {
@@ -216,3 +222,125 @@ TEST(LoadVocabulary, EveryByteValueIsASymbol) {
   EXPECT_EQ(vocabulary.characterTable[0], 1);  // the byte 0 is a symbol like any other
   for (std::uint8_t code : Word(vocabulary, 11)) EXPECT_EQ(code, 121);
 }
+
+TEST(AddItem, ACharacterWithItsMarksIsOneSymbol) {
+  LoadedVocabulary vocabulary;
+  // pɔ̃tɔ t̪é: p, ɔ̃, t, ɔ, t̪ and é are six symbols; ɔ̃ and ɔ, t̪ and t differ.
+  EXPECT_FALSE(AddItem(vocabulary, "p\xC9\x94\xCC\x83t\xC9\x94 t\xCC\xAA\xC3\xA9"));
+  EXPECT_FALSE(AddItem(vocabulary, "\xC9\x94\xCC\x83t\xCC\xAA"));
+  EXPECT_EQ(vocabulary.items, Block({1, 2, 3, 4, 5, 6, 0, 2, 5, 0}));
+  EXPECT_EQ(vocabulary.codeCount, 6);
+}
+
+TEST(AddItem, TheCodesOfCharactersOfOneTwoThreeAndFourBytesFollowFirstAppearance) {
+  // 130 distinct characters of every length: the first 120 get their own
+  // codes, all later new ones share 121.
+  std::vector<std::string> characters;
+  for (char32_t c = 0x41; c < 0x41 + 26; ++c) characters.push_back(std::string(1, static_cast<char>(c)));
+  for (char32_t c = 0x250; c < 0x250 + 40; ++c) {  // IPA, two bytes
+    std::string s;
+    AppendUtf8(c, s);
+    characters.push_back(s);
+  }
+  for (char32_t c = 0x1E00; c < 0x1E00 + 40; ++c) {  // Latin Extended Additional, three bytes
+    std::string s;
+    AppendUtf8(c, s);
+    characters.push_back(s);
+  }
+  for (char32_t c = 0x10400; c < 0x10400 + 24; ++c) {  // Deseret, four bytes
+    std::string s;
+    AppendUtf8(c, s);
+    characters.push_back(s);
+  }
+  LoadedVocabulary vocabulary;
+  for (const std::string& character : characters) AddItem(vocabulary, character + characters[0]);
+  EXPECT_EQ(vocabulary.codeCount, 121);
+  std::vector<std::uint8_t> expected;
+  for (std::size_t k = 0; k < characters.size(); ++k) {
+    expected.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(k + 1, 121)));
+    expected.push_back(1);
+    expected.push_back(0);
+  }
+  EXPECT_EQ(vocabulary.items, expected);
+}
+
+// The forms of a published dataset as it is published (CLDF, UTF-8 with
+// combining diacritics), where the build names it (SUITE_REALDATA).
+#ifdef SUITE_REALDATA_DIR
+namespace {
+
+// The fields of one line of a CSV file: separated by commas, a field in
+// double quotes may hold commas, and "" in it stands for one ".
+std::vector<std::string> CsvFields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+      fields.back() += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.emplace_back();
+    } else if (c != '\r') {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+}  // namespace
+
+TEST(LoadVocabulary, PublishedFormsCodeALetterWithItsDiacriticAsOneSymbol) {
+  std::ifstream forms(std::string(SUITE_REALDATA_DIR) + "/cldf/uralex/forms.csv");
+  ASSERT_TRUE(forms.good());
+  std::string line;
+  std::getline(forms, line);
+  const std::vector<std::string> header = CsvFields(line);
+  const auto column = static_cast<std::size_t>(
+      std::find(header.begin(), header.end(), "Form") - header.begin());
+  ASSERT_LT(column, header.size());
+  // The forms that hold a letter with a combining mark (i̮, e̮, ə̑ ...), 200 of them.
+  std::vector<std::string> words;
+  while (words.size() < 200 && std::getline(forms, line)) {
+    const std::vector<std::string> fields = CsvFields(line);
+    if (fields.size() <= column) continue;
+    const std::string word = Normalise(fields[column]);
+    if (word.empty() || word[0] == '*' || CharacterCount(word) == word.size()) continue;
+    bool mark = false;
+    ForEachCharacter(word, [&](std::string_view character) {
+      std::size_t length = 0;
+      DecodeAt(character, 0, length);
+      mark = mark || length < character.size();
+    });
+    if (mark) words.push_back(word);
+  }
+  ASSERT_EQ(words.size(), 200u);
+
+  LppRunFixture f;
+  ReadStudy(f, 200, words);
+  ASSERT_TRUE(LoadVocabulary(f.run, 1));
+  const LoadedVocabulary& vocabulary = *f.run.At(1).loaded;
+  std::int32_t position = 1;
+  std::map<std::string, std::uint8_t> codeOf;
+  for (const std::string& word : words) {
+    SCOPED_TRACE(word);
+    const std::span<const std::uint8_t> codes = NextWord(vocabulary, position);
+    // A code a character, the same code for the same character and another
+    // one for every other character: i̮ is not i, and one symbol.
+    ASSERT_EQ(codes.size(), CharacterCount(word));
+    std::size_t k = 0;
+    ForEachCharacter(word, [&](std::string_view character) {
+      const auto [entry, added] = codeOf.emplace(std::string(character), codes[k]);
+      EXPECT_EQ(entry->second, codes[k]) << character;
+      ++k;
+    });
+  }
+  std::set<std::uint8_t> distinct;
+  for (const auto& [character, code] : codeOf) distinct.insert(code);
+  EXPECT_EQ(distinct.size(), std::min<std::size_t>(codeOf.size(), 121));
+  EXPECT_GT(codeOf.count("i\xCC\xAE"), 0u);  // i with the inverted breve below
+  EXPECT_NE(codeOf["i\xCC\xAE"], codeOf["i"]);
+}
+#endif

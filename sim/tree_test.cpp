@@ -122,6 +122,26 @@ TEST(ParseTree, ReportsBranchErrorsUnderTheFailingCharacter) {
   }
 }
 
+TEST(ParseTree, TheColumnsOfADrawingCountCharacters) {
+  ScratchDir scratch;
+  // Names beyond ASCII, one with a combining mark: the branches stand in the
+  // same columns, however many bytes the names take.
+  CheckedCommandFile checked = CheckCommandFile(
+      "    Prot\xC9\x94\xCC\x83 -----1200:------2000:\n"
+      " Fran\xC3\xA7" "ais ---700---'          |\n"
+      "    \xC3\x85land -----8x0:-----------'\n"
+      "    D\xC3\xBCtch --------'\n");
+  const Family& family = checked.family;
+  ASSERT_EQ(family.languageCount, 4);
+  EXPECT_EQ(family.separatorColumn, 10);
+  EXPECT_EQ(family.Language(1).name, "Prot\xC9\x94\xCC\x83");
+  EXPECT_EQ(family.Language(2).name, "Fran\xC3\xA7" "ais");
+  EXPECT_EQ(family.Language(2).parent, 1);
+  // The caret stands under the failing character, counted in characters.
+  EXPECT_EQ(checked.errors,
+            "\n    \xC3\x85land -----8x0:-----------'\n                ^\n   Error:  ill-formed branch\n");
+}
+
 TEST(ParseTree, JoinCheckWantsTheEndAboveContinuedAndMarksEveryOtherFault) {
   ScratchDir scratch;
   // English does not carry Proto's 2000 down, and German's ":" under

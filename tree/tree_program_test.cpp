@@ -20,18 +20,7 @@
 
 namespace {
 
-struct Outcome {
-  int exitCode = 0;
-  std::string console;
-};
-
-Outcome RunFenktree(const Arguments& arguments) {
-  TestConsole io;
-  Outcome outcome;
-  outcome.exitCode = RunProgram([&] { return RunTree(arguments, MachineWith(), io.console); });
-  outcome.console = io.out.str();
-  return outcome;
-}
+ProgramRun RunFenktree(const Arguments& arguments) { return RunDriver(RunTree, arguments); }
 
 std::set<std::string> FilesHere() {
   std::set<std::string> files;
@@ -133,9 +122,9 @@ TEST(RunTree, RefusalsWriteNothing) {
     ScratchDir scratch;
     if (!c.input.empty()) WriteBytes("DATA.PC", c.input);
     const std::set<std::string> before = FilesHere();
-    Outcome outcome = RunFenktree(c.arguments);
+    ProgramRun outcome = RunFenktree(c.arguments);
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.console, c.console);
+    EXPECT_EQ(outcome.out, c.console);
     EXPECT_EQ(FilesHere(), before);
   }
 }
@@ -143,7 +132,7 @@ TEST(RunTree, RefusalsWriteNothing) {
 TEST(RunTree, ADirectoryIsNotAnInputFile) {
   ScratchDir scratch;
   std::filesystem::create_directory("DATA.PC");
-  EXPECT_EQ(RunFenktree({"data"}).console, "\n\nDATA.PC not found.\n");
+  EXPECT_EQ(RunFenktree({"data"}).out, "\n\nDATA.PC not found.\n");
 }
 
 TEST(RunTree, BadInputGivesTheIoErrorReport) {
@@ -165,7 +154,7 @@ TEST(RunTree, BadInputGivesTheIoErrorReport) {
     SCOPED_TRACE(c.what);
     ScratchDir scratch;
     WriteBytes("DATA.PC", c.input);
-    Outcome outcome = RunFenktree({"data"});
+    ProgramRun outcome = RunFenktree({"data"});
     EXPECT_EQ(outcome.exitCode, c.exitCode);
     // Stage 1 reads the whole matrix before it writes: nothing is left behind.
     EXPECT_EQ(FilesHere(), std::set<std::string>{"DATA.PC"});
@@ -176,9 +165,9 @@ TEST(RunTree, AFailingStageLeavesTheFilesWrittenBefore) {
   ScratchDir scratch;
   WriteBytes("DATA.PC", kSixLanguages);
   std::filesystem::create_directory("DATA.TRE");  // the drawing cannot be created
-  Outcome outcome = RunFenktree({"data"});
+  ProgramRun outcome = RunFenktree({"data"});
   EXPECT_EQ(outcome.exitCode, 5);
-  EXPECT_EQ(outcome.console.substr(outcome.console.size() - 27), "Building a readable tree...");
+  EXPECT_EQ(outcome.out.substr(outcome.out.size() - 27), "Building a readable tree...");
   EXPECT_EQ(FilesHere(), (std::set<std::string>{"DATA.PC", "DATA.A$$", "DATA.L$$", "DATA.TPC",
                                                  "DATA.DPC", "DATA.TRE"}));
 }
@@ -204,7 +193,7 @@ TEST(RunTree, DamagedFilesNeverCrash) {
   for (const std::string& input : inputs) {
     ScratchDir scratch;
     WriteBytes("DATA.PC", input);
-    Outcome outcome = RunFenktree({"data"});
+    ProgramRun outcome = RunFenktree({"data"});
     EXPECT_TRUE(outcome.exitCode == 0 || outcome.exitCode == 1 || outcome.exitCode == 100 ||
                 outcome.exitCode == 106)
         << outcome.exitCode;
@@ -290,7 +279,7 @@ TEST(RunTree, TheLargestMatrixRunsThrough) {
   const int n = 181;
   Family family = GrowFamily(n, 11);
   WriteBytes("BIG.PC", MatrixText(NamesOf(n), family.percent));
-  Outcome outcome = RunFenktree({"big"});
+  ProgramRun outcome = RunFenktree({"big"});
   ASSERT_EQ(outcome.exitCode, 0);
   const std::string tree = ReadBytes("BIG.TRE");
   for (int i = 1; i <= n; ++i) {

@@ -10,15 +10,10 @@
 # Exit 77 (skipped) when tmux is missing.
 set -u
 program=$1
-command -v tmux >/dev/null 2>&1 || { echo "tmux missing: skipped"; exit 77; }
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset TMUX
-socket="suite-editor-$$"
-work=$(mktemp -d)
-trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+. "$(dirname "$0")/tmux_helpers.sh"
+tmux_test editor
 cp "$program" "$work/FENKED"
 
-. "$(dirname "$0")/tmux_helpers.sh"
 start() {  # session, arguments...
   local session=$1; shift
   tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
@@ -98,6 +93,37 @@ type_keys standard M-q
 expect_line standard 2 "Urdu (2), Hindi (1): 40%"
 type_keys standard M-x
 wait_for standard "EXIT:0"
+
+# --- Names beyond ASCII: a matrix in UTF-8 shows them as written, and a
+# rename takes é, Ł and a combining tilde (typed after its letter) as typed.
+printf '3 lists\r\n%% (cognates per hundred)\r\nL\xc9\x94\xcc\x83g\xc9\x94\r\n2 \xc5\x81\xc3\xb3d\xc5\xba\r\n  81\r\n3 Fran\xc3\xa7ais\r\n  62  60\r\n' \
+  > "$work/UTF8.PC"
+start utf8 utf8
+wait_for utf8 "Editing UTF8.PC" || exit 1
+expect_line utf8 2 "Łódź (2), Lɔ̃gɔ (1): 81%"
+expect_line utf8 4 " Lɔ̃gɔ"
+expect_line utf8 6 "  62  60 Français"
+type_keys utf8 M-r
+wait_for utf8 "Rename Łódź (2) to:"
+type_keys utf8 é Ł a $'\u0303' Enter
+expect_line utf8 2 "éŁa"$'\u0303'" (2), Lɔ̃gɔ (1): 81%"
+type_keys utf8 F2 M-x
+wait_for utf8 "EXIT:0"
+grep -q $'^2 \xc3\xa9\xc5\x81a\xcc\x83\r$' "$work/UTF8.PC" \
+  || problem "the rename is not saved in UTF-8 as typed: $(od -c "$work/UTF8.PC" | head -8)"
+# A matrix in code page 437 keeps to it: é is its byte 82h, Ł is refused.
+printf '3 lists\r\n%% (cognates per hundred)\r\nFran\x87ais\r\n2 Urdu\r\n  81\r\n3 Bengali\r\n  62  60\r\n' \
+  > "$work/CP437.PC"
+start cp437 cp437
+wait_for cp437 "Editing CP437.PC" || exit 1
+expect_line cp437 4 " Français"
+type_keys cp437 M-r
+wait_for cp437 "Rename Urdu (2) to:"
+type_keys cp437 é Ł x Enter
+expect_line cp437 2 "éx (2), Français (1): 81%"
+type_keys cp437 F2 M-x
+wait_for cp437 "EXIT:0"
+grep -q $'^2 \x82x\r$' "$work/CP437.PC" || problem "the rename is not saved in code page 437: $(od -c "$work/CP437.PC" | head -8)"
 
 # --- A view-only file that is missing, and the usage text.
 start missing nosuch.tpc
