@@ -17,6 +17,7 @@
 #include "platform/text_file.h"
 #include "tree/branch_lengths.h"
 #include "tree/neighbour_joining.h"
+#include "tree/readable_tree.h"
 #include "tree/reconstruction.h"
 
 namespace {
@@ -59,7 +60,6 @@ constexpr std::string_view kItemsDots = " items...";
 constexpr std::string_view kDrawingHeading = "Tree reconstructed from the cognate percentages of ";
 constexpr std::string_view kSupportFrom = "Support of its groups from ";
 constexpr std::string_view kReplicatesSeed = " replicates, seed ";
-constexpr std::string_view kFiguresLegend = "(Figures on branches are words retained per 1000)";
 constexpr std::string_view kSupportLegend =
     "(Figures in parentheses: the percentage of the replicates that hold the group)";
 
@@ -175,6 +175,106 @@ void WriteLines(const std::string& fileName, TextEncoding encoding,
   file.Close();
 }
 
+// Reads the series into items; answers false, its refusal told, when the
+// series cannot give trees to compare.
+bool ReadItems(const BootArguments& boot, const Machine& machine, std::ostream& out,
+               std::optional<MarkedSeries>& series, MarkedItems& items) {
+  series = ReadMarkedSeries(boot.series, machine.largestFreeBlock(), kReading,
+                            [&items](const ItemGroups& groups) { items.items.push_back(groups); },
+                            out);
+  if (!series) return false;
+  out << kDone << '\n';
+  items.lists = series->header.listCount;
+  // A names file may name fewer lists than a header may declare.
+  if (items.lists < kFewestLanguages) {
+    out << kTooFewLanguages << series->firstFile << kHolds << items.lists << ".\n";
+    return false;
+  }
+  if (items.items.size() < kFewestItems) {
+    out << kTooFewItems << series->firstFile << kHolds << items.items.size() << ".\n";
+    return false;
+  }
+  return true;
+}
+
+// The trees of the whole data, as the tree program makes them.
+struct WholeData {
+  Reconstruction tree;
+  PercentageMatrix lengths;
+  JoinedTree joined;
+};
+
+WholeData TreesOfWholeData(const MarkedItems& items, Support& support, std::ostream& out) {
+  out << kWholeTree << std::flush;
+  WholeData whole;
+  whole.tree =
+      ReconstructShape(PercentagesOfDraw(items, std::vector<std::uint32_t>(items.items.size(), 1)));
+  whole.lengths = BranchLengthsOf(whole.tree.ancestors, whole.tree.groupPaths);
+  whole.joined = NeighbourJoin(whole.tree.distances);
+  support.groups = GroupsOfTree(whole.tree.groupPaths, items.lists);
+  support.divisions = DivisionsOfJoinedTree(whole.joined);
+  out << kDone << '\n';
+  return whole;
+}
+
+// The seed given, or the clock's, told either way.
+std::uint64_t SeedOfRun(const BootArguments& boot, const Machine& machine, std::ostream& out) {
+  if (boot.seed) {
+    out << kSeedGiven << *boot.seed << '\n';
+    return *boot.seed;
+  }
+  const std::uint64_t seed = ClockSeed(machine.localTime());
+  out << kSeedFromClock << seed << kRepeatWith << seed << kRepeats << '\n';
+  return seed;
+}
+
+void CountWithProgress(const MarkedItems& items, std::uint64_t seed, int threads, Support& support,
+                       std::ostream& out) {
+  out << kComputing << support.replicates << kReplicatesOf << items.items.size() << kItemsDots
+      << std::flush;
+  ProgressLine progress(out, support.replicates);
+  CountSupport(items, seed, threads, [&](std::int32_t done) { progress.Done(done); }, support);
+  out << ' ' << kDone << '\n';
+}
+
+void WriteSupportFiles(const MarkedSeries& series, const WholeData& whole, const Support& support,
+                       std::uint64_t seed) {
+  const std::string& name = series.name.name;
+  const LanguageNames& names = series.header.names;
+  std::vector<std::string> drawing = {
+      "",
+      std::string(kDrawingHeading) + series.firstFile,
+      std::string(kSupportFrom) + std::to_string(support.replicates) +
+          std::string(kReplicatesSeed) + std::to_string(seed),
+      "",
+  };
+  for (std::string& line : SupportDrawing(whole.lengths, whole.tree.groupPaths, names, support)) {
+    drawing.push_back(std::move(line));
+  }
+  drawing.insert(drawing.end(), {"", DrawingLegend(true), std::string(kSupportLegend)});
+  WriteLines(name + std::string(kDrawingFile), names.encoding, drawing);
+  WriteLines(name + std::string(kNewickFile), names.encoding,
+             {SupportNewick(whole.lengths, whole.tree.groupPaths, names, support)});
+  WriteLines(name + std::string(kJoiningFile), names.encoding,
+             {JoiningSupportNewick(whole.joined, names, support)});
+}
+
+void PrintClosing(const MarkedSeries& series, const Support& support, const std::string& argument,
+                  std::ostream& out) {
+  const std::string& name = series.name.name;
+  out << '\n';
+  for (const std::string& line : WeakGroupsTable(support, series.header.names)) out << line << '\n';
+  out << '\n';
+  out << kDrawingIsIn << name << kDrawingFile << '\n';
+  out << kNewickIsIn << name << kNewickFile << '\n';
+  out << kJoiningIsIn << name << kJoiningFile << '\n';
+  out << '\n';
+  out << kNextPurpose << '\n';
+  out << kNextPc << EchoArgument(argument) << '\n';
+  out << kNextTree << name << '\n';
+  out << '\n';
+}
+
 }  // namespace
 
 int RunBoot(const Arguments& arguments, const Machine& machine, Console& console) {
@@ -185,85 +285,18 @@ int RunBoot(const Arguments& arguments, const Machine& machine, Console& console
   BootArguments boot;
   boot.threads = std::max(machine.coreCount(), 1);
   const Reading reading = ReadArguments(line, out, boot);
-  if (reading == Reading::kUsage) {
-    PrintUsage(out);
-    return kExitFailure;
-  }
-  if (reading == Reading::kRefused) return kExitFailure;
+  if (reading == Reading::kUsage) PrintUsage(out);
+  if (reading != Reading::kRead) return kExitFailure;
 
+  std::optional<MarkedSeries> series;
   MarkedItems items;
-  const std::optional<MarkedSeries> series =
-      ReadMarkedSeries(boot.series, machine.largestFreeBlock(), kReading,
-                       [&items](const ItemGroups& groups) { items.items.push_back(groups); }, out);
-  if (!series) return kExitFailure;
-  out << kDone << '\n';
-  items.lists = series->header.listCount;
-  // A names file may name fewer lists than a header may declare.
-  if (items.lists < kFewestLanguages) {
-    out << kTooFewLanguages << series->firstFile << kHolds << items.lists << ".\n";
-    return kExitFailure;
-  }
-  if (items.items.size() < kFewestItems) {
-    out << kTooFewItems << series->firstFile << kHolds << items.items.size() << ".\n";
-    return kExitFailure;
-  }
-  const int n = items.lists;
-  const LanguageNames& names = series->header.names;
-
-  out << kWholeTree << std::flush;
-  const PercentageMatrix percentages =
-      PercentagesOfDraw(items, std::vector<std::uint32_t>(items.items.size(), 1));
-  const Reconstruction tree = ReconstructShape(percentages);
-  const PercentageMatrix lengths = BranchLengthsOf(tree.ancestors, tree.groupPaths);
-  const JoinedTree joined = NeighbourJoin(tree.distances);
+  if (!ReadItems(boot, machine, out, series, items)) return kExitFailure;
   Support support;
   support.replicates = boot.replicates;
-  support.groups = GroupsOfTree(tree.groupPaths, n);
-  support.divisions = DivisionsOfJoinedTree(joined);
-  out << kDone << '\n';
-
-  std::uint64_t seed = 0;
-  if (boot.seed) {
-    seed = *boot.seed;
-    out << kSeedGiven << seed << '\n';
-  } else {
-    seed = ClockSeed(machine.localTime());
-    out << kSeedFromClock << seed << kRepeatWith << seed << kRepeats << '\n';
-  }
-  out << kComputing << boot.replicates << kReplicatesOf << items.items.size() << kItemsDots
-      << std::flush;
-  ProgressLine progress(out, boot.replicates);
-  CountSupport(items, seed, boot.threads, [&](std::int32_t done) { progress.Done(done); }, support);
-  out << ' ' << kDone << '\n';
-
-  const std::string& name = series->name.name;
-  std::vector<std::string> drawing = {
-      "",
-      std::string(kDrawingHeading) + series->firstFile,
-      std::string(kSupportFrom) + std::to_string(boot.replicates) + std::string(kReplicatesSeed) +
-          std::to_string(seed),
-      "",
-  };
-  for (std::string& line : SupportDrawing(lengths, tree.groupPaths, names, support)) {
-    drawing.push_back(std::move(line));
-  }
-  drawing.insert(drawing.end(), {"", std::string(kFiguresLegend), std::string(kSupportLegend)});
-  WriteLines(name + std::string(kDrawingFile), names.encoding, drawing);
-  WriteLines(name + std::string(kNewickFile), names.encoding,
-             {SupportNewick(lengths, tree.groupPaths, names, support)});
-  WriteLines(name + std::string(kJoiningFile), names.encoding,
-             {JoiningSupportNewick(joined, names, support)});
-
-  out << '\n';
-  for (const std::string& line : WeakGroupsTable(support, names)) out << line << '\n';
-  out << '\n';
-  out << kDrawingIsIn << name << kDrawingFile << '\n';
-  out << kNewickIsIn << name << kNewickFile << '\n';
-  out << kJoiningIsIn << name << kJoiningFile << '\n';
-  out << '\n';
-  out << kNextPurpose << '\n';
-  out << kNextPc << EchoArgument(boot.series) << '\n';
-  out << kNextTree << name << '\n';
-  out << '\n';
+  const WholeData whole = TreesOfWholeData(items, support, out);
+  const std::uint64_t seed = SeedOfRun(boot, machine, out);
+  CountWithProgress(items, seed, boot.threads, support, out);
+  WriteSupportFiles(*series, whole, support, seed);
+  PrintClosing(*series, support, boot.series, out);
   return kExitSuccess;
 }

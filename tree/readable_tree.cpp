@@ -135,7 +135,9 @@ std::string DrawingHeading(const TreeRun& run) {
          run.InputFile();
 }
 
-std::string DrawingLegend(const TreeRun& run) { return run.FromCognates() ? kCognateLegend : kSimilarityLegend; }
+std::string DrawingLegend(const TreeRun& run) { return DrawingLegend(run.FromCognates()); }
+
+std::string DrawingLegend(bool fromCognates) { return fromCognates ? kCognateLegend : kSimilarityLegend; }
 
 void WriteReadableTree(const TreeRun& run) {
   const std::vector<std::string> drawing =

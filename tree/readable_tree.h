@@ -39,6 +39,8 @@ std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPa
 // DATA.PC") and its legend, which the picture shows too.
 std::string DrawingHeading(const TreeRun& run);
 std::string DrawingLegend(const TreeRun& run);
+// The legend of a drawing from cognate percentages, or from similarities.
+std::string DrawingLegend(bool fromCognates);
 
 // Writes the .TRE file: heading, the drawing, the legend.
 void WriteReadableTree(const TreeRun& run);
