@@ -88,9 +88,11 @@ TEST(CountSupport, TheSameCountsOnAnyNumberOfThreads) {
   const Support one = SupportOf(items, 40, 1, &told);
   ASSERT_FALSE(one.groups.empty());
   ASSERT_FALSE(one.divisions.empty());
-  // Told one by one, in order, up to the last.
-  ASSERT_EQ(told.size(), 40u);
-  for (std::size_t k = 0; k < told.size(); ++k) EXPECT_EQ(told[k], static_cast<std::int32_t>(k) + 1);
+  // Told as the count grows (several at once when the thread that tells
+  // was not quick enough to see each), up to the last.
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), 40);
+  EXPECT_TRUE(std::adjacent_find(told.begin(), told.end(), std::greater_equal<>()) == told.end());
   for (int threads : {2, 7, 64}) {
     SCOPED_TRACE(threads);
     told.clear();
@@ -99,7 +101,7 @@ TEST(CountSupport, TheSameCountsOnAnyNumberOfThreads) {
     EXPECT_EQ(many.divisionsHeld, one.divisionsHeld);
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.back(), 40);
-    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_TRUE(std::adjacent_find(told.begin(), told.end(), std::greater_equal<>()) == told.end());
   }
   // Not every group of this family is held by every replicate.
   EXPECT_LT(*std::min_element(one.groupsHeld.begin(), one.groupsHeld.end()), 40);

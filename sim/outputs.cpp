@@ -32,6 +32,21 @@ const std::uint16_t* FormsOf(const Family& family, int i) {
   return family.Language(i).forms.data();
 }
 
+// A full disk is an output's own failure, said on the console: these answer
+// false for it. Anything else (a directory of that name, a folder that cannot
+// be written) is the I/O error report.
+bool CreatedUnlessDiskFull(TextWriter& file, const std::string& name, TextEncoding encoding) {
+  if (file.TryCreate(name, encoding)) return true;
+  RaiseUnlessDiskFull(file.Failure());
+  return false;
+}
+
+bool ClosedUnlessDiskFull(TextWriter& file) {
+  if (file.TryClose()) return true;
+  RaiseUnlessDiskFull(file.Failure());
+  return false;
+}
+
 }  // namespace
 
 int WordWidth(std::uint16_t accuracy) {
@@ -123,13 +138,7 @@ bool WriteSimulatedPercentages(const PercentageMatrix& matrix, const Family& fam
                                const std::string& resultBaseName, DiskGauge& disk) {
   std::string fileName = resultBaseName + ".PC";
   TextWriter file;
-  // A full disk is this output's own failure, said on the console; anything
-  // else (a directory of that name, a folder that cannot be written) is the
-  // I/O error report.
-  if (!file.TryCreate(fileName, family.encoding)) {
-    RaiseUnlessDiskFull(file.Failure());
-    return false;
-  }
+  if (!CreatedUnlessDiskFull(file, fileName, family.encoding)) return false;
   std::int32_t n = family.languageCount;
   if (disk.Free() < 32 * n + 5 * (n * n / 2) + kDiskReserve) {
     file.Discard();
@@ -139,9 +148,7 @@ bool WriteSimulatedPercentages(const PercentageMatrix& matrix, const Family& fam
   names.encoding = family.encoding;
   for (int i = 1; i <= family.languageCount; ++i) names[i] = family.Language(i).name;
   WriteTriangular(matrix, names, file, LayoutOfWidth(4));
-  if (file.TryClose()) return true;
-  RaiseUnlessDiskFull(file.Failure());
-  return false;
+  return ClosedUnlessDiskFull(file);
 }
 
 bool WriteItemLists(const Family& family, const SimSettings& settings,
@@ -157,15 +164,9 @@ bool WriteItemLists(const Family& family, const SimSettings& settings,
   std::string extension = ".S00";
   TextWriter file;
   const auto start = [&] {
-    if (file.TryCreate(resultBaseName + extension, family.encoding)) return true;
-    RaiseUnlessDiskFull(file.Failure());
-    return false;
+    return CreatedUnlessDiskFull(file, resultBaseName + extension, family.encoding);
   };
-  const auto finish = [&] {
-    if (file.TryClose()) return true;
-    RaiseUnlessDiskFull(file.Failure());
-    return false;
-  };
+  const auto finish = [&] { return ClosedUnlessDiskFull(file); };
   if (!start()) return false;
   // The byte count decides where a file ends; it counts the number line as
   // 5 bytes whatever its length, and a name by its characters, so that a
@@ -228,15 +229,9 @@ bool WriteVocabularies(const Family& family, const SimSettings& settings,
   const std::vector<std::string> fileNames = VocabularyFileNames(family);
   TextWriter file;
   const auto start = [&](const std::string& name) {
-    if (file.TryCreate(name, family.encoding)) return true;
-    RaiseUnlessDiskFull(file.Failure());
-    return false;
+    return CreatedUnlessDiskFull(file, name, family.encoding);
   };
-  const auto finish = [&] {
-    if (file.TryClose()) return true;
-    RaiseUnlessDiskFull(file.Failure());
-    return false;
-  };
+  const auto finish = [&] { return ClosedUnlessDiskFull(file); };
   if (!start(resultBaseName + ".LST")) return false;
   for (const std::string& name : fileNames) file.WriteLine(name);
   if (!finish()) return false;
