@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -290,6 +291,22 @@ inline char* PutNumber(char* end, std::int16_t value) {
   return end;
 }
 
+// The numbers 0 .. 9999 right-aligned in four characters, blanks before
+// them: nearly every value of a matrix is one of them or its negative.
+constexpr int kFourWide = 10000;
+constexpr std::array<std::array<char, 4>, kFourWide> kRightAligned = [] {
+  std::array<std::array<char, 4>, kFourWide> table{};
+  for (int value = 0; value < kFourWide; ++value) {
+    int rest = value;
+    for (int at = 3; at >= 0; --at) {
+      table[static_cast<std::size_t>(value)][static_cast<std::size_t>(at)] =
+          at == 3 || rest > 0 ? static_cast<char>('0' + rest % 10) : ' ';
+      rest /= 10;
+    }
+  }
+  return table;
+}();
+
 }  // namespace
 
 void TextWriter::WriteNumberLine(std::span<const std::int16_t> values, int width) {
@@ -309,17 +326,13 @@ void TextWriter::WriteNumberLine(std::span<const std::int16_t> values, int width
     written_ += out - text;
     out = text;
   };
-  // The common road, for a field of 1 to 8 characters and the numbers that
-  // fill no more than it: eight blanks, then the digits at the field's end.
-  const std::size_t field = width >= 1 && static_cast<std::size_t>(width) <= kBlanks
+  // The common road, for a field of 4 to 8 characters and the numbers of at
+  // most four characters: eight blanks, then the number at the field's end.
+  const std::size_t field = width >= 4 && static_cast<std::size_t>(width) <= kBlanks
                                 ? static_cast<std::size_t>(width)
                                 : 0;
-  std::int32_t highest = -1;  // no number takes the common road of no field
-  if (field > 0) {
-    highest = 0;
-    for (std::size_t digit = 0; digit < field; ++digit) highest = highest * 10 + 9;
-  }
-  const std::int32_t lowest = -(highest / 10);
+  const std::int32_t highest = field > 0 ? kFourWide - 1 : -1;
+  const std::int32_t lowest = field > 0 ? -999 : 0;
   while (!values.empty()) {
     // As many numbers as the stretch holds on the common road, with room
     // for the line end.
@@ -329,8 +342,11 @@ void TextWriter::WriteNumberLine(std::span<const std::int16_t> values, int width
     for (const std::int16_t value : stretch) {
       if (value >= lowest && value <= highest) {
         std::memcpy(out, "        ", kBlanks);
+        const auto magnitude = static_cast<std::size_t>(value < 0 ? -value : value);
+        char* const four = out + field - 4;
+        std::memcpy(four, kRightAligned[magnitude].data(), 4);
+        if (value < 0) four[magnitude < 10 ? 2 : magnitude < 100 ? 1 : 0] = '-';
         out += field;
-        PutNumber(out, value);
         continue;
       }
       // Wider than the field, or a field of 0 or more than 8 characters.
