@@ -18,10 +18,8 @@
 #
 #   bench/boot.sh BUILD_DIR      (a release build: make release)
 set -eu
-export LC_ALL=C
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/timing.sh"
+bench_start "$@"
 mkdir "$work/all" "$work/one"
 runs=3
 limit=10
@@ -68,8 +66,6 @@ function changed(set, len, k) {
   return set
 }' > "$work/all/BENCH.S00"
 cp "$work/all/BENCH.S00" "$work/one/"
-
-. "$(dirname "$0")/timing.sh"
 
 ok_run() {  # ok_run DIR: the run wrote its three files
   for f in BTR BNW BNJ; do

@@ -14,6 +14,7 @@
 #include "platform/io_error.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/small_disk.h"
 #include "tree/branch_lengths.h"
 #include "tree/readable_tree.h"
 #include "tree/tree_fixtures.h"
@@ -129,10 +130,14 @@ TEST(RunTree, RefusalsWriteNothing) {
   }
 }
 
-TEST(RunTree, ADirectoryIsNotAnInputFile) {
+TEST(RunTree, WhatIsNoInputFileIsSaidAsItIs) {
   ScratchDir scratch;
   std::filesystem::create_directory("DATA.PC");
-  EXPECT_EQ(RunFenktree({"data"}).out, "\n\nDATA.PC not found.\n");
+  EXPECT_EQ(RunFenktree({"data"}).out, "\n\nDATA.PC is a directory.\n");
+  WriteBytes("LOCKED.PC", kSixLanguages);
+  std::filesystem::permissions("LOCKED.PC", std::filesystem::perms::none);
+  WithoutRootsOverride asAUser;
+  EXPECT_EQ(RunFenktree({"locked"}).exitCode, 5);  // not "not found"
 }
 
 TEST(RunTree, BadInputGivesTheIoErrorReport) {
@@ -161,15 +166,18 @@ TEST(RunTree, BadInputGivesTheIoErrorReport) {
   }
 }
 
-TEST(RunTree, AFailingStageLeavesTheFilesWrittenBefore) {
+TEST(RunTree, AFailingStageLeavesTheEarlierFiles) {
   ScratchDir scratch;
   WriteBytes("DATA.PC", kSixLanguages);
+  WriteBytes("DATA.TPC", "an earlier run's");
+  WriteBytes("DATA.A$$", "an earlier run's");
   std::filesystem::create_directory("DATA.TRE");  // the drawing cannot be created
   ProgramRun outcome = RunFenktree({"data"});
   EXPECT_EQ(outcome.exitCode, 5);
   EXPECT_EQ(outcome.out.substr(outcome.out.size() - 27), "Building a readable tree...");
-  EXPECT_EQ(FilesHere(), (std::set<std::string>{"DATA.PC", "DATA.A$$", "DATA.L$$", "DATA.TPC",
-                                                 "DATA.DPC", "DATA.TRE"}));
+  EXPECT_EQ(FilesHere(), (std::set<std::string>{"DATA.PC", "DATA.A$$", "DATA.TPC", "DATA.TRE"}));
+  EXPECT_EQ(ReadBytes("DATA.TPC"), "an earlier run's");
+  EXPECT_EQ(ReadBytes("DATA.A$$"), "an earlier run's");
 }
 
 // Whatever the bytes, a run ends in a refusal, a tree or the I/O error
