@@ -28,42 +28,32 @@ mkdir "$work/all" "$work/one" "$work/blocks" "$work/utf8"
 runs=5
 limit=0.3
 
-( cd "$work/all" && awk 'BEGIN {
-    srand(1993)
-    for (i = 1; i <= 180; i++) {
-      file = sprintf("LANG%03d.VOC", i)
-      printf "Language %d\r\n2000\r\n", i > file
-      for (k = 1; k <= 2000; k++) {
-        if (rand() < 0.05) { printf "*\r\n" > file; continue }
-        word = ""
-        n = 3 + int(rand() * 5)
-        for (c = 0; c < n; c++) word = word sprintf("%c", 97 + int(rand() * 24))
-        printf "%s\r\n", word > file
+# A study of the symbols given (24 of them, blanks between): the same random
+# draws whatever the symbols are.
+study() {  # folder, symbols
+  ( cd "$1" && awk -v symbols="$2" 'BEGIN {
+      split(symbols, symbol, " ")
+      srand(1993)
+      for (i = 1; i <= 180; i++) {
+        file = sprintf("LANG%03d.VOC", i)
+        printf "Language %d\r\n2000\r\n", i > file
+        for (k = 1; k <= 2000; k++) {
+          if (rand() < 0.05) { printf "*\r\n" > file; continue }
+          word = ""
+          n = 3 + int(rand() * 5)
+          for (c = 0; c < n; c++) word = word symbol[1 + int(rand() * 24)]
+          printf "%s\r\n", word > file
+        }
+        close(file)
+        printf "lang%03d\r\n", i > "BENCH.LST"
       }
-      close(file)
-      printf "lang%03d\r\n", i > "BENCH.LST"
-    }
-  }' )
+    }' )
+}
+study "$work/all" "a b c d e f g h i j k l m n o p q r s t u v w x"
 cp "$work/all"/* "$work/one/"
 cp "$work/all"/* "$work/blocks/"
-# The same study in UTF-8: the same random draws, each letter a symbol.
-( cd "$work/utf8" && awk 'BEGIN {
-    split("a ɔ̃ ə ɛ ŋ ʃ t̪ ẽ ṵ ʒ ɲ n̥ ã ɨ ʔ ɸ β ð θ χ ɣ ʎ ɾ ʉ", symbol, " ")
-    srand(1993)
-    for (i = 1; i <= 180; i++) {
-      file = sprintf("LANG%03d.VOC", i)
-      printf "Language %d\r\n2000\r\n", i > file
-      for (k = 1; k <= 2000; k++) {
-        if (rand() < 0.05) { printf "*\r\n" > file; continue }
-        word = ""
-        n = 3 + int(rand() * 5)
-        for (c = 0; c < n; c++) word = word symbol[1 + int(rand() * 24)]
-        printf "%s\r\n", word > file
-      }
-      close(file)
-      printf "lang%03d\r\n", i > "BENCH.LST"
-    }
-  }' )
+# The same study in UTF-8, each letter a symbol.
+study "$work/utf8" "a ɔ̃ ə ɛ ŋ ʃ t̪ ẽ ṵ ʒ ɲ n̥ ã ɨ ʔ ɸ β ð θ χ ɣ ʎ ɾ ʉ"
 
 . "$(dirname "$0")/timing.sh"
 
