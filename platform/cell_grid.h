@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +32,18 @@ struct Cell {
   // The character in UTF-8, its marks with it, 0 bytes after it.
   std::array<char, kCellBytes> text{' '};
   std::uint8_t attribute = 0x07;
-  bool operator==(const Cell&) const = default;
+
+  // One comparison of all eight bytes: a frame compares every cell of the
+  // screen with the one shown before.
+  bool operator==(const Cell& other) const {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    std::memcpy(&a, this, sizeof a);
+    std::memcpy(&b, &other, sizeof b);
+    return a == b;
+  }
 };
+static_assert(sizeof(Cell) == sizeof(std::uint64_t), "a cell is eight bytes, without padding");
 
 // The cell's character becomes one character of text (platform/characters.h);
 // the attribute stays.
@@ -57,13 +68,18 @@ class CellGrid {
   int Rows() const { return rows_; }
   int CellCount() const { return rows_ * kGridColumns; }
 
-  // By cell number.
-  Cell CellAt(std::int32_t number) const;
+  // By cell number; outside the grid a blank cell.
+  const Cell& CellAt(std::int32_t number) const {
+    return number >= 0 && number < CellCount() ? cells_[static_cast<std::size_t>(number)] : kBlank;
+  }
   // Answers whether the cell changed (false also outside the grid).
   bool SetCell(std::int32_t number, Cell cell);
 
   // By row and column, 1-based; a column outside 1 .. 80 is outside the grid.
-  Cell At(int row, int column) const;
+  const Cell& At(int row, int column) const {
+    if (row < 1 || row > rows_ || column < 1 || column > kGridColumns) return kBlank;
+    return cells_[static_cast<std::size_t>((row - 1) * kGridColumns + (column - 1))];
+  }
 
   // The 80 characters of a row as text, UTF-8 ("" outside the grid).
   std::string RowText(int row) const;
@@ -79,6 +95,7 @@ class CellGrid {
   bool operator==(const CellGrid&) const = default;
 
  private:
+  static const Cell kBlank;
   int rows_;
   std::vector<Cell> cells_;
 };
