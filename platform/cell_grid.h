@@ -13,8 +13,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,17 +36,15 @@ struct Cell {
   // One comparison of all eight bytes: a frame compares every cell of the
   // screen with the one shown before.
   bool operator==(const Cell& other) const {
-    std::uint64_t a = 0;
-    std::uint64_t b = 0;
-    std::memcpy(&a, this, sizeof a);
-    std::memcpy(&b, &other, sizeof b);
-    return a == b;
+    return std::bit_cast<std::uint64_t>(*this) == std::bit_cast<std::uint64_t>(other);
   }
 };
 static_assert(sizeof(Cell) == sizeof(std::uint64_t), "a cell is eight bytes, without padding");
 
-// The cell's character becomes one character of text (platform/characters.h);
-// the attribute stays.
+// A cell of one character of text (platform/characters.h) in the attribute.
+Cell CellOf(std::string_view character, std::uint8_t attribute);
+
+// The cell's character becomes one character of text; the attribute stays.
 void SetCharacter(Cell& cell, std::string_view character);
 
 // The cell's character as text, UTF-8 (the byte 0 for the empty cell).
