@@ -118,13 +118,6 @@ CellGrid::CellGrid(int rows)
     : rows_(rows > 0 ? rows : 0), cells_(static_cast<std::size_t>(rows_) * kGridColumns) {}
 
 
-bool CellGrid::SetCell(std::int32_t number, Cell cell) {
-  if (number < 0 || number >= CellCount()) return false;
-  Cell& target = cells_[static_cast<std::size_t>(number)];
-  if (target == cell) return false;
-  target = cell;
-  return true;
-}
 
 
 std::string CellGrid::RowText(int row) const {

@@ -71,7 +71,13 @@ class CellGrid {
     return number >= 0 && number < CellCount() ? cells_[static_cast<std::size_t>(number)] : kBlank;
   }
   // Answers whether the cell changed (false also outside the grid).
-  bool SetCell(std::int32_t number, Cell cell);
+  bool SetCell(std::int32_t number, Cell cell) {
+    if (number < 0 || number >= CellCount()) return false;
+    Cell& target = cells_[static_cast<std::size_t>(number)];
+    if (target == cell) return false;
+    target = cell;
+    return true;
+  }
 
   // By row and column, 1-based; a column outside 1 .. 80 is outside the grid.
   const Cell& At(int row, int column) const {
