@@ -7,10 +7,8 @@
 #
 #   bench/cldf.sh BUILD_DIR      (a release build: make bench)
 set -eu
-export LC_ALL=C
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/timing.sh"
+bench_start "$@"
 mkdir "$work/dataset" "$work/study"
 
 terms=http://cldf.clld.org/v1.0/terms.rdf
@@ -58,7 +56,6 @@ awk -v out="$work/dataset" 'BEGIN {
     }
   }'
 
-. "$(dirname "$0")/timing.sh"
 
 seconds_taken=$(run "$work/study" "$build/cldf/FENKCLDF" "$work/dataset" BENCH --loans unique)
 grep -q '^  FENKPC BENCH.S00$' "$work/study/run.out" || { cat "$work/study/run.out"; echo "FAIL: FENKCLDF did not finish"; exit 1; }

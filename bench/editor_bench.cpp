@@ -4,6 +4,7 @@
 // matrix screen. Target: a full redraw after a key under 5 ms.
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -75,13 +76,23 @@ double PtyRun(long& bytes) {
   VtTerminal terminal(pty.Slave(), pty.Slave(), "xterm-256color");
   std::string keys;
   for (int r = 0; r < kRounds; ++r) keys += kRoundBytes;
-  keys += "\x1bx";  // Alt-X
   const auto start = std::chrono::steady_clock::now();
-  std::thread typist([&] { pty.Type(keys); });
+  // Alt-X is Esc and x; on a busy machine the x can come more than the lone
+  // Esc's wait after the Esc, which then stands alone, so Alt-X is typed
+  // again until the editor has ended.
+  std::atomic<bool> ended{false};
+  std::thread typist([&] {
+    pty.Type(keys);
+    while (!ended) {
+      pty.Type("\x1bx");
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  });
   std::ostringstream out;
   Console console{out, terminal};
   RunFenked({"bench"}, MachineWith(), console);
   const double seconds = Since(start);
+  ended = true;
   typist.join();
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   bytes = pty.DrainedBytes();

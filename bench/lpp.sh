@@ -19,43 +19,19 @@
 #
 #   bench/lpp.sh BUILD_DIR      (a release build: make release)
 set -eu
-export LC_ALL=C
-build=$(cd "$1" && pwd)
+. "$(dirname "$0")/timing.sh"
 command -v script >/dev/null 2>&1 || { echo "lpp: script(1) missing, skipped"; exit 0; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bench_start "$@"
 mkdir "$work/all" "$work/one" "$work/blocks" "$work/utf8"
 runs=5
 limit=0.3
 
-# A study of the symbols given (24 of them, blanks between): the same random
-# draws whatever the symbols are.
-study() {  # folder, symbols
-  ( cd "$1" && awk -v symbols="$2" 'BEGIN {
-      split(symbols, symbol, " ")
-      srand(1993)
-      for (i = 1; i <= 180; i++) {
-        file = sprintf("LANG%03d.VOC", i)
-        printf "Language %d\r\n2000\r\n", i > file
-        for (k = 1; k <= 2000; k++) {
-          if (rand() < 0.05) { printf "*\r\n" > file; continue }
-          word = ""
-          n = 3 + int(rand() * 5)
-          for (c = 0; c < n; c++) word = word symbol[1 + int(rand() * 24)]
-          printf "%s\r\n", word > file
-        }
-        close(file)
-        printf "lang%03d\r\n", i > "BENCH.LST"
-      }
-    }' )
-}
-study "$work/all" "a b c d e f g h i j k l m n o p q r s t u v w x"
+( cd "$work/all" && invented_study 2000 3 5 24 0 )
 cp "$work/all"/* "$work/one/"
 cp "$work/all"/* "$work/blocks/"
 # The same study in UTF-8, each letter a symbol.
-study "$work/utf8" "a ɔ̃ ə ɛ ŋ ʃ t̪ ẽ ṵ ʒ ɲ n̥ ã ɨ ʔ ɸ β ð θ χ ɣ ʎ ɾ ʉ"
+( cd "$work/utf8" && invented_study 2000 3 5 24 0 "a ɔ̃ ə ɛ ŋ ʃ t̪ ẽ ṵ ʒ ɲ n̥ ã ɨ ʔ ɸ β ð θ χ ɣ ʎ ɾ ʉ" )
 
-. "$(dirname "$0")/timing.sh"
 
 # On a terminal of its own; the exit code comes back in the output.
 on_terminal() { TERM=xterm script -qec "$*; echo EXIT:\$?" /dev/null < /dev/null; }
@@ -76,15 +52,7 @@ one_median=$(median "${one[@]}")
 ratio=$(awk -v a="$one_median" -v b="$all_median" 'BEGIN { printf "%.1f", a / b }')
 goal=$(awk -v c="$cores" 'BEGIN { printf "%.1f", 0.5 * c }')
 
-# Cores' worth of work right now: one busy process, then as many as there
-# are cores at once.
-busy() { awk 'BEGIN { for (i = 0; i < 4000000; i++) s += i }'; }
-alone=$( { time -p busy; } 2>&1 | awk '/^real/ { print $2 }')
-start=$(seconds)
-for ((c = 0; c < cores; c++)); do busy & done
-wait
-together=$(awk -v a="$start" -v b="$(seconds)" 'BEGIN { print b - a }')
-share=$(awk -v c="$cores" -v a="$alone" -v t="$together" 'BEGIN { printf "%.1f", c * a / t }')
+share=$(cores_of_work "$cores")
 
 # Names ("LANGnnn.VOC" and "Language n", each with a byte), the matrix, room
 # for 30 of the largest vocabularies with their character tables, and the

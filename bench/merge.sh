@@ -7,34 +7,13 @@
 #
 #   bench/merge.sh BUILD_DIR      (a release build: make release)
 set -eu
-export LC_ALL=C
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/timing.sh"
+bench_start "$@"
 mkdir "$work/one" "$work/three"
 
 # Words of 2 to 13 letters, a missing item now and then, and a few remarks.
-( cd "$work/one" && awk 'BEGIN {
-    srand(1993)
-    for (i = 1; i <= 180; i++) {
-      file = sprintf("LANG%03d.VOC", i)
-      printf "Language %d\r\n1000\r\n", i > file
-      for (k = 1; k <= 1000; k++) {
-        r = rand()
-        if (r < 0.05) { printf "*\r\n" > file; continue }
-        word = ""
-        n = 2 + int(rand() * 12)
-        for (c = 0; c < n; c++) word = word sprintf("%c", 97 + int(rand() * 26))
-        if (r > 0.97) word = word " (loan)"
-        printf "%s\r\n", word > file
-      }
-      close(file)
-      printf "lang%03d\r\n", i > "BENCH.LST"
-    }
-  }' )
+( cd "$work/one" && invented_study 1000 2 12 26 1 )
 cp "$work/one"/* "$work/three/"
-
-. "$(dirname "$0")/timing.sh"
 
 total=$(cat "$work/one"/*.VOC | wc -c)
 need=$((total - 1000 * 180 + 4 * 180))

@@ -8,10 +8,8 @@
 #
 #   bench/pc.sh BUILD_DIR      (a release build: make release)
 set -eu
-export LC_ALL=C
-build=$(cd "$1" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/timing.sh"
+bench_start "$@"
 mkdir "$work/items" "$work/lists" "$work/passes"
 
 # The marks: for every item a few cognate sets, words like "k7-12"; now and
@@ -59,7 +57,6 @@ awk -v out="$work" 'BEGIN {
   }'
 cp "$work/lists"/BENCH.G0* "$work/passes/"
 
-. "$(dirname "$0")/timing.sh"
 
 items=$(run "$work/items" "$build/pc/FENKPC" BENCH.S00)
 lists=$(run "$work/lists" "$build/pc/FENKPC" BENCH.G00)

@@ -6,10 +6,9 @@
 #
 #   bench/sim.sh BUILD_DIR        (a release build, e.g. build/bench)
 set -eu
-build=$(cd "${1:?usage: bench/sim.sh BUILD_DIR}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$here/timing.sh"
+bench_start "$@"
 cd "$work"
 
 # The root has marks at 1000 .. 4000 BP; four group leaders join them, each
@@ -35,7 +34,6 @@ dashes() { local n=$1; local s=''; while [ "$n" -gt 0 ]; do s="$s-"; n=$((n - 1)
   done
 } | sed 's/$/\r/' > BENCH.SIM
 
-. "$here/timing.sh"
 runs=5
 slowest=0
 for ((r = 0; r < runs; r++)); do

@@ -8,19 +8,18 @@
 # with a little noise), so the clustering has a realistic number of levels.
 # Every whole run must take under 0.1 s; the script fails when one does not.
 #
-# Side by side in the same run: PHYLIP's neighbor (UPGMA, installed by the
-# set-up for the tests) on the lexical distances of the same matrix, as a
-# whole process like FENKTREE, the two taking turns; the ratio of the medians
-# is printed (the speed goal: FENKTREE at most half of neighbor's time).
-# Where neighbor is not installed, the ratio is skipped with a message.
+# Side by side in the same run: PHYLIP's neighbor (UPGMA, installed by
+# scripts/setup.sh with the test packages) on the lexical distances of the
+# same matrix, as a whole process like FENKTREE, the two taking turns, each
+# started the same way in a folder without its outputs; the ratio of the
+# medians is printed (the speed goal: FENKTREE at most half of neighbor's
+# time). Where neighbor is not installed, the ratio is skipped with a message.
 set -eu
-build=$(cd "${1:?usage: bench/tree.sh BUILD_DIR}" && pwd)
+. "$(dirname "$0")/timing.sh"
+bench_start "$@"
 program=$build/tree/FENKTREE
 limit=0.1
-runs=10
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+runs=21
 
 awk -v n=181 'BEGIN {
   srand(181)
@@ -70,19 +69,23 @@ if [ -x /usr/lib/phylip/bin/neighbor ]; then neighbor=/usr/lib/phylip/bin/neighb
 elif command -v neighbor > /dev/null 2>&1; then neighbor=$(command -v neighbor); fi
 
 cd "$work"
+printf 'N\nY\n' > keys
 times=()
 theirs=()
 for ((r = 0; r < runs; r++)); do
-  start=$(date +%s%N)
+  rm -f BIG.TRE BIG.TPC BIG.DPC 'BIG.A$$' 'BIG.L$$' BIG.NWK BIG.SVG BIG.NJN
+  # The shell's own clock: no process is started to read it, which would
+  # count in the run it times.
+  start=${EPOCHREALTIME/[.,]/}
   "$program" big > /dev/null
-  end=$(date +%s%N)
-  times+=($(( (end - start) / 1000 )))
+  end=${EPOCHREALTIME/[.,]/}
+  times+=($(( 10#$end - 10#$start )))
   if [ -n "$neighbor" ]; then
     rm -f outfile outtree
-    start=$(date +%s%N)
-    printf 'N\nY\n' | "$neighbor" > /dev/null  # N: UPGMA instead of neighbour-joining
-    end=$(date +%s%N)
-    theirs+=($(( (end - start) / 1000 )))
+    start=${EPOCHREALTIME/[.,]/}
+    "$neighbor" < keys > /dev/null  # N: UPGMA instead of neighbour-joining
+    end=${EPOCHREALTIME/[.,]/}
+    theirs+=($(( 10#$end - 10#$start )))
   fi
 done
 sorted=($(printf '%s\n' "${times[@]}" | sort -n))
@@ -98,10 +101,16 @@ printf '  whole run:  fastest %d.%03d ms, median %d.%03d ms, slowest %d.%03d ms 
 if [ -n "$neighbor" ]; then
   [ -s outtree ] || { echo "  neighbor wrote no tree"; exit 1; }
   sorted=($(printf '%s\n' "${theirs[@]}" | sort -n))
+  their_fastest=${sorted[0]}
   their_median=${sorted[$((runs / 2))]}
-  printf '  neighbor (UPGMA): median %d.%03d ms; FENKTREE / neighbor = %s (goal: at most 0.5)\n' \
-    $((their_median / 1000)) $((their_median % 1000)) \
-    "$(awk -v a="$median" -v b="$their_median" 'BEGIN { printf "%.2f", a / b }')"
+  ratio=$(awk -v a="$median" -v b="$their_median" 'BEGIN { printf "%.2f", a / b }')
+  # On a shared machine the fastest runs are the least disturbed ones.
+  fastest_ratio=$(awk -v a="$fastest" -v b="$their_fastest" 'BEGIN { printf "%.2f", a / b }')
+  goal=$(awk -v r="$ratio" 'BEGIN { print (r <= 0.5 ? "ok" : "ABOVE THE GOAL") }')
+  printf '  neighbor (UPGMA): fastest %d.%03d ms, median %d.%03d ms\n' \
+    $((their_fastest / 1000)) $((their_fastest % 1000)) $((their_median / 1000)) $((their_median % 1000))
+  printf '  FENKTREE / neighbor = %s of the medians (goal: at most 0.5, %s), %s of the fastest runs\n' \
+    "$ratio" "$goal" "$fastest_ratio"
 else
   echo "  PHYLIP's neighbor is not installed (scripts/setup.sh test installs it): no ratio"
 fi

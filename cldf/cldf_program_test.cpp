@@ -4,24 +4,12 @@
 
 #include <filesystem>
 
-#include "tests/support/io_failure.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
 
-struct RunResult {
-  int code = 0;
-  std::string out;
-};
-
-RunResult RunFenkcldf(const Arguments& arguments) {
-  TestConsole io;
-  RunResult run;
-  run.code = RunCldf(arguments, MachineWith(), io.console);
-  run.out = io.out.str();
-  return run;
-}
+ProgramRun RunFenkcldf(const Arguments& arguments) { return RunDriver(RunCldf, arguments); }
 
 // A dataset in the standard files: languages L1 .. Ln, meanings M1 .. Mm.
 // Every language has a form for every meaning, in the set "s<k>-<i % 3>", but
@@ -97,8 +85,8 @@ TEST(RunCldf, UsageWithoutTwoNamesAndOnHelp) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.size());
-    RunResult run = RunFenkcldf(c.arguments);
-    EXPECT_EQ(run.code, c.code);
+    ProgramRun run = RunFenkcldf(c.arguments);
+    EXPECT_EQ(run.exitCode, c.code);
     EXPECT_EQ(run.out, kUsage);
   }
 }
@@ -125,8 +113,8 @@ TEST(RunCldf, RefusalsOfTheCommandLineWriteNothing) {
   WriteDataset("data", 3, 10);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    RunResult run = RunFenkcldf(c.arguments);
-    EXPECT_EQ(run.code, 1);
+    ProgramRun run = RunFenkcldf(c.arguments);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "\n" + std::string(c.line) + "\n");
     EXPECT_TRUE(FilesWritten().empty());
   }
@@ -135,8 +123,8 @@ TEST(RunCldf, RefusalsOfTheCommandLineWriteNothing) {
 TEST(RunCldf, AStudyWrittenWithTheCommandsThatComeNext) {
   ScratchDir scratch;
   WriteDataset("data", 4, 10);
-  RunResult run = RunFenkcldf({"data", "study.lst", "--loans", "unique"});
-  EXPECT_EQ(run.code, 0);
+  ProgramRun run = RunFenkcldf({"data", "study.lst", "--loans", "unique"});
+  EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out,
             "\n"
             "Read data/ (no metadata: the standard files)\n"
@@ -187,8 +175,8 @@ TEST(RunCldf, TheSuitesLimitsAreCheckedBeforeAnythingIsWritten) {
     WriteDataset("data", c.languages, c.meanings);
     Arguments arguments{"data", "study"};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    RunResult run = RunFenkcldf(arguments);
-    EXPECT_EQ(run.code, 1);
+    ProgramRun run = RunFenkcldf(arguments);
+    EXPECT_EQ(run.exitCode, 1);
     std::string expected;
     for (const std::string& line : c.lines) expected += line + "\n";
     EXPECT_EQ(run.out.substr(run.out.find('\n', run.out.find("  ")) + 1), expected);
@@ -199,7 +187,7 @@ TEST(RunCldf, TheSuitesLimitsAreCheckedBeforeAnythingIsWritten) {
     SCOPED_TRACE(languages * 10000 + meanings);
     ScratchDir scratch;
     WriteDataset("data", languages, meanings);
-    EXPECT_EQ(RunFenkcldf({"data", "study"}).code, 0);
+    EXPECT_EQ(RunFenkcldf({"data", "study"}).exitCode, 0);
   }
 }
 
@@ -208,8 +196,8 @@ TEST(RunCldf, AChoiceFileNamingFewerThanTheLeastAsksForMore) {
   WriteDataset("data", 5, 12);
   WriteBytes("two.txt", "L1\nL4\n");
   WriteBytes("few.txt", "M1\nM2\n");
-  RunResult run = RunFenkcldf({"data", "study", "--languages", "two.txt", "--meanings=few.txt"});
-  EXPECT_EQ(run.code, 1);
+  ProgramRun run = RunFenkcldf({"data", "study", "--languages", "two.txt", "--meanings=few.txt"});
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.out.find("The study would have 2 languages; the suite takes 3 to 180.\n"
                          "Name at least 3 in two.txt.\n"
                          "The study would have 2 meanings; the suite takes 10 to 1000.\n"
@@ -224,8 +212,8 @@ TEST(RunCldf, BadInputIsToldWithItsFileAndLineAndNothingIsWritten) {
   WriteDataset("data", 3, 10);
   WriteBytes("data/cognates.csv", "ID,Form_ID,Cognateset_ID\nc1,1-1,a\nc2,9-9,b\n");
   WriteBytes("STUDY.S01", "from an earlier run");
-  RunResult run = RunFenkcldf({"data", "study"});
-  EXPECT_EQ(run.code, 1);
+  ProgramRun run = RunFenkcldf({"data", "study"});
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "\ndata/cognates.csv, line 3: the form \"9-9\" is not in data/forms.csv\n");
   EXPECT_EQ(FilesWritten(), (Strings{"STUDY.S01"}));
 }
@@ -233,8 +221,8 @@ TEST(RunCldf, BadInputIsToldWithItsFileAndLineAndNothingIsWritten) {
 TEST(RunCldf, WithoutCognateSetsOnlyTheVocabulariesAndTheSecondRoad) {
   ScratchDir scratch;
   WriteDataset("data", 3, 10, false);
-  RunResult run = RunFenkcldf({"data", "study"});
-  EXPECT_EQ(run.code, 0);
+  ProgramRun run = RunFenkcldf({"data", "study"});
+  EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out.substr(run.out.find("Vocabularies")),
             "Vocabularies are in file STUDY.LST and its .VOC files, LANGUAGE.VOC to LANGUAG3.VOC\n"
             "Meanings of the items are in file STUDY.ITM\n"
@@ -253,8 +241,8 @@ TEST(RunCldf, MarksCutOrReplacedAreTold) {
   const std::string otherLongId(40, 'y');
   WriteBytes("data/cognates.csv", "ID,Form_ID,Cognateset_ID\nc1,1-1," + longId + "\nc2,3-1," + longId +
                                       "\nc3,1-2,a b\nc4,2-2,a b\nc5,1-3," + otherLongId + "\n");
-  RunResult run = RunFenkcldf({"data", "study"});
-  EXPECT_EQ(run.code, 0);
+  ProgramRun run = RunFenkcldf({"data", "study"});
+  EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.out.find("Meanings of the items are in file STUDY.ITM\n"
                          "2 cognate set IDs are longer than 30 characters: their marks are cut short\n"
                          "1 cognate set ID cannot be a mark as it stands: it is marked #1\n\n"),
@@ -269,7 +257,7 @@ TEST(RunCldf, AFileThatCannotBeWrittenEndsTheRunWithTheIoErrorReport) {
   ScratchDir scratch;
   WriteDataset("data", 3, 10);
   std::filesystem::create_directory("LANGUAG2.VOC");  // where the second vocabulary goes
-  EXPECT_EQ(IoFailureNumber([] { RunFenkcldf({"data", "study"}); }), 5);
+  EXPECT_EQ(RunFenkcldf({"data", "study"}).exitCode, 5);
 }
 
 TEST(RunCldf, NamesTheMatricesCannotTellApartAreTold) {
@@ -281,8 +269,8 @@ TEST(RunCldf, NamesTheMatricesCannotTellApartAreTold) {
              "L2,Kildin Saami (Lovozero),\n"
              "L3,V\xc3\xb5ro South Estonian (west),\n"
              "L4,V\xc3\xb5ro South Estonian (east),\n");
-  RunResult run = RunFenkcldf({"data", "study"});
-  EXPECT_EQ(run.code, 0);
+  ProgramRun run = RunFenkcldf({"data", "study"});
+  EXPECT_EQ(run.exitCode, 0);
   // 20 characters, not bytes: the names of L1 and L2 differ at the 15th.
   EXPECT_NE(run.out.find("Meanings of the items are in file STUDY.ITM\n"
                          "\"V\xc3\xb5ro South Estonian (west)\" and \"V\xc3\xb5ro South Estonian (east)\" look alike "

@@ -21,8 +21,8 @@ void WriteValues(TextWriter& file, const PercentageMatrix& matrix, int row, int 
   const std::span<const std::int16_t> values = matrix.Row(row).first(static_cast<std::size_t>(count));
   const auto perLine = static_cast<std::size_t>(layout.perLine);
   for (std::size_t start = 0; start < values.size(); start += perLine) {
-    file.WriteNumbers(values.subspan(start, std::min(perLine, values.size() - start)), layout.width);
-    file.WriteLine();
+    file.WriteNumberLine(values.subspan(start, std::min(perLine, values.size() - start)),
+                         layout.width);
   }
 }
 

@@ -74,7 +74,7 @@ void RemoveSeriesAfter(std::string_view base, std::string_view lastExtension, Se
     if (next <= previous) return;
     const std::string file = std::string(base) + next;
     if (!FileExists(file)) return;
-    DeleteFile(file);
+    RemoveOutput(file);  // with the run's other outputs, when they go in place together
     previous = next;
   }
 }

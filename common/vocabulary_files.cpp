@@ -1,16 +1,13 @@
 #include "common/vocabulary_files.h"
 
+#include "common/input_file.h"
 #include "platform/dos_names.h"
 
 namespace {
 
-// A list entry's directory part, as the list rules keep it.
-constexpr std::size_t kDirectoryLimit = 67;
-
 constexpr std::string_view kListExtension = ".LST";
 constexpr std::string_view kVocabularyExtension = ".VOC";
 constexpr std::string_view kWrongExtension = ": extension must be .LST or none";
-constexpr std::string_view kNotFound = " not found.";
 
 // The usage text of the programs that take a list file; a line marked
 // `named` begins with the program's own name.
@@ -50,15 +47,15 @@ std::optional<std::string> ListArgument(const Arguments& arguments,
     return std::nullopt;
   }
   std::string_view typed = arguments[0];
-  DosName split = SplitDosName(typed, kDirectoryLimit);
+  DosName split = SplitDosName(typed);
   if (split.extension.empty()) split.extension = kListExtension;
   if (split.extension != kListExtension) {
     out << EchoArgument(typed) << kWrongExtension << '\n';
     return std::nullopt;
   }
   std::string baseName = BaseName(split);
-  if (!FileExists(baseName + std::string(kListExtension))) {
-    out << baseName << kListExtension << kNotFound << '\n';
+  if (const std::optional<std::string> refusal = InputRefusal(baseName + std::string(kListExtension))) {
+    out << *refusal << '\n';
     return std::nullopt;
   }
   return baseName;
@@ -68,7 +65,7 @@ std::optional<std::string> VocabularyFileOfLine(std::string_view line) {
   // A TAB is not a separator: only a blank ends the entry.
   std::string_view entry = line.substr(0, line.find(' '));
   if (entry.empty() || entry.front() == '.') return std::nullopt;
-  DosName split = SplitDosName(entry, kDirectoryLimit);
+  DosName split = SplitDosName(entry);
   if (!split.extension.empty() && split.extension != kVocabularyExtension) return std::nullopt;
   return BaseName(split) + std::string(kVocabularyExtension);
 }

@@ -56,11 +56,11 @@ TEST(VocabularyFileOfLine, ListLineRules) {
   }
 }
 
-TEST(VocabularyFileOfLine, DirectoryPartIsCutTo67Characters) {
+TEST(VocabularyFileOfLine, ADeepDirectoryPartIsKeptWhole) {
   std::string directory(70, 'd');
   std::optional<std::string> file = VocabularyFileOfLine(directory + "/hindi");
   ASSERT_TRUE(file.has_value());
-  EXPECT_EQ(*file, std::string(67, 'd') + "HINDI.VOC");
+  EXPECT_EQ(*file, directory + "/HINDI.VOC");
 }
 
 TEST(ListEntries, EveryLineInOrderWhetherTheFilesExistOrNot) {

@@ -9,12 +9,12 @@
 #include "common/next_commands.h"
 #include "common/percentage_matrix.h"
 #include "common/text_screen.h"
+#include "common/threads_option.h"
 #include "common/vocabulary_files.h"
 #include "lpp/comparison_schedule.h"
 #include "lpp/similarity_run.h"
 #include "lpp/study_list.h"
 #include "platform/command_line.h"
-#include "platform/text_file.h"
 
 namespace {
 
@@ -22,32 +22,13 @@ constexpr std::string_view kProgramName = "FENKLPP";
 constexpr int kFewestLanguages = 3;
 // Bytes kept free beside the two largest vocabularies and their tables.
 constexpr std::int32_t kMemoryReserve = 4096;
-constexpr std::string_view kThreadsOption = "--threads";
 // Without the screen: for scripts and batch queues.
 constexpr std::string_view kBatchOption = "--batch";
 constexpr std::string_view kStopOnErrorsOption = "--stop-on-errors";
 constexpr OptionSpec kOptions[] = {
-    {kThreadsOption, true}, {kBatchOption, false}, {kStopOnErrorsOption, false}};
-constexpr std::int32_t kMostThreads = 256;
-constexpr std::string_view kBadThreads =
-    "--threads must be followed by a whole number from 1 to 256";
+    kThreadsOptionSpec, {kBatchOption, false}, {kStopOnErrorsOption, false}};
 
 void PrintUsage(std::ostream& out) { PrintListUsage(kProgramName, out); }
-
-// "--threads N", wherever it stands. Answers false when an N is missing or
-// outside 1 .. 256.
-bool ThreadsOption(const CommandLine& line, int& threads) {
-  for (const GivenOption& option : line.options) {
-    if (option.name != kThreadsOption) continue;
-    std::int32_t count = 0;
-    if (!option.value || !ParseWholeNumber(*option.value, count) || count < 1 ||
-        count > kMostThreads) {
-      return false;
-    }
-    threads = count;
-  }
-  return true;
-}
 
 constexpr const char* kListExtension = ".LST";
 constexpr const char* kErrorExtension = ".ERR";

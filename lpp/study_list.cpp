@@ -8,6 +8,9 @@
 namespace {
 
 constexpr std::string_view kNotFound = " not found";
+constexpr std::string_view kIsADirectory = " skipped. It is a directory.";
+constexpr std::string_view kNotAFile = " skipped. It is not a file.";
+constexpr std::string_view kCannotBeRead = " skipped. It cannot be read.";
 constexpr std::string_view kTooManyLanguages = " skipped. Too many languages (max: 180).";
 constexpr std::string_view kTooLarge = " skipped. Too large: ";
 constexpr std::string_view kTooLargeSuffix = " bytes (max: 65536).";
@@ -25,6 +28,24 @@ constexpr std::int32_t kNoNumber = -1;
 std::int32_t Saturated32(std::int64_t value) {
   constexpr std::int64_t kHighest = std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(value > kHighest ? kHighest : value);
+}
+
+// Why a name of the list holds no vocabulary to read; empty when it does.
+// Only a file is opened: a FIFO would keep the run waiting for ever.
+std::string_view WhyNoVocabulary(FileProbe probe) {
+  switch (probe) {
+    case FileProbe::kReadable:
+      return {};
+    case FileProbe::kMissing:
+      return kNotFound;
+    case FileProbe::kDirectory:
+      return kIsADirectory;
+    case FileProbe::kNotAFile:
+      return kNotAFile;
+    case FileProbe::kUnreadable:
+      break;
+  }
+  return kCannotBeRead;
 }
 
 void ReportError(SimilarityRun& run, std::string_view subject, std::string_view message,
@@ -66,8 +87,8 @@ bool ReadStudyList(SimilarityRun& run) {
   for (const std::string& file : study.files) {
     // Reports name the vocabulary by its name part alone.
     const std::string name = SplitDosName(file).name;
-    if (!FileExists(file)) {
-      ReportError(run, name, kNotFound);
+    if (const std::string_view why = WhyNoVocabulary(ProbeFile(file)); !why.empty()) {
+      ReportError(run, name, why);
       continue;
     }
     const std::int64_t size = FileSizeOf(file);

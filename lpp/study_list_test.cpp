@@ -1,10 +1,12 @@
 #include "lpp/study_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
 
 #include "tests/support/lpp_run.h"
+#include "tests/support/small_disk.h"
 
 namespace {
 
@@ -87,6 +89,25 @@ TEST(ReadStudyList, ReportsEveryVocabularyThatCannotTakePart) {
     f.run.errorFile.Close();
     EXPECT_EQ(ReadBytes("STUDY.ERR"), errorFile);
   }
+}
+
+TEST(ReadStudyList, EntriesThatHoldNoVocabularyAreSaidAsTheyAre) {
+  LppRunFixture f;
+  WriteBytes("A.VOC", Vocabulary(10));
+  std::filesystem::create_directory("DIR.VOC");
+  ASSERT_EQ(::mkfifo("PIPE.VOC", 0600), 0);  // opened, it would wait for ever
+  WriteBytes("LOCKED.VOC", Vocabulary(10));
+  std::filesystem::permissions("LOCKED.VOC", std::filesystem::perms::none);
+  WriteLines("STUDY.LST", {"dir", "pipe", "locked", "a"});
+  {
+    WithoutRootsOverride asAUser;
+    ReadWithKeys(f, 3);
+  }
+  EXPECT_EQ(Names(f.run), std::vector<std::string>{"A.VOC"});
+  f.run.errorFile.Close();
+  EXPECT_EQ(ReadBytes("STUDY.ERR"),
+            "DIR skipped. It is a directory.\r\nPIPE skipped. It is not a file.\r\n"
+            "LOCKED skipped. It cannot be read.\r\n");
 }
 
 TEST(ReadStudyList, TakesAtMost180Languages) {

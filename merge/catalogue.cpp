@@ -11,17 +11,53 @@ constexpr std::string_view kSenseOnly = "I sense only ";
 constexpr std::string_view kToMerge = " bytes of RAM to merge the lists";
 constexpr std::string_view kWouldNeed = "I would need ";
 constexpr std::string_view kInOnePass = " bytes to merge them in one single pass";
-constexpr std::string_view kRefusalExplained[] = {
-    "This means that I could only merge less than five items at a time,",
-    "which would take very long, and thrash the hard disk.",
-    "Try and make more RAM available.",
-    "NB. If you find that there is in fact ample RAM available, this might be",
-    "    the same bug that was reported to me by one user.",
-    "    I have been unable to reproduce it, even on his data",
-    "    set. Please report it to me.",
-};
+constexpr std::string_view kRefusalExplained =
+    "This means that I could only merge less than five items at a time,\n"
+    "which would take very long, and thrash the hard disk.\n"
+    "Try and make more RAM available.\n"
+    "NB. If you find that there is in fact ample RAM available, this might be\n"
+    "    the same bug that was reported to me by one user.\n"
+    "    I have been unable to reproduce it, even on his data\n"
+    "    set. Please report it to me.\n";
 
 constexpr std::string_view kNamesExtension = ".NAM";
+
+constexpr std::string_view kNotFound = "not found";
+constexpr std::string_view kCannotBeRead = "cannot be read";
+constexpr std::string_view kIsADirectory = "is a directory";
+constexpr std::string_view kNotAFile = "is not a file";
+constexpr std::string_view kDeclares = "declares ";
+constexpr std::string_view kTheStudyHas = " items, the study has ";
+constexpr std::string_view kOutside = " items, outside ";
+constexpr std::string_view kTo = " to ";
+constexpr std::string_view kBeyondTheLast = "beyond the 180th";
+static_assert(kMaxLanguages == 180);
+
+// Why a name of the list holds no vocabulary to read; empty when it does.
+std::string_view WhyNoFile(FileProbe probe) {
+  switch (probe) {
+    case FileProbe::kReadable:
+      return {};
+    case FileProbe::kMissing:
+      return kNotFound;
+    case FileProbe::kDirectory:
+      return kIsADirectory;
+    case FileProbe::kNotAFile:
+      return kNotAFile;
+    case FileProbe::kUnreadable:
+      break;
+  }
+  return kCannotBeRead;
+}
+
+// Why a vocabulary's declared count keeps it out: the study's count when one
+// was fixed before it, else the range.
+std::string WhyNotTaken(std::int16_t declared, std::int16_t fixedCount) {
+  std::string why = std::string(kDeclares) + std::to_string(declared);
+  if (fixedCount != 0) return why + std::string(kTheStudyHas) + std::to_string(fixedCount);
+  return why + std::string(kOutside) + std::to_string(kMergeItemRange.lowest) + std::string(kTo) +
+         std::to_string(kMergeItemRange.highest);
+}
 
 // Memory figures are 32-bit; a sum beyond that (files of gigabytes) stays at
 // the largest figure instead of wrapping round to a small or negative one.
@@ -41,12 +77,20 @@ Catalogue BuildCatalogue(const std::string& baseName) {
   // Created before the list is read: a run that takes nothing leaves it empty.
   GatheringWriter names(baseName + std::string(kNamesExtension));
   for (const std::string& file : ListEntries(baseName).files) {
-    if (!FileExists(file)) continue;
+    if (const std::string_view why = WhyNoFile(ProbeFile(file)); !why.empty()) {
+      catalogue.leftOutFiles.push_back({file, std::string(why)});
+      continue;
+    }
     std::int32_t size = Saturated32(FileSizeOf(file));
     VocabularyHeader header = ReadVocabularyHeader(file);
-    if (!TakesPart(header, kMergeItemRange, catalogue.items)) continue;
+    const std::int16_t fixedBefore = catalogue.items;
+    if (!TakesPart(header, kMergeItemRange, catalogue.items)) {
+      catalogue.leftOutFiles.push_back({file, WhyNotTaken(header.itemCount, fixedBefore)});
+      continue;
+    }
     if (catalogue.languages.size() == kMaxLanguages) {
       ++catalogue.leftOut;
+      catalogue.leftOutFiles.push_back({file, std::string(kBeyondTheLast)});
       continue;
     }
     names.Gather(header.encoding);
@@ -86,5 +130,5 @@ void PrintMemoryRefusal(const MemoryPlan& plan, std::ostream& out) {
   out << '\n'
       << kSenseOnly << plan.availableMemory << kToMerge << '\n'
       << kWouldNeed << plan.memoryNeed << kInOnePass << '\n';
-  for (std::string_view line : kRefusalExplained) out << line << '\n';
+  out << kRefusalExplained;
 }

@@ -28,18 +28,30 @@ struct CatalogueEntry {
   TextEncoding encoding = TextEncoding::kAscii;  // the file's
 };
 
+// A vocabulary of the list that does not take part, and why: "not found",
+// "cannot be read", "is a directory", "is not a file", "declares 21 items,
+// the study has 20", "declares 5 items, outside 10 to 1000", "beyond the
+// 180th".
+struct LeftOutVocabulary {
+  std::string fileName;
+  std::string why;
+};
+
 struct Catalogue {
   std::vector<CatalogueEntry> languages;  // L, numbered 1 .. L in list order
   std::int16_t items = 0;                 // n, fixed by the first vocabulary taken
   std::int32_t totalSize = 0;             // sum of the file sizes
   std::int32_t leftOut = 0;               // vocabularies that took part beyond the 180th
   TextEncoding encoding = TextEncoding::kAscii;  // gathered from the vocabularies taken
+  std::vector<LeftOutVocabulary> leftOutFiles;   // every one left out, in list order
 };
 
 // Reads the list base name + ".LST" and every vocabulary it names, writes the
-// names file and answers the catalogue. Absent vocabularies and those whose
-// declared count does not fit the study are passed over without a word; the
-// first 180 that fit take part, the rest are only counted.
+// names file and answers the catalogue. Vocabularies that are absent, cannot
+// be read or declare a count that does not fit the study are passed over,
+// each with its reason; the first 180 that fit take part, the rest are
+// counted and passed over too. No file is opened that is not a file (a FIFO
+// would keep the merge waiting for ever).
 Catalogue BuildCatalogue(const std::string& baseName);
 
 struct MemoryPlan {

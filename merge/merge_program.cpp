@@ -3,11 +3,14 @@
 #include <optional>
 #include <string>
 
+#include "common/item_lists.h"
 #include "common/series.h"
 #include "common/vocabulary_files.h"
 #include "merge/catalogue.h"
 #include "merge/passes.h"
 #include "platform/command_line.h"
+#include "platform/output_file.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -37,6 +40,14 @@ constexpr std::string_view kItemsWere = "items ";
 constexpr std::string_view kItemsTo = " to ";
 constexpr std::string_view kWere = " were";
 constexpr std::string_view kMergedAsMissing = " merged as \"*\".";
+
+constexpr std::string_view kLeftOutBecause = " left out: ";
+
+constexpr std::string_view kHoldsMarks = " holds cognate marks, which a new merge would replace.";
+constexpr std::string_view kToMergeAgain = "To merge again, remove ";
+constexpr std::string_view kSeriesTo = " to ";
+constexpr std::string_view kOrCopy = " first, or copy ";
+constexpr std::string_view kToAnotherName = " to a list of another name and merge that.";
 
 constexpr std::string_view kOnlyTheFirst = "Only the first ";
 constexpr std::string_view kWereMerged = " vocabularies were merged; ";
@@ -84,6 +95,35 @@ void PrintLeftOut(std::int32_t leftOut, std::ostream& out) {
       << (leftOut == 1 ? kOneMore : kMore) << kLeftOut << '\n';
 }
 
+void PrintLeftOutFiles(const Catalogue& catalogue, std::ostream& out) {
+  for (const LeftOutVocabulary& vocabulary : catalogue.leftOutFiles) {
+    out << vocabulary.fileName << kLeftOutBecause << vocabulary.why << ".\n";
+  }
+}
+
+// The first file of the series a merge would replace that holds a cognate
+// mark: a list line whose first character is neither a blank (or TAB) nor
+// "*", which only a linguist writes there. Nothing when there is none.
+std::optional<std::string> MarkedFile(const std::vector<std::string>& series) {
+  std::string line;
+  for (const std::string& file : series) {
+    TextReader reader(file);
+    while (reader.ReadLine(line)) {
+      if (line.empty() || IsPlainItemLine(line)) continue;
+      if (line[0] != ' ' && line[0] != '\t' && line[0] != '*') return file;
+    }
+  }
+  return std::nullopt;
+}
+
+void PrintMarkedRefusal(const std::string& baseName, const std::string& markedFile,
+                        const std::vector<std::string>& series, std::ostream& out) {
+  const std::string first = baseName + std::string(kFirstMergedExtension);
+  out << '\n' << markedFile << kHoldsMarks << '\n' << kToMergeAgain << first;
+  if (series.size() > 1) out << kSeriesTo << series.back().substr(baseName.size());
+  out << kOrCopy << baseName << ".LST" << kToAnotherName << '\n';
+}
+
 void PrintUsage(std::ostream& out) { PrintListUsage(kProgramName, out); }
 
 }  // namespace
@@ -95,10 +135,21 @@ int RunMerge(const Arguments& arguments, const Machine& machine, Console& consol
     return *answered;
   std::optional<std::string> baseName = ListArgument(line.words, kProgramName, out);
   if (!baseName) return kExitFailure;
+  // Lists already marked by hand are never replaced by unmarked ones.
+  const std::vector<std::string> series =
+      ExistingSeriesFiles(*baseName, kFirstMergedExtension, SeriesKind::kPlain);
+  if (const std::optional<std::string> marked = MarkedFile(series)) {
+    PrintMarkedRefusal(*baseName, *marked, series, out);
+    return kExitFailure;
+  }
 
+  // The names file and the merged lists take their names together, at the
+  // end: a merge that fails or is killed leaves the earlier ones as they were.
+  OutputBatch outputs;
   Catalogue catalogue = BuildCatalogue(*baseName);
   if (catalogue.languages.empty()) {
     PrintNothingToMerge(*baseName, out);
+    PrintLeftOutFiles(catalogue, out);
     return kExitFailure;
   }
   MemoryPlan plan = PlanMemory(catalogue, machine.largestFreeBlock());
@@ -115,7 +166,9 @@ int RunMerge(const Arguments& arguments, const Machine& machine, Console& consol
   RunPasses(run, out);
   // Merged lists an earlier, longer run left behind.
   RemoveSeriesAfter(run.baseName, run.extension, SeriesKind::kPlain);
+  outputs.Commit();
   PrintClosing(run.baseName, run.extension, out);
+  PrintLeftOutFiles(catalogue, out);
 
   for (const ShortVocabulary& vocabulary : ShortVocabularies(run)) {
     PrintShortVocabulary(vocabulary, catalogue.items, out);

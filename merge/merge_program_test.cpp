@@ -1,6 +1,7 @@
 #include "merge/merge_program.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -10,6 +11,7 @@
 #include "platform/text_file.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/small_disk.h"
 #include "tests/support/study_files.h"
 
 namespace {
@@ -287,22 +289,25 @@ TEST(RunMerge, ALongItemAmongShortOnesNeverStallsThePasses) {
   }
 }
 
-TEST(RunMerge, NothingToMergeAndTooLittleMemoryWriteOnlyTheNamesFile) {
+TEST(RunMerge, NothingToMergeAndTooLittleMemoryLeaveTheEarlierFiles) {
   ScratchDir scratch;
   WriteVocabulary("TINY.VOC", "Tiny", 5, {"a", "b", "c", "d", "e"});
   WriteBytes("STUDY.LST", "tiny\r\nabsent\r\n");
+  WriteBytes("STUDY.NAM", "an earlier names file\r\n");
   EXPECT_EQ(Merge("study", kPlenty, 1),
             "\n"
             "No vocabulary named in STUDY.LST can be merged: none of them exists\n"
-            "and declares from 10 to 1000 items.\n");
-  EXPECT_EQ(ReadBytes("STUDY.NAM"), "");
+            "and declares from 10 to 1000 items.\n"
+            "TINY.VOC left out: declares 5 items, outside 10 to 1000.\n"
+            "ABSENT.VOC left out: not found.\n");
+  EXPECT_EQ(ReadBytes("STUDY.NAM"), "an earlier names file\r\n");
   EXPECT_FALSE(Exists("STUDY.000"));
 
   VariedStudy(3, 200);
   std::string printed = Merge("study", BlockFor({"V1.VOC", "V2.VOC", "V3.VOC"}, 200, 4), 1);
   EXPECT_EQ(printed.substr(0, 14), "\nI sense only ");
   EXPECT_EQ(Count(printed, "\n"), 10);
-  EXPECT_EQ(ReadBytes("STUDY.NAM"), "Language 1\r\nLanguage 2\r\nLanguage 3\r\n");
+  EXPECT_EQ(ReadBytes("STUDY.NAM"), "an earlier names file\r\n");
   EXPECT_FALSE(Exists("STUDY.000"));
 }
 
@@ -320,10 +325,11 @@ TEST(RunMerge, AListNamingTenThousandFilesMergesTheFirst180) {
   std::string printed = Merge("study", kPlenty);
 
   const std::string tail =
-      "  FENKPC STUDY\n"
-      "\n"
+      "ABSENT99.VOC left out: not found.\n"
       "Only the first 180 vocabularies were merged; 4820 more were left out.\n";
   EXPECT_EQ(printed.substr(printed.size() - tail.size()), tail);
+  EXPECT_EQ(Count(printed, "SAME.VOC left out: beyond the 180th.\n"), 4820);
+  EXPECT_EQ(Count(printed, " left out: not found.\n"), 5000);
   EXPECT_EQ(Count(ReadBytes("STUDY.NAM"), "Same\r\n"), 180);
   std::string merged = ReadBytes("STUDY.000");
   EXPECT_EQ(Count(merged, "  w10\r\n"), 180);
@@ -363,6 +369,102 @@ TEST(RunMerge, SlicesOfLargeFilesAreNotLimitedTo16Bits) {
   EXPECT_EQ(Count(printed, "Reading items #"), 2);
   EXPECT_EQ(MergedFiles("STUDY"), onePass);
   EXPECT_GE(onePass.size(), 11u);  // 600 KB of merged lists and the names file
+}
+
+TEST(RunMerge, ListsMarkedByHandAreNeverReplaced) {
+  const std::vector<std::string> words = {"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9", "a10"};
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> series;  // the earlier files
+    const char* refusal;  // nullptr: merged over
+  };
+  const Case cases[] = {
+      {"a mark in the first file", {{"STUDY.000", "item #1\r\n  a1\r\na b1\r\n"}},
+       "\nSTUDY.000 holds cognate marks, which a new merge would replace.\n"
+       "To merge again, remove STUDY.000 first, or copy STUDY.LST to a list of another name and "
+       "merge that.\n"},
+      {"a mark in a later file",
+       {{"STUDY.000", "item #1\r\n  a1\r\n  b1\r\n"}, {"STUDY.001", "item #2\r\n  a2\r\n-  b2\r\n"}},
+       "\nSTUDY.001 holds cognate marks, which a new merge would replace.\n"
+       "To merge again, remove STUDY.000 to .001 first, or copy STUDY.LST to a list of another "
+       "name and merge that.\n"},
+      {"unmarked lists as FENKMRG wrote them",
+       {{"STUDY.000", "item #1\r\n  a1\r\n*\r\n\t b1\r\n\r\n"}}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    WriteVocabulary("A.VOC", "A", 10, words);
+    WriteVocabulary("B.VOC", "B", 10, words);
+    WriteBytes("STUDY.LST", "a\r\nb\r\n");
+    WriteBytes("STUDY.NAM", "the earlier names\r\n");
+    for (const auto& [file, bytes] : c.series) WriteBytes(file, bytes);
+    TestConsole io;
+    const int code = RunMerge({"study"}, MachineWith({kPlenty}), io.console);
+    if (c.refusal == nullptr) {
+      EXPECT_EQ(code, 0);
+      EXPECT_EQ(ReadBytes("STUDY.NAM"), "A\r\nB\r\n");
+      continue;
+    }
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(io.out.str(), c.refusal);
+    EXPECT_EQ(ReadBytes("STUDY.NAM"), "the earlier names\r\n");
+    for (const auto& [file, bytes] : c.series) EXPECT_EQ(ReadBytes(file), bytes);
+  }
+}
+
+TEST(RunMerge, EntriesThatHoldNoVocabularyAreLeftOutWithoutWaiting) {
+  ScratchDir scratch;
+  WriteVocabulary("A.VOC", "A", 10, Repeated("w", 10));
+  ASSERT_EQ(::mkfifo("PIPE.VOC", 0600), 0);  // opened, it would wait for ever
+  std::filesystem::create_directory("DIR.VOC");
+  WriteVocabulary("LOCKED.VOC", "Locked", 10, Repeated("w", 10));
+  std::filesystem::permissions("LOCKED.VOC", std::filesystem::perms::none);
+  WriteBytes("STUDY.LST", "a\r\npipe\r\ndir\r\nlocked\r\n/dev/null\r\na\r\n");
+  WithoutRootsOverride asAUser;
+  const std::string printed = Merge("study", kPlenty);
+  const std::string tail =
+      "PIPE.VOC left out: is not a file.\n"
+      "DIR.VOC left out: is a directory.\n"
+      "LOCKED.VOC left out: cannot be read.\n"
+      "/dev/NULL.VOC left out: not found.\n";
+  EXPECT_EQ(printed.substr(printed.size() - tail.size()), tail);
+  EXPECT_EQ(ReadBytes("STUDY.NAM"), "A\r\nA\r\n");
+}
+
+TEST(RunMerge, AFullDiskOrAFailureLeavesTheEarlierFiles) {
+  SmallDisk disk(256);
+  SKIP_UNLESS_MOUNTED(disk);
+  VariedStudy(6, 300);
+  Merge("study", kPlenty);
+  // The earlier merge's series, and one more file of an earlier, longer one
+  // that a merge would remove.
+  WriteBytes("STUDY.009", "item #999\r\n");
+  const std::map<std::string, std::string> earlier = MergedFiles("STUDY");
+  ASSERT_GT(earlier.size(), 2u);
+  disk.LeaveFree(16 * 1024);
+  TestConsole io;
+  EXPECT_EQ(RunProgram([&] { return RunMerge({"study"}, MachineWith({kPlenty}), io.console); }),
+            101);
+  EXPECT_EQ(MergedFiles("STUDY"), earlier);
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename();
+    EXPECT_TRUE(name == ".filler" || name.front() != '.') << name;  // no temporary left
+  }
+}
+
+TEST(RunMerge, ADeepFolderIsTakenWhole) {
+  ScratchDir scratch;
+  const std::string deep =
+      "a-folder-with-a-long-name/another-folder-with-a-long-name/and-a-third-one-deeper-down/";
+  ASSERT_GT(deep.size(), 67u);
+  std::filesystem::create_directories(deep);
+  WriteVocabulary(deep + "A.VOC", "A", 10, Repeated("w", 10));
+  WriteVocabulary(deep + "B.VOC", "B", 10, Repeated("v", 10));
+  WriteBytes(deep + "STUDY.LST", deep + "a\r\n" + deep + "b\r\n");
+  Merge(deep + "study", kPlenty);
+  EXPECT_EQ(ReadBytes(deep + "STUDY.NAM"), "A\r\nB\r\n");
+  EXPECT_TRUE(Exists(deep + "STUDY.000"));
 }
 
 TEST(RunMerge, VocabulariesOfBothEncodingsMergeInUtf8) {

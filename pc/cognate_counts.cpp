@@ -1,6 +1,7 @@
 #include "pc/cognate_counts.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
@@ -13,6 +14,19 @@ namespace {
 
 constexpr std::string_view kKindLine = "% (cognates per hundred)";
 constexpr int kPercentWidth = 4;
+
+// Group numbers are below this: a byte, or 256 and up for the marks of
+// several bytes among 180, or the number of a word among 180.
+constexpr int kGroupLimit = 256 + kMaxLanguages;
+// Groups of up to so many lists count their pairs one by one.
+constexpr std::int32_t kFewInGroup = 8;
+
+std::size_t At(int index) { return static_cast<std::size_t>(index); }
+
+[[noreturn]] void OutsideGroups(int group) {
+  std::fprintf(stderr, "internal error: cognate group %d beyond the groups of an item\n", group);
+  std::abort();
+}
 
 [[noreturn]] void OutsideCounts(int i, int j) {
   std::fprintf(stderr, "internal error: count cell (%d, %d) outside the table\n", i, j);
@@ -83,22 +97,59 @@ ItemGroups GroupsOfStrings(const std::vector<std::string>& words, int k) {
 }
 
 void CountGroups(CountMatrix& counts, const ItemGroups& groups, std::uint32_t times) {
-  int withForm[kMaxLanguages];
-  int formCount = 0;
-  for (std::size_t list = 0; list < groups.size() && list < kMaxLanguages; ++list) {
-    if (groups[list] != kNoForm) withForm[formCount++] = static_cast<int>(list);
-  }
+  const int k = static_cast<int>(std::min(groups.size(), static_cast<std::size_t>(kMaxLanguages)));
   std::uint32_t* cells = counts.cells.data();
-  for (int a = 1; a < formCount; ++a) {
-    int i = withForm[a];
-    std::int16_t group = groups[static_cast<std::size_t>(i)];
-    for (int b = 0; b < a; ++b) {
-      int j = withForm[b];
-      cells[j * kMaxLanguages + i] += times;  // Compared(i, j)
-      if (group >= 0 && group == groups[static_cast<std::size_t>(j)]) {
-        cells[i * kMaxLanguages + j] += times;  // Cognate(i, j)
+
+  // Compared(i, j) of the later lists i stand side by side in row j, so
+  // every list with a form adds to one stretch of its row: the lists
+  // without a form add 0.
+  std::array<std::uint32_t, kMaxLanguages> formTimes{};
+  for (int list = 0; list < k; ++list) {
+    formTimes[At(list)] = groups[At(list)] == kNoForm ? 0 : times;
+  }
+  for (int j = 0; j < k; ++j) {
+    if (formTimes[At(j)] == 0) continue;
+    std::uint32_t* row = cells + j * kMaxLanguages;
+    for (int i = j + 1; i < k; ++i) row[i] += formTimes[At(i)];
+  }
+
+  // Cognate pairs lie within one group: the lists are sorted by group
+  // (counting sort, list order kept within a group) and every pair of one
+  // group is counted in its cell (i, j), i the later list. A group of few
+  // lists adds to its pairs' cells one by one; a larger one adds to the
+  // stretch of row i from the group's first list on, 0 where a list is of
+  // another group.
+  std::array<std::int32_t, kGroupLimit + 1> start{};
+  std::array<std::int32_t, kMaxLanguages> groupOf{};
+  for (int list = 0; list < k; ++list) {
+    const std::int16_t group = groups[At(list)];
+    groupOf[At(list)] = group;
+    if (group < 0) continue;
+    if (group >= kGroupLimit) OutsideGroups(group);
+    ++start[At(group + 1)];
+  }
+  for (int g = 0; g < kGroupLimit; ++g) start[At(g + 1)] += start[At(g)];
+  const std::int32_t grouped = start[kGroupLimit];
+  std::array<std::int32_t, kMaxLanguages> order{};
+  for (int list = 0; list < k; ++list) {
+    const std::int16_t group = groups[At(list)];
+    if (group >= 0) order[At(start[At(group)]++)] = list;
+  }
+  for (std::int32_t first = 0; first < grouped;) {
+    const std::int32_t group = groupOf[At(order[At(first)])];
+    std::int32_t end = first + 1;
+    while (end < grouped && groupOf[At(order[At(end)])] == group) ++end;
+    const std::int32_t from = order[At(first)];
+    for (std::int32_t a = first + 1; a < end; ++a) {
+      const std::int32_t i = order[At(a)];
+      std::uint32_t* row = cells + i * kMaxLanguages;
+      if (end - first <= kFewInGroup) {
+        for (std::int32_t b = first; b < a; ++b) row[order[At(b)]] += times;
+      } else {
+        for (std::int32_t j = from; j < i; ++j) row[j] += groupOf[At(j)] == group ? times : 0;
       }
     }
+    first = end;
   }
 }
 

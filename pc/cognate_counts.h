@@ -37,7 +37,7 @@ std::uint32_t Compared(const CountMatrix& counts, int i, int j);
 std::uint32_t Cognate(const CountMatrix& counts, int i, int j);
 
 // One item as it is counted: for lists 1 .. k in list order (k at most
-// 180), the cognate group the list's mark names (0 or more), or kNoForm, or
+// 180), the cognate group the list's mark names (0 .. 435), or kNoForm, or
 // kLoneForm for a form cognate with no other. Two lists are cognate for the
 // item when they name the same group.
 using ItemGroups = std::vector<std::int16_t>;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "tests/support/scratch_dir.h"
 
 TEST(CountItem, OnlyListsWithAFormAreCompared) {
@@ -79,6 +81,36 @@ TEST(CountGroups, AnItemCountedTimesOverCountsAsThatManyItems) {
   CountMatrix never(5);
   CountGroups(never, groups, 0);
   EXPECT_EQ(never.cells, CountMatrix(5).cells);
+}
+
+// Groups few and many, large and small, spread or side by side, against the
+// pairs counted one by one as the rule says.
+TEST(CountGroups, EveryPairAsTheRuleSays) {
+  std::mt19937 random(180);
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    const int lists = 1 + static_cast<int>(random() % 180);
+    const int kinds = 1 + static_cast<int>(random() % (round % 2 == 0 ? 3 : 436));
+    ItemGroups groups;
+    for (int list = 0; list < lists; ++list) {
+      const int draw = static_cast<int>(random() % static_cast<unsigned>(kinds + 2));
+      groups.push_back(static_cast<std::int16_t>(draw == kinds ? kNoForm
+                                                 : draw == kinds + 1 ? kLoneForm
+                                                                     : draw));
+    }
+    const auto times = static_cast<std::uint32_t>(1 + random() % 3);
+    CountMatrix counts(180);
+    CountGroups(counts, groups, times);
+    for (int i = 2; i <= lists; ++i) {
+      for (int j = 1; j < i; ++j) {
+        const std::int16_t a = groups[static_cast<std::size_t>(i - 1)];
+        const std::int16_t b = groups[static_cast<std::size_t>(j - 1)];
+        const bool compared = a != kNoForm && b != kNoForm;
+        ASSERT_EQ(Compared(counts, i, j), compared ? times : 0u) << i << "-" << j;
+        ASSERT_EQ(Cognate(counts, i, j), compared && a >= 0 && a == b ? times : 0u) << i << "-" << j;
+      }
+    }
+  }
 }
 
 TEST(CognatePercentage, RoundsHalvesUpAndNeverComparedIsZero) {

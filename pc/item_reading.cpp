@@ -58,30 +58,111 @@ void HandOn(const OpenItem& item, MarkKind markKind, const ItemSink& sink) {
   }
 }
 
+constexpr std::string_view kProcessing = "Processing ";
+constexpr std::string_view kFirstLineNoItem =
+    "  item line expected: the file must begin with the \"item #\" line of its first item";
+constexpr std::string_view kEmptyFile = "  the file is empty: it holds no item";
+constexpr std::string_view kTooFewLines = "  too few lines (";
+constexpr std::string_view kTooManyLines = "  too many lines for ";
+constexpr std::string_view kFor = ") for ";
+constexpr std::string_view kOneForEach = ": one for each of the ";
+constexpr std::string_view kListsExpected = " lists expected";
+constexpr std::string_view kNextItemLine = ": the next item line expected after its ";
+constexpr std::string_view kListLines = " list lines";
+constexpr std::string_view kAtTheEnd = " at the end of the file";
+
+// An item of the plain layout as it is read: its "item #" line, then the
+// lines of the lists. The line after the last list must be the next item's
+// line; lines beyond the lists (extra) are kept to be reported.
+struct PlainBlock {
+  bool open = false;
+  std::string item;           // "item #12"
+  std::int32_t lines = 0;     // lines read after the item line
+  std::string marks;          // the marks of the first lines, one per list
+  std::int32_t extraLine = 0; // the first line beyond the lists, where the next item line belongs
+  std::string extraText;
+  bool extraEmpty = true;     // every line beyond the lists is empty
+};
+
+// "item #12" of "item #12 hand": the words the item line names the item by.
+std::string ItemOfLine(std::string_view line) {
+  const std::size_t end = line.find(' ', 6);
+  return std::string(line.substr(0, end));
+}
+
+// The block ends at the next item line (`line`, numbered lineNumber) or at
+// the end of the file. Handed on when it holds exactly a line for each list;
+// else reported: a line too many where the next item line belonged, a line
+// too few where the next item line came. Empty lines after the last item of
+// a file are the file's end, not lines of the item.
+void CloseBlock(const PlainBlock& block, std::int32_t lists, std::int32_t lineNumber,
+                std::string_view line, bool atEnd, const ItemSink& sink, ErrorFile& errors) {
+  if (block.lines > lists && !(atEnd && block.extraEmpty)) {
+    WriteRecord(errors, block.extraLine, block.extraText,
+                {std::string(kTooManyLines) + block.item + std::string(kNextItemLine) +
+                 std::to_string(lists) + std::string(kListLines)});
+  } else if (block.lines < lists) {
+    WriteRecord(errors, lineNumber, line,
+                {std::string(kTooFewLines) + std::to_string(block.lines) + std::string(kFor) +
+                 block.item + (atEnd ? std::string(kAtTheEnd) : std::string()) +
+                 std::string(kOneForEach) + std::to_string(lists) + std::string(kListsExpected)});
+  } else {
+    sink(GroupsOfCharacters(block.marks));
+  }
+}
+
 }  // namespace
 
-void ReadPlainFile(const std::string& fileName, std::int16_t listCount, const ItemSink& sink) {
+void ReadPlainFile(const std::string& fileName, std::int16_t listCount, const ItemSink& sink,
+                   ErrorFile& errors) {
   TextReader file(fileName);
-  const std::int32_t block = std::int32_t{listCount} + 1;
-  std::string marks;
-  std::int32_t markCount = 0;
+  errors.Quoting(file.Encoding());
+  errors.Note();
+  errors.Note(std::string(kProcessing) + fileName);
+  const std::int32_t lists = listCount;
+  PlainBlock block;
   std::string line;
-  for (std::int32_t lineNumber = 1; file.ReadLine(line); ++lineNumber) {
-    if (lineNumber % block == 1) {
-      if (IsPlainItemLine(line)) {
-        if (!marks.empty()) sink(GroupsOfCharacters(marks));
-        marks.clear();
-        markCount = 0;
+  std::int32_t lineNumber = 0;
+  bool skipping = false;  // after a line where an item line was expected, up to the next one
+  std::string current;
+  while (!ErrorLimitReached(errors) && file.ReadLine(current)) {
+    line.swap(current);  // the last line read stays, for a report at the end
+    ++lineNumber;
+    if (IsPlainItemLine(line)) {
+      if (block.open) CloseBlock(block, lists, lineNumber, line, false, sink, errors);
+      block = PlainBlock{true, ItemOfLine(line), 0, {}, 0, {}, true};
+      skipping = false;
+      continue;
+    }
+    if (skipping) continue;
+    if (!block.open) {
+      // The file begins with the item line of its first item.
+      WriteRecord(errors, lineNumber, line, {kFirstLineNoItem});
+      skipping = true;
+      continue;
+    }
+    ++block.lines;
+    if (block.lines <= lists) {
+      if (block.lines <= kMaxLanguages) {
+        // The line's first character is the mark, whatever its bytes.
+        AppendCharacterMark(line.empty() ? std::string_view(" ")
+                                         : std::string_view(line).substr(0, CharacterEnd(line, 0)),
+                            block.marks);
       }
-    } else if (markCount < kMaxLanguages) {
-      // The line's first character is the mark, whatever its bytes.
-      AppendCharacterMark(line.empty() ? std::string_view(" ")
-                                       : std::string_view(line).substr(0, CharacterEnd(line, 0)),
-                          marks);
-      ++markCount;
+    } else {
+      if (block.lines == lists + 1) {
+        block.extraLine = lineNumber;
+        block.extraText = line;
+      }
+      block.extraEmpty = block.extraEmpty && line.empty();
     }
   }
-  if (!marks.empty()) sink(GroupsOfCharacters(marks));
+  if (ErrorLimitReached(errors)) return;
+  if (lineNumber == 0) {
+    errors.Record({kEmptyFile});
+  } else if (block.open) {
+    CloseBlock(block, lists, lineNumber, line, true, sink, errors);
+  }
 }
 
 void ReadItemFile(const std::string& fileName, std::int32_t headerLines, MarkKind markKind,

@@ -11,10 +11,15 @@
 #include "pc/cognate_counts.h"
 #include "pc/error_records.h"
 
-// The plain layout has no error records: a line where an item line belongs
-// but that is none is skipped, and the marks go on into the same item.
-// A block without any mark (before the first item line, say) is no item.
-void ReadPlainFile(const std::string& fileName, std::int16_t listCount, const ItemSink& sink);
+// The plain layout: every item is its "item #" line and exactly one line per
+// list, so the "item #" lines show where an item ends. An item with a line
+// too many or too few (a line deleted or added by hand would shift every
+// later item) is an error record on the line where the next item line
+// should stand or where it came, and is not handed on; so is a file that
+// does not begin with an item line, and an empty file. Empty lines after the
+// file's last item are its end. The error file first notes the file's name.
+void ReadPlainFile(const std::string& fileName, std::int16_t listCount, const ItemSink& sink,
+                   ErrorFile& errors);
 
 // One file of a header series: skips `headerLines` lines (the first file
 // only), then hands on every item holding exactly listCount marks and

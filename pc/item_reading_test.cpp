@@ -130,7 +130,10 @@ TEST(ReadPlainFile, BlocksOfOnePlusLLines) {
              "item #1\r\na  hand\r\na  hand\r\n  foot\r\n*\r\n"
              "item #2\r\nb  x\r\nb  y\r\n\r\n-  w\r\n");
   CountMatrix counts(4);
-  ReadPlainFile("DATA.000", 4, CountInto(counts));
+  const ErrorsWritten errors = WithErrorFile(
+      [&](ErrorFile& file) { ReadPlainFile("DATA.000", 4, CountInto(counts), file); });
+  EXPECT_EQ(errors.count, 0u);
+  EXPECT_EQ(errors.text, "\r\nProcessing DATA.000\r\n");
   EXPECT_EQ(Cognate(counts, 2, 1), 2u);
   EXPECT_EQ(Compared(counts, 3, 1), 0u);  // two blanks as written: no form
   EXPECT_EQ(Compared(counts, 4, 1), 1u);
@@ -138,20 +141,44 @@ TEST(ReadPlainFile, BlocksOfOnePlusLLines) {
   EXPECT_EQ(Compared(counts, 4, 3), 0u);  // an empty line: no form
 }
 
-TEST(ReadPlainFile, AStrayLineShiftsEveryLaterBlock) {
-  ScratchDir scratch;
-  // The blank line 6 stands where item #2 belongs and is skipped; "item #2"
-  // then falls on a list line and is read as the mark "i" of list 5, and the
-  // marks go on into the same item up to the end of the file.
-  WriteBytes("DATA.000",
-             "item #1\r\na\r\na\r\nb\r\n*\r\n"
-             "\r\n"
-             "item #2\r\nc\r\nc\r\nc\r\nc\r\n");
-  CountMatrix counts(4);
-  ReadPlainFile("DATA.000", 4, CountInto(counts));
-  EXPECT_EQ(Compared(counts, 2, 1), 1u);  // one item only
-  EXPECT_EQ(Cognate(counts, 2, 1), 1u);
-  EXPECT_EQ(Compared(counts, 5, 1), 1u);  // the item line read as list 5
-  EXPECT_EQ(Cognate(counts, 8, 6), 1u);   // lines 8 .. 10 as lists 6 .. 8
-  EXPECT_EQ(Compared(counts, 9, 1), 0u);  // line 11 stands where an item line belongs
+TEST(ReadPlainFile, AnItemWithALineTooManyOrTooFewIsAnError) {
+  const std::string item2 = "item #2\r\nc\r\nc\r\nc\r\nc\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* records;  // after the note of the file
+    std::uint32_t counted;  // items handed on (compared for lists 2 and 1)
+  };
+  const Case cases[] = {
+      {"a stray empty line", "item #1\r\na\r\na\r\nb\r\n*\r\n\r\n" + item2,
+       "Line 6: \r\n  too many lines for item #1: the next item line expected after its 4 list "
+       "lines\r\n",
+       1},
+      {"a line deleted", "item #1\r\na\r\na\r\nb\r\n" + item2,
+       "Line 5: item #2\r\n  too few lines (3) for item #1: one for each of the 4 lists "
+       "expected\r\n",
+       1},
+      {"the last item short", "item #1\r\na\r\na\r\nb\r\n*\r\nitem #2\r\nc\r\nc\r\n",
+       "Line 8: c\r\n  too few lines (2) for item #2 at the end of the file: one for each of the "
+       "4 lists expected\r\n",
+       1},
+      {"no item line first", "a\r\nb\r\n" + item2,
+       "Line 1: a\r\n  item line expected: the file must begin with the \"item #\" line of its "
+       "first item\r\n",
+       1},
+      {"an empty file", "", "  the file is empty: it holds no item\r\n", 0},
+      // Empty lines after the last item are the end of the file.
+      {"empty lines at the end", item2 + "\r\n\r\n", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    WriteBytes("DATA.000", c.bytes);
+    CountMatrix counts(4);
+    const ErrorsWritten errors = WithErrorFile(
+        [&](ErrorFile& file) { ReadPlainFile("DATA.000", 4, CountInto(counts), file); });
+    EXPECT_EQ(errors.text, std::string("\r\nProcessing DATA.000\r\n") + c.records);
+    EXPECT_EQ(errors.count, std::string(c.records).empty() ? 0u : 1u);
+    EXPECT_EQ(Compared(counts, 2, 1), c.counted);
+  }
 }

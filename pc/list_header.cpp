@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/arithmetic.h"
+#include "common/input_file.h"
 #include "pc/cognate_counts.h"
 #include "platform/plain_text.h"
 #include "platform/text_file.h"
@@ -147,8 +148,14 @@ void ReadHeaderLines(HeaderLines& lines, SeriesKind kind, ListHeader& header, Er
 bool ReadNamesFile(const std::string& baseName, ListHeader& header, ErrorFile& errors,
                    std::ostream& console) {
   std::string fileName = baseName + std::string(kNamesFileExtension);
-  if (!FileExists(fileName)) {
+  if (ProbeFile(fileName) == FileProbe::kMissing) {
     console << kNamesFile << fileName << kNamesFileMissing << '\n';
+    return false;
+  }
+  // A directory is said as such; a file that cannot be read is the I/O
+  // error report.
+  if (const std::optional<std::string> refusal = InputRefusal(fileName)) {
+    console << *refusal << '\n';
     return false;
   }
   NamesFileLines names = ReadNamesFileLines(fileName, kMaxLanguages + 1);

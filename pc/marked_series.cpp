@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/error_file.h"
+#include "common/input_file.h"
 #include "common/series.h"
 #include "pc/error_records.h"
 #include "pc/item_reading.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr std::string_view kDefaultExtension = ".000";
 constexpr std::string_view kBadExtension = "File extension must be .000, .S00, .C00, or .G00";
-constexpr std::string_view kNotFound = " not found.";
 constexpr std::string_view kErrorExtension = ".ERR";
 constexpr std::string_view kHeaderErrors = " error(s) found in file header. Exiting...";
 constexpr std::string_view kErrorsAreIn = "Errors are in file ";
@@ -39,7 +39,7 @@ void ReadItemSeries(const std::string& base, const std::string& extension, Serie
   std::vector<std::string> files = ExistingSeriesFiles(base, extension, kind);
   for (std::size_t f = 0; f < files.size() && !ErrorLimitReached(errors); ++f) {
     if (kind == SeriesKind::kPlain) {
-      ReadPlainFile(files[f], header.listCount, sink);
+      ReadPlainFile(files[f], header.listCount, sink, errors);
     } else {
       std::int32_t headerLines = f == 0 ? HeaderLines(kind, header.listCount) : 0;
       ReadItemFile(files[f], headerLines, header.markKind, header.listCount, sink, errors);
@@ -64,9 +64,10 @@ std::optional<MarkedSeries> ReadMarkedSeries(std::string_view argument,
     return std::nullopt;
   }
   const std::string base = BaseName(series.name);
-  const std::string firstFile = base + extension;
-  if (!FileExists(firstFile)) {
-    out << firstFile << kNotFound << '\n';
+  series.firstFile = base + extension;
+  const std::string& firstFile = series.firstFile;
+  if (const std::optional<std::string> refusal = InputRefusal(firstFile)) {
+    out << *refusal << '\n';
     return std::nullopt;
   }
 

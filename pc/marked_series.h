@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "pc/cognate_counts.h"
@@ -18,8 +19,9 @@
 #include "platform/dos_names.h"
 
 struct MarkedSeries {
-  DosName name;       // the argument upper-cased and split; the results are named name.name
-  ListHeader header;  // the lists, their names and marks
+  DosName name;           // the argument upper-cased and split; the results are named name.name
+  std::string firstFile;  // the series' first file, its directory part as typed: DATA.S00
+  ListHeader header;      // the lists, their names and marks
 };
 
 // Reads the series into the sink. The console hears an empty line, then

@@ -6,6 +6,7 @@
 #include "pc/cognate_counts.h"
 #include "pc/marked_series.h"
 #include "platform/command_line.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -45,14 +46,21 @@ int RunPc(const Arguments& arguments, const Machine& machine, Console& console) 
     PrintUsage(out);
     return kExitFailure;
   }
+  // The error file and the matrix take their names when the run is done: a
+  // run that fails or is killed leaves the earlier ones as they were.
+  OutputBatch outputs;
   CountMatrix counts;
   const std::optional<MarkedSeries> series = ReadMarkedSeries(
       line.words[0], machine.largestFreeBlock(), kComputing, CountInto(counts), out);
-  if (!series) return kExitFailure;
+  if (!series) {
+    outputs.Commit();
+    return kExitFailure;
+  }
 
   counts.listCount = series->header.listCount;
   const std::string& name = series->name.name;
   WritePercentages(counts, series->header.names, name + std::string(kMatrixExtension));
+  outputs.Commit();
   out << kDone << '\n';
   out << kResultIn << name << kMatrixExtension << '\n';
   out << '\n';

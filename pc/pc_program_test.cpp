@@ -14,6 +14,7 @@
 #include "tests/support/program_run.h"
 #include "tests/support/random_text.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/small_disk.h"
 
 namespace {
 
@@ -263,4 +264,78 @@ TEST(RunPc, ErrorsQuotingFilesOfBothEncodingsAreWrittenInUtf8) {
   TestConsole again;
   EXPECT_EQ(RunPc({"data.s00"}, MachineWith(), again.console), 1);
   EXPECT_EQ(ReadBytes("DATA.ERR"), "Line 6: item \x82 \x82\r\n  too few cognate groups (2) for current item.\r\n");
+}
+
+TEST(RunPc, APlainSeriesThatIsNotWholeGivesNoMatrix) {
+  ScratchDir scratch;
+  WriteBytes("DATA.NAM", "Hindi\r\nUrdu\r\nBengali\r\n");
+  // Item 1 lost its third line: read by position, every later pair would be wrong.
+  WriteBytes("DATA.000", "item #1\r\na  haath\r\na  haath\r\nitem #2\r\nb  sar\r\nb  sar\r\nc  matha\r\n");
+  WriteBytes("DATA.PC", "an earlier matrix\r\n");
+  TestConsole io;
+  EXPECT_EQ(RunPc({"data"}, MachineWith(), io.console), 1);
+  EXPECT_EQ(io.out.str(),
+            "\nComputing cognate percentages...1 error(s) have been encountered.\n"
+            "They are listed in file:\nDATA.ERR\n");
+  EXPECT_EQ(ReadBytes("DATA.ERR"),
+            "\r\nProcessing DATA.000\r\nLine 4: item #2\r\n"
+            "  too few lines (2) for item #1: one for each of the 3 lists expected\r\n");
+  EXPECT_EQ(ReadBytes("DATA.PC"), "an earlier matrix\r\n");
+  // An empty series file is an error too, not a matrix of zeros.
+  WriteBytes("DATA.000", "");
+  TestConsole empty;
+  EXPECT_EQ(RunPc({"data"}, MachineWith(), empty.console), 1);
+  EXPECT_EQ(ReadBytes("DATA.ERR"),
+            "\r\nProcessing DATA.000\r\n  the file is empty: it holds no item\r\n");
+  EXPECT_EQ(ReadBytes("DATA.PC"), "an earlier matrix\r\n");
+}
+
+TEST(RunPc, ListsOnAReadOnlyDiskAndFilesThatCannotBeRead) {
+  ScratchDir scratch;
+  std::filesystem::create_directory("cdrom");
+  WriteBytes("cdrom/DATA.NAM", "Hindi\r\nUrdu\r\nBengali\r\n");
+  WriteBytes("cdrom/DATA.000", "item #1\r\na\r\na\r\nb\r\n");
+  WriteBytes("cdrom/DATA.S00", "characters\r\n3\r\nA\r\nB\r\nC\r\nitem a a b\r\n");
+  std::filesystem::permissions("cdrom", std::filesystem::perms(0555));
+  std::filesystem::create_directory("FOLDER.000");
+  WriteBytes("LOCKED.000", "item #1\r\n");
+  std::filesystem::permissions("LOCKED.000", std::filesystem::perms::none);
+  {
+    WithoutRootsOverride asAUser;
+    // The lists are counted without writing beside them; the matrix goes
+    // into the current folder.
+    for (const char* argument : {"cdrom/data", "cdrom/data.s00"}) {
+      SCOPED_TRACE(argument);
+      TestConsole io;
+      EXPECT_EQ(RunPc({argument}, MachineWith(), io.console), 0);
+      const std::string matrix = ReadBytes("DATA.PC");
+      EXPECT_NE(matrix.find("\r\n 100\r\n3 "), std::string::npos) << matrix;
+      std::filesystem::remove("DATA.PC");
+    }
+    TestConsole folder;
+    EXPECT_EQ(RunPc({"folder"}, MachineWith(), folder.console), 1);
+    EXPECT_EQ(folder.out.str(), "\nFOLDER.000 is a directory.\n");
+    TestConsole locked;
+    EXPECT_EQ(RunProgram([&] { return RunPc({"locked"}, MachineWith(), locked.console); }), 5);
+  }
+  std::filesystem::permissions("cdrom", std::filesystem::perms(0755));
+  EXPECT_FALSE(Exists("cdrom/DATA.ERR"));
+}
+
+TEST(RunPc, AFullDiskLeavesTheEarlierMatrixAndErrors) {
+  SmallDisk disk(64);
+  SKIP_UNLESS_MOUNTED(disk);
+  WriteBytes("DATA.NAM", "Hindi\r\nUrdu\r\nBengali\r\n");
+  WriteBytes("DATA.000", "item #1\r\na\r\na\r\nb\r\n");
+  WriteBytes("DATA.PC", "an earlier matrix\r\n");
+  WriteBytes("DATA.ERR", "an earlier run's errors\r\n");
+  disk.LeaveFree(0);
+  TestConsole io;
+  EXPECT_EQ(RunProgram([&] { return RunPc({"data"}, MachineWith(), io.console); }), 101);
+  EXPECT_EQ(ReadBytes("DATA.PC"), "an earlier matrix\r\n");
+  EXPECT_EQ(ReadBytes("DATA.ERR"), "an earlier run's errors\r\n");
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename();
+    EXPECT_TRUE(name == ".filler" || name.front() != '.') << name;  // no temporary left
+  }
 }

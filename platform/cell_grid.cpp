@@ -117,9 +117,6 @@ const Cell CellGrid::kBlank;
 CellGrid::CellGrid(int rows)
     : rows_(rows > 0 ? rows : 0), cells_(static_cast<std::size_t>(rows_) * kGridColumns) {}
 
-
-
-
 std::string CellGrid::RowText(int row) const {
   std::string text;
   if (row < 1 || row > rows_) return text;

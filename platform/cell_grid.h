@@ -15,8 +15,10 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 constexpr int kGridColumns = 80;
@@ -59,6 +61,9 @@ void AppendShown(const Cell& cell, std::string& out);
 // The columns a terminal gives the cell's character (platform/characters.h).
 int ColumnsOfCell(const Cell& cell);
 
+// Cells compare by their bytes: a row of them is compared at once.
+static_assert(std::has_unique_object_representations_v<Cell>);
+
 class CellGrid {
  public:
   explicit CellGrid(int rows = 25);
@@ -77,6 +82,14 @@ class CellGrid {
     if (target == cell) return false;
     target = cell;
     return true;
+  }
+
+  // Whether row `row` holds the same cells here as in `other` (false for a
+  // row outside either grid).
+  bool SameRow(const CellGrid& other, int row) const {
+    if (row < 1 || row > rows_ || row > other.rows_) return false;
+    const std::size_t first = static_cast<std::size_t>((row - 1) * kGridColumns);
+    return std::memcmp(&cells_[first], &other.cells_[first], kGridColumns * sizeof(Cell)) == 0;
   }
 
   // By row and column, 1-based; a column outside 1 .. 80 is outside the grid.

@@ -59,7 +59,7 @@ std::string UpperCaseDos(std::string_view text) {
   return result;
 }
 
-DosName SplitDosName(std::string_view typed, std::size_t directoryLimit) {
+DosName SplitDosName(std::string_view typed) {
   DosName result;
   std::size_t rest = 0;
   for (std::size_t i = typed.size(); i > 0; --i) {
@@ -68,7 +68,7 @@ DosName SplitDosName(std::string_view typed, std::size_t directoryLimit) {
       break;
     }
   }
-  result.directory = std::string(FirstCharacters(typed.substr(0, rest), directoryLimit));
+  result.directory = std::string(typed.substr(0, rest));
   std::string_view file = typed.substr(rest);
   std::size_t dot = file.find('.');
   std::string_view name = file.substr(0, dot);

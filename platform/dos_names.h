@@ -23,9 +23,9 @@ struct DosName {
 // Letters a to z become A to Z; every other byte stays.
 std::string UpperCaseDos(std::string_view text);
 
-// Splits as described above. directoryLimit cuts the directory part (the
-// vocabulary list rule keeps at most 67 characters of it).
-DosName SplitDosName(std::string_view typed, std::size_t directoryLimit = std::string::npos);
+// Splits as described above. The directory part is kept whole, however long:
+// the DOS limit of 67 characters would name another folder on this system.
+DosName SplitDosName(std::string_view typed);
 
 // Directory part plus name part: the stem every output file name is built on.
 std::string BaseName(const DosName& name);

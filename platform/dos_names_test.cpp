@@ -32,7 +32,8 @@ TEST(SplitDosName, DirectoryAsTypedNameAndExtensionUpperCasedAndCut) {
     EXPECT_EQ(split.name, c.name);
     EXPECT_EQ(split.extension, c.extension);
   }
-  EXPECT_EQ(SplitDosName("abcdef/x", 3).directory, "abc");
+  const std::string deep = std::string(70, 'd') + "/" + std::string(70, 'e') + "/";
+  EXPECT_EQ(SplitDosName(deep + "x.pc").directory, deep);  // no DOS limit on folders
   EXPECT_EQ(BaseName(SplitDosName("study/data.pc")), "study/DATA");
 }
 

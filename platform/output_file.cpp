@@ -178,8 +178,7 @@ void FlushOutputsToDisk(bool flush) { flushedToDisk = flush; }
 OutputBatch::OutputBatch() : outer_(currentBatch) { currentBatch = this; }
 
 OutputBatch::~OutputBatch() {
-  currentBatch = outer_;
-  if (committed_) return;
+  if (currentBatch == this) currentBatch = outer_;
   for (const Held& held : held_) Unlink(held.temporary);
 }
 
@@ -190,11 +189,25 @@ void OutputBatch::HoldOutput(std::string temporary, std::string target, std::str
 }
 
 void OutputBatch::HoldRemoval(std::string target, std::string name) {
+  // An output of this batch that is removed again (a working file) never
+  // takes its name.
+  for (auto it = held_.begin(); it != held_.end();) {
+    if (!it->temporary.empty() && (it->name == name || it->target == target)) {
+      Unlink(it->temporary);
+      it = held_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // Nothing there, or a directory, which is no output of a run.
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return;
   held_.push_back(Held{std::string(), std::move(target), std::move(name)});
 }
 
 void OutputBatch::Commit() {
-  committed_ = true;
+  // From now on outputs go past this batch, to the enclosing one or in place.
+  if (currentBatch == this) currentBatch = outer_;
   std::vector<Held> held = std::move(held_);
   held_.clear();
   if (outer_ != nullptr) {
@@ -228,13 +241,13 @@ void OutputBatch::Commit() {
 
 void RemoveOutput(std::string_view dosName) {
   const std::string path = ResolveExisting(dosName);
-  struct stat info {};
-  // Nothing there, or a directory, which is no output of a run.
-  if (::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return;
   if (OutputBatch* batch = OutputBatch::Current()) {
     batch->HoldRemoval(path, std::string(dosName));
     return;
   }
+  struct stat info {};
+  // Nothing there, or a directory, which is no output of a run.
+  if (::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return;
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
     const int error = errno;
     FailIo(OpenFailureNumber(error, path, true), dosName, error);

@@ -92,7 +92,8 @@ class OutputBatch {
 
   // Hands everything to the enclosing batch, or, when there is none, gives
   // each output its real name and removes the stale files, in the order in
-  // which they came. A failure there raises FailIo.
+  // which they came; the batch then holds nothing more (what finishes later
+  // goes past it). A failure there raises FailIo.
   void Commit();
 
   // Called by OutputFile and RemoveOutput.
@@ -108,11 +109,12 @@ class OutputBatch {
   };
   std::vector<Held> held_;
   OutputBatch* outer_ = nullptr;
-  bool committed_ = false;
 };
 
 // Removes a stale output of an earlier run, when it exists: at once, or at
-// the Commit of the open batch. FailIo when it cannot be removed.
+// the Commit of the open batch; an output of that batch under the name is
+// dropped, so that a working file written and removed within a run never
+// takes its name. FailIo when it cannot be removed.
 void RemoveOutput(std::string_view dosName);
 
 // The file that a name stands for: the name's path with every symbolic link

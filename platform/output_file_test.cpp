@@ -192,6 +192,18 @@ TEST(OutputBatch, OutputsAndRemovalsWaitForTheCommit) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"DATA.000", "DATA.NAM"}));
   EXPECT_EQ(ReadBytes("DATA.000"), "new 0");
   EXPECT_EQ(ReadBytes("DATA.NAM"), "new names");
+  // A working file written and removed within the run never takes its name,
+  // whether an earlier run left one or not.
+  WriteBytes("DATA.D$$", "an earlier run's");
+  {
+    OutputBatch run;
+    ASSERT_TRUE(WriteWhole("DATA.D$$", "working"));
+    ASSERT_TRUE(WriteWhole("DATA.S$$", "working"));
+    RemoveOutput("DATA.D$$");
+    RemoveOutput("DATA.S$$");
+    run.Commit();
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"DATA.000", "DATA.NAM"}));
 }
 
 TEST(TextWriter, TheForeseenRoadAnswersInsteadOfRaising) {

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <limits>
 
@@ -26,25 +28,16 @@ std::int64_t bytesAwaitingDisk = 0;
 }  // namespace
 
 bool ParseWholeNumber(std::string_view token, std::int32_t& value) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
-    negative = token[i] == '-';
-    ++i;
+  // from_chars takes a minus but no plus; after a plus a digit must follow.
+  if (!token.empty() && token.front() == '+') {
+    token.remove_prefix(1);
+    if (token.empty() || token.front() < '0' || token.front() > '9') return false;
   }
-  if (i == token.size()) return false;
-  std::int64_t magnitude = 0;
-  for (; i < token.size(); ++i) {
-    if (token[i] < '0' || token[i] > '9') return false;
-    magnitude = magnitude * 10 + (token[i] - '0');
-    if (magnitude > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return false;
-  }
-  std::int64_t signedValue = negative ? -magnitude : magnitude;
-  if (signedValue > std::numeric_limits<std::int32_t>::max() ||
-      signedValue < std::numeric_limits<std::int32_t>::min()) {
-    return false;
-  }
-  value = static_cast<std::int32_t>(signedValue);
+  const char* const end = token.data() + token.size();
+  std::int32_t parsed = 0;
+  const std::from_chars_result result = std::from_chars(token.data(), end, parsed);
+  if (result.ec != std::errc() || result.ptr != end) return false;
+  value = parsed;
   return true;
 }
 
@@ -155,32 +148,29 @@ std::string TextReader::ReadChar() {
   return character;
 }
 
-bool TextReader::ReadToken(std::string& token) {
-  token.clear();
-  for (;;) {
-    int c = Peek();
-    if (c < 0) return false;
-    if (c > ' ') break;
-    ++pos_;
+std::optional<std::string_view> TextReader::ReadToken() {
+  const char* const text = text_.data();
+  const std::size_t size = text_.size();
+  std::size_t at = pos_;
+  while (at < size && static_cast<unsigned char>(text[at]) <= ' ') ++at;
+  if (at == size) {
+    pos_ = at;
+    return std::nullopt;
   }
-  for (;;) {
-    int c = Peek();
-    if (c < 0 || c == ' ' || c == '\t' || c == '\r' || c == '\n') break;
-    token.push_back(static_cast<char>(c));
-    ++pos_;
-    // A number never needs more; a longer token is garbage all the same.
-    if (token.size() > 64) {
-      while (!AtLineEnd() && Peek() != ' ' && Peek() != '\t') ++pos_;
-      break;
-    }
+  const std::size_t start = at;
+  while (at < size && text[at] != ' ' && text[at] != '\t' && text[at] != '\r' && text[at] != '\n') {
+    ++at;
   }
-  return true;
+  pos_ = at;
+  // A number never needs more; a longer token is garbage all the same.
+  constexpr std::size_t kLongestToken = 65;
+  return std::string_view(text + start, std::min(at - start, kLongestToken));
 }
 
 bool TextReader::TryReadInt32(std::int32_t& value) {
-  std::string token;
-  if (!ReadToken(token)) return false;
-  if (!ParseWholeNumber(token, value)) FailIo(kInvalidNumericFormat, name_);
+  const std::optional<std::string_view> token = ReadToken();
+  if (!token) return false;
+  if (!ParseWholeNumber(*token, value)) FailIo(kInvalidNumericFormat, name_);
   return true;
 }
 
@@ -273,25 +263,53 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes the digits of the magnitude so that they end just before `end`.
-void PutDigits(char* end, std::uint32_t magnitude) {
-  while (magnitude >= 100) {
-    const std::uint32_t pair = magnitude % 100 * 2;
+// Writes the digits of the number, and its sign, so that they end just
+// before `end`; answers where they begin. A 16-bit number has at most five
+// digits: two pairs and one more.
+inline char* PutNumber(char* end, std::int16_t value) {
+  std::uint32_t magnitude = value < 0 ? static_cast<std::uint32_t>(-std::int32_t{value})
+                                      : static_cast<std::uint32_t>(value);
+  if (magnitude >= 100) {
+    const std::uint32_t below = magnitude % 100;
     magnitude /= 100;
-    *--end = kDigitPairs[pair + 1];
-    *--end = kDigitPairs[pair];
+    end -= 2;
+    std::memcpy(end, kDigitPairs + below * 2, 2);
+    if (magnitude >= 100) {
+      const std::uint32_t middle = magnitude % 100;
+      magnitude /= 100;
+      end -= 2;
+      std::memcpy(end, kDigitPairs + middle * 2, 2);
+    }
   }
   if (magnitude >= 10) {
-    *--end = kDigitPairs[magnitude * 2 + 1];
-    *--end = kDigitPairs[magnitude * 2];
+    end -= 2;
+    std::memcpy(end, kDigitPairs + magnitude * 2, 2);
   } else {
     *--end = static_cast<char>('0' + magnitude);
   }
+  if (value < 0) *--end = '-';
+  return end;
 }
+
+// The numbers 0 .. 9999 right-aligned in four characters, blanks before
+// them: nearly every value of a matrix is one of them or its negative.
+constexpr int kFourWide = 10000;
+constexpr std::array<std::array<char, 4>, kFourWide> kRightAligned = [] {
+  std::array<std::array<char, 4>, kFourWide> table{};
+  for (int value = 0; value < kFourWide; ++value) {
+    int rest = value;
+    for (int at = 3; at >= 0; --at) {
+      table[static_cast<std::size_t>(value)][static_cast<std::size_t>(at)] =
+          at == 3 || rest > 0 ? static_cast<char>('0' + rest % 10) : ' ';
+      rest /= 10;
+    }
+  }
+  return table;
+}();
 
 }  // namespace
 
-void TextWriter::WriteNumbers(std::span<const std::int16_t> values, int width) {
+void TextWriter::WriteNumberLine(std::span<const std::int16_t> values, int width) {
   if (!file_.IsOpen()) {
     if (answering_ && file_.Failed()) return;
     FailIo(kFileNotOpen, file_.Name());
@@ -299,37 +317,54 @@ void TextWriter::WriteNumbers(std::span<const std::int16_t> values, int width) {
   if (file_.Failed()) return;
   // Made in a stretch of text that goes to the buffer at once. Digits and
   // blanks are the same bytes in every encoding the files use.
+  constexpr int kWidest = 6;  // "-32768"
   constexpr std::size_t kBlanks = 8;
-  char text[512];
+  char text[1024];
   char* out = text;
   const auto handOn = [&] {
     buffer_.append(text, static_cast<std::size_t>(out - text));
     written_ += out - text;
     out = text;
   };
-  const std::size_t field = width > 0 ? static_cast<std::size_t>(width) : 0;
-  for (const std::int16_t value : values) {
-    const std::uint32_t magnitude = value < 0 ? static_cast<std::uint32_t>(-std::int32_t{value})
-                                              : static_cast<std::uint32_t>(value);
-    const std::size_t length = (magnitude < 10 ? 1 : magnitude < 100 ? 2 : magnitude < 1000 ? 3
-                                : magnitude < 10000 ? 4 : 5) + (value < 0 ? 1 : 0);
-    const std::size_t wide = std::max(field, length);
-    if (std::max(wide, kBlanks) > static_cast<std::size_t>(text + sizeof text - out)) handOn();
-    if (wide > sizeof text) {
-      // A field wider than the stretch: its blanks go on their own.
-      buffer_.append(wide - length, ' ');
-      written_ += static_cast<std::int64_t>(wide - length);
-    } else if (wide <= kBlanks) {
-      std::memcpy(out, "        ", kBlanks);
-      out += wide - length;
-    } else {
-      std::memset(out, ' ', wide - length);
-      out += wide - length;
+  // The common road, for a field of 4 to 8 characters and the numbers of at
+  // most four characters: eight blanks, then the number at the field's end.
+  const std::size_t field = width >= 4 && static_cast<std::size_t>(width) <= kBlanks
+                                ? static_cast<std::size_t>(width)
+                                : 0;
+  const std::int32_t highest = field > 0 ? kFourWide - 1 : -1;
+  const std::int32_t lowest = field > 0 ? -999 : 0;
+  while (!values.empty()) {
+    // As many numbers as the stretch holds on the common road, with room
+    // for the line end.
+    const std::span<const std::int16_t> stretch = values.first(
+        std::min(values.size(), (sizeof text - 2) / kBlanks - 1));
+    values = values.subspan(stretch.size());
+    for (const std::int16_t value : stretch) {
+      if (value >= lowest && value <= highest) {
+        std::memcpy(out, "        ", kBlanks);
+        const auto magnitude = static_cast<std::size_t>(value < 0 ? -value : value);
+        char* const four = out + field - 4;
+        std::memcpy(four, kRightAligned[magnitude].data(), 4);
+        if (value < 0) four[magnitude < 10 ? 2 : magnitude < 100 ? 1 : 0] = '-';
+        out += field;
+        continue;
+      }
+      // Wider than the field, or a field of 0 or more than 8 characters.
+      char digits[kWidest];
+      const char* const begin = PutNumber(digits + kWidest, value);
+      const auto length = static_cast<std::size_t>(digits + kWidest - begin);
+      const std::size_t blanks = static_cast<std::size_t>(std::max(width, 0)) > length
+                                     ? static_cast<std::size_t>(width) - length
+                                     : 0;
+      handOn();
+      buffer_.append(blanks, ' ');
+      buffer_.append(begin, length);
+      written_ += static_cast<std::int64_t>(blanks + length);
     }
-    PutDigits(out + length, magnitude);
-    if (value < 0) *out = '-';
-    out += length;
+    if (!values.empty()) handOn();
   }
+  *out++ = '\r';
+  *out++ = '\n';
   handOn();
   SetBuffered(buffer_.size());
   if (buffer_.size() >= kWriteBlock) Flush();

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -76,7 +77,10 @@ class TextReader {
   int Peek() const;   // next byte of the text, or -1 at the end
   std::size_t LineEnd() const;  // where the current line ends
   void SkipLineEnd();
-  bool ReadToken(std::string& token);
+  // The next token of a whole number: what stands between blanks, TABs and
+  // line ends (other control characters before it skipped), its first 65
+  // characters; nothing at the end of the file.
+  std::optional<std::string_view> ReadToken();
 
   std::string name_;
   TextEncoding encoding_ = TextEncoding::kAscii;
@@ -112,10 +116,10 @@ class TextWriter {
 
   void Write(std::string_view text);
   void WriteLine(std::string_view text = {});  // text, then CR LF
-  // Whole numbers one after another, each right-aligned in a field of
-  // `width` characters (as wide as its digits when they need more): the
+  // A line of whole numbers, each right-aligned in a field of `width`
+  // characters (as wide as its digits when they need more), then CR LF: the
   // values of a matrix, formatted straight into the file's buffer.
-  void WriteNumbers(std::span<const std::int16_t> values, int width);
+  void WriteNumberLine(std::span<const std::int16_t> values, int width);
   // Writes the rest and puts the file in place; FailIo when that fails (a
   // full disk: 101), the earlier file under the name left as it was.
   void Close();

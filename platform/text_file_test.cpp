@@ -71,6 +71,43 @@ TEST(TextReader, BadNumbersFailWith106) {
   }
 }
 
+TEST(ParseWholeNumber, ASignDigitsAndThirtyTwoBits) {
+  struct Case {
+    const char* token;
+    bool whole;
+    std::int32_t value;
+  };
+  const Case cases[] = {
+      {"0", true, 0},          {"007", true, 7},
+      {"+3", true, 3},         {"-3", true, -3},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, -2147483647 - 1},
+      {"2147483648", false, 0}, {"-2147483649", false, 0},
+      {"+", false, 0},         {"-", false, 0},
+      {"", false, 0},          {"+-3", false, 0},
+      {"-+3", false, 0},       {"--3", false, 0},
+      {"3-", false, 0},        {" 3", false, 0},
+      {"1e3", false, 0},       {"0x1A", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    std::int32_t value = 12345;
+    EXPECT_EQ(ParseWholeNumber(c.token, value), c.whole);
+    if (c.whole) {
+      EXPECT_EQ(value, c.value);
+    }
+  }
+}
+
+TEST(TextReader, ANumberKeepsTheFirst65CharactersOfItsToken) {
+  ScratchDir scratch;
+  // 65 zeros read as 0, the rest of the token skipped up to the blank.
+  WriteBytes("Z.TXT", std::string(65, '0') + "17 4");
+  TextReader reader("Z.TXT");
+  EXPECT_EQ(reader.ReadInt16(), 0);
+  EXPECT_EQ(reader.ReadInt16(), 4);
+}
+
 TEST(TextReader, CharactersTextAndLinePositions) {
   ScratchDir scratch;
   WriteBytes("R.TXT", "2  BETA-NAME-LONGER-THAN-TWENTY\r\n1 2\r\n");
@@ -178,27 +215,29 @@ TEST(TextWriter, TextGoesIntoTheFileInItsEncoding) {
   EXPECT_EQ(ReadBytes("U8.TXT"), text + "\r\n");
 }
 
-TEST(TextWriter, NumbersRightAligned) {
+TEST(TextWriter, LinesOfNumbersRightAligned) {
   ScratchDir scratch;
   TextWriter writer("OUT.TXT", TextEncoding::kCp437);
   const std::int16_t four[] = {7, 0, -12, 999};
-  writer.WriteNumbers(four, 4);
-  writer.WriteLine();
+  writer.WriteNumberLine(four, 4);
   const std::int16_t six[] = {-32768, 32767, 5};  // -32768 fills its field
-  writer.WriteNumbers(six, 6);
-  writer.WriteNumbers(six, 4);  // wider than their fields: written whole
-  writer.WriteNumbers({}, 4);
-  writer.WriteLine();
-  std::vector<std::int16_t> many(300, 1234);  // more than one stretch
-  writer.WriteNumbers(many, 5);
+  writer.WriteNumberLine(six, 6);
+  writer.WriteNumberLine(six, 4);  // wider than their fields: written whole
+  writer.WriteNumberLine({}, 4);
+  const std::int16_t narrow[] = {0, 7, -7, 10};  // no field: as many digits as they take
+  writer.WriteNumberLine(narrow, 0);
+  writer.WriteNumberLine(narrow, 1);
+  std::vector<std::int16_t> many(300, 1234);  // more than one stretch of text
+  writer.WriteNumberLine(many, 5);
   const std::int16_t wide[] = {42};
-  writer.WriteNumbers(wide, 1000);
-  EXPECT_EQ(writer.BytesWritten(), 16 + 2 + 18 + 6 + 5 + 4 + 2 + 1500 + 1000);
+  writer.WriteNumberLine(wide, 1000);
+  EXPECT_EQ(writer.BytesWritten(), 18 + 20 + 17 + 2 + 8 + 8 + 1502 + 1002);
   writer.Close();
   std::string many5;
   for (int k = 0; k < 300; ++k) many5 += " 1234";
-  EXPECT_EQ(ReadBytes("OUT.TXT"), "   7   0 -12 999\r\n-32768 32767     5-3276832767   5\r\n" +
-                                      many5 + std::string(998, ' ') + "42");
+  EXPECT_EQ(ReadBytes("OUT.TXT"), "   7   0 -12 999\r\n-32768 32767     5\r\n-3276832767   5\r\n\r\n"
+                                  "07-710\r\n07-710\r\n" +
+                                      many5 + "\r\n" + std::string(998, ' ') + "42\r\n");
 }
 
 TEST(TextWriter, FullDiskAndMissingDirectory) {

@@ -44,6 +44,9 @@ step sim FENKSIM demo
 step pc FENKPC 'DEMO$.S00'
 step tree FENKTREE 'DEMO$'
 show 'DEMO$.TRE'
+# How firmly the simulated word lists support each group of that tree.
+step boot FENKBOOT 'DEMO$.S00' 200 SEED=1
+show 'DEMO$.BTR'
 step merge FENKMRG 'DEMO$'
 
 # The second road, from the same vocabularies and without marked cognates:

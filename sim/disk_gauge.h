@@ -2,8 +2,11 @@
 // the run's disk-space rules (which compare it in 32-bit arithmetic).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+
+#include "platform/text_file.h"
 
 class DiskGauge {
  public:
@@ -14,13 +17,16 @@ class DiskGauge {
   // threshold a rule compares it with (the largest is under 2 MB), the last
   // reading stands for a few hundred questions, which write far less than
   // the margin; near the thresholds every question reads the figure anew.
+  // What the writers still hold is not on the disk yet, and the disk shows
+  // its room for it: it is taken off the figure.
   std::int32_t Free() {
     if (uses_ == 0 || last_ < kMargin || uses_ >= kReuse) {
       last_ = read_();
       uses_ = 0;
     }
     ++uses_;
-    return last_;
+    const std::int64_t free = std::int64_t{last_} - BytesAwaitingDisk();
+    return static_cast<std::int32_t>(std::max<std::int64_t>(free, INT32_MIN));
   }
 
  private:

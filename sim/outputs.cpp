@@ -1,9 +1,14 @@
 #include "sim/outputs.h"
 
+#include <set>
+#include <vector>
+
 #include "common/arithmetic.h"
 #include "common/series.h"
 #include "platform/characters.h"
 #include "platform/dos_names.h"
+#include "platform/io_error.h"
+#include "platform/output_file.h"
 #include "platform/plain_text.h"
 #include "platform/text_file.h"
 
@@ -25,6 +30,21 @@ char Consonant(int position) { return kConsonants[static_cast<std::size_t>(posit
 
 const std::uint16_t* FormsOf(const Family& family, int i) {
   return family.Language(i).forms.data();
+}
+
+// A full disk is an output's own failure, said on the console: these answer
+// false for it. Anything else (a directory of that name, a folder that cannot
+// be written) is the I/O error report.
+bool CreatedUnlessDiskFull(TextWriter& file, const std::string& name, TextEncoding encoding) {
+  if (file.TryCreate(name, encoding)) return true;
+  RaiseUnlessDiskFull(file.Failure());
+  return false;
+}
+
+bool ClosedUnlessDiskFull(TextWriter& file) {
+  if (file.TryClose()) return true;
+  RaiseUnlessDiskFull(file.Failure());
+  return false;
 }
 
 }  // namespace
@@ -79,6 +99,24 @@ std::string VocabularyFileName(std::string_view name, int i) {
   return stem + "$.VOC";
 }
 
+std::vector<std::string> VocabularyFileNames(const Family& family) {
+  std::vector<std::string> names;
+  std::set<std::string> taken;
+  for (int i = 1; i <= family.languageCount; ++i) {
+    std::string name = VocabularyFileName(family.Language(i).name, i);
+    // A name an earlier language has: the first digit and letter after the
+    // same five characters that no language has yet.
+    for (char digit = '0'; taken.count(name) > 0 && digit <= '9'; ++digit) {
+      for (char letter = 'A'; taken.count(name) > 0 && letter <= 'Z'; ++letter) {
+        name.replace(5, 2, {digit, letter});
+      }
+    }
+    taken.insert(name);
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
 PercentageMatrix ComputePercentages(const Family& family, const SimSettings& settings) {
   int items = settings.items;
   const auto n = static_cast<std::int16_t>(family.languageCount);
@@ -100,19 +138,17 @@ bool WriteSimulatedPercentages(const PercentageMatrix& matrix, const Family& fam
                                const std::string& resultBaseName, DiskGauge& disk) {
   std::string fileName = resultBaseName + ".PC";
   TextWriter file;
-  if (!file.TryCreate(fileName, family.encoding)) return false;
+  if (!CreatedUnlessDiskFull(file, fileName, family.encoding)) return false;
   std::int32_t n = family.languageCount;
   if (disk.Free() < 32 * n + 5 * (n * n / 2) + kDiskReserve) {
-    file.Close();
-    DeleteFile(fileName);
+    file.Discard();
     return false;
   }
   LanguageNames names;
   names.encoding = family.encoding;
   for (int i = 1; i <= family.languageCount; ++i) names[i] = family.Language(i).name;
   WriteTriangular(matrix, names, file, LayoutOfWidth(4));
-  file.Close();
-  return true;
+  return ClosedUnlessDiskFull(file);
 }
 
 bool WriteItemLists(const Family& family, const SimSettings& settings,
@@ -123,8 +159,15 @@ bool WriteItemLists(const Family& family, const SimSettings& settings,
   std::int32_t n = family.languageCount;
   if (disk.Free() < 10 * items + width * items * n + 32 * n + kDiskReserve) return false;
 
+  // The files of the series take their names together, or none does.
+  OutputBatch series;
   std::string extension = ".S00";
-  TextWriter file(resultBaseName + extension, family.encoding);
+  TextWriter file;
+  const auto start = [&] {
+    return CreatedUnlessDiskFull(file, resultBaseName + extension, family.encoding);
+  };
+  const auto finish = [&] { return ClosedUnlessDiskFull(file); };
+  if (!start()) return false;
   // The byte count decides where a file ends; it counts the number line as
   // 5 bytes whatever its length, and a name by its characters, so that a
   // family ends its files at the same items in either encoding.
@@ -147,9 +190,9 @@ bool WriteItemLists(const Family& family, const SimSettings& settings,
   std::string buffer;
   for (int j = 1; j <= items; ++j) {
     if (bytes >= kListFileBytes) {
-      file.Close();
+      if (!finish()) return false;
       extension = NextSeriesExtension(extension, SeriesKind::kS);
-      file.Create(resultBaseName + extension, family.encoding);
+      if (!start()) return false;
       bytes = 0;
     }
     buffer = "item ";
@@ -162,12 +205,14 @@ bool WriteItemLists(const Family& family, const SimSettings& settings,
       }
     }
     if (buffer != kContinuation) line(buffer);
+    if (file.Failed()) break;
   }
-  file.Close();
+  if (!finish()) return false;
   lastListExtension = extension;
 
   // Files further along the series are from an earlier, longer run.
   RemoveSeriesAfter(resultBaseName, extension, SeriesKind::kS);
+  series.Commit();
   return true;
 }
 
@@ -178,24 +223,35 @@ bool WriteVocabularies(const Family& family, const SimSettings& settings,
   console << '\n';
   if (disk.Free() <= 129 * n + 4000) return false;
 
-  TextWriter list(resultBaseName + ".LST", family.encoding);
-  for (int i = 1; i <= n; ++i) list.WriteLine(VocabularyFileName(family.Language(i).name, i));
-  list.Close();
+  // The list and the vocabularies take their names together, or none does:
+  // a list never names vocabularies of another run.
+  OutputBatch vocabularies;
+  const std::vector<std::string> fileNames = VocabularyFileNames(family);
+  TextWriter file;
+  const auto start = [&](const std::string& name) {
+    return CreatedUnlessDiskFull(file, name, family.encoding);
+  };
+  const auto finish = [&] { return ClosedUnlessDiskFull(file); };
+  if (!start(resultBaseName + ".LST")) return false;
+  for (const std::string& name : fileNames) file.WriteLine(name);
+  if (!finish()) return false;
 
-  bool ok = true;
   for (int i = 1; i <= n; ++i) {
     const LanguageRecord& language = family.Language(i);
     console << language.name << kSaving << std::flush;
-    TextWriter file(VocabularyFileName(language.name, i), family.encoding);
+    if (!start(fileNames[static_cast<std::size_t>(i - 1)])) return false;
     file.WriteLine(language.name);
     file.WriteLine(std::to_string(settings.items));
     for (int j = 1; j <= settings.items; ++j) {
       file.WriteLine(WordForm(language.forms[static_cast<std::size_t>(j)], width));
-      ok = disk.Free() > kDiskReserve;
-      if (!ok) break;
+      if (disk.Free() <= kDiskReserve || file.Failed()) {
+        file.Discard();
+        return false;
+      }
     }
-    file.Close();
+    if (!finish()) return false;
     console << kSaved << '\n';
   }
-  return ok;
+  vocabularies.Commit();
+  return true;
 }

@@ -15,6 +15,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/percentage_matrix.h"
 #include "sim/disk_gauge.h"
@@ -35,13 +36,20 @@ std::string WordForm(std::uint16_t form, int width);
 // "#" to 5 characters, then a digit and a letter from i, "$" and ".VOC":
 // Proto as language 1 gives PROTO0A$.VOC, Old Norse as language 27 OLD#N1A$.VOC.
 std::string VocabularyFileName(std::string_view name, int i);
+// The file names of every language's vocabulary, each its own: a language
+// whose name gives the name of an earlier one (180 languages sharing their
+// first five letters) takes the first digit and letter after those five
+// characters that no earlier language has.
+std::vector<std::string> VocabularyFileNames(const Family& family);
 
 // v(i, j) = the share of items whose forms are equal in i and j, in percent;
 // kind line "% Simulated cognate percentages".
 PercentageMatrix ComputePercentages(const Family& family, const SimSettings& settings);
 
 // The triangular matrix file with the names written whole. Answers false
-// (and leaves no file) when it cannot be created or the disk is too full.
+// (the earlier file under the name left as it was) when the disk is too full
+// for it or fills while it is written; any other failure (a directory under
+// the name) is the I/O error report.
 bool WriteSimulatedPercentages(const PercentageMatrix& matrix, const Family& family,
                                const std::string& resultBaseName, DiskGauge& disk);
 
@@ -50,13 +58,15 @@ bool WriteSimulatedPercentages(const PercentageMatrix& matrix, const Family& fam
 // every item, long items continued on lines that begin with 5 blanks. A file
 // that has reached 64000 bytes is followed by the next of the series; files
 // of the series left over from an earlier run are removed. Answers false,
-// having written nothing, when the disk is too full.
+// having written nothing, when the disk is too full for them or fills while
+// they are written.
 bool WriteItemLists(const Family& family, const SimSettings& settings,
                     const std::string& resultBaseName, DiskGauge& disk,
                     std::string& lastListExtension);
 
 // The list file and one vocabulary file per language, in the current
-// directory, with a console line for each. Answers whether the last file
-// was written whole.
+// directory, with a console line for each. Answers false, having written
+// none of them, when the disk is too full for them or fills while they are
+// written: the run then stops at the language it was saving.
 bool WriteVocabularies(const Family& family, const SimSettings& settings,
                        const std::string& resultBaseName, DiskGauge& disk, std::ostream& console);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
+#include "tests/support/io_failure.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/small_disk.h"
 
 namespace {
 
@@ -121,7 +124,11 @@ TEST(WriteSimulatedPercentages, TwoLanguagesWithWholeNamesOrNoFileAtAll) {
   EXPECT_EQ(ReadBytes("R$.PC"),
             "2 lists\r\n% Simulated cognate percentages\r\nProto\r\n"
             "2 A rather long language name of 40 chars \r\n  70\r\n");
-  EXPECT_FALSE(WriteSimulatedPercentages(matrix, family, "missing/R$", enough));
+  // Not a full disk: the I/O error report, also for a directory under the name.
+  EXPECT_EQ(IoFailureNumber([&] { WriteSimulatedPercentages(matrix, family, "missing/R$", enough); }),
+            3);
+  std::filesystem::create_directory("D$.PC");
+  EXPECT_EQ(IoFailureNumber([&] { WriteSimulatedPercentages(matrix, family, "D$", enough); }), 5);
 }
 
 TEST(WriteItemLists, CharactersForOneLetterWords) {
@@ -204,15 +211,69 @@ TEST(WriteVocabularies, DiskSpaceRules) {
   EXPECT_EQ(console.str(), "\n");
   EXPECT_FALSE(Exists("R$.LST"));
 
-  // The space runs low in English: its items stop, and German, which still
-  // gets one item line, ends the same way.
+  // The space runs low in English: the vocabularies stop there, and none of
+  // them, nor the list, takes its name; the earlier run's files stay.
+  WriteBytes("PROTO0A$.VOC", "an earlier run's\r\n");
   int asked = 0;
   DiskGauge falling([&asked] { return ++asked <= 14 ? 1 << 20 : 1000; });
   console.str("");
   EXPECT_FALSE(WriteVocabularies(family, Settings(10, 100), "R$", falling, console));
-  EXPECT_EQ(console.str(), "\nProto... Done.\nEnglish... Done.\nGerman... Done.\n");
-  EXPECT_EQ(ReadBytes("ENGLI0B$.VOC"), "English\r\n10\r\na \r\ne \r\ni \r\no \r\n");
-  EXPECT_EQ(ReadBytes("GERMA0C$.VOC"), "German\r\n10\r\na \r\n");
+  EXPECT_EQ(console.str(), "\nProto... Done.\nEnglish...");
+  EXPECT_FALSE(Exists("R$.LST"));
+  EXPECT_FALSE(Exists("ENGLI0B$.VOC"));
+  EXPECT_EQ(ReadBytes("PROTO0A$.VOC"), "an earlier run's\r\n");
+}
+
+TEST(WriteVocabularies, NamesAlikeGetFileNamesOfTheirOwn) {
+  ScratchDir scratch;
+  // Languages 27 and 53 share ABCDE1A$.VOC by the rule of the names.
+  std::vector<std::string> names;
+  for (int i = 1; i <= 60; ++i) names.push_back("Abcdefgh " + std::to_string(i));
+  Family family = MakeFamily(names, 10, [](int i, int j) { return i * 10 + j; });
+  EXPECT_EQ(VocabularyFileName(family.Language(27).name, 27), "ABCDE1A$.VOC");
+  EXPECT_EQ(VocabularyFileName(family.Language(53).name, 53), "ABCDE1A$.VOC");
+  const std::vector<std::string> files = VocabularyFileNames(family);
+  ASSERT_EQ(files.size(), 60u);
+  EXPECT_EQ(files[26], "ABCDE1A$.VOC");
+  // The first free one: languages 1 to 52 hold ABCDE0A$ to ABCDE1Z$.
+  EXPECT_EQ(files[52], "ABCDE2A$.VOC");
+  EXPECT_EQ(std::set<std::string>(files.begin(), files.end()).size(), 60u);
+  std::ostringstream console;
+  DiskGauge disk = Disk(1 << 30);
+  ASSERT_TRUE(WriteVocabularies(family, Settings(10, 100), "R$", disk, console));
+  const std::string list = ReadBytes("R$.LST");
+  EXPECT_NE(list.find("\r\nABCDE2A$.VOC\r\n"), std::string::npos);
+  EXPECT_EQ(ReadBytes("ABCDE1A$.VOC").substr(0, 13), "Abcdefgh 27\r\n");
+  EXPECT_EQ(ReadBytes("ABCDE2A$.VOC").substr(0, 13), "Abcdefgh 53\r\n");
+}
+
+TEST(Outputs, ARealFullDiskIsSaidAndLeavesTheEarlierFiles) {
+  SmallDisk disk(128);
+  SKIP_UNLESS_MOUNTED(disk);
+  std::vector<std::string> names;
+  for (int i = 1; i <= 12; ++i) names.push_back("Language " + std::to_string(i));
+  Family family = MakeFamily(names, 400, [](int i, int j) { return i * 1000 + j; });
+  const PercentageMatrix matrix = ComputePercentages(family, Settings(400, 5000));
+  WriteBytes("R$.PC", "an earlier matrix\r\n");
+  WriteBytes("R$.S00", "earlier lists\r\n");
+  WriteBytes("R$.LST", "an earlier list\r\n");
+  // Only a few pages free: each output passes its check on the figure a
+  // far larger disk would show, and then finds the disk full.
+  disk.LeaveFree(8192);
+  DiskGauge generous = Disk(1 << 30);
+  std::ostringstream console;
+  std::string last;
+  EXPECT_FALSE(WriteItemLists(family, Settings(400, 5000), "R$", generous, last));
+  EXPECT_FALSE(WriteVocabularies(family, Settings(400, 5000), "R$", generous, console));
+  disk.LeaveFree(0);
+  EXPECT_FALSE(WriteSimulatedPercentages(matrix, family, "R$", generous));
+  EXPECT_EQ(ReadBytes("R$.PC"), "an earlier matrix\r\n");
+  EXPECT_EQ(ReadBytes("R$.S00"), "earlier lists\r\n");
+  EXPECT_EQ(ReadBytes("R$.LST"), "an earlier list\r\n");
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename();
+    EXPECT_TRUE(name == ".filler" || name.front() != '.') << name;  // no temporary left
+  }
 }
 
 }  // namespace

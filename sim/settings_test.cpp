@@ -65,3 +65,38 @@ TEST(ReadSettings, WordsAreReadAsTheyAreWritten) {
 }
 
 }  // namespace
+
+TEST(ReadSettings, EachIgnoredSettingIsNamedWithItsReason) {
+  struct Named {
+    const char* line;
+    std::vector<std::pair<std::string, std::string>> ignored;
+  };
+  const Named cases[] = {
+      {"itmes=50 retention=180% log=al", {{"itmes=50", "no setting is named ITMES"},
+                                          {"retention=180%", "RETENTION takes 1 to 1000, or 0.1% to 100%"},
+                                          {"log=al", "LOG takes SHORT, LONG, VOCABULARIES, ITEMS or ALL"}}},
+      {"ITEMS=9 I=x V=1001 A=1 SEED=4294967296 LOG=X",
+       {{"ITEMS=9", "ITEMS takes a whole number from 10 to 2000"},
+        {"I=x", "ITEMS takes a whole number from 10 to 2000"},
+        {"V=1001", "VARIATION takes 0 to 1000, or 0% to 100%"},
+        {"A=1", "ACCURACY takes a whole number from 2 to 50000"},
+        {"SEED=4294967296", "SEED takes a whole number of 32 bits"},
+        {"LOG=X", "LOG takes SHORT, LONG, VOCABULARIES, ITEMS or ALL"}}},
+      {"ITEMS= =5 X=5 ITEM=300", {{"ITEMS=", "no value after \"=\""},
+                                  {"=5", "no name before \"=\""},
+                                  {"X=5", "no setting is named X"},
+                                  {"ITEM=300", "no setting is named ITEM"}}},
+      // Words without "=" are a title or notes; good settings are not named.
+      {"A family of my own: ITEMS=100 LOG=ALL", {}},
+      {"    Proto -----1200:------2000:", {}},
+  };
+  for (const Named& c : cases) {
+    SCOPED_TRACE(c.line);
+    SimSettings settings;
+    std::vector<std::pair<std::string, std::string>> ignored;
+    for (const IgnoredSetting& setting : ReadSettings(c.line, settings)) {
+      ignored.emplace_back(setting.word, setting.why);
+    }
+    EXPECT_EQ(ignored, c.ignored);
+  }
+}

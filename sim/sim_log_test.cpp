@@ -52,11 +52,15 @@ TEST(WriteItemList, WrapsBeforeTheRunningWidthPasses70) {
 }
 
 TEST(WriteItemList, StopsAtAWrapWhenTheDiskIsNearlyFull) {
+  // What the log still holds counts against the disk's room: 1000 bytes
+  // must stay beside the 75 held at the first wrap, and the 165 of the
+  // whole list at its last.
   bool logOk = true;
-  EXPECT_EQ(ItemList(200, Range(100, 130), "innovated", 999, &logOk),
+  EXPECT_EQ(ItemList(200, Range(100, 130), "innovated", 1000 + 75 - 1, &logOk),
             "       Items innovated: 100 101 102 103 104 105 106 107 108 109 110\r\n      ");
   EXPECT_FALSE(logOk);
-  EXPECT_EQ(ItemList(200, Range(100, 130), "innovated", 1000, &logOk).size(), 67u + 70 + 22 + 3 * 2);
+  EXPECT_EQ(ItemList(200, Range(100, 130), "innovated", 1000 + 165, &logOk).size(),
+            67u + 70 + 22 + 3 * 2);
   EXPECT_TRUE(logOk);
 }
 

@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "common/error_file.h"
+#include "common/input_file.h"
 #include "common/percentage_matrix.h"
 #include "platform/command_line.h"
 #include "platform/dos_names.h"
+#include "platform/io_error.h"
+#include "platform/output_file.h"
 #include "platform/text_file.h"
 #include "sim/borrowings.h"
 #include "sim/disk_gauge.h"
@@ -35,7 +38,6 @@ constexpr std::string_view kCommandExtension = ".SIM";
 constexpr std::string_view kErrorExtension = ".ERR";
 constexpr std::string_view kLogExtension = ".LOG";
 constexpr std::string_view kWrongExtension = ": extension must be .SIM or none";
-constexpr std::string_view kNotFound = " not found.";
 constexpr std::string_view kNoErrors = "No errors encountered";
 constexpr std::string_view kOneError = "One error";
 constexpr std::string_view kErrors = " errors";
@@ -44,7 +46,11 @@ constexpr std::string_view kSee = "See ";
 constexpr std::string_view kForDetails = " for details.";
 constexpr std::string_view kNoTree = "No family tree found";
 
+// The memory check.
+constexpr std::int32_t kFixedNeed = 88800;  // percentage cells and the two rate tables
 constexpr std::string_view kReading = "Reading simulation... ";
+constexpr std::string_view kSetting = "Setting ";
+constexpr std::string_view kIgnored = " ignored: ";
 constexpr std::string_view kNeed = "I need ";
 constexpr std::string_view kToCreate = " bytes of free RAM to create this family";
 constexpr std::string_view kSenseOnly = "but I sense only ";
@@ -53,6 +59,8 @@ constexpr std::string_view kTryShorter =
 constexpr std::string_view kTooManyLanguages = "Too many languages (";
 constexpr std::string_view kTooManyEnd = ")";
 
+// The simulation.
+constexpr std::size_t kRateTableSize = 2000;
 constexpr std::string_view kLogHeading = "Simulation of the tree in ";
 constexpr std::string_view kParsing = "Parsing ";
 constexpr std::string_view kStrange =
@@ -77,8 +85,6 @@ constexpr std::string_view kListsTo = " to ";
 constexpr std::string_view kVocabulariesIn = "Vocabularies generated are in ";
 constexpr std::string_view kVocabularyListExtension = ".LST";
 
-constexpr std::int32_t kFixedNeed = 88800;  // percentage cells and the two rate tables
-constexpr std::size_t kRateTableSize = 2000;
 
 // What the stages of a run share. The command file is open from the start
 // to the end of the checks, read twice: the settings and the sizing pass
@@ -116,7 +122,11 @@ bool CheckMemory(SimRun& run, const Machine& machine, std::ostream& out) {
   out << kReading << std::flush;
   std::string firstLine;
   run.commands->ReadLine(firstLine);
-  ReadSettings(firstLine, run.settings);
+  const std::vector<IgnoredSetting> ignored = ReadSettings(firstLine, run.settings);
+  if (!ignored.empty()) out << '\n';
+  for (const IgnoredSetting& setting : ignored) {
+    out << kSetting << setting.word << kIgnored << setting.why << '\n';
+  }
   const TreeSize size = SizeTree(*run.commands);
   const std::int32_t memoryNeed =
       size.bytes + 2 * std::int32_t{run.settings.items} * size.lines + kFixedNeed;
@@ -162,7 +172,12 @@ bool SimulateHistory(SimRun& run, const Machine& machine, DiskGauge& disk, std::
   // The table of retention rates of the variation setting.
   std::vector<double> quantiles(kRateTableSize + 1, 0.0);
   if (run.settings.variation > 0) FillQuantiles(quantiles, run.settings.items);
-  TextWriter logWriter(run.logFile, run.family.encoding);
+  // The log is one of the outputs whose full disk is foreseen: said on the
+  // console, the run goes on.
+  TextWriter logWriter;
+  if (!logWriter.TryCreate(run.logFile, run.family.encoding)) {
+    RaiseUnlessDiskFull(logWriter.Failure());
+  }
   logWriter.WriteLine(std::string(kLogHeading) + run.commandFile);
   out << kParsing << std::flush;
   RandomGenerator random{run.settings.seed};
@@ -171,12 +186,17 @@ bool SimulateHistory(SimRun& run, const Machine& machine, DiskGauge& disk, std::
   const int failedLanguage = Simulate(simulation, machine.largestFreeBlock);
   if (failedLanguage > 0) {
     out << '\n' << kStrange << failedLanguage << '\n' << kPleaseReport << kContact << '\n';
-    logWriter.Close();
-    DeleteFile(run.logFile);
+    logWriter.Discard();
     return false;
   }
-  logWriter.Close();
-  run.logOk = log.logOk;
+  // A log that stopped where the disk filled is not put in place: the
+  // earlier run's log stays as it was.
+  if (log.logOk) {
+    run.logOk = logWriter.TryClose();
+    if (!run.logOk) RaiseUnlessDiskFull(logWriter.Failure());
+  } else {
+    logWriter.Discard();
+  }
   out << (run.logOk ? kDone : kNoDiskForLog) << '\n';
   return true;
 }
@@ -249,8 +269,9 @@ bool CheckArgument(const Arguments& arguments, std::ostream& console, SimNames& 
     return false;
   }
   names.baseName = BaseName(name);
-  if (!FileExists(names.baseName + std::string(kCommandExtension))) {
-    console << names.baseName << kCommandExtension << kNotFound << '\n';
+  if (const std::optional<std::string> refusal =
+          InputRefusal(names.baseName + std::string(kCommandExtension))) {
+    console << *refusal << '\n';
     return false;
   }
   std::string result = name.name;
@@ -291,9 +312,17 @@ int RunSim(const Arguments& arguments, const Machine& machine, Console& console)
   DiskGauge disk([&machine, &run] { return machine.freeDiskSpace(run.names.diskDirectory); });
   if (!CheckMemory(run, machine, out)) return kExitFailure;
   if (!CheckCommandFile(run, out)) return kExitFailure;
+  // The log and the results take their names together when the run ends,
+  // each that was written whole: a run killed half-way, or stopped by an I/O
+  // error, leaves the files of the earlier run as they were.
+  OutputBatch outputs;
   if (!SimulateHistory(run, machine, disk, out)) return kExitFailure;
-  if (!SavePercentages(run, disk, out)) return kExitFailure;
+  if (!SavePercentages(run, disk, out)) {
+    outputs.Commit();
+    return kExitFailure;
+  }
   const bool listsSaved = SaveWordLists(run, disk, out);
+  outputs.Commit();
   PrintClosing(run, out);
   // A log or word lists that the disk could not hold: not all of the job.
   return run.logOk && listsSaved ? kExitSuccess : kExitFailure;

@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "sim/command_file_for_test.h"
+#include "platform/machine_figures.h"
 #include "tests/support/program_run.h"
+#include "tests/support/small_disk.h"
 
 namespace {
 
@@ -138,6 +140,7 @@ TEST(RunSim, TooManyLanguagesEndsTheRun) {
 TEST(RunSim, AFullDiskStopsEachOutputOnItsOwn) {
   ScratchDir scratch;
   WriteCommandFile("MYDATA.SIM", kExampleCommandFile);
+  WriteBytes("MYDATA.LOG", "an earlier run's log\r\n");
   // Below 1000 bytes: the log stops at its first wrapped item list, and the
   // percentages (1168 bytes for 4 languages) cannot be saved either.
   std::string console = FailingFenksim({"mydata"}, Figures{1 << 30, 999});
@@ -146,9 +149,8 @@ TEST(RunSim, AFullDiskStopsEachOutputOnItsOwn) {
             " 1200 BP: executing commands...  Done.\n 1000 BP: executing commands...  Done.\n"
             "  800 BP: executing commands...   Ran out of disk space for log.\n"
             "Calculating and saving cognate percentages... Ran out of disk space.\n");
-  std::string log = ReadBytes("MYDATA.LOG");
-  // German's item list stops at its wrap; the split it belongs to is still logged.
-  EXPECT_EQ(log.substr(log.size() - 36), "\r\n        Dutch splits from German\r\n");
+  // The log that stopped is not put in place: the earlier one stays.
+  EXPECT_EQ(ReadBytes("MYDATA.LOG"), "an earlier run's log\r\n");
   EXPECT_FALSE(Exists("MYDATA$.PC"));
 
   // Room for the percentages, not for the word lists.
@@ -281,3 +283,56 @@ TEST(RunSim, NoCommandFileCrashesOrHangs) {
 }
 
 }  // namespace
+
+TEST(RunSim, IgnoredSettingsAreNamedAndTheRunGoesOn) {
+  ScratchDir scratch;
+  std::string commands = kExampleCommandFile;
+  commands.replace(0, commands.find('\n'), "ITEMS=100 itmes=50 retention=180% log=al SEED=7");
+  WriteCommandFile("MYDATA.SIM", commands);
+  const std::string console = Fenksim({"mydata"});
+  EXPECT_EQ(console.substr(0, console.find("Parsing")),
+            "\nReading simulation... \n"
+            "Setting itmes=50 ignored: no setting is named ITMES\n"
+            "Setting retention=180% ignored: RETENTION takes 1 to 1000, or 0.1% to 100%\n"
+            "Setting log=al ignored: LOG takes SHORT, LONG, VOCABULARIES, ITEMS or ALL\n"
+            "No errors encountered\n");
+  EXPECT_TRUE(Exists("MYDATA$.PC"));
+  EXPECT_FALSE(Exists("MYDATA$.LST"));  // LOG kept its default, SHORT
+}
+
+TEST(RunSim, APercentageFileNameTakenByADirectoryIsTheIoErrorReport) {
+  ScratchDir scratch;
+  WriteCommandFile("MYDATA.SIM", kExampleCommandFile);
+  WriteBytes("MYDATA.LOG", "an earlier run's log\r\n");
+  std::filesystem::create_directory("MYDATA$.PC");
+  TestConsole io;
+  EXPECT_EQ(RunProgram([&] { return RunSim({"mydata"}, MachineWith(), io.console); }), 5);
+  EXPECT_EQ(io.out.str().find("Ran out of disk space"), std::string::npos);
+  EXPECT_EQ(ReadBytes("MYDATA.LOG"), "an earlier run's log\r\n");  // the run put nothing in place
+}
+
+TEST(RunSim, ANearlyFullRealDiskIsSaidOutputByOutput) {
+  SmallDisk disk(256);
+  SKIP_UNLESS_MOUNTED(disk);
+  std::string all = kExampleCommandFile;
+  all.replace(all.find("LOG=LONG"), 8, "LOG=ALL");
+  WriteCommandFile("ALL.SIM", all);
+  WriteBytes("ALL$.LST", "an earlier list\r\n");
+  // Room for the log and the percentages, not for the word lists: the
+  // writers' buffers count against the room the disk shows.
+  disk.LeaveFree(20 * 1024);
+  Machine machine = MachineWith();
+  machine.freeDiskSpace = [](std::string_view folder) { return FreeDiskSpace(folder); };
+  const std::string console = Fenksim({"all"}, machine, 1);
+  EXPECT_NE(console.find("Calculating and saving cognate percentages... Done.\n"), std::string::npos);
+  EXPECT_NE(console.find("No disk space. Vocabulary erased.\n"), std::string::npos) << console;
+  EXPECT_NE(console.find("Cognate percentages are in ALL$.PC\n"), std::string::npos);
+  EXPECT_TRUE(Exists("ALL$.PC"));
+  EXPECT_TRUE(Exists("ALL.LOG"));
+  EXPECT_EQ(ReadBytes("ALL$.LST"), "an earlier list\r\n");
+  EXPECT_FALSE(Exists("PROTO0A$.VOC"));
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename();
+    EXPECT_TRUE(name == ".filler" || name.front() != '.') << name;  // no temporary left
+  }
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "common/arithmetic.h"
@@ -16,10 +17,6 @@ std::size_t At(int index) { return static_cast<std::size_t>(index); }
 // Position l (1 .. D) of a path; level 0, the root, is common to all.
 char GroupAt(const GroupPaths& paths, int language, int level) {
   return paths[At(language)][At(level - 1)];
-}
-
-bool SameGroup(const GroupPaths& paths, int a, int b, int level) {
-  return level == 0 || GroupAt(paths, a, level) == GroupAt(paths, b, level);
 }
 
 }  // namespace
@@ -99,14 +96,23 @@ PercentageMatrix TheoreticalPercentagesOf(const PercentageMatrix& lengths, const
   constexpr std::int32_t kShortestKept = -1000;
   constexpr std::int16_t kNotYet = -1;
   std::vector<std::int16_t> percentOfWay(At(kLongestWay - kShortestKept + 1), kNotYet);
+  // Each language's way up from itself to its group at every level: below[i]
+  // at l is the sum of its lengths at the levels deeper than l.
+  std::vector<std::int32_t> below(At((n + 1) * (depth + 1)), 0);
+  const auto wayUp = [&](int i, int l) -> std::int32_t& { return below[At(i * (depth + 1) + l)]; };
   for (int i = 1; i <= n; ++i) {
+    for (int l = depth - 1; l >= 0; --l) wayUp(i, l) = wayUp(i, l + 1) + lengths.Cell(i, l + 1);
+  }
+  for (int i = 1; i <= n; ++i) {
+    const char* const pathI = paths[At(i)].data();
     for (int j = 1; j < i; ++j) {
-      // Up from both languages to their lowest common group.
-      std::int32_t way = 0;
-      for (int l = depth; l >= 1 && !SameGroup(paths, i, j, l); --l) {
-        way += lengths.Cell(j, l) + lengths.Cell(i, l);
-      }
-      way = std::min(way, kLongestWay);
+      // Up from both languages to their lowest common group: two languages
+      // that are in one group at a level are in one group at every level
+      // above it.
+      const char* const pathJ = paths[At(j)].data();
+      int common = 0;
+      while (common < depth && pathI[common] == pathJ[common]) ++common;
+      const std::int32_t way = std::min(wayUp(i, common) + wayUp(j, common), kLongestWay);
       std::int16_t t = 0;
       if (way < kShortestKept) {
         t = PercentOfWay(way);
@@ -126,11 +132,13 @@ PercentageMatrix TheoreticalPercentagesOf(const PercentageMatrix& lengths, const
 PercentageMatrix DifferencesOf(PercentageMatrix observed, const PercentageMatrix& theoretical) {
   const int n = observed.rows;
   for (int i = 1; i <= n; ++i) {
+    const std::span<std::int16_t> row = observed.Row(i);
+    const std::span<const std::int16_t> predicted = theoretical.Row(i);
     for (int j = 1; j < i; ++j) {
       // A missing observed value is not set apart: its difference is formed
       // like any other, in 16 bits.
-      std::int32_t difference = observed.Cell(i, j) - theoretical.Cell(i, j);
-      observed.Cell(i, j) = WrapInt16(difference);
+      const std::int32_t difference = row[At(j - 1)] - predicted[At(j - 1)];
+      row[At(j - 1)] = WrapInt16(difference);
       observed.Cell(j, i) = WrapInt16(difference);
     }
   }

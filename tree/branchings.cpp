@@ -47,37 +47,39 @@ class ClusterTurn {
   ClusterTurn(const PercentageMatrix& values, const Partition& partition, int head,
               std::vector<std::int16_t>& table)
       : table_(table) {
-    for (int x = head; x != 0; x = partition.nextMember[At(x)]) members_[At(count_++)] = x;
+    for (int x = head; x != 0; x = partition.nextMember[At(x)]) {
+      members_[At(count_)] = x;
+      live_[At(count_)] = count_;
+      ++count_;
+    }
+    liveCount_ = count_;
+    // The value of a pair stands above the diagonal, in the row of the
+    // smaller number.
+    std::array<const std::int16_t*, kMatrixSize> rows;
+    for (int p = 0; p < count_; ++p) rows[At(p)] = values.Row(members_[At(p)]).data();
     for (int p = 0; p < count_; ++p) {
+      const int x = members_[At(p)];
       for (int q = p + 1; q < count_; ++q) {
-        const int x = members_[At(p)];
         const int y = members_[At(q)];
-        const std::int16_t v = values.Cell(std::min(x, y), std::max(x, y));
+        const std::int16_t v = x < y ? rows[At(p)][y - 1] : rows[At(q)][x - 1];
         Value(p, q) = v;
         Value(q, p) = v;
+        if (v == kMissingValue) continue;
+        sum_ += v;
+        ++counted_;
       }
     }
   }
 
   // The mean of the values of every pair, those missing left out.
   double Mean() const {
-    std::int32_t sum = 0;
-    std::int32_t count = 0;
-    for (int p = 0; p < count_; ++p) {
-      for (int q = p + 1; q < count_; ++q) {
-        const std::int16_t v = Value(p, q);
-        if (v == kMissingValue) continue;
-        sum += v;
-        ++count;
-      }
-    }
-    if (count == 0) return kMissingValue;
-    return RoundHalfAway(static_cast<double>(sum) / count);
+    if (counted_ == 0) return kMissingValue;
+    return RoundHalfAway(static_cast<double>(sum_) / counted_);
   }
 
   // Merges the closest pair while it is strictly closer than the mean.
   void MergeBelow(double mean, LevelState& level) {
-    for (int p = 0; p < count_; ++p) Rescan(p);
+    for (int k = 0; k < liveCount_; ++k) Rescan(k);
     int p = 0;
     int q = 0;
     while (FindClosest(p, q) && Value(p, q) < mean) {
@@ -91,10 +93,13 @@ class ClusterTurn {
   std::int16_t& Value(int p, int q) { return table_[At(p * count_ + q)]; }
   std::int16_t Value(int p, int q) const { return table_[At(p * count_ + q)]; }
 
+  // Places are in list order; live_[0 .. liveCount_) holds those of the
+  // members not merged yet, in that order.
   bool FindClosest(int& first, int& second) const {
     std::int16_t best = kNoPairYet;
-    for (int p = 0; p < count_; ++p) {
-      if (!gone_[At(p)] && bestValue_[At(p)] < best) {
+    for (int k = 0; k < liveCount_; ++k) {
+      const int p = live_[At(k)];
+      if (bestValue_[At(p)] < best) {
         best = bestValue_[At(p)];
         first = p;
       }
@@ -114,11 +119,16 @@ class ClusterTurn {
     while (level.chain[At(last)] != 0) last = level.chain[At(last)];
     level.chain[At(last)] = Number(y);
     level.taken[At(y)] = true;
-    gone_[At(q)] = true;
+    // q leaves the live places.
+    int* const end = live_.data() + liveCount_;
+    int* const gone = std::lower_bound(live_.data(), end, q);
+    std::copy(gone + 1, end, gone);
+    --liveCount_;
     const std::int32_t wx = level.weight[At(x)];
     const std::int32_t wy = level.weight[At(y)];
-    for (int r = 0; r < count_; ++r) {
-      if (r == p || gone_[At(r)]) continue;
+    for (int k = 0; k < liveCount_; ++k) {
+      const int r = live_[At(k)];
+      if (r == p) continue;
       const std::int16_t a = Value(p, r);
       const std::int16_t b = Value(q, r);
       if (a == kMissingValue || b == kMissingValue) continue;
@@ -133,11 +143,10 @@ class ClusterTurn {
   // After the merge of q into p: p's values with every other member have
   // changed, and q is gone.
   void Merged(int p, int q) {
-    Rescan(p);
-    for (int r = 0; r < count_; ++r) {
-      if (r == p || gone_[At(r)]) continue;
-      if (bestAt_[At(r)] == p || bestAt_[At(r)] == q) {
-        Rescan(r);
+    for (int k = 0; k < liveCount_; ++k) {
+      const int r = live_[At(k)];
+      if (r == p || bestAt_[At(r)] == p || bestAt_[At(r)] == q) {
+        Rescan(k);
       } else if (r < p) {
         // Only the value of r with p changed.
         const std::int16_t v = Value(r, p);
@@ -149,17 +158,17 @@ class ClusterTurn {
     }
   }
 
-  void Rescan(int p) {
+  // The closest member after the live place k, in list order.
+  void Rescan(int k) {
+    const int p = live_[At(k)];
     std::int16_t best = kNoPairYet;
     int at = count_;
-    if (!gone_[At(p)]) {
-      for (int q = p + 1; q < count_; ++q) {
-        if (gone_[At(q)]) continue;
-        const std::int16_t v = Value(p, q);
-        if (Eligible(v) && v < best) {
-          best = v;
-          at = q;
-        }
+    for (int next = k + 1; next < liveCount_; ++next) {
+      const int q = live_[At(next)];
+      const std::int16_t v = Value(p, q);
+      if (Eligible(v) && v < best) {
+        best = v;
+        at = q;
       }
     }
     bestValue_[At(p)] = best;
@@ -167,10 +176,13 @@ class ClusterTurn {
   }
 
   int count_ = 0;
-  std::array<int, kMatrixSize> members_{};  // the cluster's list
-  std::array<bool, kMatrixSize> gone_{};    // merged into another member
-  std::array<std::int16_t, kMatrixSize> bestValue_{};  // of each row
-  std::array<int, kMatrixSize> bestAt_{};              // where that value's member stands
+  int liveCount_ = 0;
+  std::int32_t sum_ = 0;      // of the values of every pair not missing
+  std::int32_t counted_ = 0;  // those values
+  std::array<int, kMatrixSize> members_;    // the cluster's list
+  std::array<int, kMatrixSize> live_;       // places of the members not merged
+  std::array<std::int16_t, kMatrixSize> bestValue_;  // of each row
+  std::array<int, kMatrixSize> bestAt_;              // where that value's member stands
   std::vector<std::int16_t>& table_;  // the values of places p and q at p x count + q
 };
 

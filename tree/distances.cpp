@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "common/arithmetic.h"
@@ -60,21 +61,26 @@ PercentageMatrix AncestorDistances(const PercentageMatrix& distances) {
   PercentageMatrix ancestors(distances.rows, distances.rows, "A (Distances from Ancestors)");
   std::vector<std::int32_t> total(static_cast<std::size_t>(n) + 1, 0);
   for (int i = 1; i <= n; ++i) {
-    for (int j = 1; j <= n; ++j) {
-      if (j != i) total[static_cast<std::size_t>(i)] += distances.Cell(i, j);
+    const std::span<const std::int16_t> row = distances.Row(i).first(static_cast<std::size_t>(n));
+    std::int32_t sum = 0;
+    for (std::size_t j = 0; j < row.size(); ++j) {
+      if (j + 1 != static_cast<std::size_t>(i)) sum += row[j];
     }
+    total[static_cast<std::size_t>(i)] = sum;
   }
   const double others = n - 2;
   for (int i = 1; i <= n; ++i) {
+    const std::span<const std::int16_t> row = distances.Row(i);
+    const std::span<std::int16_t> toAncestors = ancestors.Row(i);
     for (int j = 1; j < i; ++j) {
       std::int32_t difference = total[static_cast<std::size_t>(i)] - total[static_cast<std::size_t>(j)];
       std::int32_t h = RoundHalfAway(difference / others);
-      std::int32_t d = distances.Cell(i, j);
+      std::int32_t d = row[static_cast<std::size_t>(j - 1)];
       // The two halves are rounded apart; their sum may miss d by one.
-      ancestors.Cell(i, j) = CheckedInt16(RoundHalfAway((d + h) / 2.0));
+      toAncestors[static_cast<std::size_t>(j - 1)] = CheckedInt16(RoundHalfAway((d + h) / 2.0));
       ancestors.Cell(j, i) = CheckedInt16(RoundHalfAway((d - h) / 2.0));
     }
-    ancestors.Cell(i, i) = 0;
+    toAncestors[static_cast<std::size_t>(i - 1)] = 0;
   }
   return ancestors;
 }
@@ -89,9 +95,9 @@ PercentageMatrix SplitTimes(const PercentageMatrix& ancestors) {
   std::vector<std::int16_t> rootDistance(static_cast<std::size_t>(n) + 1, 0);
   std::vector<std::int16_t> row(static_cast<std::size_t>(n));
   for (int i = 1; i <= n; ++i) {
-    for (int j = 1; j <= n; ++j) {
-      row[static_cast<std::size_t>(j - 1)] = j == i ? kBelowEveryValue : ancestors.Cell(i, j);
-    }
+    const std::span<const std::int16_t> own = ancestors.Row(i).first(static_cast<std::size_t>(n));
+    std::copy(own.begin(), own.end(), row.begin());
+    row[static_cast<std::size_t>(i - 1)] = kBelowEveryValue;
     // Only the t largest values count, so any descending sort gives the same
     // sum; enough that they stand first.
     std::nth_element(row.begin(), row.begin() + (t - 1), row.end(), std::greater<>());

@@ -6,11 +6,15 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <experimental/simd>
 #include <limits>
 #include <optional>
 #include <utility>
 
 namespace {
+
+namespace stdx = std::experimental;
+using Lanes = stdx::native_simd<double>;
 
 // Doubles hold every value of the joining exactly as long as each is a
 // multiple of 2^-bits no larger than `largest` in size and sums of a few
@@ -99,13 +103,16 @@ bool ComesFirst(const std::vector<int>& node, Pair a, Pair b) {
   return key(a) < key(b);
 }
 
-// The number of binary fractional digits of a double (0 for a whole number).
+// The number of binary fractional digits of a double (0 for a whole number),
+// read from its bits: the value is its mantissa times 2 to its exponent.
 int FractionBits(double value) {
-  if (value == std::trunc(value)) return 0;
-  int exponent = 0;
-  const double mantissa = std::frexp(std::fabs(value), &exponent);
-  const auto digits = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
-  return 53 - exponent - std::countr_zero(digits);
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto field = static_cast<int>((bits >> 52) & 0x7FF);
+  std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+  if (field != 0) mantissa |= std::uint64_t{1} << 52;
+  if (mantissa == 0) return 0;
+  const int exponent = (field != 0 ? field : 1) - 1075 + std::countr_zero(mantissa);
+  return exponent < 0 ? -exponent : 0;
 }
 
 class NeighbourJoiner {
@@ -195,19 +202,21 @@ class NeighbourJoiner {
     Pair chosen;
     for (int s = 0; s < fast_.size - 1; ++s) {
       const double* row = &fast_.d[At(s * fast_.stride)];
-      double least0 = std::numeric_limits<double>::infinity();
-      double least1 = least0;
-      double least2 = least0;
-      double least3 = least0;
+      // Two running minima of as many values at once as the processor
+      // takes (two doubles with SSE2), then the rest one by one.
+      constexpr int kLanes = static_cast<int>(Lanes::size());
+      Lanes least0 = std::numeric_limits<double>::infinity();
+      Lanes least1 = least0;
       int t = s + 1;
-      for (; t + 3 < fast_.size; t += 4) {
-        least0 = std::min(least0, others * row[t] - total[t]);
-        least1 = std::min(least1, others * row[t + 1] - total[t + 1]);
-        least2 = std::min(least2, others * row[t + 2] - total[t + 2]);
-        least3 = std::min(least3, others * row[t + 3] - total[t + 3]);
+      for (; t + 2 * kLanes <= fast_.size; t += 2 * kLanes) {
+        least0 = stdx::min(least0, others * Lanes(row + t, stdx::element_aligned) -
+                                       Lanes(total + t, stdx::element_aligned));
+        least1 = stdx::min(least1, others * Lanes(row + t + kLanes, stdx::element_aligned) -
+                                       Lanes(total + t + kLanes, stdx::element_aligned));
       }
-      for (; t < fast_.size; ++t) least0 = std::min(least0, others * row[t] - total[t]);
-      const double rowBest = std::min(std::min(least0, least1), std::min(least2, least3)) - total[s];
+      double least = stdx::hmin(stdx::min(least0, least1));
+      for (; t < fast_.size; ++t) least = std::min(least, others * row[t] - total[t]);
+      const double rowBest = least - total[s];
       if (rowBest > best) continue;
       for (t = s + 1; t < fast_.size; ++t) {
         const double q = others * row[t] - total[t] - total[s];

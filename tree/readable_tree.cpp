@@ -59,19 +59,12 @@ std::vector<std::string> DrawGrid(const std::vector<std::string>& keys) {
   return grid;
 }
 
-// One level's segment of a row: fw + 1 characters of branch, then the
-// grid character. A branch carries its retention unless nothing is lost.
-std::string Segment(std::int32_t retention, int fw, char gridCharacter) {
-  std::string segment;
-  if (retention == kNoLoss) {
-    segment.assign(At(fw + 1), kLine);
-  } else {
-    segment = kLine + std::to_string(retention);
-    // Figures wider than the column are written whole and widen the line.
-    if (segment.size() < At(fw + 1)) segment.append(At(fw + 1) - segment.size(), kLine);
-  }
-  segment.push_back(gridCharacter);
-  return segment;
+// The branch text of one level's segment: a dash, the retention unless
+// nothing is lost, then the label.
+std::string BranchText(std::int32_t retention, const std::string& label) {
+  std::string text(1, kLine);
+  if (retention != kNoLoss) text += std::to_string(retention);
+  return text + label;
 }
 
 }  // namespace
@@ -79,7 +72,7 @@ std::string Segment(std::int32_t retention, int fw, char gridCharacter) {
 std::int32_t Retention(std::int32_t length) { return RoundHalfAway(1000.0 * std::exp(-0.001 * length)); }
 
 std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPaths& paths,
-                                  const LanguageNames& names) {
+                                  const LanguageNames& names, const BranchLabel& label) {
   const int n = lengths.rows;
   // A language's key is "!" and its path; the last characters differ, code
   // 32 + i, so sorting the keys puts the members of every group together.
@@ -101,21 +94,36 @@ std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPa
   if (fw > kWidestColumn || fw < 0) fw = kWidestColumn;
 
   const std::vector<std::string> grid = DrawGrid(keys);
-  std::vector<std::string> lines;
+  // Every segment of a row: fw + 1 characters of branch (a line, or blanks
+  // where the row carries none), then the grid character. A text wider than
+  // that is written whole and widens its line; with labels, every segment of
+  // the column widens with it, so that the junctions stay in line.
+  std::vector<std::vector<std::string>> texts(At(n) + 1, std::vector<std::string>(At(width)));
+  std::vector<std::vector<bool>> carries(At(n) + 1, std::vector<bool>(At(width), false));
+  std::vector<std::size_t> columnWidth(At(width), At(fw + 1));
   for (int k = 1; k <= n; ++k) {
     const int language = rowLanguage[At(k)];
     const std::string& row = grid[At(k)];
-    const std::string& name = names[language];
-    std::string line = RightAligned(name, static_cast<int>(nameWidth));
+    for (int c = width - 1; c >= 1; --c) {
+      const char after = row[At(c)];
+      if (c != width - 1 && after != kLine && after != kJunctionTop) continue;
+      carries[At(k)][At(c)] = true;
+      std::string& text = texts[At(k)][At(c)];
+      text = BranchText(Retention(lengths.Cell(language, c)), label ? label(language, c) : "");
+      if (label) columnWidth[At(c)] = std::max(columnWidth[At(c)], text.size());
+    }
+  }
+  std::vector<std::string> lines;
+  for (int k = 1; k <= n; ++k) {
+    std::string line = RightAligned(names[rowLanguage[At(k)]], static_cast<int>(nameWidth));
     line += kBlank;
     for (int c = width - 1; c >= 1; --c) {
-      const char here = row[At(c - 1)];
-      const char after = row[At(c)];
-      if (c == width - 1 || after == kLine || after == kJunctionTop) {
-        line += Segment(Retention(lengths.Cell(language, c)), fw, here);
-      } else {
-        line += std::string(At(fw + 1), kBlank) + here;
+      const std::string& text = texts[At(k)][At(c)];
+      line += text;
+      if (text.size() < columnWidth[At(c)]) {
+        line.append(columnWidth[At(c)] - text.size(), carries[At(k)][At(c)] ? kLine : kBlank);
       }
+      line += grid[At(k)][At(c - 1)];
     }
     lines.push_back(line);
   }
@@ -127,7 +135,9 @@ std::string DrawingHeading(const TreeRun& run) {
          run.InputFile();
 }
 
-std::string DrawingLegend(const TreeRun& run) { return run.FromCognates() ? kCognateLegend : kSimilarityLegend; }
+std::string DrawingLegend(const TreeRun& run) { return DrawingLegend(run.FromCognates()); }
+
+std::string DrawingLegend(bool fromCognates) { return fromCognates ? kCognateLegend : kSimilarityLegend; }
 
 void WriteReadableTree(const TreeRun& run) {
   const std::vector<std::string> drawing =

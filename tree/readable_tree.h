@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,15 +23,24 @@
 // 1000 e^(-length/1000) rounded (1000 for a branch of no length).
 std::int32_t Retention(std::int32_t length);
 
+// What a branch carries after its figure, if anything: the branch at
+// `level` (1 .. D) of the group of `language` at that level, drawn in the
+// row of the group's first language in the drawing.
+using BranchLabel = std::function<std::string(int language, int level)>;
+
 // The lines of the languages, in the drawing's order. lengths: n rows, D
-// columns of branch lengths; paths: D characters each.
+// columns of branch lengths; paths: D characters each. A figure wider than
+// its column widens its line; with labels, it widens its column instead,
+// every row of it, so that the junctions stay in line.
 std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPaths& paths,
-                                  const LanguageNames& names);
+                                  const LanguageNames& names, const BranchLabel& label = {});
 
 // The drawing's heading ("Tree reconstructed from cognate percentages in
 // DATA.PC") and its legend, which the picture shows too.
 std::string DrawingHeading(const TreeRun& run);
 std::string DrawingLegend(const TreeRun& run);
+// The legend of a drawing from cognate percentages, or from similarities.
+std::string DrawingLegend(bool fromCognates);
 
 // Writes the .TRE file: heading, the drawing, the legend.
 void WriteReadableTree(const TreeRun& run);

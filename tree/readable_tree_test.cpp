@@ -88,3 +88,25 @@ TEST(DrawTree, RowsFollowThePathsByteByByte) {
   EXPECT_EQ(lines[90].back(), '|');
   EXPECT_EQ(lines[180].back(), '\'');
 }
+
+// A label follows the figure of the branch it is given for, in the row of
+// the group's first language; a column widens to its widest text in every
+// row, so that the junctions stay in line.
+TEST(DrawTree, LabelsFollowTheirBranchesFigure) {
+  Pair pair = DeepPair(3, 5);  // fw 8
+  pair.lengths.Cell(1, 1) = 223;  // 800 per 1000; level 2 keeps length 0 (1000)
+  pair.lengths.Cell(1, 3) = 92;
+  pair.lengths.Cell(2, 3) = 72;
+  const std::vector<std::string> plain = DrawTree(pair.lengths, pair.paths, pair.names);
+  EXPECT_EQ(plain[0], "AAAAA -912-----:-----------800------");
+  const std::vector<std::string> lines =
+      DrawTree(pair.lengths, pair.paths, pair.names, [](int language, int level) {
+        if (language == 1 && level == 1) return std::string("(100)");
+        if (language == 1 && level == 2) return std::string("(7)");
+        if (language == 2 && level == 3) return std::string("(123456789)");  // wider than fw
+        return std::string();
+      });
+  EXPECT_EQ(lines[0], "AAAAA -912-----------:-(7)-------800(100)-");
+  EXPECT_EQ(lines[1], "    B -931(123456789)'" + std::string(20, ' '));
+  EXPECT_EQ(plain[1], "    B -931-----'                    ");
+}

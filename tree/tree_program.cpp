@@ -4,8 +4,10 @@
 #include <functional>
 #include <ostream>
 
+#include "common/input_file.h"
 #include "platform/command_line.h"
 #include "platform/dos_names.h"
+#include "platform/output_file.h"
 #include "platform/text_file.h"
 #include "tree/branch_lengths.h"
 #include "tree/branchings.h"
@@ -28,7 +30,6 @@ constexpr const char* kUsage[] = {
     "If no extension is given, .PC will be used",
 };
 constexpr const char* kWrongExtension = ": extension must be .PC (or none) or .LPP";
-constexpr const char* kNotFound = " not found.";
 constexpr const char* kDone = " Done.";
 
 constexpr const char* kLexicalDistances = "Computing lexical distances...";
@@ -95,8 +96,8 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
     run.differencesExtension = ".DLP";
   }
   const std::string input = run.InputFile();
-  if (!FileExists(input)) {
-    out << input << kNotFound << '\n';
+  if (const std::optional<std::string> refusal = InputRefusal(input)) {
+    out << *refusal << '\n';
     return kExitFailure;
   }
   // Refused before anything is written.
@@ -106,6 +107,9 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
     return kExitFailure;
   }
 
+  // Every file of the run takes its name when the tree is done: a run that
+  // fails or is killed leaves the earlier ones as they were.
+  OutputBatch outputs;
   out << kLexicalDistances << std::flush;
   std::int32_t languages = 0;
   if (!ComputeLexicalDistances(run, languages)) {
@@ -116,12 +120,12 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
   out << kDone << '\n';
   RunStage(out, kAncestorDistances, [&] {
     ComputeAncestorDistances(run);
-    RemoveIfPresent(run.File(kDistancesFile));
+    RemoveOutput(run.File(kDistancesFile));
   });
   RunStage(out, kSplitTimes, [&] { ComputeSplitTimes(run); });
   RunStage(out, kBranchings, [&] {
     ComputeBranchings(run);
-    RemoveIfPresent(run.File(kSplitTimesFile));
+    RemoveOutput(run.File(kSplitTimesFile));
   });
   RunStage(out, kBranchLengths, [&] { ComputeBranchLengths(run); });
   RunStage(out, kTheoretical, [&] { ComputeTheoreticalPercentages(run); });
@@ -129,6 +133,7 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
     WriteReadableTree(run);
     WriteTreeOutputs(run);
   });
+  outputs.Commit();
 
   out << '\n';
   out << kTreeIsIn << run.File(kTreeFile) << '\n';

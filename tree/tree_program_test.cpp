@@ -14,24 +14,14 @@
 #include "platform/io_error.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/small_disk.h"
 #include "tree/branch_lengths.h"
 #include "tree/readable_tree.h"
 #include "tree/tree_fixtures.h"
 
 namespace {
 
-struct Outcome {
-  int exitCode = 0;
-  std::string console;
-};
-
-Outcome RunFenktree(const Arguments& arguments) {
-  TestConsole io;
-  Outcome outcome;
-  outcome.exitCode = RunProgram([&] { return RunTree(arguments, MachineWith(), io.console); });
-  outcome.console = io.out.str();
-  return outcome;
-}
+ProgramRun RunFenktree(const Arguments& arguments) { return RunDriver(RunTree, arguments); }
 
 std::set<std::string> FilesHere() {
   std::set<std::string> files;
@@ -133,17 +123,21 @@ TEST(RunTree, RefusalsWriteNothing) {
     ScratchDir scratch;
     if (!c.input.empty()) WriteBytes("DATA.PC", c.input);
     const std::set<std::string> before = FilesHere();
-    Outcome outcome = RunFenktree(c.arguments);
+    ProgramRun outcome = RunFenktree(c.arguments);
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.console, c.console);
+    EXPECT_EQ(outcome.out, c.console);
     EXPECT_EQ(FilesHere(), before);
   }
 }
 
-TEST(RunTree, ADirectoryIsNotAnInputFile) {
+TEST(RunTree, WhatIsNoInputFileIsSaidAsItIs) {
   ScratchDir scratch;
   std::filesystem::create_directory("DATA.PC");
-  EXPECT_EQ(RunFenktree({"data"}).console, "\n\nDATA.PC not found.\n");
+  EXPECT_EQ(RunFenktree({"data"}).out, "\n\nDATA.PC is a directory.\n");
+  WriteBytes("LOCKED.PC", kSixLanguages);
+  std::filesystem::permissions("LOCKED.PC", std::filesystem::perms::none);
+  WithoutRootsOverride asAUser;
+  EXPECT_EQ(RunFenktree({"locked"}).exitCode, 5);  // not "not found"
 }
 
 TEST(RunTree, BadInputGivesTheIoErrorReport) {
@@ -165,22 +159,25 @@ TEST(RunTree, BadInputGivesTheIoErrorReport) {
     SCOPED_TRACE(c.what);
     ScratchDir scratch;
     WriteBytes("DATA.PC", c.input);
-    Outcome outcome = RunFenktree({"data"});
+    ProgramRun outcome = RunFenktree({"data"});
     EXPECT_EQ(outcome.exitCode, c.exitCode);
     // Stage 1 reads the whole matrix before it writes: nothing is left behind.
     EXPECT_EQ(FilesHere(), std::set<std::string>{"DATA.PC"});
   }
 }
 
-TEST(RunTree, AFailingStageLeavesTheFilesWrittenBefore) {
+TEST(RunTree, AFailingStageLeavesTheEarlierFiles) {
   ScratchDir scratch;
   WriteBytes("DATA.PC", kSixLanguages);
+  WriteBytes("DATA.TPC", "an earlier run's");
+  WriteBytes("DATA.A$$", "an earlier run's");
   std::filesystem::create_directory("DATA.TRE");  // the drawing cannot be created
-  Outcome outcome = RunFenktree({"data"});
+  ProgramRun outcome = RunFenktree({"data"});
   EXPECT_EQ(outcome.exitCode, 5);
-  EXPECT_EQ(outcome.console.substr(outcome.console.size() - 27), "Building a readable tree...");
-  EXPECT_EQ(FilesHere(), (std::set<std::string>{"DATA.PC", "DATA.A$$", "DATA.L$$", "DATA.TPC",
-                                                 "DATA.DPC", "DATA.TRE"}));
+  EXPECT_EQ(outcome.out.substr(outcome.out.size() - 27), "Building a readable tree...");
+  EXPECT_EQ(FilesHere(), (std::set<std::string>{"DATA.PC", "DATA.A$$", "DATA.TPC", "DATA.TRE"}));
+  EXPECT_EQ(ReadBytes("DATA.TPC"), "an earlier run's");
+  EXPECT_EQ(ReadBytes("DATA.A$$"), "an earlier run's");
 }
 
 // Whatever the bytes, a run ends in a refusal, a tree or the I/O error
@@ -204,7 +201,7 @@ TEST(RunTree, DamagedFilesNeverCrash) {
   for (const std::string& input : inputs) {
     ScratchDir scratch;
     WriteBytes("DATA.PC", input);
-    Outcome outcome = RunFenktree({"data"});
+    ProgramRun outcome = RunFenktree({"data"});
     EXPECT_TRUE(outcome.exitCode == 0 || outcome.exitCode == 1 || outcome.exitCode == 100 ||
                 outcome.exitCode == 106)
         << outcome.exitCode;
@@ -290,7 +287,7 @@ TEST(RunTree, TheLargestMatrixRunsThrough) {
   const int n = 181;
   Family family = GrowFamily(n, 11);
   WriteBytes("BIG.PC", MatrixText(NamesOf(n), family.percent));
-  Outcome outcome = RunFenktree({"big"});
+  ProgramRun outcome = RunFenktree({"big"});
   ASSERT_EQ(outcome.exitCode, 0);
   const std::string tree = ReadBytes("BIG.TRE");
   for (int i = 1; i <= n; ++i) {

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <sstream>
+#include <string>
 #include <string_view>
 
+#include "platform/io_error.h"
 #include "platform/program.h"
 #include "platform/scripted_terminal.h"
 
@@ -39,3 +41,19 @@ struct TestConsole {
   std::ostringstream err;
   Console console{out, terminal, err};
 };
+
+// A whole run of a line-by-line program as its main makes it, the I/O error
+// report included: the exit code and what it printed.
+struct ProgramRun {
+  int exitCode = 0;
+  std::string out;
+};
+
+inline ProgramRun RunDriver(Driver run, const Arguments& arguments,
+                            const Machine& machine = MachineWith()) {
+  TestConsole io;
+  ProgramRun result;
+  result.exitCode = RunProgram([&] { return run(arguments, machine, io.console); });
+  result.out = io.out.str();
+  return result;
+}

@@ -11,6 +11,7 @@
 # (skipped) when tmux is missing or the test may not mount a file system.
 set -u
 program=$1
+. "$(dirname "$0")/tmux_helpers.sh"
 command -v tmux >/dev/null 2>&1 || { echo "tmux missing: skipped"; exit 77; }
 if [ "${2:-}" != --inside ]; then
   for how in "-m" "-rm"; do
@@ -21,16 +22,12 @@ if [ "${2:-}" != --inside ]; then
   echo "no mount namespace for a small disk here: skipped"
   exit 77
 fi
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset TMUX
-socket="suite-editor-save-$$"
-work=$(mktemp -d)
-trap 'tmux -L "$socket" kill-server 2>/dev/null; umount -l "$work/disk" 2>/dev/null; rm -rf "$work"' EXIT
+tmux_test editor-save
+cleanup='umount -l "$work/disk" 2>/dev/null'
 cp "$program" "$work/FENKED"
 mkdir "$work/disk" "$work/locked"
 mount -t tmpfs -o size=256k,mode=0777 tmpfs "$work/disk" || { echo "tmpfs: skipped"; exit 77; }
 
-. "$(dirname "$0")/tmux_helpers.sh"
 start() {  # session, command line (run in the folder of the matrix)
   local session=$1 folder=$2; shift 2
   tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \

@@ -10,15 +10,10 @@
 # Exit 77 (skipped) when tmux is missing.
 set -u
 program=$1
-command -v tmux >/dev/null 2>&1 || { echo "tmux missing: skipped"; exit 77; }
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset TMUX
-socket="suite-editor-$$"
-work=$(mktemp -d)
-trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+. "$(dirname "$0")/tmux_helpers.sh"
+tmux_test editor
 cp "$program" "$work/FENKED"
 
-. "$(dirname "$0")/tmux_helpers.sh"
 start() {  # session, arguments...
   local session=$1; shift
   tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \

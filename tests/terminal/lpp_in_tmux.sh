@@ -15,15 +15,9 @@
 # Exit 77 (skipped) when tmux is missing.
 set -u
 fenklpp=$1; with_memory=$2
-command -v tmux >/dev/null 2>&1 || { echo "tmux missing: skipped"; exit 77; }
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset TMUX
-socket="suite-lpp-$$"
-work=$(mktemp -d)
-trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
-
-fail=0
 . "$(dirname "$0")/tmux_helpers.sh"
+tmux_test lpp
+
 start() {  # session, folder, command...
   local session=$1 folder=$2; shift 2
   tmux -L "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \

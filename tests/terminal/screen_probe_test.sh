@@ -11,15 +11,9 @@
 # Exit 77 (skipped) when tmux is missing; .ci/run installs it.
 set -u
 probe=$1
-command -v tmux >/dev/null 2>&1 || { echo "tmux missing: skipped"; exit 77; }
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset TMUX
-socket="suite-probe-$$"
-work=$(mktemp -d)
-trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
-
-fail=0
 . "$(dirname "$0")/tmux_helpers.sh"
+tmux_test probe
+
 # A pane that runs the probe after a line of its own, then reports how it
 # ended and the terminal's mode.
 start() {  # session, probe arguments...

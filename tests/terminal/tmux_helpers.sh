@@ -1,11 +1,24 @@
 # Helpers for the tests that run a program in tmux (sourced, not run). The
-# sourcing script sets $socket (its tmux server); problems are noted in $fail.
+# sourcing script starts with tmux_test NAME; problems are noted in $fail.
 #
 # Nothing here waits a fixed time and hopes: every wait is for something seen
 # (a text on the screen, the program asleep after reading a key), 30 s at
 # most, and a wait that runs out says what did not come. A busy machine
 # makes the tests slower, not wrong.
 fail=0
+
+# The start of every test: skipped (exit 77) without tmux; a UTF-8 locale, a
+# tmux server of the test's own in $socket, a scratch folder in $work. Both go
+# when the test ends, after the commands in $cleanup, which a test may set.
+tmux_test() {  # name
+  command -v tmux >/dev/null 2>&1 || { echo "tmux missing: skipped"; exit 77; }
+  export LANG=C.UTF-8 LC_ALL=C.UTF-8
+  unset TMUX
+  socket="suite-$1-$$"
+  work=$(mktemp -d)
+  cleanup=""
+  trap 'tmux -L "$socket" kill-server 2>/dev/null; eval "$cleanup"; rm -rf "$work"' EXIT
+}
 
 problem() { echo "FAIL: $*"; fail=1; }
 screen() { tmux -L "$socket" capture-pane -p -t "$1"; }

@@ -1,0 +1,302 @@
+#include "boot/boot_program.h"
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "boot/replicates.h"
+#include "boot/resampling.h"
+#include "boot/support_outputs.h"
+#include "common/threads_option.h"
+#include "pc/marked_series.h"
+#include "platform/command_line.h"
+#include "platform/dos_names.h"
+#include "platform/plain_text.h"
+#include "platform/text_file.h"
+#include "tree/branch_lengths.h"
+#include "tree/neighbour_joining.h"
+#include "tree/readable_tree.h"
+#include "tree/reconstruction.h"
+
+namespace {
+
+constexpr std::string_view kProgramName = "FENKBOOT";
+constexpr OptionSpec kOptions[] = {kThreadsOptionSpec};
+constexpr std::string_view kUsage[] = {
+    "",
+    "Usage:",
+    "FENKBOOT <first file of a marked series> [replicates] [SEED=n] [--threads N]",
+    "For example: FENKBOOT MYDATA.S00 1000 SEED=7",
+    "",
+    "The series is one that FENKPC reads: .000 (with its .NAM), .S00, .C00 or .G00.",
+    "Replicates: from 10 to 100000; 1000 when none is given.",
+    "Without SEED=n (n from 0 to 4294967295) the seed is taken from the clock.",
+    "--threads N: the replicates run on N threads (1 to 256), else one per core.",
+};
+constexpr std::string_view kBadReplicates = "The number of replicates must be from 10 to 100000.";
+constexpr std::string_view kBadSeed = "SEED must be a whole number from 0 to 4294967295.";
+constexpr std::string_view kSeedWord = "SEED=";
+constexpr std::int32_t kFewestReplicates = 10;
+constexpr std::int32_t kMostReplicates = 100000;
+constexpr std::int32_t kDefaultReplicates = 1000;
+constexpr std::size_t kFewestItems = 10;
+
+constexpr std::string_view kReading = "Reading the marked series... ";
+constexpr std::string_view kDone = "Done.";
+constexpr std::string_view kTooFewItems = "Support needs at least 10 items to draw from; ";
+constexpr std::string_view kTooFewLanguages = "A tree needs at least 3 languages; ";
+constexpr std::string_view kHolds = " holds ";
+constexpr std::string_view kWholeTree = "Computing the tree of the whole data... ";
+constexpr std::string_view kSeedGiven = "Seed: ";
+constexpr std::string_view kSeedFromClock = "Seed from the clock: ";
+constexpr std::string_view kRepeatWith = " (SEED=";
+constexpr std::string_view kRepeats = " repeats this run)";
+constexpr std::string_view kComputing = "Computing ";
+constexpr std::string_view kReplicatesOf = " replicates of ";
+constexpr std::string_view kItemsDots = " items...";
+
+constexpr std::string_view kDrawingHeading = "Tree reconstructed from the cognate percentages of ";
+constexpr std::string_view kSupportFrom = "Support of its groups from ";
+constexpr std::string_view kReplicatesSeed = " replicates, seed ";
+constexpr std::string_view kSupportLegend =
+    "(Figures in parentheses: the percentage of the replicates that hold the group)";
+
+constexpr std::string_view kDrawingFile = ".BTR";
+constexpr std::string_view kNewickFile = ".BNW";
+constexpr std::string_view kJoiningFile = ".BNJ";
+// Each 50 characters, so that the file names line up as the tree program's do.
+constexpr std::string_view kDrawingIsIn = "                  The tree with its support is in ";
+constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in ";
+constexpr std::string_view kJoiningIsIn = "The neighbour-joining tree with its support is in ";
+constexpr std::string_view kNextPurpose =
+    "For the percentages, and the tree with the percentages it predicts:";
+constexpr std::string_view kNextPc = "  FENKPC ";
+constexpr std::string_view kNextTree = "  FENKTREE ";
+
+void PrintUsage(std::ostream& out) {
+  for (std::string_view line : kUsage) out << line << '\n';
+}
+
+struct BootArguments {
+  std::string series;
+  std::int32_t replicates = kDefaultReplicates;
+  std::optional<std::uint64_t> seed;
+  int threads = 1;
+};
+
+bool AllDigits(std::string_view word) {
+  if (word.empty()) return false;
+  for (char c : word) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
+
+// A whole number of at most 10 digits, as written.
+bool ParseSeed(std::string_view text, std::uint64_t& seed) {
+  if (!AllDigits(text) || text.size() > 10) return false;
+  seed = 0;
+  for (char c : text) seed = seed * 10 + static_cast<std::uint64_t>(c - '0');
+  return seed <= kLargestSeed;
+}
+
+enum class Reading { kRead, kUsage, kRefused };
+
+// The series, then in any order a number of replicates and SEED=n.
+Reading ReadArguments(const CommandLine& line, std::ostream& out, BootArguments& boot) {
+  if (!ThreadsOption(line, boot.threads)) {
+    out << kBadThreads << '\n';
+    return Reading::kRefused;
+  }
+  const Arguments& words = line.words;
+  if (words.empty()) return Reading::kUsage;
+  boot.series = words[0];
+  bool replicatesGiven = false;
+  for (std::size_t w = 1; w < words.size(); ++w) {
+    const std::string& word = words[w];
+    const std::string upper = UpperCaseDos(word);
+    if (upper.rfind(kSeedWord, 0) == 0 && !boot.seed) {
+      std::uint64_t seed = 0;
+      if (!ParseSeed(std::string_view(word).substr(kSeedWord.size()), seed)) {
+        out << kBadSeed << '\n';
+        return Reading::kRefused;
+      }
+      boot.seed = seed;
+    } else if ((AllDigits(word) || (word[0] == '-' && AllDigits(word.substr(1)))) &&
+               !replicatesGiven) {
+      std::int32_t count = 0;
+      if (word.size() > 6 || !ParseWholeNumber(word, count) || count < kFewestReplicates ||
+          count > kMostReplicates) {
+        out << kBadReplicates << '\n';
+        return Reading::kRefused;
+      }
+      boot.replicates = count;
+      replicatesGiven = true;
+    } else {
+      return Reading::kUsage;
+    }
+  }
+  return Reading::kRead;
+}
+
+// Hundredths of a second since midnight: 0 .. 8639999.
+std::uint64_t ClockSeed(const LocalTime& time) {
+  const std::uint64_t seconds =
+      (static_cast<std::uint64_t>(time.hour) * 60 + static_cast<std::uint64_t>(time.minute)) * 60 +
+      static_cast<std::uint64_t>(time.second);
+  return seconds * 100 + static_cast<std::uint64_t>(time.hundredths);
+}
+
+// " 10% 20% ... 100%", each tenth as soon as that many replicates are done.
+class ProgressLine {
+ public:
+  ProgressLine(std::ostream& out, std::int32_t replicates) : out_(out), replicates_(replicates) {}
+  void Done(std::int32_t done) {
+    while (tenths_ < 10 &&
+           std::int64_t{done} * 10 >= std::int64_t{tenths_ + 1} * replicates_) {
+      ++tenths_;
+      out_ << ' ' << tenths_ * 10 << '%' << std::flush;
+    }
+  }
+
+ private:
+  std::ostream& out_;
+  std::int32_t replicates_;
+  int tenths_ = 0;
+};
+
+// In the encoding of the names, as the series holds them.
+void WriteLines(const std::string& fileName, TextEncoding encoding,
+                const std::vector<std::string>& lines) {
+  TextWriter file(fileName, encoding);
+  for (const std::string& line : lines) file.WriteLine(line);
+  file.Close();
+}
+
+// Reads the series into items; answers false, its refusal told, when the
+// series cannot give trees to compare.
+bool ReadItems(const BootArguments& boot, const Machine& machine, std::ostream& out,
+               std::optional<MarkedSeries>& series, MarkedItems& items) {
+  series = ReadMarkedSeries(boot.series, machine.largestFreeBlock(), kReading,
+                            [&items](const ItemGroups& groups) { items.items.push_back(groups); },
+                            out);
+  if (!series) return false;
+  out << kDone << '\n';
+  items.lists = series->header.listCount;
+  // A names file may name fewer lists than a header may declare.
+  if (items.lists < kFewestLanguages) {
+    out << kTooFewLanguages << series->firstFile << kHolds << items.lists << ".\n";
+    return false;
+  }
+  if (items.items.size() < kFewestItems) {
+    out << kTooFewItems << series->firstFile << kHolds << items.items.size() << ".\n";
+    return false;
+  }
+  return true;
+}
+
+// The trees of the whole data, as the tree program makes them.
+struct WholeData {
+  Reconstruction tree;
+  PercentageMatrix lengths;
+  JoinedTree joined;
+};
+
+WholeData TreesOfWholeData(const MarkedItems& items, Support& support, std::ostream& out) {
+  out << kWholeTree << std::flush;
+  WholeData whole;
+  whole.tree =
+      ReconstructShape(PercentagesOfDraw(items, std::vector<std::uint32_t>(items.items.size(), 1)));
+  whole.lengths = BranchLengthsOf(whole.tree.ancestors, whole.tree.groupPaths);
+  whole.joined = NeighbourJoin(whole.tree.distances);
+  support.groups = GroupsOfTree(whole.tree.groupPaths, items.lists);
+  support.divisions = DivisionsOfJoinedTree(whole.joined);
+  out << kDone << '\n';
+  return whole;
+}
+
+// The seed given, or the clock's, told either way.
+std::uint64_t SeedOfRun(const BootArguments& boot, const Machine& machine, std::ostream& out) {
+  if (boot.seed) {
+    out << kSeedGiven << *boot.seed << '\n';
+    return *boot.seed;
+  }
+  const std::uint64_t seed = ClockSeed(machine.localTime());
+  out << kSeedFromClock << seed << kRepeatWith << seed << kRepeats << '\n';
+  return seed;
+}
+
+void CountWithProgress(const MarkedItems& items, std::uint64_t seed, int threads, Support& support,
+                       std::ostream& out) {
+  out << kComputing << support.replicates << kReplicatesOf << items.items.size() << kItemsDots
+      << std::flush;
+  ProgressLine progress(out, support.replicates);
+  CountSupport(items, seed, threads, [&](std::int32_t done) { progress.Done(done); }, support);
+  out << ' ' << kDone << '\n';
+}
+
+void WriteSupportFiles(const MarkedSeries& series, const WholeData& whole, const Support& support,
+                       std::uint64_t seed) {
+  const std::string& name = series.name.name;
+  const LanguageNames& names = series.header.names;
+  std::vector<std::string> drawing = {
+      "",
+      std::string(kDrawingHeading) + series.firstFile,
+      std::string(kSupportFrom) + std::to_string(support.replicates) +
+          std::string(kReplicatesSeed) + std::to_string(seed),
+      "",
+  };
+  for (std::string& line : SupportDrawing(whole.lengths, whole.tree.groupPaths, names, support)) {
+    drawing.push_back(std::move(line));
+  }
+  drawing.insert(drawing.end(), {"", DrawingLegend(true), std::string(kSupportLegend)});
+  WriteLines(name + std::string(kDrawingFile), names.encoding, drawing);
+  WriteLines(name + std::string(kNewickFile), names.encoding,
+             {SupportNewick(whole.lengths, whole.tree.groupPaths, names, support)});
+  WriteLines(name + std::string(kJoiningFile), names.encoding,
+             {JoiningSupportNewick(whole.joined, names, support)});
+}
+
+void PrintClosing(const MarkedSeries& series, const Support& support, const std::string& argument,
+                  std::ostream& out) {
+  const std::string& name = series.name.name;
+  out << '\n';
+  for (const std::string& line : WeakGroupsTable(support, series.header.names)) out << line << '\n';
+  out << '\n';
+  out << kDrawingIsIn << name << kDrawingFile << '\n';
+  out << kNewickIsIn << name << kNewickFile << '\n';
+  out << kJoiningIsIn << name << kJoiningFile << '\n';
+  out << '\n';
+  out << kNextPurpose << '\n';
+  out << kNextPc << EchoArgument(argument) << '\n';
+  out << kNextTree << name << '\n';
+  out << '\n';
+}
+
+}  // namespace
+
+int RunBoot(const Arguments& arguments, const Machine& machine, Console& console) {
+  std::ostream& out = console.out;
+  const CommandLine line = ReadCommandLine(arguments, kOptions);
+  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
+    return *answered;
+  BootArguments boot;
+  boot.threads = std::max(machine.coreCount(), 1);
+  const Reading reading = ReadArguments(line, out, boot);
+  if (reading == Reading::kUsage) PrintUsage(out);
+  if (reading != Reading::kRead) return kExitFailure;
+
+  std::optional<MarkedSeries> series;
+  MarkedItems items;
+  if (!ReadItems(boot, machine, out, series, items)) return kExitFailure;
+  Support support;
+  support.replicates = boot.replicates;
+  const WholeData whole = TreesOfWholeData(items, support, out);
+  const std::uint64_t seed = SeedOfRun(boot, machine, out);
+  CountWithProgress(items, seed, boot.threads, support, out);
+  WriteSupportFiles(*series, whole, support, seed);
+  PrintClosing(*series, support, boot.series, out);
+  return kExitSuccess;
+}

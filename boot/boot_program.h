@@ -1,0 +1,24 @@
+// FENKBOOT: how firmly the data support every group of the tree. It reads a
+// marked series as the cognate percentage program does, reconstructs the
+// tree of the whole data as the tree program does, then reconstructs it
+// again from many replicates of the data, each n items drawn from the n
+// items with replacement, and counts for every group of the whole data's
+// tree the share of replicate trees that hold it; the same for the
+// neighbour-joining tree.
+//
+//   FENKBOOT DATA.S00                 1000 replicates, seed from the clock
+//   FENKBOOT DATA.S00 200 SEED=7      200 replicates, seed 7
+//   FENKBOOT DATA --threads 4         DATA.000 and DATA.NAM, on 4 threads
+//
+// Writes DATA.BTR (the drawing with the support), DATA.BNW and DATA.BNJ
+// (Newick with the support as labels) into the current directory; the
+// errors of a faulty series go to DATA.ERR beside the lists, as the
+// cognate percentage program reports them.
+#pragma once
+
+#include "platform/program.h"
+
+// Answers the exit code: 0 when the files are written, 1 when the run was
+// refused (usage, a wrong number, a series that cannot be read or holds
+// errors, fewer than 10 items).
+int RunBoot(const Arguments& arguments, const Machine& machine, Console& console);

@@ -1,0 +1,298 @@
+#include "boot/boot_program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "boot/boot_fixtures.h"
+#include "boot/replicates.h"
+#include "pc/marked_series.h"
+#include "pc/pc_program.h"
+#include "tests/support/program_run.h"
+#include "tree/branch_lengths.h"
+#include "tree/readable_tree.h"
+#include "tree/tree_program.h"
+
+namespace {
+
+struct BootRun {
+  int code = 0;
+  std::string out;
+};
+
+BootRun RunFenkboot(const Arguments& arguments, Figures figures = {}) {
+  TestConsole io;
+  BootRun run;
+  run.code = RunBoot(arguments, MachineWith(figures), io.console);
+  run.out = io.out.str();
+  return run;
+}
+
+std::set<std::string> FilesHere() {
+  std::set<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    files.insert(entry.path().filename().string());
+  }
+  return files;
+}
+
+// The lines of a text file without their CR LF.
+std::vector<std::string> LinesOf(const std::string& path) {
+  std::vector<std::string> lines;
+  std::istringstream text(ReadBytes(path));
+  for (std::string line; std::getline(text, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Newick without the labels of its inner nodes.
+std::string WithoutLabels(const std::string& newick) {
+  return std::regex_replace(newick, std::regex("\\)[0-9]+"), ")");
+}
+
+std::filesystem::path RealData() { return std::filesystem::path(SUITE_REALDATA_DIR); }
+
+// The whole data's tree of FENKBOOT against what FENKPC then FENKTREE make
+// of the same series, in the current directory: the percentages, the
+// drawing, and both trees in Newick, byte for byte.
+void ExpectTheTreeOfFenkpcAndFenktree(const std::string& seriesFile, const std::string& name) {
+  TestConsole pc;
+  ASSERT_EQ(RunPc({seriesFile}, MachineWith(), pc.console), 0);
+  ASSERT_TRUE(std::filesystem::exists(name + ".PC")) << pc.out.str();
+  TestConsole tree;
+  ASSERT_EQ(RunTree({name}, MachineWith(), tree.console), 0);
+  const BootRun boot = RunFenkboot({seriesFile, "10", "SEED=1"});
+  ASSERT_EQ(boot.code, 0) << boot.out;
+
+  MarkedItems items;
+  std::ostringstream console;
+  const std::optional<MarkedSeries> series = ReadMarkedSeries(
+      seriesFile, 1 << 30, "", [&](const ItemGroups& groups) { items.items.push_back(groups); },
+      console);
+  ASSERT_TRUE(series);
+  items.lists = series->header.listCount;
+  const PercentageMatrix percentages =
+      PercentagesOfDraw(items, std::vector<std::uint32_t>(items.items.size(), 1));
+  LanguageNames names;
+  const std::optional<PercentageMatrix> counted = ReadTriangular(name + ".PC", names);
+  ASSERT_TRUE(counted);
+  ASSERT_EQ(percentages.rows, counted->rows);
+  for (int i = 2; i <= counted->rows; ++i) {
+    for (int j = 1; j < i; ++j) ASSERT_EQ(percentages.Cell(i, j), counted->Cell(i, j)) << i << "-" << j;
+  }
+  const Reconstruction whole = ReconstructShape(percentages);
+  const std::vector<std::string> drawing = DrawTree(
+      BranchLengthsOf(whole.ancestors, whole.groupPaths), whole.groupPaths, series->header.names);
+  const std::vector<std::string> drawn = LinesOf(name + ".TRE");
+  ASSERT_EQ(drawn.size(), drawing.size() + 5);
+  for (std::size_t k = 0; k < drawing.size(); ++k) EXPECT_EQ(drawing[k], drawn[k + 3]);
+
+  EXPECT_EQ(WithoutLabels(ReadBytes(name + ".BNW")), ReadBytes(name + ".NWK"));
+  EXPECT_EQ(WithoutLabels(ReadBytes(name + ".BNJ")), ReadBytes(name + ".NJN"));
+  EXPECT_NE(ReadBytes(name + ".BNW"), ReadBytes(name + ".NWK"));  // the labels are there
+}
+
+}  // namespace
+
+TEST(RunBoot, TheWholeDataTreeIsFenkpcThenFenktreeOnPublishedStudies) {
+  if (!std::filesystem::exists(RealData() / "uralex")) GTEST_SKIP() << "no real data at " << RealData();
+  for (const char* study : {"uralex", "walworth"}) {
+    SCOPED_TRACE(study);
+    const std::string name = UpperCaseDos(study);
+    const std::filesystem::path source = RealData() / study / (name + ".S00");
+    ScratchDir scratch;
+    std::filesystem::copy_file(source, name + ".S00");
+    ExpectTheTreeOfFenkpcAndFenktree(name + ".S00", name);
+  }
+}
+
+TEST(RunBoot, TheWholeDataTreeIsFenkpcThenFenktreeOnAGrownFamily) {
+  // A family with missing forms, lone forms and one-character marks, in
+  // the plain layout with its names file too.
+  ScratchDir scratch;
+  std::mt19937 random(18);
+  const TestSeries family = GrownFamily(random, 40, 150, 0.2, 0.05, 0.05, true);
+  WriteBytes("GROWN.C00", SeriesText(family));
+  ExpectTheTreeOfFenkpcAndFenktree("GROWN.C00", "GROWN");
+  std::string names;
+  std::string plain;
+  for (const std::string& name : family.names) names += name + "\r\n";
+  for (std::size_t k = 0; k < family.items.size(); ++k) {
+    plain += "item #" + std::to_string(k + 1) + "\r\n";
+    for (const std::string& mark : family.items[k]) plain += (mark == "*" ? "*" : mark + "  form") + "\r\n";
+  }
+  WriteBytes("PLAIN.NAM", names);
+  WriteBytes("PLAIN.000", plain);
+  ExpectTheTreeOfFenkpcAndFenktree("PLAIN", "PLAIN");
+  EXPECT_EQ(ReadBytes("PLAIN.BNW"), ReadBytes("GROWN.BNW"));
+}
+
+TEST(RunBoot, TheSameFilesOnOneThreadAndOnAll) {
+  ScratchDir scratch;
+  std::mt19937 random(19);
+  WriteBytes("DATA.S00", SeriesText(GrownFamily(random, 30, 200, 0.25, 0.05, 0.02)));
+  const BootRun one = RunFenkboot({"DATA.S00", "60", "SEED=4294967295", "--threads", "1"});
+  ASSERT_EQ(one.code, 0) << one.out;
+  const std::string drawing = ReadBytes("DATA.BTR");
+  const std::string newick = ReadBytes("DATA.BNW");
+  const std::string joining = ReadBytes("DATA.BNJ");
+  const int all = std::max(CoreCount(), 4);
+  Figures figures;
+  figures.cores = all;
+  const BootRun many = RunFenkboot({"DATA.S00", "60", "SEED=4294967295"}, figures);
+  EXPECT_EQ(many.out, one.out);
+  EXPECT_EQ(ReadBytes("DATA.BTR"), drawing);
+  EXPECT_EQ(ReadBytes("DATA.BNW"), newick);
+  EXPECT_EQ(ReadBytes("DATA.BNJ"), joining);
+  // Another seed draws other replicates.
+  ASSERT_EQ(RunFenkboot({"DATA.S00", "60", "SEED=4294967294"}).code, 0);
+  EXPECT_NE(ReadBytes("DATA.BNW"), newick);
+}
+
+TEST(RunBoot, WithoutASeedTheClocksIsPrintedAndRepeatsTheRun) {
+  ScratchDir scratch;
+  std::mt19937 random(20);
+  WriteBytes("DATA.S00", SeriesText(GrownFamily(random, 12, 40, 0.3)));
+  Figures figures;
+  figures.time = {13, 5, 9, 77};  // 47109.77 seconds after midnight
+  const BootRun clock = RunFenkboot({"data.s00", "--threads", "2", "20"}, figures);
+  ASSERT_EQ(clock.code, 0) << clock.out;
+  EXPECT_NE(clock.out.find("\nSeed from the clock: 4710977 (SEED=4710977 repeats this run)\n"),
+            std::string::npos)
+      << clock.out;
+  EXPECT_NE(clock.out.find("\nComputing 20 replicates of 40 items... 10% 20% 30% 40% 50% 60% "
+                           "70% 80% 90% 100% Done.\n"),
+            std::string::npos);
+  const std::string drawing = ReadBytes("DATA.BTR");
+  EXPECT_NE(drawing.find("\r\nSupport of its groups from 20 replicates, seed 4710977\r\n"),
+            std::string::npos);
+  const BootRun seeded = RunFenkboot({"DATA.S00", "20", "seed=4710977"});
+  EXPECT_NE(seeded.out.find("\nSeed: 4710977\n"), std::string::npos) << seeded.out;
+  EXPECT_EQ(ReadBytes("DATA.BTR"), drawing);
+}
+
+// Every refusal: its message, exit code 1, and nothing written but the
+// error file that a series with errors leaves, as FENKPC leaves it.
+TEST(RunBoot, RefusalsWriteNothing) {
+  struct Case {
+    Arguments arguments;
+    std::string out;
+    bool errorFile;
+  };
+  const std::string usage =
+      "\nUsage:\n"
+      "FENKBOOT <first file of a marked series> [replicates] [SEED=n] [--threads N]\n"
+      "For example: FENKBOOT MYDATA.S00 1000 SEED=7\n"
+      "\n"
+      "The series is one that FENKPC reads: .000 (with its .NAM), .S00, .C00 or .G00.\n"
+      "Replicates: from 10 to 100000; 1000 when none is given.\n"
+      "Without SEED=n (n from 0 to 4294967295) the seed is taken from the clock.\n"
+      "--threads N: the replicates run on N threads (1 to 256), else one per core.\n";
+  const std::string replicates = "The number of replicates must be from 10 to 100000.\n";
+  const std::string seed = "SEED must be a whole number from 0 to 4294967295.\n";
+  const std::vector<Case> cases = {
+      {{}, usage, false},
+      {{"GOOD.S00", "100", "200"}, usage, false},
+      {{"GOOD.S00", "SEED=1", "SEED=2"}, usage, false},
+      {{"GOOD.S00", "many"}, usage, false},
+      {{"--threads", "4"}, usage, false},
+      {{"GOOD.S00", "9"}, replicates, false},
+      {{"GOOD.S00", "100001"}, replicates, false},
+      {{"GOOD.S00", "0000000000010"}, replicates, false},
+      {{"GOOD.S00", "-50"}, replicates, false},
+      {{"GOOD.S00", "SEED=4294967296"}, seed, false},
+      {{"GOOD.S00", "SEED=-1"}, seed, false},
+      {{"GOOD.S00", "SEED="}, seed, false},
+      {{"GOOD.S00", "--threads", "0"}, "--threads must be followed by a whole number from 1 to 256\n",
+       false},
+      {{"GOOD.TXT"}, "\nFile extension must be .000, .S00, .C00, or .G00\n", false},
+      {{"NONE.S00"}, "\nNONE.S00 not found.\n", false},
+      {{"NONAMES"}, "\nFile NONAMES.NAM is missing.\n", false},
+      {{"HEADER.S00"},
+       "\n1 error(s) found in file header. Exiting...\nErrors are in file HEADER.ERR\n", true},
+      {{"ITEMS.S00"},
+       "\nReading the marked series... 1 error(s) have been encountered.\n"
+       "They are listed in file:\nITEMS.ERR\n",
+       true},
+      {{"two"},
+       "\nReading the marked series... Done.\n"
+       "A tree needs at least 3 languages; TWO.000 holds 2.\n",
+       false},
+      {{"FEW.S00", "10"},
+       "\nReading the marked series... Done.\n"
+       "Support needs at least 10 items to draw from; FEW.S00 holds 9.\n",
+       false},
+  };
+  std::mt19937 random(21);
+  const TestSeries good = GrownFamily(random, 5, 12, 0.3);
+  TestSeries few = good;
+  few.items.resize(9);
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& word : c.arguments) line += word + " ";
+    SCOPED_TRACE(line);
+    ScratchDir scratch;
+    WriteBytes("GOOD.S00", SeriesText(good));
+    WriteBytes("GOOD.TXT", SeriesText(good));
+    WriteBytes("NONAMES.000", "item #1\r\na\r\n");
+    WriteBytes("HEADER.S00", "words\r\n3\r\nA\r\nB\r\nC\r\n");
+    WriteBytes("ITEMS.S00", "characters\r\n3\r\nA\r\nB\r\nC\r\nitem a a\r\n");
+    WriteBytes("FEW.S00", SeriesText(few));
+    WriteBytes("TWO.NAM", "A\r\nB\r\n");
+    WriteBytes("TWO.000", "item #1\r\na\r\na\r\n");
+    const std::set<std::string> before = FilesHere();
+    const BootRun run = RunFenkboot(c.arguments);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, c.out);
+    std::set<std::string> after = FilesHere();
+    if (c.errorFile) {
+      const std::string errors = c.arguments[0].substr(0, c.arguments[0].find('.')) + ".ERR";
+      EXPECT_EQ(after.erase(errors), 1u);
+    }
+    EXPECT_EQ(after, before);
+  }
+}
+
+TEST(RunBoot, TheConsoleOfARun) {
+  ScratchDir scratch;
+  std::mt19937 random(22);
+  std::filesystem::create_directory("lists");
+  WriteBytes("lists/DATA.S00", SeriesText(GrownFamily(random, 8, 30, 0.3)));
+  const BootRun run = RunFenkboot({"lists/data.s00", "10", "SEED=3"});
+  ASSERT_EQ(run.code, 0) << run.out;
+  const std::string start =
+      "\nReading the marked series... Done.\n"
+      "Computing the tree of the whole data... Done.\n"
+      "Seed: 3\n"
+      "Computing 10 replicates of 30 items... 10% 20% 30% 40% 50% 60% 70% 80% 90% 100% Done.\n"
+      "\n";
+  const std::string end =
+      "\n"
+      "                  The tree with its support is in DATA.BTR\n"
+      "             The same tree in Newick format is in DATA.BNW\n"
+      "The neighbour-joining tree with its support is in DATA.BNJ\n"
+      "\n"
+      "For the percentages, and the tree with the percentages it predicts:\n"
+      "  FENKPC lists/DATA.S00\n"
+      "  FENKTREE DATA\n"
+      "\n";
+  ASSERT_GT(run.out.size(), start.size() + end.size());
+  EXPECT_EQ(run.out.substr(0, start.size()), start);
+  EXPECT_EQ(run.out.substr(run.out.size() - end.size()), end);
+  // The files beside the program's current directory, as FENKPC's .PC.
+  for (const char* file : {"DATA.BTR", "DATA.BNW", "DATA.BNJ"}) {
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
+  }
+  const std::vector<std::string> drawing = LinesOf("DATA.BTR");
+  ASSERT_GE(drawing.size(), 8u + 6u);
+  EXPECT_EQ(drawing[1], "Tree reconstructed from the cognate percentages of lists/DATA.S00");
+  EXPECT_EQ(drawing[2], "Support of its groups from 10 replicates, seed 3");
+  EXPECT_EQ(drawing[drawing.size() - 2], "(Figures on branches are words retained per 1000)");
+  EXPECT_EQ(drawing.back(),
+            "(Figures in parentheses: the percentage of the replicates that hold the group)");
+}

@@ -1,0 +1,94 @@
+#include "boot/replicates.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
+
+#include "boot/resampling.h"
+#include "common/arithmetic.h"
+
+namespace {
+
+// Adds one to held[k] for every set of `wanted` that `present` holds.
+void Tally(const std::vector<LanguageSet>& wanted, const std::vector<LanguageSet>& present,
+           std::vector<std::int32_t>& held) {
+  const std::unordered_set<LanguageSet> found(present.begin(), present.end());
+  for (std::size_t k = 0; k < wanted.size(); ++k) {
+    if (found.count(wanted[k]) > 0) ++held[k];
+  }
+}
+
+}  // namespace
+
+PercentageMatrix PercentagesOfDraw(const MarkedItems& items, const std::vector<std::uint32_t>& times) {
+  CountMatrix counts(items.lists);
+  for (std::size_t k = 0; k < items.items.size(); ++k) {
+    if (times[k] > 0) CountGroups(counts, items.items[k], times[k]);
+  }
+  return CognatePercentages(counts);
+}
+
+ReplicateTrees TreesOfReplicate(const MarkedItems& items, std::uint64_t seed, std::int32_t replicate) {
+  const PercentageMatrix percentages =
+      PercentagesOfDraw(items, DrawItems(seed, replicate, items.items.size()));
+  const Reconstruction tree = ReconstructShape(percentages);
+  ReplicateTrees trees;
+  trees.groups = GroupsOfTree(tree.groupPaths, items.lists);
+  trees.divisions = DivisionsOfJoinedTree(NeighbourJoin(tree.distances));
+  return trees;
+}
+
+void CountSupport(const MarkedItems& items, std::uint64_t seed, int threads,
+                  const std::function<void(std::int32_t done)>& progress, Support& support) {
+  const std::int32_t replicates = support.replicates;
+  support.groupsHeld.assign(support.groups.size(), 0);
+  support.divisionsHeld.assign(support.divisions.size(), 0);
+
+  std::atomic<std::int32_t> next{1};
+  std::mutex mutex;
+  std::condition_variable progressed;
+  std::int32_t done = 0;
+  // Each thread counts on its own and adds its counts at the end; sums do
+  // not depend on which thread counted which replicate.
+  auto work = [&] {
+    std::vector<std::int32_t> groupsHeld(support.groups.size(), 0);
+    std::vector<std::int32_t> divisionsHeld(support.divisions.size(), 0);
+    for (std::int32_t r = next++; r <= replicates; r = next++) {
+      const ReplicateTrees trees = TreesOfReplicate(items, seed, r);
+      Tally(support.groups, trees.groups, groupsHeld);
+      Tally(support.divisions, trees.divisions, divisionsHeld);
+      std::lock_guard<std::mutex> lock(mutex);
+      ++done;
+      progressed.notify_one();
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    for (std::size_t k = 0; k < groupsHeld.size(); ++k) support.groupsHeld[k] += groupsHeld[k];
+    for (std::size_t k = 0; k < divisionsHeld.size(); ++k) support.divisionsHeld[k] += divisionsHeld[k];
+  };
+
+  // Joined when they go out of scope, also when progress raises.
+  std::vector<std::jthread> workers;
+  const int count = std::clamp(threads, 1, std::max(replicates, 1));
+  for (int t = 0; t < count; ++t) workers.emplace_back(work);
+  std::int32_t told = 0;
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (told < replicates) {
+      progressed.wait(lock, [&] { return done > told; });
+      told = done;
+      lock.unlock();
+      if (progress) progress(told);
+      lock.lock();
+    }
+  }
+  for (std::jthread& worker : workers) worker.join();
+}
+
+std::int32_t SupportPercent(std::int32_t held, std::int32_t replicates) {
+  if (replicates <= 0) return 0;
+  // Multiplied first, so that a true half is exactly a half.
+  return RoundHalfAway(100.0 * held / replicates);
+}

@@ -1,0 +1,52 @@
+// The replicates of a support run: for each, n items drawn from the n items
+// of the marked series, the cognate percentages of the drawn items (an item
+// drawn twice counts twice), and from them the tree of the tree program and
+// the neighbour-joining tree, all in memory. What is kept of a replicate is
+// which groups of the whole data's trees it holds.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "boot/language_sets.h"
+#include "common/percentage_matrix.h"
+#include "pc/cognate_counts.h"
+#include "tree/reconstruction.h"
+
+// The items of a marked series as they were read, in order.
+struct MarkedItems {
+  std::int16_t lists = 0;
+  std::vector<ItemGroups> items;
+};
+
+// The cognate percentages of the items, each counted as many times as
+// `times` says (all of them once: the percentages of the series).
+PercentageMatrix PercentagesOfDraw(const MarkedItems& items, const std::vector<std::uint32_t>& times);
+
+// The groups whose support is counted, and how many replicates held each.
+struct Support {
+  std::vector<LanguageSet> groups;     // of the tree program's tree
+  std::vector<LanguageSet> divisions;  // of the neighbour-joining tree
+  std::int32_t replicates = 0;
+  std::vector<std::int32_t> groupsHeld;     // replicates holding groups[k]
+  std::vector<std::int32_t> divisionsHeld;  // replicates holding divisions[k]
+};
+
+// What one replicate holds: its trees' groups and divisions.
+struct ReplicateTrees {
+  std::vector<LanguageSet> groups;
+  std::vector<LanguageSet> divisions;
+};
+ReplicateTrees TreesOfReplicate(const MarkedItems& items, std::uint64_t seed, std::int32_t replicate);
+
+// Replicates 1 .. support.replicates of the run seeded `seed`, on `threads`
+// threads; fills groupsHeld and divisionsHeld, which are the same whatever
+// the number of threads. progress hears, on the calling thread, the number
+// of replicates done each time it has grown, the last time with all of them.
+void CountSupport(const MarkedItems& items, std::uint64_t seed, int threads,
+                  const std::function<void(std::int32_t done)>& progress, Support& support);
+
+// The share of the replicates that held a group, in whole percent rounded
+// half away from zero.
+std::int32_t SupportPercent(std::int32_t held, std::int32_t replicates);

@@ -1,0 +1,152 @@
+#include "boot/replicates.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "boot/boot_fixtures.h"
+#include "boot/resampling.h"
+#include "pc/marked_series.h"
+#include "pc/pc_program.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+// The items of the series in file `fileName`, read as the program reads them.
+MarkedItems ReadItems(const std::string& fileName) {
+  MarkedItems items;
+  std::ostringstream console;
+  const std::optional<MarkedSeries> series = ReadMarkedSeries(
+      fileName, 1 << 30, "", [&](const ItemGroups& groups) { items.items.push_back(groups); },
+      console);
+  EXPECT_TRUE(series) << console.str();
+  if (series) items.lists = series->header.listCount;
+  return items;
+}
+
+Support SupportOf(const MarkedItems& items, std::int32_t replicates, int threads,
+                  std::vector<std::int32_t>* told = nullptr) {
+  const Reconstruction tree =
+      ReconstructShape(PercentagesOfDraw(items, std::vector<std::uint32_t>(items.items.size(), 1)));
+  Support support;
+  support.replicates = replicates;
+  support.groups = GroupsOfTree(tree.groupPaths, items.lists);
+  support.divisions = DivisionsOfJoinedTree(NeighbourJoin(tree.distances));
+  CountSupport(items, 11, threads, [&](std::int32_t done) { if (told) told->push_back(done); },
+               support);
+  return support;
+}
+
+// How many replicates held the group of these languages; -1 when the whole
+// data's tree has no such group.
+std::int32_t HeldBy(const std::vector<LanguageSet>& sets, const std::vector<std::int32_t>& held,
+                    std::initializer_list<int> languages) {
+  LanguageSet set;
+  for (int language : languages) set.set(static_cast<std::size_t>(language));
+  const auto found = std::find(sets.begin(), sets.end(), set);
+  return found == sets.end() ? -1 : held[static_cast<std::size_t>(found - sets.begin())];
+}
+
+}  // namespace
+
+// The percentages of a replicate are those that the cognate percentage
+// program counts from a series holding the drawn items, each as often as it
+// was drawn.
+TEST(PercentagesOfDraw, AsFenkpcCountsASeriesOfTheDrawnItems) {
+  for (bool characters : {false, true}) {
+    SCOPED_TRACE(characters ? "characters" : "strings");
+    ScratchDir scratch;
+    std::mt19937 random(15);
+    const TestSeries series = GrownFamily(random, 13, 57, 0.15, 0.1, 0.05, characters);
+    WriteBytes("DATA.S00", SeriesText(series));
+    const MarkedItems items = ReadItems("DATA.S00");
+    ASSERT_EQ(items.items.size(), 57u);
+    for (std::int32_t replicate : {1, 2, 999}) {
+      SCOPED_TRACE(replicate);
+      const std::vector<std::uint32_t> times = DrawItems(5, replicate, items.items.size());
+      WriteBytes("DRAWN.S00", SeriesText(DrawnSeries(series, times)));
+      TestConsole io;
+      RunPc({"DRAWN.S00"}, MachineWith(), io.console);
+      LanguageNames names;
+      const std::optional<PercentageMatrix> counted = ReadTriangular("DRAWN.PC", names);
+      ASSERT_TRUE(counted) << io.out.str();
+      const PercentageMatrix drawn = PercentagesOfDraw(items, times);
+      ASSERT_EQ(drawn.rows, 13);
+      for (int i = 2; i <= 13; ++i) {
+        for (int j = 1; j < i; ++j) ASSERT_EQ(drawn.Cell(i, j), counted->Cell(i, j)) << i << "-" << j;
+      }
+    }
+  }
+}
+
+TEST(CountSupport, TheSameCountsOnAnyNumberOfThreads) {
+  ScratchDir scratch;
+  std::mt19937 random(16);
+  WriteBytes("DATA.S00", SeriesText(GrownFamily(random, 24, 120, 0.25, 0.05)));
+  const MarkedItems items = ReadItems("DATA.S00");
+  std::vector<std::int32_t> told;
+  const Support one = SupportOf(items, 40, 1, &told);
+  ASSERT_FALSE(one.groups.empty());
+  ASSERT_FALSE(one.divisions.empty());
+  // Told as the count grows (several at once when the thread that tells
+  // was not quick enough to see each), up to the last.
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told.back(), 40);
+  EXPECT_TRUE(std::adjacent_find(told.begin(), told.end(), std::greater_equal<>()) == told.end());
+  for (int threads : {2, 7, 64}) {
+    SCOPED_TRACE(threads);
+    told.clear();
+    const Support many = SupportOf(items, 40, threads, &told);
+    EXPECT_EQ(many.groupsHeld, one.groupsHeld);
+    EXPECT_EQ(many.divisionsHeld, one.divisionsHeld);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), 40);
+    EXPECT_TRUE(std::adjacent_find(told.begin(), told.end(), std::greater_equal<>()) == told.end());
+  }
+  // Not every group of this family is held by every replicate.
+  EXPECT_LT(*std::min_element(one.groupsHeld.begin(), one.groupsHeld.end()), 40);
+}
+
+TEST(CountSupport, DesignedData) {
+  ScratchDir scratch;
+  std::mt19937 random(17);
+  // Items that are all the same: every replicate is the whole data again.
+  TestSeries same = GrownFamily(random, 9, 1, 0.5, 0.1);
+  same.items.assign(30, same.items[0]);
+  WriteBytes("SAME.S00", SeriesText(same));
+  const Support alike = SupportOf(ReadItems("SAME.S00"), 25, 3);
+  ASSERT_FALSE(alike.groups.empty());
+  EXPECT_EQ(alike.groupsHeld, std::vector<std::int32_t>(alike.groups.size(), 25));
+  EXPECT_EQ(alike.divisionsHeld, std::vector<std::int32_t>(alike.divisions.size(), 25));
+
+  // Two lists the same in every item are together in every replicate's
+  // neighbour-joining tree. (With "-" marks they would not be the same: a
+  // "-" is cognate with no other, not even with another "-".)
+  TestSeries twins = GrownFamily(random, 16, 80, 0.3, 0.05);
+  for (std::vector<std::string>& marks : twins.items) marks[10] = marks[2];
+  WriteBytes("TWINS.S00", SeriesText(twins));
+  const Support joined = SupportOf(ReadItems("TWINS.S00"), 50, 3);
+  EXPECT_EQ(HeldBy(joined.divisions, joined.divisionsHeld, {3, 11}), 50);
+  // The tree program's top-down tree can part two such lists when they
+  // stand apart in the family (a group's closest pair is not always theirs);
+  // a list the same as its nearest relative stays with it.
+  for (std::vector<std::string>& marks : twins.items) marks[10] = marks[11];
+  WriteBytes("TWINS.S00", SeriesText(twins));
+  const Support drawn = SupportOf(ReadItems("TWINS.S00"), 50, 3);
+  EXPECT_EQ(HeldBy(drawn.groups, drawn.groupsHeld, {11, 12}), 50);
+  EXPECT_EQ(HeldBy(drawn.divisions, drawn.divisionsHeld, {11, 12}), 50);
+}
+
+TEST(SupportPercent, WholePercentsHalvesUp) {
+  struct Case {
+    std::int32_t held;
+    std::int32_t replicates;
+    std::int32_t percent;
+  };
+  const Case cases[] = {{0, 10, 0}, {10, 10, 100}, {1, 8, 13}, {29, 200, 15}, {699, 1000, 70},
+                        {6995, 10000, 70}, {6994, 10000, 70}, {6949, 10000, 69}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.held) + " of " + std::to_string(c.replicates));
+    EXPECT_EQ(SupportPercent(c.held, c.replicates), c.percent);
+  }
+}

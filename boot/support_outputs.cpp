@@ -1,0 +1,101 @@
+#include "boot/support_outputs.h"
+
+#include <algorithm>
+
+#include "platform/characters.h"
+#include "tree/drawn_tree.h"
+#include "tree/readable_tree.h"
+
+namespace {
+
+constexpr const char* kWeakHeading = "Groups held by fewer than 70 % of the replicates:";
+constexpr const char* kNoWeakGroup = "Every group is held by at least 70 % of the replicates.";
+constexpr const char* kPercent = " %  ";
+constexpr const char* kNameSeparator = ", ";
+constexpr std::size_t kLineWidth = 79;
+
+std::size_t At(int index) { return static_cast<std::size_t>(index); }
+
+// The support of a group or a division, or nothing when the tree's own
+// group is not among those counted.
+std::string Percent(const std::vector<LanguageSet>& sets, const std::vector<std::int32_t>& held,
+                    std::int32_t replicates, const LanguageSet& set) {
+  const auto found = std::find(sets.begin(), sets.end(), set);
+  if (found == sets.end()) return "";
+  const std::int32_t percent =
+      SupportPercent(held[static_cast<std::size_t>(found - sets.begin())], replicates);
+  return std::to_string(percent);
+}
+
+// Every node below the root with languages below it takes a label.
+void LabelNodes(RootedTree& tree, const std::function<std::string(const LanguageSet&)>& label) {
+  const std::vector<LanguageSet> below = LanguagesBelow(tree);
+  for (std::size_t k = 1; k < tree.nodes.size(); ++k) {
+    if (!tree.nodes[k].children.empty()) tree.nodes[k].label = label(below[k]);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> SupportDrawing(const PercentageMatrix& lengths, const GroupPaths& paths,
+                                        const LanguageNames& names, const Support& support) {
+  const int n = lengths.rows;
+  return DrawTree(lengths, paths, names, [&](int language, int level) {
+    const LanguageSet group = GroupAt(paths, n, language, level);
+    // A group that goes down several levels without dividing carries its
+    // support once, on the branch of the level where it parts from the others.
+    if (level > 1 && GroupAt(paths, n, language, level - 1) == group) return std::string();
+    const std::string percent = Percent(support.groups, support.groupsHeld, support.replicates, group);
+    return percent.empty() ? percent : "(" + percent + ")";
+  });
+}
+
+std::string SupportNewick(const PercentageMatrix& lengths, const GroupPaths& paths,
+                          const LanguageNames& names, const Support& support) {
+  RootedTree tree = DrawnTree(lengths, paths, names);
+  LabelNodes(tree, [&](const LanguageSet& group) {
+    return Percent(support.groups, support.groupsHeld, support.replicates, group);
+  });
+  return NewickText(tree);
+}
+
+std::string JoiningSupportNewick(const JoinedTree& joined, const LanguageNames& names,
+                                 const Support& support) {
+  const int n = joined.languages;
+  RootedTree tree = MidpointRooted(joined, names);
+  LabelNodes(tree, [&](const LanguageSet& below) {
+    const LanguageSet side = DivisionSide(below, n);
+    // A division with a single language on one side is held by every tree.
+    if (side.count() < 2 || side.count() + 2 > At(n)) return std::to_string(100);
+    return Percent(support.divisions, support.divisionsHeld, support.replicates, side);
+  });
+  return NewickText(tree);
+}
+
+std::vector<std::string> WeakGroupsTable(const Support& support, const LanguageNames& names) {
+  std::vector<std::string> lines;
+  for (std::size_t k = 0; k < support.groups.size(); ++k) {
+    const std::int32_t percent = SupportPercent(support.groupsHeld[k], support.replicates);
+    if (percent >= kFirmSupport) continue;
+    std::string number = std::to_string(percent);
+    std::string line = std::string(4 - std::min<std::size_t>(4, number.size()), ' ') + number + kPercent;
+    const std::size_t indent = line.size();
+    bool first = true;
+    for (int i = 1; i <= kMatrixSize; ++i) {
+      if (!support.groups[k][At(i)]) continue;
+      std::string entry = first ? names[i] : kNameSeparator + names[i];
+      // Room is left for the comma that may follow.
+      if (!first && CharacterCount(line) + CharacterCount(entry) + 1 > kLineWidth) {
+        lines.push_back(line + ",");
+        line = std::string(indent, ' ') + names[i];
+      } else {
+        line += entry;
+      }
+      first = false;
+    }
+    lines.push_back(line);
+  }
+  if (lines.empty()) return {kNoWeakGroup};
+  lines.insert(lines.begin(), kWeakHeading);
+  return lines;
+}
