@@ -14,8 +14,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 constexpr int kGridColumns = 80;
@@ -50,6 +52,9 @@ void AppendShown(const Cell& cell, std::string& out);
 // The columns a terminal gives the cell's character (platform/characters.h).
 int ColumnsOfCell(const Cell& cell);
 
+// Cells compare by their bytes: a row of them is compared at once.
+static_assert(std::has_unique_object_representations_v<Cell>);
+
 class CellGrid {
  public:
   explicit CellGrid(int rows = 25);
@@ -57,13 +62,27 @@ class CellGrid {
   int Rows() const { return rows_; }
   int CellCount() const { return rows_ * kGridColumns; }
 
-  // By cell number.
-  Cell CellAt(std::int32_t number) const;
+  // By cell number. Inline, as At: a frame compares every cell of two grids.
+  Cell CellAt(std::int32_t number) const {
+    if (number < 0 || number >= CellCount()) return Cell{};
+    return cells_[static_cast<std::size_t>(number)];
+  }
   // Answers whether the cell changed (false also outside the grid).
   bool SetCell(std::int32_t number, Cell cell);
 
+  // Whether row `row` holds the same cells here as in `other` (false for a
+  // row outside either grid).
+  bool SameRow(const CellGrid& other, int row) const {
+    if (row < 1 || row > rows_ || row > other.rows_) return false;
+    const std::size_t first = static_cast<std::size_t>((row - 1) * kGridColumns);
+    return std::memcmp(&cells_[first], &other.cells_[first], kGridColumns * sizeof(Cell)) == 0;
+  }
+
   // By row and column, 1-based; a column outside 1 .. 80 is outside the grid.
-  Cell At(int row, int column) const;
+  Cell At(int row, int column) const {
+    if (row < 1 || row > rows_ || column < 1 || column > kGridColumns) return Cell{};
+    return CellAt((row - 1) * kGridColumns + (column - 1));
+  }
 
   // The 80 characters of a row as text, UTF-8 ("" outside the grid).
   std::string RowText(int row) const;

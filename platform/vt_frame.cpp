@@ -73,6 +73,7 @@ std::string DrawFrame(const CellGrid& before, const Cursor& cursorBefore, const 
   bool drawn = false;
   int attribute = -1;
   for (int row = 1; row <= rows; ++row) {
+    if (!setup.full && after.SameRow(before, row)) continue;
     int first = 0;
     int last = 0;
     for (int column = 1; column <= columns; ++column) {

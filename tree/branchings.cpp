@@ -53,11 +53,15 @@ class ClusterTurn {
       ++count_;
     }
     liveCount_ = count_;
+    // The value of a pair stands above the diagonal, in the row of the
+    // smaller number.
+    std::array<const std::int16_t*, kMatrixSize> rows;
+    for (int p = 0; p < count_; ++p) rows[At(p)] = values.Row(members_[At(p)]).data();
     for (int p = 0; p < count_; ++p) {
       const int x = members_[At(p)];
       for (int q = p + 1; q < count_; ++q) {
         const int y = members_[At(q)];
-        const std::int16_t v = values.Cell(std::min(x, y), std::max(x, y));
+        const std::int16_t v = x < y ? rows[At(p)][y - 1] : rows[At(q)][x - 1];
         Value(p, q) = v;
         Value(q, p) = v;
         if (v == kMissingValue) continue;
