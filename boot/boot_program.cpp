@@ -13,6 +13,7 @@
 #include "pc/marked_series.h"
 #include "platform/command_line.h"
 #include "platform/dos_names.h"
+#include "platform/output_file.h"
 #include "platform/plain_text.h"
 #include "platform/text_file.h"
 #include "tree/branch_lengths.h"
@@ -296,7 +297,10 @@ int RunBoot(const Arguments& arguments, const Machine& machine, Console& console
   const WholeData whole = TreesOfWholeData(items, support, out);
   const std::uint64_t seed = SeedOfRun(boot, machine, out);
   CountWithProgress(items, seed, boot.threads, support, out);
+  // The files of the run take their names together.
+  OutputBatch outputs;
   WriteSupportFiles(*series, whole, support, seed);
+  outputs.Commit();
   PrintClosing(*series, support, boot.series, out);
   return kExitSuccess;
 }

@@ -16,6 +16,7 @@
 #include "platform/characters.h"
 #include "platform/command_line.h"
 #include "platform/dos_names.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -332,7 +333,11 @@ int RunCldf(const Arguments& arguments, const Machine&, Console& io) {
   }
   StudyInput input;
   if (!ReadStudy(command, input, console)) return kExitFailure;
+  // The study's files take their names together: a run killed half-way
+  // leaves an earlier study of that name as it was.
+  OutputBatch outputs;
   StudyOutput output = WriteStudy(name, input, command.loans);
+  outputs.Commit();
   PrintClosing(name, input, output, command.loans, console);
   return kExitSuccess;
 }

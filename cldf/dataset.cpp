@@ -23,8 +23,8 @@ class TableRows {
 
   // Opens the file and reads the header row.
   bool Open(InputProblem& problem) {
-    if (!FileExists(layout_.file)) {
-      std::string what = "no such file";
+    if (std::optional<std::string> none = NoFileToRead(layout_.file, "no such file")) {
+      std::string what = *none;
       if (FileExists(layout_.file + ".zip")) {
         what = "no such file, only " + layout_.file + ".zip: unzip it first";
       }

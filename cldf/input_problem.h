@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 struct InputProblem {
   std::string file;       // the path as the program opened it
@@ -15,3 +17,9 @@ struct InputProblem {
 // "data/forms.csv, line 12: the language "xx" is not in data/languages.csv"
 // "data/forms.csv: no such file"
 std::string ProblemText(const InputProblem& problem);
+
+// Why the file named cannot be read as one: `missing` ("no such file") when
+// nothing is there, "a directory", "not a file" (a FIFO, a device, never
+// opened); nothing when it can be read, and nothing either for a file that
+// is there but cannot be read: opening it is the I/O error report (5).
+std::optional<std::string> NoFileToRead(const std::string& file, std::string_view missing);

@@ -218,8 +218,8 @@ DatasetLayout StandardLayout(const std::string& folder) {
 
 bool LocateDataset(const std::string& argument, DatasetLayout& layout, InputProblem& problem) {
   if (!IsDirectory(argument)) {
-    if (!FileExists(argument)) {
-      problem = {argument, 0, "no such folder or file"};
+    if (std::optional<std::string> none = NoFileToRead(argument, "no such folder or file")) {
+      problem = {argument, 0, *none};
       return false;
     }
     return ReadMetadata(argument, layout, problem);

@@ -44,8 +44,8 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 // "meaning", `keysText` the keys in words ("ID, name or Glottocode").
 bool Chosen(const std::string& file, const Keys& keys, const std::string& what, const std::string& keysText,
             std::vector<std::int32_t>& chosen, InputProblem& problem) {
-  if (!FileExists(file)) {
-    problem = {file, 0, "no such file"};
+  if (std::optional<std::string> none = NoFileToRead(file, "no such file")) {
+    problem = {file, 0, *none};
     return false;
   }
   std::unordered_map<std::string, std::int32_t> byId;

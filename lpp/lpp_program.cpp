@@ -15,6 +15,7 @@
 #include "lpp/similarity_run.h"
 #include "lpp/study_list.h"
 #include "platform/command_line.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -125,7 +126,15 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
     return kExitFailure;
   }
   WriteText(screen, kReading + *baseName + kListExtension + kEllipsis);
+  // The matrix and the error file take their names together when the run
+  // ends: a run that fails or is killed leaves the earlier ones as they were.
+  OutputBatch outputs;
   SimilarityRun run(screen, *baseName);
+  const auto finish = [&](int exitCode) {
+    run.errorFile.Close();
+    outputs.Commit();
+    return exitCode;
+  };
   std::optional<BatchLog> batch;
   if (line.Has(kBatchOption)) {
     batch.emplace(console.err, machine.steadyMilliseconds);
@@ -135,15 +144,14 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
   run.memoryBudget = machine.largestFreeBlock();
   if (!ReadStudyList(run)) {
     PrintOutOfMemory(screen);
-    run.errorFile.Close();
-    return kExitFailure;
+    return finish(kExitFailure);
   }
-  if (run.errors > 0 && !AskToContinue(run)) return StopRun(run);
+  if (run.errors > 0 && !AskToContinue(run)) return finish(StopRun(run));
   if (run.LanguageCount() < kFewestLanguages) {
     WriteLine(screen, kTooFew + std::to_string(run.LanguageCount()) + kMinimum +
                           std::to_string(kFewestLanguages) + kExiting);
     WriteLine(screen);
-    return StopRun(run);
+    return finish(StopRun(run));
   }
 
   if (batch) {
@@ -161,14 +169,14 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
     PrintMemoryRefusal(screen, need, run.memoryBudget);
     // The cursor hidden for the progress screen must not stay hidden.
     SetCursorShape(screen, screen.cursorAtStart);
-    return kExitFailure;
+    return finish(kExitFailure);
   }
 
   if (batch) batch->StartProgress();
   const bool everyPair = CompareAll(run, similarities, threads);
   WriteSimilarities(run, similarities);
   ReleaseLanguages(run);
-  run.errorFile.Close();
+  finish(kExitSuccess);
   PrintClosing(run);
   SetCursorShape(screen, screen.cursorAtStart);
   // Vocabularies left out, or pairs not compared: the matrix is written, but
