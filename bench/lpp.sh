@@ -11,21 +11,26 @@
 # work it gets right now (as many busy processes as cores, against one) and
 # prints that beside it. Then once more with room for 30 vocabularies at a
 # time (several blocks, every streamed vocabulary read again for each block).
-# All runs must write the same similarities. FENKLPP draws its progress
-# screen on a terminal: the runs get one from script(1).
+# All runs must write the same similarities. Last, the same study written in
+# UTF-8: every letter replaced, the same one all through, by a symbol of IPA
+# of two or three bytes or one with a combining mark (ɔ̃, t̪, n̥), which must
+# give the same similarities as the study in letters of one byte. FENKLPP
+# draws its progress screen on a terminal: the runs get one from script(1).
 #
 #   bench/lpp.sh BUILD_DIR      (a release build: make release)
 set -eu
 . "$(dirname "$0")/timing.sh"
 command -v script >/dev/null 2>&1 || { echo "lpp: script(1) missing, skipped"; exit 0; }
 bench_start "$@"
-mkdir "$work/all" "$work/one" "$work/blocks"
+mkdir "$work/all" "$work/one" "$work/blocks" "$work/utf8"
 runs=5
 limit=0.3
 
 ( cd "$work/all" && invented_study 2000 3 5 24 0 )
 cp "$work/all"/* "$work/one/"
 cp "$work/all"/* "$work/blocks/"
+# The same study in UTF-8, each letter a symbol.
+( cd "$work/utf8" && invented_study 2000 3 5 24 0 "a ɔ̃ ə ɛ ŋ ʃ t̪ ẽ ṵ ʒ ɲ n̥ ã ɨ ʔ ɸ β ð θ χ ɣ ʎ ɾ ʉ" )
 
 
 # On a terminal of its own; the exit code comes back in the output.
@@ -63,6 +68,13 @@ figure=$(( names + 64800 + 30 * (largest + 256) + (cores - 1) * 64416 ))
 blocks=$(run "$work/blocks" on_terminal "$build/lpp/lpp_with_memory" "$figure" BENCH); ok_run "$work/blocks"
 cmp -s "$work/all/BENCH.LPP" "$work/blocks/BENCH.LPP" || { echo "FAIL: BENCH.LPP differs between the two schedules"; exit 1; }
 
+utf8=()
+for ((r = 0; r < runs; r++)); do
+  utf8+=($(run "$work/utf8" on_terminal "$build/lpp/FENKLPP" BENCH)); ok_run "$work/utf8"
+done
+cmp -s "$work/all/BENCH.LPP" "$work/utf8/BENCH.LPP" || { echo "FAIL: the study in UTF-8 gives other similarities"; exit 1; }
+utf8_median=$(median "${utf8[@]}")
+
 total=$(cat "$work/all"/*.VOC | wc -c)
 printf 'lpp: 180 vocabularies x 2000 items, %d bytes in, 16110 comparisons, %d runs each\n' "$total" "$runs"
 printf '  cores: %d (nproc); right now the machine gives about %s cores of work\n' "$cores" "$share"
@@ -70,3 +82,5 @@ printf '  every core:           median %s s  (%s)\n' "$all_median" "$(verdict "$
 printf '  --threads 1:          median %s s\n' "$one_median"
 printf '  one thread / every core = %s  (goal: at least %s, 0.5 x %d cores)\n' "$ratio" "$goal" "$cores"
 printf '  room for 30 at once:  %s s (every core)\n' "$blocks"
+printf '  in UTF-8 (%d bytes):  median %s s (every core; the same similarities)\n' \
+  "$(cat "$work/utf8"/*.VOC | wc -c)" "$utf8_median"

@@ -12,9 +12,12 @@ bench_start() {  # BUILD_DIR
 # A study of 180 invented vocabularies in the current folder, LANG001.VOC ..
 # LANG180.VOC and BENCH.LST: words of SHORTEST to SHORTEST + SPAN - 1 of the
 # first LETTERS letters, one item in twenty missing, and with LOANS one word
-# in about thirty with a remark " (loan)".
-invented_study() {  # ITEMS SHORTEST SPAN LETTERS LOANS
-  awk -v items="$1" -v shortest="$2" -v span="$3" -v letters="$4" -v loans="$5" 'BEGIN {
+# in about thirty with a remark " (loan)". SYMBOLS, when given, are LETTERS
+# symbols (blanks between) written in place of the letters, with the same
+# random draws: the same study in other characters.
+invented_study() {  # ITEMS SHORTEST SPAN LETTERS LOANS [SYMBOLS]
+  awk -v items="$1" -v shortest="$2" -v span="$3" -v letters="$4" -v loans="$5" -v symbols="${6:-}" 'BEGIN {
+    split(symbols, symbol, " ")
     srand(1993)
     for (i = 1; i <= 180; i++) {
       file = sprintf("LANG%03d.VOC", i)
@@ -24,7 +27,10 @@ invented_study() {  # ITEMS SHORTEST SPAN LETTERS LOANS
         if (r < 0.05) { printf "*\r\n" > file; continue }
         word = ""
         n = shortest + int(rand() * span)
-        for (c = 0; c < n; c++) word = word sprintf("%c", 97 + int(rand() * letters))
+        for (c = 0; c < n; c++) {
+          letter = int(rand() * letters)
+          word = word (symbols == "" ? sprintf("%c", 97 + letter) : symbol[1 + letter])
+        }
         if (loans && r > 0.97) word = word " (loan)"
         printf "%s\r\n", word > file
       }

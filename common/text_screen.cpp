@@ -36,10 +36,9 @@ bool InsideGrid(const TextScreen& screen, std::int64_t number) {
 void Put(TextScreen& screen, std::int64_t number, std::int16_t attr, char32_t character) {
   if (!InsideGrid(screen, number)) return;
   const auto index = static_cast<std::int32_t>(number);
-  Cell cell = screen.grid.CellAt(index);
-  cell = Cell(character, cell.attribute);
-  if (attr != kKeepAttr) cell.attribute = static_cast<std::uint8_t>(attr & 0xFF);
-  if (screen.grid.SetCell(index, cell)) screen.dirty = true;
+  const std::uint8_t attribute = attr != kKeepAttr ? static_cast<std::uint8_t>(attr & 0xFF)
+                                                   : screen.grid.CellAt(index).attribute;
+  if (screen.grid.SetCell(index, Cell(character, attribute))) screen.dirty = true;
 }
 
 // One character of text (a letter with its marks) into one cell.
@@ -47,10 +46,9 @@ void PutCharacter(TextScreen& screen, std::int64_t number, std::int16_t attr,
                   std::string_view character) {
   if (!InsideGrid(screen, number)) return;
   const auto index = static_cast<std::int32_t>(number);
-  Cell cell = screen.grid.CellAt(index);
-  SetCharacter(cell, character);
-  if (attr != kKeepAttr) cell.attribute = static_cast<std::uint8_t>(attr & 0xFF);
-  if (screen.grid.SetCell(index, cell)) screen.dirty = true;
+  const std::uint8_t attribute = attr != kKeepAttr ? static_cast<std::uint8_t>(attr & 0xFF)
+                                                   : screen.grid.CellAt(index).attribute;
+  if (screen.grid.SetCell(index, CellOf(character, attribute))) screen.dirty = true;
 }
 
 // Combining marks typed after their letter: they go onto the cell before.
@@ -66,6 +64,8 @@ void AddMarks(TextScreen& screen, std::int64_t number, std::string_view marks) {
 }
 
 bool BeginsWithMark(std::string_view character) {
+  // Every mark lies at U+0300 or beyond: a lead byte of CCh or more.
+  if (character.empty() || static_cast<unsigned char>(character[0]) < 0xCC) return false;
   std::size_t length = 0;
   return IsCombiningMark(DecodeAt(character, 0, length));
 }
@@ -527,7 +527,8 @@ void WriteLine(TextScreen& screen, std::string_view text) {
 
 void ClearScreen(TextScreen& screen) {
   if (!screen.up) return;
-  for (std::int32_t n = 0; n < screen.grid.CellCount(); ++n) PutWhole(screen, n, {' ', screen.textAttr});
+  const Cell blank{U' ', screen.textAttr};
+  for (std::int32_t n = 0; n < screen.grid.CellCount(); ++n) PutWhole(screen, n, blank);
   MoveCursor(screen, 1, 1);
   Present(screen);
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,7 +43,10 @@ constexpr std::int32_t kCharacterTableBytes = 256;
 struct LoadedVocabulary {
   std::vector<std::uint8_t> items;                 // the item block
   std::array<std::uint8_t, 256> characterTable{};  // a character of one byte -> code, 0 not seen yet
-  // The characters of several bytes (beyond ASCII) and their codes.
+  // The characters of several bytes (beyond ASCII) and their codes: those of
+  // up to 8 bytes (a letter and a mark or two) by their bytes packed into one
+  // number, the longer ones by their text.
+  std::unordered_map<std::uint64_t, std::uint8_t> packedCharacters;
   std::map<std::string, std::uint8_t, std::less<>> longerCharacters;
   std::uint8_t codeCount = 0;                      // codes given so far
   std::int32_t charged = 0;                        // bytes taken off the budget for it

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/characters.h"
 
@@ -32,6 +33,14 @@ std::uint8_t CodeOf(LoadedVocabulary& vocabulary, std::uint8_t character) {
 
 // A character of several bytes: a letter beyond ASCII, or one with marks.
 std::uint8_t CodeOf(LoadedVocabulary& vocabulary, std::string_view character) {
+  if (character.size() <= sizeof(std::uint64_t)) {
+    // No byte of UTF-8 is 0, so the packed bytes tell every such character apart.
+    std::uint64_t packed = 0;
+    std::memcpy(&packed, character.data(), character.size());
+    const auto [entry, added] = vocabulary.packedCharacters.try_emplace(packed, 0);
+    if (added) entry->second = NewCode(vocabulary);
+    return entry->second;
+  }
   const auto found = vocabulary.longerCharacters.find(character);
   if (found != vocabulary.longerCharacters.end()) return found->second;
   const std::uint8_t code = NewCode(vocabulary);

@@ -236,22 +236,16 @@ TEST(AddItem, TheCodesOfCharactersOfOneTwoThreeAndFourBytesFollowFirstAppearance
   // 130 distinct characters of every length: the first 120 get their own
   // codes, all later new ones share 121.
   std::vector<std::string> characters;
-  for (char32_t c = 0x41; c < 0x41 + 26; ++c) characters.push_back(std::string(1, static_cast<char>(c)));
-  for (char32_t c = 0x250; c < 0x250 + 40; ++c) {  // IPA, two bytes
-    std::string s;
-    AppendUtf8(c, s);
-    characters.push_back(s);
-  }
-  for (char32_t c = 0x1E00; c < 0x1E00 + 40; ++c) {  // Latin Extended Additional, three bytes
-    std::string s;
-    AppendUtf8(c, s);
-    characters.push_back(s);
-  }
-  for (char32_t c = 0x10400; c < 0x10400 + 24; ++c) {  // Deseret, four bytes
-    std::string s;
-    AppendUtf8(c, s);
-    characters.push_back(s);
-  }
+  const auto add = [&](char32_t first, int count) {
+    for (char32_t c = first; c < first + static_cast<char32_t>(count); ++c) {
+      characters.emplace_back();
+      AppendUtf8(c, characters.back());
+    }
+  };
+  add(U'A', 26);     // one byte
+  add(0x250, 40);    // IPA, two bytes
+  add(0x1E00, 40);   // Latin Extended Additional, three bytes
+  add(0x10400, 24);  // Deseret, four bytes
   LoadedVocabulary vocabulary;
   for (const std::string& character : characters) AddItem(vocabulary, character + characters[0]);
   EXPECT_EQ(vocabulary.codeCount, 121);

@@ -1,36 +1,70 @@
 #include "platform/cell_grid.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "platform/characters.h"
 #include "platform/cp437.h"
 
-Cell::Cell(char32_t codePoint, std::uint8_t attr) : attribute(attr) {
-  text = {};
-  if (codePoint == 0) return;
-  std::string utf8;
-  AppendUtf8(codePoint, utf8);
-  std::copy(utf8.begin(), utf8.end(), text.begin());
+namespace {
+
+// A cell is made in a register and stored whole: written byte by byte and
+// then read as the eight bytes it is, it would stall the processor on every
+// cell of a redraw.
+std::size_t Shift(std::size_t byte) {
+  return std::endian::native == std::endian::little ? 8 * byte : 56 - 8 * byte;
 }
 
-void SetCharacter(Cell& cell, std::string_view character) {
-  cell.text = {};
-  if (character.empty()) {
-    cell.text[0] = ' ';
-    return;
+Cell CellOfBytes(const char* bytes, std::size_t count, std::uint8_t attribute) {
+  std::uint64_t bits = std::uint64_t{attribute} << Shift(kCellBytes);
+  for (std::size_t i = 0; i < count; ++i) {
+    bits |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << Shift(i);
   }
-  // The letter, then as many whole marks as fit.
-  std::size_t kept = 0;
-  for (std::size_t at = 0; at < character.size();) {
-    std::size_t length = 0;
-    DecodeAt(character, at, length);
-    if (at + length > kCellBytes) break;
-    at += length;
-    kept = at;
-  }
-  std::copy(character.begin(), character.begin() + static_cast<std::ptrdiff_t>(kept),
-            cell.text.begin());
+  return std::bit_cast<Cell>(bits);
 }
+
+}  // namespace
+
+Cell::Cell(char32_t codePoint, std::uint8_t attr) {
+  char utf8[4];
+  std::size_t length = 0;
+  if (codePoint < 0x80) {
+    utf8[length++] = static_cast<char>(codePoint);  // 0 stays the empty cell
+  } else {
+    if (codePoint < 0x800) {
+      utf8[length++] = static_cast<char>(0xC0 | (codePoint >> 6));
+    } else if (codePoint < 0x10000) {
+      utf8[length++] = static_cast<char>(0xE0 | (codePoint >> 12));
+      utf8[length++] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    } else {
+      utf8[length++] = static_cast<char>(0xF0 | (codePoint >> 18));
+      utf8[length++] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+      utf8[length++] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    }
+    utf8[length++] = static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
+  *this = CellOfBytes(utf8, length, attr);
+}
+
+Cell CellOf(std::string_view character, std::uint8_t attribute) {
+  if (character.empty()) return CellOfBytes(" ", 1, attribute);
+  // The letter, then as many whole marks as fit.
+  std::size_t kept = character.size();
+  if (kept > kCellBytes) {
+    kept = 0;
+    for (std::size_t at = 0; at < character.size();) {
+      std::size_t length = 0;
+      DecodeAt(character, at, length);
+      if (at + length > kCellBytes) break;
+      at += length;
+      kept = at;
+    }
+  }
+  return CellOfBytes(character.data(), kept, attribute);
+}
+
+void SetCharacter(Cell& cell, std::string_view character) { cell = CellOf(character, cell.attribute); }
 
 std::string_view CharacterOf(const Cell& cell) {
   std::size_t length = 0;
@@ -78,16 +112,10 @@ int ColumnsOfCell(const Cell& cell) {
   return IsCombiningMark(c) ? 1 : ColumnsOf(c);
 }
 
+const Cell CellGrid::kBlank;
+
 CellGrid::CellGrid(int rows)
     : rows_(rows > 0 ? rows : 0), cells_(static_cast<std::size_t>(rows_) * kGridColumns) {}
-
-bool CellGrid::SetCell(std::int32_t number, Cell cell) {
-  if (number < 0 || number >= CellCount()) return false;
-  Cell& target = cells_[static_cast<std::size_t>(number)];
-  if (target == cell) return false;
-  target = cell;
-  return true;
-}
 
 std::string CellGrid::RowText(int row) const {
   std::string text;

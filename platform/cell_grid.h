@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -33,11 +34,19 @@ struct Cell {
   // The character in UTF-8, its marks with it, 0 bytes after it.
   std::array<char, kCellBytes> text{' '};
   std::uint8_t attribute = 0x07;
-  bool operator==(const Cell&) const = default;
-};
 
-// The cell's character becomes one character of text (platform/characters.h);
-// the attribute stays.
+  // One comparison of all eight bytes: a frame compares every cell of the
+  // screen with the one shown before.
+  bool operator==(const Cell& other) const {
+    return std::bit_cast<std::uint64_t>(*this) == std::bit_cast<std::uint64_t>(other);
+  }
+};
+static_assert(sizeof(Cell) == sizeof(std::uint64_t), "a cell is eight bytes, without padding");
+
+// A cell of one character of text (platform/characters.h) in the attribute.
+Cell CellOf(std::string_view character, std::uint8_t attribute);
+
+// The cell's character becomes one character of text; the attribute stays.
 void SetCharacter(Cell& cell, std::string_view character);
 
 // The cell's character as text, UTF-8 (the byte 0 for the empty cell).
@@ -62,13 +71,18 @@ class CellGrid {
   int Rows() const { return rows_; }
   int CellCount() const { return rows_ * kGridColumns; }
 
-  // By cell number. Inline, as At: a frame compares every cell of two grids.
-  Cell CellAt(std::int32_t number) const {
-    if (number < 0 || number >= CellCount()) return Cell{};
-    return cells_[static_cast<std::size_t>(number)];
+  // By cell number; outside the grid a blank cell.
+  const Cell& CellAt(std::int32_t number) const {
+    return number >= 0 && number < CellCount() ? cells_[static_cast<std::size_t>(number)] : kBlank;
   }
   // Answers whether the cell changed (false also outside the grid).
-  bool SetCell(std::int32_t number, Cell cell);
+  bool SetCell(std::int32_t number, Cell cell) {
+    if (number < 0 || number >= CellCount()) return false;
+    Cell& target = cells_[static_cast<std::size_t>(number)];
+    if (target == cell) return false;
+    target = cell;
+    return true;
+  }
 
   // Whether row `row` holds the same cells here as in `other` (false for a
   // row outside either grid).
@@ -79,9 +93,9 @@ class CellGrid {
   }
 
   // By row and column, 1-based; a column outside 1 .. 80 is outside the grid.
-  Cell At(int row, int column) const {
-    if (row < 1 || row > rows_ || column < 1 || column > kGridColumns) return Cell{};
-    return CellAt((row - 1) * kGridColumns + (column - 1));
+  const Cell& At(int row, int column) const {
+    if (row < 1 || row > rows_ || column < 1 || column > kGridColumns) return kBlank;
+    return cells_[static_cast<std::size_t>((row - 1) * kGridColumns + (column - 1))];
   }
 
   // The 80 characters of a row as text, UTF-8 ("" outside the grid).
@@ -98,6 +112,7 @@ class CellGrid {
   bool operator==(const CellGrid&) const = default;
 
  private:
+  static const Cell kBlank;
   int rows_;
   std::vector<Cell> cells_;
 };

@@ -54,7 +54,11 @@ template <typename Visit>
 void ForEachCharacter(std::string_view text, Visit visit) {
   std::size_t at = 0;
   while (at < text.size()) {
-    const std::size_t end = CharacterEnd(text, at);
+    // An ASCII letter that no mark follows (a mark's lead byte is CCh or
+    // more) ends where it begins: the most of every text.
+    const bool single = static_cast<unsigned char>(text[at]) < 0x80 &&
+                        (at + 1 == text.size() || static_cast<unsigned char>(text[at + 1]) < 0xCC);
+    const std::size_t end = single ? at + 1 : CharacterEnd(text, at);
     visit(text.substr(at, end - at));
     at = end;
   }
