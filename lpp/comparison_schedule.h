@@ -59,10 +59,10 @@ void ShowProgress(SimilarityRun& run, std::int32_t done, std::int32_t total);
 // cells stay 0. Answers whether every pair was compared.
 //
 // With one thread the pairs are compared one after another and the screen
-// shows every one. With more, the pairs between two loads of the plan are
-// compared on that many threads at once, and the screen shows them in the
-// order of the plan, passing over those that were done while it drew; it
-// always ends on the last pair and the true count. The tables of the threads
+// shows every one. With more, that many threads compare the pairs at once,
+// those of a block already while its vocabularies are being loaded, and the
+// screen shows them in the order of the plan, passing over those that were
+// done while it drew; it always ends on the last pair and the true count. The tables of the threads
 // beyond the first are taken off the budget while the comparisons run (the
 // first stands where the program's own table always was), so the matrix,
 // the files and the console lines are those of one thread with that much
