@@ -120,6 +120,12 @@ class NeighbourJoiner {
   explicit NeighbourJoiner(const PercentageMatrix& distances)
       : distances_(distances), fast_(StartJoining<double>(distances)) {
     for (double value : fast_.d) largest_ = std::max(largest_, std::fabs(value));
+    nearest_.assign(At(fast_.size), std::numeric_limits<double>::infinity());
+    for (int s = 0; s < fast_.size; ++s) {
+      for (int t = 0; t < fast_.size; ++t) {
+        if (t != s) nearest_[At(s)] = std::min(nearest_[At(s)], fast_.D(s, t));
+      }
+    }
   }
 
   JoinedTree Run() {
@@ -137,7 +143,9 @@ class NeighbourJoiner {
       tree.branches.push_back(fromS.from < fromT.from ? fromS : fromT);
       tree.branches.push_back(fromS.from < fromT.from ? fromT : fromS);
       joins_.push_back({pair, next});
+      const int last = fast_.size - 1;
       Join(fast_, pair.s, pair.t, next);
+      if (!exact_) Nearest(pair.s, pair.t, last);
       if (exact_) {
         Join(*exact_, pair.s, pair.t, next);
         Refresh(pair.s);
@@ -200,7 +208,13 @@ class NeighbourJoiner {
     const double* total = fast_.total.data();
     double best = std::numeric_limits<double>::infinity();
     Pair chosen;
+    double largestTotal = -std::numeric_limits<double>::infinity();
+    for (int k = 0; k < fast_.size; ++k) largestTotal = std::max(largestTotal, total[k]);
     for (int s = 0; s < fast_.size - 1; ++s) {
+      // No Q of the row can be smaller than this, and while it is larger
+      // than the best so far the row need not be looked at (every value is
+      // exact in doubles here).
+      if (others * nearest_[At(s)] - largestTotal - total[s] > best) continue;
       const double* row = &fast_.d[At(s * fast_.stride)];
       // Two running minima of as many values at once as the processor
       // takes (two doubles with SSE2), then the rest one by one.
@@ -269,6 +283,20 @@ class NeighbourJoiner {
     return exact_ ? exact().get_d() : fast;
   }
 
+  // After the join of slots s and t, whose node now stands in slot s and the
+  // last slot's in slot t: a bound from below of each slot's smallest
+  // distance to another, which a join can only raise apart from the new
+  // node's distances.
+  void Nearest(int s, int t, int last) {
+    if (t != last) nearest_[At(t)] = nearest_[At(last)];
+    nearest_[At(s)] = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < fast_.size; ++k) {
+      if (k == s) continue;
+      nearest_[At(s)] = std::min(nearest_[At(s)], fast_.D(s, k));
+      nearest_[At(k)] = std::min(nearest_[At(k)], fast_.D(k, s));
+    }
+  }
+
   // The branches from the pair's nodes to the node they make:
   // d(i,j) / 2 + (R(i) - R(j)) / (2 (r - 2)), and the rest of d(i,j).
   std::pair<double, double> Lengths(Pair p) const {
@@ -288,6 +316,7 @@ class NeighbourJoiner {
   const PercentageMatrix& distances_;
   Joining<double> fast_;
   std::optional<Joining<mpq_class>> exact_;
+  std::vector<double> nearest_;  // of each slot, while the doubles decide
   std::vector<Step> joins_;
   double largest_ = 0;
   int bits_ = 0;
