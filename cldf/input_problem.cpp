@@ -1,6 +1,6 @@
 #include "cldf/input_problem.h"
 
-#include "platform/text_file.h"
+#include "common/input_file.h"
 
 std::string ProblemText(const InputProblem& problem) {
   std::string text = problem.file;
@@ -9,16 +9,8 @@ std::string ProblemText(const InputProblem& problem) {
 }
 
 std::optional<std::string> NoFileToRead(const std::string& file, std::string_view missing) {
-  switch (ProbeFile(file)) {
-    case FileProbe::kMissing:
-      return std::string(missing);
-    case FileProbe::kDirectory:
-      return std::string("a directory");
-    case FileProbe::kNotAFile:
-      return std::string("not a file");
-    case FileProbe::kReadable:
-    case FileProbe::kUnreadable:
-      break;
-  }
-  return std::nullopt;
+  const std::string_view why =
+      WhyNoFile(ProbeFile(file), {missing, "a directory", "not a file", {}});
+  if (why.empty()) return std::nullopt;
+  return std::string(why);
 }

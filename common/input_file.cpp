@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "platform/text_file.h"
 
 namespace {
 
@@ -12,20 +11,28 @@ constexpr std::string_view kNotAFile = " is not a file.";
 
 }  // namespace
 
-std::optional<std::string> InputRefusal(const std::string& fileName) {
-  switch (ProbeFile(fileName)) {
+std::string_view WhyNoFile(FileProbe probe, const NoFileWords& words) {
+  switch (probe) {
     case FileProbe::kReadable:
-      return std::nullopt;
+      return {};
     case FileProbe::kMissing:
-      return fileName + std::string(kNotFound);
+      return words.missing;
     case FileProbe::kDirectory:
-      return fileName + std::string(kIsADirectory);
+      return words.directory;
     case FileProbe::kNotAFile:
-      return fileName + std::string(kNotAFile);
+      return words.notAFile;
     case FileProbe::kUnreadable:
       break;
   }
-  // Opening it raises the report with the system's reason.
+  return words.unreadable;
+}
+
+std::optional<std::string> InputRefusal(const std::string& fileName) {
+  const std::string_view why =
+      WhyNoFile(ProbeFile(fileName), {kNotFound, kIsADirectory, kNotAFile, {}});
+  if (!why.empty()) return fileName + std::string(why);
+  // Nothing to say, or a file that cannot be read: opening it raises the
+  // report with the system's reason.
   TextReader reader(fileName);
   return std::nullopt;
 }

@@ -1,6 +1,9 @@
 #include "lpp/comparison_schedule.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -46,32 +49,91 @@ void Compare(SimilarityRun& run, PercentageMatrix& similarities, int i, int j, s
   ShowProgress(run, done, total);
 }
 
-// A run of comparisons of the plan, on the workers. The results are taken in
-// the order of the plan; the screen shows the last pair taken and the count,
-// and passes over the pairs that were done while it drew.
-void CompareBatch(SimilarityRun& run, PercentageMatrix& similarities, ComparisonWorkers& workers,
-                  std::vector<ScheduleStep>& batch, std::int32_t& done, std::int32_t total) {
-  if (batch.empty()) return;
-  std::vector<PairToCompare> pairs;
-  pairs.reserve(batch.size());
-  for (const ScheduleStep& step : batch) {
-    pairs.push_back({&*run.At(step.i).loaded, &*run.At(step.j).loaded});
+// The comparisons of the plan on the workers. A block's pairs are handed to
+// them as its vocabularies are loaded: a vocabulary loaded right after
+// others of its block meets every one of them there, later in the plan.
+// The results are taken and shown in the order of the plan: the screen shows
+// the last pair taken and the count, and passes over the pairs that were done
+// while it drew.
+class ParallelComparisons {
+ public:
+  ParallelComparisons(SimilarityRun& run, PercentageMatrix& similarities, ComparisonWorkers& workers,
+                      std::int32_t& done, std::int32_t total)
+      : run_(run),
+        similarities_(similarities),
+        workers_(workers),
+        done_(done),
+        total_(total),
+        side_(run.LanguageCount() + 1),
+        handed_(static_cast<std::size_t>(side_ * side_), kNotHanded) {}
+
+  void Loaded(int language) {
+    for (int earlier : loadedInARow_) Hand(language, earlier);
+    loadedInARow_.push_back(language);
   }
-  workers.Start(std::move(pairs));
-  std::size_t next = 0;
-  while (next < batch.size()) {
-    std::size_t shown = next;
-    do {
-      similarities.Cell(batch[next].i, batch[next].j) = workers.Result(next);
-      ++done;
-      shown = next++;
-    } while (next < batch.size() && workers.IsDone(next));
-    DeferDrawing oneFrame(run.screen);
-    ShowPair(run, batch[shown].i, batch[shown].j);
-    ShowProgress(run, done, total);
+  void OtherStep() { loadedInARow_.clear(); }
+
+  // A compare step of the plan; its result is shown by Finish.
+  void Compare(int i, int j) {
+    std::size_t& index = handed_[Pair(i, j)];
+    if (index == kNotHanded) Hand(i, j);
+    waiting_.push_back({i, j, index});
   }
-  batch.clear();
-}
+
+  // Every result taken and shown, so that vocabularies may be unloaded.
+  void Finish() {
+    Show();
+    if (taken_ != handedCount_) {
+      std::fprintf(stderr, "internal error: %zu comparisons handed and not asked for\n",
+                   handedCount_ - taken_);
+      std::abort();
+    }
+  }
+
+ private:
+  static constexpr std::size_t kNotHanded = static_cast<std::size_t>(-1);
+  struct Waiting {
+    int i = 0;
+    int j = 0;
+    std::size_t index = 0;
+  };
+
+  std::size_t Pair(int i, int j) const { return static_cast<std::size_t>(i * side_ + j); }
+  void Hand(int i, int j) {
+    handed_[Pair(i, j)] = workers_.Add({&*run_.At(i).loaded, &*run_.At(j).loaded});
+    ++handedCount_;
+  }
+
+  // Takes every result, in the order of the plan, waiting for the first one
+  // not done yet, and shows the last one taken each time.
+  void Show() {
+    while (!waiting_.empty()) {
+      Waiting shown;
+      do {
+        shown = waiting_.front();
+        waiting_.pop_front();
+        similarities_.Cell(shown.i, shown.j) = workers_.Result(shown.index);
+        ++done_;
+        ++taken_;
+      } while (!waiting_.empty() && workers_.IsDone(waiting_.front().index));
+      DeferDrawing oneFrame(run_.screen);
+      ShowPair(run_, shown.i, shown.j);
+      ShowProgress(run_, done_, total_);
+    }
+  }
+
+  SimilarityRun& run_;
+  PercentageMatrix& similarities_;
+  ComparisonWorkers& workers_;
+  std::int32_t& done_;
+  std::int32_t total_;
+  int side_;
+  std::vector<std::size_t> handed_;  // the number of pair (i, j), or kNotHanded
+  std::size_t handedCount_ = 0;
+  std::size_t taken_ = 0;
+  std::vector<int> loadedInARow_;  // the languages loaded since the plan's last other step
+  std::deque<Waiting> waiting_;    // compare steps of the plan not shown yet, in its order
+};
 
 }  // namespace
 
@@ -143,24 +205,37 @@ bool CompareAll(SimilarityRun& run, PercentageMatrix& similarities, int threads)
   std::int32_t done = 0;
   // One thread compares on its own, pair after pair.
   std::optional<ComparisonWorkers> workers;
-  if (threads > 1) workers.emplace(threads, run.items);
+  if (threads > 1) workers.emplace(threads, run.items, static_cast<std::size_t>(std::max(total, 0)));
   if (workers && workers->Count() == 0) workers.reset();
+  std::optional<ParallelComparisons> parallel;
+  if (workers) parallel.emplace(run, similarities, *workers, done, total);
   run.memoryBudget -= ThreadBytes(threads);
-  std::vector<ScheduleStep> batch;
   ComparisonPlan plan(languages);
   bool everyPair = true;
   while (const std::optional<ScheduleStep> step = plan.Next()) {
-    if (step->kind == StepKind::kCompare && workers) {
-      batch.push_back(*step);
-      continue;
+    if (parallel && step->kind != StepKind::kLoad) parallel->OtherStep();
+    if (parallel && step->kind != StepKind::kLoad && step->kind != StepKind::kCompare) {
+      parallel->Finish();
     }
-    if (workers) CompareBatch(run, similarities, *workers, batch, done, total);
     switch (step->kind) {
-      case StepKind::kLoad:
-        plan.Loaded(LoadVocabulary(run, step->i));
+      case StepKind::kLoad: {
+        const bool loaded = LoadVocabulary(run, step->i);
+        plan.Loaded(loaded);
+        if (parallel) {
+          if (loaded) {
+            parallel->Loaded(step->i);
+          } else {
+            parallel->OtherStep();
+          }
+        }
         break;
+      }
       case StepKind::kCompare:
-        Compare(run, similarities, step->i, step->j, done, total);
+        if (parallel) {
+          parallel->Compare(step->i, step->j);
+        } else {
+          Compare(run, similarities, step->i, step->j, done, total);
+        }
         break;
       case StepKind::kUnload:
         UnloadVocabulary(run, step->i);
@@ -177,7 +252,7 @@ bool CompareAll(SimilarityRun& run, PercentageMatrix& similarities, int threads)
         break;
     }
   }
-  if (workers) CompareBatch(run, similarities, *workers, batch, done, total);
+  if (parallel) parallel->Finish();
   run.memoryBudget += ThreadBytes(threads);
   return everyPair;
 }

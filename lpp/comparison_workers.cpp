@@ -1,10 +1,16 @@
 #include "lpp/comparison_workers.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #include "lpp/similarity.h"
 
-ComparisonWorkers::ComparisonWorkers(int threads, std::int16_t items) : items_(items) {
+ComparisonWorkers::ComparisonWorkers(int threads, std::int16_t items, std::size_t capacity)
+    : items_(items),
+      pairs_(capacity),
+      results_(capacity, 0),
+      done_(std::make_unique<std::atomic<bool>[]>(capacity)) {
   const int count = threads > 1 ? threads : 1;
   threads_.reserve(static_cast<std::size_t>(count));
   try {
@@ -15,26 +21,28 @@ ComparisonWorkers::ComparisonWorkers(int threads, std::int16_t items) : items_(i
 }
 
 ComparisonWorkers::~ComparisonWorkers() {
-  abandon_.store(true);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
   }
-  batchStarted_.notify_all();
+  handed_.notify_all();
   for (std::thread& thread : threads_) thread.join();
 }
 
-void ComparisonWorkers::Start(std::vector<PairToCompare> pairs) {
+std::size_t ComparisonWorkers::Add(PairToCompare pair) {
+  std::size_t index = 0;
   {
-    std::unique_lock<std::mutex> lock(mutex_);
-    threadIdle_.wait(lock, [this] { return busy_ == 0; });
-    pairs_ = std::move(pairs);
-    results_.assign(pairs_.size(), 0);
-    done_ = std::make_unique<std::atomic<bool>[]>(pairs_.size());
-    next_.store(0);
-    ++batch_;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (added_ == pairs_.size()) {
+      // More comparisons than the run has pairs: our bug.
+      std::fprintf(stderr, "internal error: more than %zu comparisons\n", pairs_.size());
+      std::abort();
+    }
+    index = added_++;
+    pairs_[index] = pair;
   }
-  batchStarted_.notify_all();
+  handed_.notify_one();
+  return index;
 }
 
 bool ComparisonWorkers::IsDone(std::size_t index) const {
@@ -47,28 +55,20 @@ std::int16_t ComparisonWorkers::Result(std::size_t index) const {
 }
 
 void ComparisonWorkers::Work() {
-  std::uint64_t seen = 0;
   for (;;) {
+    std::size_t index = 0;
+    PairToCompare pair;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      batchStarted_.wait(lock, [&] { return stopping_ || batch_ != seen; });
+      // Each thread takes the next comparison not yet begun, so that a slow
+      // pair (long words) holds up no other thread.
+      handed_.wait(lock, [this] { return stopping_ || taken_ < added_; });
       if (stopping_) return;
-      seen = batch_;
-      ++busy_;
+      index = taken_++;
+      pair = pairs_[index];
     }
-    // Each thread takes the next comparison not yet taken, so that a slow
-    // pair (long words) holds up no other thread.
-    for (std::size_t index = next_.fetch_add(1); index < pairs_.size() && !abandon_.load();
-         index = next_.fetch_add(1)) {
-      const PairToCompare& pair = pairs_[index];
-      results_[index] = SimilarityValue(*pair.later, *pair.earlier, items_);
-      done_[index].store(true, std::memory_order_release);
-      done_[index].notify_all();
-    }
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      --busy_;
-    }
-    threadIdle_.notify_all();
+    results_[index] = SimilarityValue(*pair.later, *pair.earlier, items_);
+    done_[index].store(true, std::memory_order_release);
+    done_[index].notify_all();
   }
 }

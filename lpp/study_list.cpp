@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "common/input_file.h"
 #include "platform/dos_names.h"
 #include "platform/plain_text.h"
 
@@ -28,24 +29,6 @@ constexpr std::int32_t kNoNumber = -1;
 std::int32_t Saturated32(std::int64_t value) {
   constexpr std::int64_t kHighest = std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(value > kHighest ? kHighest : value);
-}
-
-// Why a name of the list holds no vocabulary to read; empty when it does.
-// Only a file is opened: a FIFO would keep the run waiting for ever.
-std::string_view WhyNoVocabulary(FileProbe probe) {
-  switch (probe) {
-    case FileProbe::kReadable:
-      return {};
-    case FileProbe::kMissing:
-      return kNotFound;
-    case FileProbe::kDirectory:
-      return kIsADirectory;
-    case FileProbe::kNotAFile:
-      return kNotAFile;
-    case FileProbe::kUnreadable:
-      break;
-  }
-  return kCannotBeRead;
 }
 
 void ReportError(SimilarityRun& run, std::string_view subject, std::string_view message,
@@ -87,7 +70,8 @@ bool ReadStudyList(SimilarityRun& run) {
   for (const std::string& file : study.files) {
     // Reports name the vocabulary by its name part alone.
     const std::string name = SplitDosName(file).name;
-    if (const std::string_view why = WhyNoVocabulary(ProbeFile(file)); !why.empty()) {
+    // Only a file is opened: a FIFO would keep the run waiting for ever.
+    if (const std::string_view why = WhyNoFile(ProbeFile(file), {kNotFound, kIsADirectory, kNotAFile, kCannotBeRead}); !why.empty()) {
       ReportError(run, name, why);
       continue;
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/input_file.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -33,23 +34,6 @@ constexpr std::string_view kTo = " to ";
 constexpr std::string_view kBeyondTheLast = "beyond the 180th";
 static_assert(kMaxLanguages == 180);
 
-// Why a name of the list holds no vocabulary to read; empty when it does.
-std::string_view WhyNoFile(FileProbe probe) {
-  switch (probe) {
-    case FileProbe::kReadable:
-      return {};
-    case FileProbe::kMissing:
-      return kNotFound;
-    case FileProbe::kDirectory:
-      return kIsADirectory;
-    case FileProbe::kNotAFile:
-      return kNotAFile;
-    case FileProbe::kUnreadable:
-      break;
-  }
-  return kCannotBeRead;
-}
-
 // Why a vocabulary's declared count keeps it out: the study's count when one
 // was fixed before it, else the range.
 std::string WhyNotTaken(std::int16_t declared, std::int16_t fixedCount) {
@@ -77,7 +61,7 @@ Catalogue BuildCatalogue(const std::string& baseName) {
   // Created before the list is read: a run that takes nothing leaves it empty.
   GatheringWriter names(baseName + std::string(kNamesExtension));
   for (const std::string& file : ListEntries(baseName).files) {
-    if (const std::string_view why = WhyNoFile(ProbeFile(file)); !why.empty()) {
+    if (const std::string_view why = WhyNoFile(ProbeFile(file), {kNotFound, kIsADirectory, kNotAFile, kCannotBeRead}); !why.empty()) {
       catalogue.leftOutFiles.push_back({file, std::string(why)});
       continue;
     }

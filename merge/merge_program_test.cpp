@@ -447,10 +447,7 @@ TEST(RunMerge, AFullDiskOrAFailureLeavesTheEarlierFiles) {
   EXPECT_EQ(RunProgram([&] { return RunMerge({"study"}, MachineWith({kPlenty}), io.console); }),
             101);
   EXPECT_EQ(MergedFiles("STUDY"), earlier);
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    const std::string name = entry.path().filename();
-    EXPECT_TRUE(name == ".filler" || name.front() != '.') << name;  // no temporary left
-  }
+  EXPECT_EQ(TemporariesLeft(), std::vector<std::string>{});
 }
 
 TEST(RunMerge, ADeepFolderIsTakenWhole) {

@@ -334,8 +334,5 @@ TEST(RunPc, AFullDiskLeavesTheEarlierMatrixAndErrors) {
   EXPECT_EQ(RunProgram([&] { return RunPc({"data"}, MachineWith(), io.console); }), 101);
   EXPECT_EQ(ReadBytes("DATA.PC"), "an earlier matrix\r\n");
   EXPECT_EQ(ReadBytes("DATA.ERR"), "an earlier run's errors\r\n");
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    const std::string name = entry.path().filename();
-    EXPECT_TRUE(name == ".filler" || name.front() != '.') << name;  // no temporary left
-  }
+  EXPECT_EQ(TemporariesLeft(), std::vector<std::string>{});
 }

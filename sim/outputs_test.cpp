@@ -270,10 +270,7 @@ TEST(Outputs, ARealFullDiskIsSaidAndLeavesTheEarlierFiles) {
   EXPECT_EQ(ReadBytes("R$.PC"), "an earlier matrix\r\n");
   EXPECT_EQ(ReadBytes("R$.S00"), "earlier lists\r\n");
   EXPECT_EQ(ReadBytes("R$.LST"), "an earlier list\r\n");
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    const std::string name = entry.path().filename();
-    EXPECT_TRUE(name == ".filler" || name.front() != '.') << name;  // no temporary left
-  }
+  EXPECT_EQ(TemporariesLeft(), std::vector<std::string>{});
 }
 
 }  // namespace

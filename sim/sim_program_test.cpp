@@ -331,8 +331,5 @@ TEST(RunSim, ANearlyFullRealDiskIsSaidOutputByOutput) {
   EXPECT_TRUE(Exists("ALL.LOG"));
   EXPECT_EQ(ReadBytes("ALL$.LST"), "an earlier list\r\n");
   EXPECT_FALSE(Exists("PROTO0A$.VOC"));
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
-    const std::string name = entry.path().filename();
-    EXPECT_TRUE(name == ".filler" || name.front() != '.') << name;  // no temporary left
-  }
+  EXPECT_EQ(TemporariesLeft(), std::vector<std::string>{});
 }

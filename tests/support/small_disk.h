@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace small_disk_detail {
 
@@ -118,6 +119,17 @@ class SmallDisk {
   std::string why_;
   bool mounted_ = false;
 };
+
+// The hidden files of the current folder but the small disk's filler: the
+// temporaries an output left behind, if any.
+inline std::vector<std::string> TemporariesLeft() {
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename();
+    if (name.front() == '.' && name != ".filler") left.push_back(name);
+  }
+  return left;
+}
 
 #define SKIP_UNLESS_MOUNTED(disk) \
   if (!(disk).Mounted()) GTEST_SKIP() << "needs a small disk of its own: " << (disk).Why()

@@ -23,6 +23,9 @@ if [ "${2:-}" != --inside ]; then
   exit 77
 fi
 tmux_test editor-save
+# tmux's socket folder of its own: in a user namespace the shared one
+# (/tmp/tmux-0) belongs to a user the namespace does not know.
+export TMUX_TMPDIR="$work"
 cleanup='umount -l "$work/disk" 2>/dev/null'
 cp "$program" "$work/FENKED"
 mkdir "$work/disk" "$work/locked"
