@@ -80,6 +80,26 @@ void AppendCharacter(const Cell& cell, std::string& out) {
   }
 }
 
+namespace {
+
+// What drawing asks of a code point from U+0300 on, remembered: a frame draws
+// the same few characters (the box lines, the letters of the names) again
+// and again. One memory a thread.
+struct Drawn {
+  char32_t codePoint = 0;
+  bool mark = false;
+  int columns = 1;
+};
+
+const Drawn& DrawnOf(char32_t codePoint) {
+  thread_local std::array<Drawn, 64> remembered{};
+  Drawn& entry = remembered[codePoint & 63];
+  if (entry.codePoint != codePoint) entry = {codePoint, IsCombiningMark(codePoint), ColumnsOf(codePoint)};
+  return entry;
+}
+
+}  // namespace
+
 void AppendShown(const Cell& cell, std::string& out) {
   const auto lead = static_cast<unsigned char>(cell.text[0]);
   if (lead >= 0x20 && lead < 0x7F && cell.text[1] == 0) {
@@ -95,21 +115,22 @@ void AppendShown(const Cell& cell, std::string& out) {
   const char32_t c = DecodeAt(character, 0, length);
   if (c < 0x20 || c == 0x7F) {
     AppendUtf8(Cp437ToUnicode(static_cast<std::uint8_t>(c)), out);
+    out += character.substr(length);
   } else if (c >= 0x80 && c < 0xA0) {
     AppendUtf8(0xFFFD, out);  // the C1 controls would steer the terminal
+    out += character.substr(length);
   } else {
-    if (IsCombiningMark(c)) out.push_back(' ');
-    out += character.substr(0, length);
+    if (c >= 0x300 && DrawnOf(c).mark) out.push_back(' ');
+    out += character;
   }
-  out += character.substr(length);
 }
 
 int ColumnsOfCell(const Cell& cell) {
   // Below U+0300 (lead bytes below CCh) every character takes one column.
   if (static_cast<unsigned char>(cell.text[0]) < 0xCC) return 1;
   std::size_t length = 0;
-  const char32_t c = DecodeAt(CharacterOf(cell), 0, length);
-  return IsCombiningMark(c) ? 1 : ColumnsOf(c);
+  const Drawn& drawn = DrawnOf(DecodeAt(CharacterOf(cell), 0, length));
+  return drawn.mark ? 1 : drawn.columns;
 }
 
 const Cell CellGrid::kBlank;
