@@ -33,6 +33,6 @@ std::optional<std::string> InputRefusal(const std::string& fileName) {
   if (!why.empty()) return fileName + std::string(why);
   // Nothing to say, or a file that cannot be read: opening it raises the
   // report with the system's reason.
-  TextReader reader(fileName);
+  CheckOpensForReading(fileName);
   return std::nullopt;
 }

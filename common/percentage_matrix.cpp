@@ -74,12 +74,24 @@ ValueLayout ValueWidth(std::string_view kind) {
 
 std::int32_t DeclaredLanguages(const std::string& fileName) {
   TextReader file(fileName);
-  return file.ReadInt32();
+  return DeclaredLanguages(file);
+}
+
+std::int32_t DeclaredLanguages(TextReader& file) {
+  file.Restart();
+  const std::int32_t count = file.ReadInt32();
+  file.Restart();
+  return count;
 }
 
 std::optional<PercentageMatrix> ReadTriangular(const std::string& fileName, LanguageNames& names,
                                                LanguageNames* wholeNames) {
   TextReader file(fileName);
+  return ReadTriangular(file, names, wholeNames);
+}
+
+std::optional<PercentageMatrix> ReadTriangular(TextReader& file, LanguageNames& names,
+                                               LanguageNames* wholeNames) {
   std::int16_t n = file.ReadInt16();
   file.SkipLine();
   if (!Fits(n)) return std::nullopt;

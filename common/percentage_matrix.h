@@ -35,6 +35,7 @@
 #include "common/study_size.h"
 #include "platform/text_encoding.h"
 
+class TextReader;
 class TextWriter;
 
 // The languages a matrix can hold: those of a study and one more, which the
@@ -96,6 +97,8 @@ ValueLayout LayoutOfWidth(int width);
 
 // The number on the first line of a matrix file: its languages, as declared.
 std::int32_t DeclaredLanguages(const std::string& fileName);
+// The same of a file being read, which is then at its start again.
+std::int32_t DeclaredLanguages(TextReader& file);
 
 // Reads a triangular-form file: answers its matrix and puts its names into
 // `names`. Answers nothing, having read only the first line, when the file
@@ -104,6 +107,9 @@ std::int32_t DeclaredLanguages(const std::string& fileName);
 // wholeNames, when given, gets the names as the file holds them (up to the
 // 255 characters of a line).
 std::optional<PercentageMatrix> ReadTriangular(const std::string& fileName, LanguageNames& names,
+                                               LanguageNames* wholeNames = nullptr);
+// The same from a file being read, from where its reader stands.
+std::optional<PercentageMatrix> ReadTriangular(TextReader& file, LanguageNames& names,
                                                LanguageNames* wholeNames = nullptr);
 void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
                      const std::string& fileName, ValueLayout layout);

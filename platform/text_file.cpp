@@ -43,18 +43,33 @@ bool ParseWholeNumber(std::string_view token, std::int32_t& value) {
 
 // ---------------------------------------------------------------- TextReader
 
-TextReader::TextReader(std::string dosName) : name_(std::move(dosName)) {
-  std::string path = ResolveExisting(name_);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+// The file opened for reading, its size in `info`; FailIo when it cannot be.
+int OpenForReading(std::string_view dosName, struct stat& info) {
+  const std::string path = ResolveExisting(dosName);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
-    FailIo(OpenFailureNumber(error, path, false), name_, error);
+    FailIo(OpenFailureNumber(error, path, false), dosName, error);
   }
-  struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
-    FailIo(kAccessDenied, name_, EISDIR);
+    FailIo(kAccessDenied, dosName, EISDIR);
   }
+  return fd;
+}
+
+}  // namespace
+
+void CheckOpensForReading(std::string_view dosName) {
+  struct stat info {};
+  ::close(OpenForReading(dosName, info));
+}
+
+TextReader::TextReader(std::string dosName) : name_(std::move(dosName)) {
+  struct stat info {};
+  const int fd = OpenForReading(name_, info);
   // The whole file at once: its encoding is judged on all of it.
   std::string bytes;
   std::size_t filled = 0;
@@ -167,7 +182,31 @@ std::optional<std::string_view> TextReader::ReadToken() {
   return std::string_view(text + start, std::min(at - start, kLongestToken));
 }
 
+bool TextReader::ReadPlainNumber(std::int32_t& value) {
+  constexpr std::size_t kSafeDigits = 9;
+  const char* const text = text_.data();
+  const std::size_t size = text_.size();
+  std::size_t at = pos_;
+  while (at < size && static_cast<unsigned char>(text[at]) <= ' ') ++at;
+  const bool negative = at < size && text[at] == '-';
+  const std::size_t first = negative ? at + 1 : at;
+  std::size_t end = first;
+  std::int32_t magnitude = 0;
+  while (end < size && end - first < kSafeDigits && text[end] >= '0' && text[end] <= '9') {
+    magnitude = magnitude * 10 + (text[end] - '0');
+    ++end;
+  }
+  if (end == first) return false;
+  if (end < size && text[end] != ' ' && text[end] != '\t' && text[end] != '\r' && text[end] != '\n') {
+    return false;
+  }
+  pos_ = end;
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 bool TextReader::TryReadInt32(std::int32_t& value) {
+  if (ReadPlainNumber(value)) return true;
   const std::optional<std::string_view> token = ReadToken();
   if (!token) return false;
   if (!ParseWholeNumber(*token, value)) FailIo(kInvalidNumericFormat, name_);

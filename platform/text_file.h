@@ -47,6 +47,9 @@ class TextReader {
   // The encoding the file was found in.
   TextEncoding Encoding() const { return encoding_; }
 
+  // Reads again from the first character of the text.
+  void Restart() { pos_ = 0; }
+
   // No character is left: the physical end or a 1Ah byte.
   bool AtEnd();
   // At a line end, or at the end of the file.
@@ -81,6 +84,10 @@ class TextReader {
   // line ends (other control characters before it skipped), its first 65
   // characters; nothing at the end of the file.
   std::optional<std::string_view> ReadToken();
+  // The common token read straight from the text: a minus or not, one to
+  // nine digits (which cannot overflow), then a blank, a TAB, a line end or
+  // the end. Answers false, having moved nothing, on any other token.
+  bool ReadPlainNumber(std::int32_t& value);
 
   std::string name_;
   TextEncoding encoding_ = TextEncoding::kAscii;
@@ -191,6 +198,10 @@ enum class FileProbe {
   kUnreadable,  // a file that cannot be opened (access denied)
 };
 FileProbe ProbeFile(std::string_view dosName);
+
+// Opens the file for reading and closes it again: FailIo as a TextReader
+// raises it when the file cannot be opened (a directory: access denied).
+void CheckOpensForReading(std::string_view dosName);
 
 // Yes when the name holds a file that can be opened for reading (it is
 // closed again at once); a directory, a FIFO or a device, a missing file or

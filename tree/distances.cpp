@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/arithmetic.h"
+#include "platform/text_file.h"
 
 namespace {
 
@@ -119,9 +120,13 @@ PercentageMatrix SplitTimes(const PercentageMatrix& ancestors) {
 }
 
 bool ComputeLexicalDistances(TreeRun& run, std::int32_t& languages) {
-  std::optional<PercentageMatrix> observed =
-      ReadTriangular(run.InputFile(), run.names, &run.wholeNames);
-  languages = observed ? observed->rows : DeclaredLanguages(run.InputFile());
+  TextReader input(run.InputFile());
+  return ComputeLexicalDistances(run, input, languages);
+}
+
+bool ComputeLexicalDistances(TreeRun& run, TextReader& input, std::int32_t& languages) {
+  std::optional<PercentageMatrix> observed = ReadTriangular(input, run.names, &run.wholeNames);
+  languages = observed ? observed->rows : DeclaredLanguages(input);
   if (!observed || observed->rows < kFewestLanguages) return false;
   run.inputKind = observed->kind;
   run.observed = std::move(*observed);

@@ -27,6 +27,8 @@ PercentageMatrix SplitTimes(const PercentageMatrix& ancestors);
 // nothing, for a matrix of fewer than 3 or more than 181 languages;
 // languages is the number the file declares.
 bool ComputeLexicalDistances(TreeRun& run, std::int32_t& languages);
+// The same from the input already opened (and at its start).
+bool ComputeLexicalDistances(TreeRun& run, TextReader& input, std::int32_t& languages);
 // Stage 2: the distances from ancestors, also written to .A$$ in square form.
 // The caller removes .D$$.
 void ComputeAncestorDistances(TreeRun& run);

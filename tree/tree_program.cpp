@@ -100,24 +100,28 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
     out << *refusal << '\n';
     return kExitFailure;
   }
-  // Refused before anything is written.
-  const std::int32_t count = DeclaredLanguages(input);
-  if (count < kFewestLanguages || count > kMatrixSize) {
-    out << Refusal(input, count) << '\n';
-    return kExitFailure;
-  }
-
   // Every file of the run takes its name when the tree is done: a run that
   // fails or is killed leaves the earlier ones as they were.
   OutputBatch outputs;
-  out << kLexicalDistances << std::flush;
-  std::int32_t languages = 0;
-  if (!ComputeLexicalDistances(run, languages)) {
-    // Only when the file has changed since it was checked.
-    out << '\n' << Refusal(input, languages) << '\n';
-    return kExitFailure;
+  {
+    // The input is read once; its text goes when the first stage has it.
+    TextReader file(input);
+    // Refused before anything is written.
+    const std::int32_t count = DeclaredLanguages(file);
+    if (count < kFewestLanguages || count > kMatrixSize) {
+      out << Refusal(input, count) << '\n';
+      return kExitFailure;
+    }
+    out << kLexicalDistances << std::flush;
+    std::int32_t languages = 0;
+    if (!ComputeLexicalDistances(run, file, languages)) {
+      // The stage's own refusal of such a matrix, which the check above,
+      // made on the same text, leaves nothing to find.
+      out << '\n' << Refusal(input, languages) << '\n';
+      return kExitFailure;
+    }
+    out << kDone << '\n';
   }
-  out << kDone << '\n';
   RunStage(out, kAncestorDistances, [&] {
     ComputeAncestorDistances(run);
     RemoveOutput(run.File(kDistancesFile));
