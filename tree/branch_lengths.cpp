@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "common/arithmetic.h"
@@ -154,6 +155,7 @@ void ComputeBranchLengths(TreeRun& run) {
 void ComputeTheoreticalPercentages(TreeRun& run) {
   const PercentageMatrix theoretical = TheoreticalPercentagesOf(run.lengths, run.groupPaths);
   WriteTriangular(theoretical, run.names, run.File(run.theoreticalExtension));
-  WriteTriangular(DifferencesOf(run.observed, theoretical), run.names,
+  // The last stage to use the observed matrix: the differences are made in place.
+  WriteTriangular(DifferencesOf(std::move(run.observed), theoretical), run.names,
                   run.File(run.differencesExtension));
 }

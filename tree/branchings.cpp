@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "common/arithmetic.h"
@@ -259,5 +260,6 @@ PercentageMatrix ClusteringValues(PercentageMatrix splitTimes) {
 }
 
 void ComputeBranchings(TreeRun& run) {
-  run.groupPaths = FindBranchings(ClusteringValues(run.splitTimes));
+  // The last stage to use the times of splits: their values are made in place.
+  run.groupPaths = FindBranchings(ClusteringValues(std::move(run.splitTimes)));
 }

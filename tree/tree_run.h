@@ -40,10 +40,11 @@ struct TreeRun {
   GroupPaths groupPaths;  // written by the branchings, read by the lengths and the drawing
 
   // The matrices, each from the stage that computes it (the file it writes).
-  PercentageMatrix observed;    // the input: stage 1, read again by stage 6
+  // A stage that is the last to use a matrix takes it over.
+  PercentageMatrix observed;    // the input: stage 1, taken by stage 6
   PercentageMatrix distances;   // stage 1 (.D$$)
   PercentageMatrix ancestors;   // stage 2 (.A$$), for stages 3 and 5
-  PercentageMatrix splitTimes;  // stage 3 (.S$$)
+  PercentageMatrix splitTimes;  // stage 3 (.S$$), taken by stage 4
   PercentageMatrix lengths;     // stage 5 (.L$$), for stages 6 and 7
 
   std::string File(std::string_view extension) const { return baseName + std::string(extension); }
