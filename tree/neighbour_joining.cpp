@@ -3,12 +3,14 @@
 #include <gmpxx.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <experimental/simd>
 #include <limits>
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace {
@@ -44,14 +46,15 @@ Joining<Number> StartJoining(const PercentageMatrix& distances) {
   Joining<Number> joining;
   const int n = distances.rows;
   joining.stride = joining.size = n;
-  joining.d.assign(At(n * n), Number(0));
+  joining.d.reserve(At(n * n));
   joining.total.assign(At(n), Number(0));
   for (int s = 0; s < n; ++s) {
     joining.node.push_back(s + 1);
+    const std::span<const std::int16_t> row = distances.Row(s + 1);
     for (int t = 0; t < n; ++t) {
-      if (t == s) continue;
-      joining.D(s, t) = Number(distances.Cell(s + 1, t + 1));
-      joining.total[At(s)] += joining.D(s, t);
+      // The diagonal is 0, whatever the matrix holds there.
+      joining.d.push_back(Number(t == s ? 0 : row[At(t)]));
+      joining.total[At(s)] += joining.d.back();
     }
   }
   return joining;
@@ -119,11 +122,12 @@ class NeighbourJoiner {
  public:
   explicit NeighbourJoiner(const PercentageMatrix& distances)
       : distances_(distances), fast_(StartJoining<double>(distances)) {
-    for (double value : fast_.d) largest_ = std::max(largest_, std::fabs(value));
     nearest_.assign(At(fast_.size), std::numeric_limits<double>::infinity());
     for (int s = 0; s < fast_.size; ++s) {
       for (int t = 0; t < fast_.size; ++t) {
-        if (t != s) nearest_[At(s)] = std::min(nearest_[At(s)], fast_.D(s, t));
+        if (t == s) continue;
+        largest_ = std::max(largest_, std::fabs(fast_.D(s, t)));
+        nearest_[At(s)] = std::min(nearest_[At(s)], fast_.D(s, t));
       }
     }
   }
@@ -200,47 +204,63 @@ class NeighbourJoiner {
     }
   }
 
-  // Row by row: the smallest of (r - 2) d(s,t) - R(t) over t > s (four
-  // running minima, which a processor works on side by side), then, in a
-  // row that reaches the best Q so far, the pairs that give it.
+  // Row by row: the smallest of (r - 2) d(s,t) - R(t) over t > s, then, in
+  // a row that reaches the best Q so far, the pairs that give it. No Q of
+  // row s is smaller than (r - 2) times s's smallest distance, less R(s) and
+  // the largest R of the slots after s: a row whose bound is larger than
+  // the best Q so far is passed over (every value is exact in doubles
+  // here). The row with the smallest bound goes first, so that the best Q
+  // is near from the start and the bound passes over more rows.
   Pair FastBest() const {
-    const double others = fast_.size - 2;
+    const int size = fast_.size;
+    const double others = size - 2;
     const double* total = fast_.total.data();
+    std::array<double, kMatrixSize + 1> largestAfter;
+    largestAfter[At(size)] = -std::numeric_limits<double>::infinity();
+    for (int k = size - 1; k >= 0; --k) largestAfter[At(k)] = std::max(largestAfter[At(k + 1)], total[k]);
+    std::array<double, kMatrixSize> bound;
+    int first = 0;
+    for (int s = 0; s < size - 1; ++s) {
+      bound[At(s)] = others * nearest_[At(s)] - largestAfter[At(s + 1)] - total[s];
+      if (bound[At(s)] < bound[At(first)]) first = s;
+    }
     double best = std::numeric_limits<double>::infinity();
     Pair chosen;
-    double largestTotal = -std::numeric_limits<double>::infinity();
-    for (int k = 0; k < fast_.size; ++k) largestTotal = std::max(largestTotal, total[k]);
-    for (int s = 0; s < fast_.size - 1; ++s) {
-      // No Q of the row can be smaller than this, and while it is larger
-      // than the best so far the row need not be looked at (every value is
-      // exact in doubles here).
-      if (others * nearest_[At(s)] - largestTotal - total[s] > best) continue;
-      const double* row = &fast_.d[At(s * fast_.stride)];
-      // Two running minima of as many values at once as the processor
-      // takes (two doubles with SSE2), then the rest one by one.
-      constexpr int kLanes = static_cast<int>(Lanes::size());
-      Lanes least0 = std::numeric_limits<double>::infinity();
-      Lanes least1 = least0;
-      int t = s + 1;
-      for (; t + 2 * kLanes <= fast_.size; t += 2 * kLanes) {
-        least0 = stdx::min(least0, others * Lanes(row + t, stdx::element_aligned) -
-                                       Lanes(total + t, stdx::element_aligned));
-        least1 = stdx::min(least1, others * Lanes(row + t + kLanes, stdx::element_aligned) -
-                                       Lanes(total + t + kLanes, stdx::element_aligned));
-      }
-      double least = stdx::hmin(stdx::min(least0, least1));
-      for (; t < fast_.size; ++t) least = std::min(least, others * row[t] - total[t]);
-      const double rowBest = least - total[s];
-      if (rowBest > best) continue;
-      for (t = s + 1; t < fast_.size; ++t) {
-        const double q = others * row[t] - total[t] - total[s];
-        if (q < best || (q == best && ComesFirst(fast_.node, {s, t}, chosen))) {
-          best = q;
-          chosen = {s, t};
-        }
-      }
+    ScanRow(first, best, chosen);
+    for (int s = 0; s < size - 1; ++s) {
+      if (s != first && bound[At(s)] <= best) ScanRow(s, best, chosen);
     }
     return chosen;
+  }
+
+  // The pairs of row s that reach the best Q so far, over t > s.
+  void ScanRow(int s, double& best, Pair& chosen) const {
+    const int size = fast_.size;
+    const double others = size - 2;
+    const double* total = fast_.total.data();
+    const double* row = &fast_.d[At(s * fast_.stride)];
+    // Two running minima of as many values at once as the processor takes
+    // (two doubles with SSE2), then the rest one by one.
+    constexpr int kLanes = static_cast<int>(Lanes::size());
+    Lanes least0 = std::numeric_limits<double>::infinity();
+    Lanes least1 = least0;
+    int t = s + 1;
+    for (; t + 2 * kLanes <= size; t += 2 * kLanes) {
+      least0 = stdx::min(least0, others * Lanes(row + t, stdx::element_aligned) -
+                                     Lanes(total + t, stdx::element_aligned));
+      least1 = stdx::min(least1, others * Lanes(row + t + kLanes, stdx::element_aligned) -
+                                     Lanes(total + t + kLanes, stdx::element_aligned));
+    }
+    double least = stdx::hmin(stdx::min(least0, least1));
+    for (; t < size; ++t) least = std::min(least, others * row[t] - total[t]);
+    if (least - total[s] > best) return;
+    for (t = s + 1; t < size; ++t) {
+      const double q = others * row[t] - total[t] - total[s];
+      if (q < best || (q == best && ComesFirst(fast_.node, {s, t}, chosen))) {
+        best = q;
+        chosen = {s, t};
+      }
+    }
   }
 
   // The doubles pick every pair that may have the smallest Q, the exact
