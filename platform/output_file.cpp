@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/dos_names.h"
@@ -44,6 +45,23 @@ void Unlink(const std::string& path) {
   if (!path.empty()) ::unlink(path.c_str());
 }
 
+// Gives a complete temporary its real name; answers 0 or the system's error.
+// Over a file that stood under the name, the two are exchanged and the
+// earlier one is removed after: ext4 writes a file renamed over another to
+// the disk before the rename (its guard for programs that never flush),
+// which made every output of a run wait for the disk, and the exchange keeps
+// what the rename gives, a name that holds the earlier file or the new one,
+// whole.
+int PutInPlace(const std::string& temporary, const std::string& target, bool replacing) {
+  if (replacing &&
+      ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    Unlink(temporary);  // now the earlier file
+    return 0;
+  }
+  // Nothing under the name any more, or a file system that cannot exchange.
+  return ::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- OutputFile
@@ -63,12 +81,14 @@ bool OutputFile::Open(std::string dosName) {
   failure_ = IoFailure{};
   target_ = ResolveDirectories(name_);
   temporary_.clear();
+  replacing_ = false;
 
   mode_t mode = 0666 & ~CreationMask();
   bool owned = false;
   struct stat old {};
   if (::lstat(target_.c_str(), &old) == 0) {
     if (S_ISDIR(old.st_mode)) return Fail(kAccessDenied, EISDIR);
+    replacing_ = S_ISREG(old.st_mode) || S_ISLNK(old.st_mode);
     if (S_ISREG(old.st_mode)) {
       mode = old.st_mode & 07777;
       owned = true;
@@ -153,11 +173,10 @@ bool OutputFile::Finish() {
   std::string temporary = std::move(temporary_);
   temporary_.clear();
   if (OutputBatch* batch = OutputBatch::Current()) {
-    batch->HoldOutput(std::move(temporary), target_, name_);
+    batch->HoldOutput(std::move(temporary), target_, name_, replacing_);
     return true;
   }
-  if (::rename(temporary.c_str(), target_.c_str()) != 0) {
-    const int error = errno;
+  if (const int error = PutInPlace(temporary, target_, replacing_); error != 0) {
     Unlink(temporary);
     return Fail(IoNumberFromErrno(error, true), error);
   }
@@ -184,8 +203,9 @@ OutputBatch::~OutputBatch() {
 
 OutputBatch* OutputBatch::Current() { return currentBatch; }
 
-void OutputBatch::HoldOutput(std::string temporary, std::string target, std::string name) {
-  held_.push_back(Held{std::move(temporary), std::move(target), std::move(name)});
+void OutputBatch::HoldOutput(std::string temporary, std::string target, std::string name,
+                             bool replacing) {
+  held_.push_back(Held{std::move(temporary), std::move(target), std::move(name), replacing});
 }
 
 void OutputBatch::HoldRemoval(std::string target, std::string name) {
@@ -202,7 +222,7 @@ void OutputBatch::HoldRemoval(std::string target, std::string name) {
   // Nothing there, or a directory, which is no output of a run.
   struct stat info {};
   if (::lstat(target.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return;
-  held_.push_back(Held{std::string(), std::move(target), std::move(name)});
+  held_.push_back(Held{std::string(), std::move(target), std::move(name), false});
 }
 
 void OutputBatch::Commit() {
@@ -227,8 +247,7 @@ void OutputBatch::Commit() {
         failed = true;
         failure = IoFailure{OpenFailureNumber(error, h.target, true), h.name, error};
       }
-    } else if (::rename(h.temporary.c_str(), h.target.c_str()) != 0) {
-      const int error = errno;
+    } else if (const int error = PutInPlace(h.temporary, h.target, h.replacing); error != 0) {
       failed = true;
       failure = IoFailure{IoNumberFromErrno(error, true), h.name, error};
       Unlink(h.temporary);

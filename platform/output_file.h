@@ -8,7 +8,9 @@
 // and never a half-written file under a real name; a failed output leaves
 // only its temporary, which goes as soon as the failure is known. The new
 // file keeps the old one's permissions (and its owner, where the system
-// allows it).
+// allows it). Over an earlier file the new one takes the name by an
+// exchange of the two names, and the earlier file, now under the temporary
+// name, is removed after (a kill between the two leaves it there).
 //
 // What stands under the real name decides the rest:
 //   nothing, a file     the output replaces it as above
@@ -74,6 +76,7 @@ class OutputFile {
   std::string name_;       // as the program names it
   std::string target_;     // the path the output takes
   std::string temporary_;  // where it is written; empty when straight into target_
+  bool replacing_ = false;  // a file (or a link) stood under the name when it was opened
   int fd_ = -1;
   bool failed_ = false;
   IoFailure failure_;
@@ -97,7 +100,7 @@ class OutputBatch {
   void Commit();
 
   // Called by OutputFile and RemoveOutput.
-  void HoldOutput(std::string temporary, std::string target, std::string name);
+  void HoldOutput(std::string temporary, std::string target, std::string name, bool replacing);
   void HoldRemoval(std::string target, std::string name);
   static OutputBatch* Current();
 
@@ -106,6 +109,7 @@ class OutputBatch {
     std::string temporary;  // empty for a removal
     std::string target;
     std::string name;
+    bool replacing = false;  // a file (or a link) stood under the name
   };
   std::vector<Held> held_;
   OutputBatch* outer_ = nullptr;
