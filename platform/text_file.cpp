@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::size_t kReadBlock = 1 << 16;
 constexpr std::size_t kWriteBlock = 1 << 16;
+constexpr std::size_t kWriteSlack = 1 << 12;
 constexpr int kEndOfFileByte = 0x1A;
 
 // Bytes that writers hold and have not handed to the system yet.
@@ -252,6 +253,10 @@ void TextWriter::SetBuffered(std::size_t size) {
 bool TextWriter::Start(std::string dosName, bool answering, TextEncoding encoding) {
   if (file_.IsOpen()) Close();
   buffer_.clear();
+  // Room for a whole block and what the write that fills it brings, made at
+  // once: a buffer grown step by step leaves freed pieces behind that the
+  // next one cannot take, and the program's memory grows with each.
+  buffer_.reserve(kWriteBlock + kWriteSlack);
   SetBuffered(0);
   written_ = 0;
   answering_ = answering;
@@ -354,57 +359,47 @@ void TextWriter::WriteNumberLine(std::span<const std::int16_t> values, int width
     FailIo(kFileNotOpen, file_.Name());
   }
   if (file_.Failed()) return;
-  // Made in a stretch of text that goes to the buffer at once. Digits and
-  // blanks are the same bytes in every encoding the files use.
-  constexpr int kWidest = 6;  // "-32768"
+  // Made straight in the buffer, which grows by the most the line can take
+  // and is then cut to what it holds. Digits and blanks are the same bytes
+  // in every encoding the files use.
+  constexpr std::size_t kWidest = 6;  // "-32768"
   constexpr std::size_t kBlanks = 8;
-  char text[1024];
-  char* out = text;
-  const auto handOn = [&] {
-    buffer_.append(text, static_cast<std::size_t>(out - text));
-    written_ += out - text;
-    out = text;
-  };
+  const auto wide = static_cast<std::size_t>(std::max(width, 0));
   // The common road, for a field of 4 to 8 characters and the numbers of at
   // most four characters: eight blanks, then the number at the field's end.
-  const std::size_t field = width >= 4 && static_cast<std::size_t>(width) <= kBlanks
-                                ? static_cast<std::size_t>(width)
-                                : 0;
+  const std::size_t field = wide >= 4 && wide <= kBlanks ? wide : 0;
   const std::int32_t highest = field > 0 ? kFourWide - 1 : -1;
   const std::int32_t lowest = field > 0 ? -999 : 0;
-  while (!values.empty()) {
-    // As many numbers as the stretch holds on the common road, with room
-    // for the line end.
-    const std::span<const std::int16_t> stretch = values.first(
-        std::min(values.size(), (sizeof text - 2) / kBlanks - 1));
-    values = values.subspan(stretch.size());
-    for (const std::int16_t value : stretch) {
-      if (value >= lowest && value <= highest) {
-        std::memcpy(out, "        ", kBlanks);
-        const auto magnitude = static_cast<std::size_t>(value < 0 ? -value : value);
-        char* const four = out + field - 4;
-        std::memcpy(four, kRightAligned[magnitude].data(), 4);
-        if (value < 0) four[magnitude < 10 ? 2 : magnitude < 100 ? 1 : 0] = '-';
-        out += field;
-        continue;
-      }
-      // Wider than the field, or a field of 0 or more than 8 characters.
-      char digits[kWidest];
-      const char* const begin = PutNumber(digits + kWidest, value);
-      const auto length = static_cast<std::size_t>(digits + kWidest - begin);
-      const std::size_t blanks = static_cast<std::size_t>(std::max(width, 0)) > length
-                                     ? static_cast<std::size_t>(width) - length
-                                     : 0;
-      handOn();
-      buffer_.append(blanks, ' ');
-      buffer_.append(begin, length);
-      written_ += static_cast<std::int64_t>(blanks + length);
+  const std::size_t start = buffer_.size();
+  buffer_.resize(start + values.size() * std::max(wide, kWidest) + kBlanks + 2);
+  char* const begin = buffer_.data() + start;
+  char* out = begin;
+  for (const std::int16_t value : values) {
+    if (value >= lowest && value <= highest) {
+      std::memcpy(out, "        ", kBlanks);
+      const auto magnitude = static_cast<std::size_t>(value < 0 ? -value : value);
+      char* const four = out + field - 4;
+      std::memcpy(four, kRightAligned[magnitude].data(), 4);
+      if (value < 0) four[magnitude < 10 ? 2 : magnitude < 100 ? 1 : 0] = '-';
+      out += field;
+      continue;
     }
-    if (!values.empty()) handOn();
+    // Wider than the field, or a field of 0 or more than 8 characters.
+    char digits[kWidest];
+    const char* const first = PutNumber(digits + kWidest, value);
+    const auto length = static_cast<std::size_t>(digits + kWidest - first);
+    if (wide > length) {
+      std::memset(out, ' ', wide - length);
+      out += wide - length;
+    }
+    std::memcpy(out, first, length);
+    out += length;
   }
   *out++ = '\r';
   *out++ = '\n';
-  handOn();
+  const auto made = static_cast<std::size_t>(out - begin);
+  buffer_.resize(start + made);
+  written_ += static_cast<std::int64_t>(made);
   SetBuffered(buffer_.size());
   if (buffer_.size() >= kWriteBlock) Flush();
 }
