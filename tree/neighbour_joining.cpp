@@ -28,33 +28,49 @@ constexpr int kToleranceBits = 40;
 std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
 // The current nodes of a joining in slots 0 .. size - 1: their numbers,
-// distances (row by row, `stride` apart) and sums of distances R.
+// distances and sums of distances R. The distance of a pair of slots is
+// held once, in row s of the table for s < t: row s holds those of the
+// slots after s, s + 1 first (the table of the n languages, which the slots
+// fill ever less of).
 template <typename Number>
 struct Joining {
-  int stride = 0;
+  int languages = 0;
   int size = 0;
   std::vector<int> node;
   std::vector<Number> d;
   std::vector<Number> total;
 
-  Number& D(int s, int t) { return d[At(s * stride + t)]; }
-  const Number& D(int s, int t) const { return d[At(s * stride + t)]; }
+  // s and t differ.
+  Number& D(int s, int t) { return d[Index(s, t)]; }
+  const Number& D(int s, int t) const { return d[Index(s, t)]; }
+  // The distances of slot s to s + 1, s + 2, ...
+  const Number* Row(int s) const { return &d[Index(s, s + 1)]; }
+
+ private:
+  std::size_t Index(int s, int t) const {
+    if (s > t) std::swap(s, t);
+    // The rows before row s hold (n - 1) + (n - 2) + ... + (n - s) values.
+    return At(s * (2 * languages - s - 1) / 2 + (t - s - 1));
+  }
 };
 
 template <typename Number>
 Joining<Number> StartJoining(const PercentageMatrix& distances) {
   Joining<Number> joining;
   const int n = distances.rows;
-  joining.stride = joining.size = n;
-  joining.d.reserve(At(n * n));
-  joining.total.assign(At(n), Number(0));
+  joining.languages = joining.size = n;
+  joining.d.reserve(At(n * (n - 1) / 2));
   for (int s = 0; s < n; ++s) {
     joining.node.push_back(s + 1);
     const std::span<const std::int16_t> row = distances.Row(s + 1);
+    for (int t = s + 1; t < n; ++t) joining.d.push_back(Number(row[At(t)]));
+  }
+  // Each R from its row of the matrix, the diagonal left out whatever it holds.
+  joining.total.assign(At(n), Number(0));
+  for (int s = 0; s < n; ++s) {
+    const std::span<const std::int16_t> row = distances.Row(s + 1);
     for (int t = 0; t < n; ++t) {
-      // The diagonal is 0, whatever the matrix holds there.
-      joining.d.push_back(Number(t == s ? 0 : row[At(t)]));
-      joining.total[At(s)] += joining.d.back();
+      if (t != s) joining.total[At(s)] += Number(row[At(t)]);
     }
   }
   return joining;
@@ -73,17 +89,13 @@ void Join(Joining<Number>& joining, int s, int t, int made) {
     total = total - joining.D(s, k) - joining.D(t, k) + toMade;
     joining.total[At(s)] += toMade;
     joining.D(s, k) = toMade;
-    joining.D(k, s) = toMade;
   }
   joining.node[At(s)] = made;
   const int last = joining.size - 1;
   if (t != last) {
     for (int k = 0; k < last; ++k) {
-      if (k == t) continue;
-      joining.D(t, k) = joining.D(last, k);
-      joining.D(k, t) = joining.D(last, k);
+      if (k != t) joining.D(t, k) = joining.D(last, k);
     }
-    joining.D(t, t) = 0;
     joining.total[At(t)] = joining.total[At(last)];
     joining.node[At(t)] = joining.node[At(last)];
   }
@@ -155,6 +167,7 @@ class NeighbourJoiner {
         Refresh(pair.s);
       }
       for (int k = 0; k < fast_.size; ++k) {
+        if (k == pair.s) continue;
         const double value = fast_.D(pair.s, k);
         largest_ = std::max(largest_, std::fabs(value));
         if (!exact_) bits_ = std::max(bits_, FractionBits(value));
@@ -200,7 +213,7 @@ class NeighbourJoiner {
   void Refresh(int s) {
     for (int k = 0; k < fast_.size; ++k) {
       fast_.total[At(k)] = exact_->total[At(k)].get_d();
-      fast_.D(s, k) = fast_.D(k, s) = exact_->D(s, k).get_d();
+      if (k != s) fast_.D(s, k) = exact_->D(s, k).get_d();
     }
   }
 
@@ -237,25 +250,28 @@ class NeighbourJoiner {
   void ScanRow(int s, double& best, Pair& chosen) const {
     const int size = fast_.size;
     const double others = size - 2;
-    const double* total = fast_.total.data();
-    const double* row = &fast_.d[At(s * fast_.stride)];
+    // Slots s + 1 onward, their distances from s and their R side by side.
+    const double* const row = fast_.Row(s);
+    const double* const total = fast_.total.data() + s + 1;
+    const int after = size - s - 1;
     // Two running minima of as many values at once as the processor takes
     // (two doubles with SSE2), then the rest one by one.
     constexpr int kLanes = static_cast<int>(Lanes::size());
     Lanes least0 = std::numeric_limits<double>::infinity();
     Lanes least1 = least0;
-    int t = s + 1;
-    for (; t + 2 * kLanes <= size; t += 2 * kLanes) {
-      least0 = stdx::min(least0, others * Lanes(row + t, stdx::element_aligned) -
-                                     Lanes(total + t, stdx::element_aligned));
-      least1 = stdx::min(least1, others * Lanes(row + t + kLanes, stdx::element_aligned) -
-                                     Lanes(total + t + kLanes, stdx::element_aligned));
+    int u = 0;
+    for (; u + 2 * kLanes <= after; u += 2 * kLanes) {
+      least0 = stdx::min(least0, others * Lanes(row + u, stdx::element_aligned) -
+                                     Lanes(total + u, stdx::element_aligned));
+      least1 = stdx::min(least1, others * Lanes(row + u + kLanes, stdx::element_aligned) -
+                                     Lanes(total + u + kLanes, stdx::element_aligned));
     }
     double least = stdx::hmin(stdx::min(least0, least1));
-    for (; t < size; ++t) least = std::min(least, others * row[t] - total[t]);
-    if (least - total[s] > best) return;
-    for (t = s + 1; t < size; ++t) {
-      const double q = others * row[t] - total[t] - total[s];
+    for (; u < after; ++u) least = std::min(least, others * row[u] - total[u]);
+    if (least - fast_.total[At(s)] > best) return;
+    for (u = 0; u < after; ++u) {
+      const double q = others * row[u] - total[u] - fast_.total[At(s)];
+      const int t = s + 1 + u;
       if (q < best || (q == best && ComesFirst(fast_.node, {s, t}, chosen))) {
         best = q;
         chosen = {s, t};
