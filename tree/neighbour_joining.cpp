@@ -34,23 +34,22 @@ std::size_t At(int index) { return static_cast<std::size_t>(index); }
 // fill ever less of).
 template <typename Number>
 struct Joining {
-  int languages = 0;
   int size = 0;
   std::vector<int> node;
   std::vector<Number> d;
+  std::vector<std::size_t> rowStart;  // where row s holds slot s + 1
   std::vector<Number> total;
 
   // s and t differ.
   Number& D(int s, int t) { return d[Index(s, t)]; }
   const Number& D(int s, int t) const { return d[Index(s, t)]; }
   // The distances of slot s to s + 1, s + 2, ...
-  const Number* Row(int s) const { return &d[Index(s, s + 1)]; }
+  const Number* Row(int s) const { return &d[rowStart[At(s)]]; }
 
  private:
   std::size_t Index(int s, int t) const {
     if (s > t) std::swap(s, t);
-    // The rows before row s hold (n - 1) + (n - 2) + ... + (n - s) values.
-    return At(s * (2 * languages - s - 1) / 2 + (t - s - 1));
+    return rowStart[At(s)] + At(t - s - 1);
   }
 };
 
@@ -58,20 +57,20 @@ template <typename Number>
 Joining<Number> StartJoining(const PercentageMatrix& distances) {
   Joining<Number> joining;
   const int n = distances.rows;
-  joining.languages = joining.size = n;
+  joining.size = n;
   joining.d.reserve(At(n * (n - 1) / 2));
   for (int s = 0; s < n; ++s) {
     joining.node.push_back(s + 1);
+    joining.rowStart.push_back(joining.d.size());
     const std::span<const std::int16_t> row = distances.Row(s + 1);
     for (int t = s + 1; t < n; ++t) joining.d.push_back(Number(row[At(t)]));
-  }
-  // Each R from its row of the matrix, the diagonal left out whatever it holds.
-  joining.total.assign(At(n), Number(0));
-  for (int s = 0; s < n; ++s) {
-    const std::span<const std::int16_t> row = distances.Row(s + 1);
+    // R from the row of the matrix, the diagonal left out whatever it
+    // holds; whole numbers, summed exactly.
+    std::int32_t sum = 0;
     for (int t = 0; t < n; ++t) {
-      if (t != s) joining.total[At(s)] += Number(row[At(t)]);
+      if (t != s) sum += row[At(t)];
     }
+    joining.total.push_back(Number(sum));
   }
   return joining;
 }
@@ -135,11 +134,13 @@ class NeighbourJoiner {
   explicit NeighbourJoiner(const PercentageMatrix& distances)
       : distances_(distances), fast_(StartJoining<double>(distances)) {
     nearest_.assign(At(fast_.size), std::numeric_limits<double>::infinity());
-    for (int s = 0; s < fast_.size; ++s) {
-      for (int t = 0; t < fast_.size; ++t) {
-        if (t == s) continue;
-        largest_ = std::max(largest_, std::fabs(fast_.D(s, t)));
-        nearest_[At(s)] = std::min(nearest_[At(s)], fast_.D(s, t));
+    for (int s = 0; s + 1 < fast_.size; ++s) {
+      const double* const row = fast_.Row(s);
+      for (int t = s + 1; t < fast_.size; ++t) {
+        const double value = row[t - s - 1];
+        largest_ = std::max(largest_, std::fabs(value));
+        nearest_[At(s)] = std::min(nearest_[At(s)], value);
+        nearest_[At(t)] = std::min(nearest_[At(t)], value);
       }
     }
   }
