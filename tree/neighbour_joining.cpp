@@ -80,15 +80,18 @@ Joining<Number> StartJoining(const PercentageMatrix& distances) {
 template <typename Number>
 void Join(Joining<Number>& joining, int s, int t, int made) {
   const Number between = joining.D(s, t);
-  joining.total[At(s)] = 0;
+  Number madeTotal = 0;
   for (int k = 0; k < joining.size; ++k) {
     if (k == s || k == t) continue;
-    Number toMade = (joining.D(s, k) + joining.D(t, k) - between) / 2;
+    Number& fromS = joining.D(s, k);
+    const Number& fromT = joining.D(t, k);
+    Number toMade = (fromS + fromT - between) / 2;
     Number& total = joining.total[At(k)];
-    total = total - joining.D(s, k) - joining.D(t, k) + toMade;
-    joining.total[At(s)] += toMade;
-    joining.D(s, k) = toMade;
+    total = total - fromS - fromT + toMade;
+    madeTotal += toMade;
+    fromS = toMade;
   }
+  joining.total[At(s)] = madeTotal;
   joining.node[At(s)] = made;
   const int last = joining.size - 1;
   if (t != last) {
@@ -134,15 +137,19 @@ class NeighbourJoiner {
   explicit NeighbourJoiner(const PercentageMatrix& distances)
       : distances_(distances), fast_(StartJoining<double>(distances)) {
     nearest_.assign(At(fast_.size), std::numeric_limits<double>::infinity());
+    double largest = 0;
     for (int s = 0; s + 1 < fast_.size; ++s) {
       const double* const row = fast_.Row(s);
+      double nearest = nearest_[At(s)];
       for (int t = s + 1; t < fast_.size; ++t) {
         const double value = row[t - s - 1];
-        largest_ = std::max(largest_, std::fabs(value));
-        nearest_[At(s)] = std::min(nearest_[At(s)], value);
+        largest = std::max(largest, std::fabs(value));
+        nearest = std::min(nearest, value);
         nearest_[At(t)] = std::min(nearest_[At(t)], value);
       }
+      nearest_[At(s)] = nearest;
     }
+    largest_ = largest;
   }
 
   JoinedTree Run() {
@@ -167,12 +174,16 @@ class NeighbourJoiner {
         Join(*exact_, pair.s, pair.t, next);
         Refresh(pair.s);
       }
+      double largest = largest_;
+      int bits = bits_;
       for (int k = 0; k < fast_.size; ++k) {
         if (k == pair.s) continue;
         const double value = fast_.D(pair.s, k);
-        largest_ = std::max(largest_, std::fabs(value));
-        if (!exact_) bits_ = std::max(bits_, FractionBits(value));
+        largest = std::max(largest, std::fabs(value));
+        if (!exact_) bits = std::max(bits, FractionBits(value));
       }
+      largest_ = largest;
+      bits_ = bits;
       ++next;
     }
     // The last three nodes meet in the centre.
