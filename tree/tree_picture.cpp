@@ -1,7 +1,12 @@
 #include "tree/tree_picture.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+#include <iterator>
+#include <string_view>
 
 #include "common/arithmetic.h"
 #include "platform/characters.h"
@@ -27,10 +32,25 @@ std::size_t At(int index) { return static_cast<std::size_t>(index); }
 // A coordinate with at most one decimal.
 std::string Number(double value) {
   const std::int32_t tenths = RoundHalfAway(value * 10);
-  std::string text = tenths < 0 ? "-" : "";
-  text += std::to_string(std::abs(tenths) / 10);
-  if (tenths % 10 != 0) text += "." + std::to_string(std::abs(tenths) % 10);
-  return text;
+  char text[16];
+  char* end = text;
+  if (tenths < 0) *end++ = '-';
+  end = std::to_chars(end, std::end(text), std::abs(tenths) / 10).ptr;
+  if (tenths % 10 != 0) {
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + std::abs(tenths) % 10);
+  }
+  return std::string(text, end);
+}
+
+// The pieces of a line of the picture, one after the other.
+std::string Joined(std::initializer_list<std::string_view> pieces) {
+  std::size_t size = 0;
+  for (const std::string_view piece : pieces) size += piece.size();
+  std::string line;
+  line.reserve(size);
+  for (const std::string_view piece : pieces) line += piece;
+  return line;
 }
 
 // Yes when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
@@ -173,65 +193,68 @@ std::vector<std::string> TreePicture(const RootedTree& tree, const std::vector<s
 
   std::vector<std::string> lines;
   lines.push_back("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-  lines.push_back("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Number(width) + "\" height=\"" +
-                  Number(height) + "\" viewBox=\"0 0 " + Number(width) + " " + Number(height) +
-                  "\" font-family=\"sans-serif\">");
-  lines.push_back("<title>" + xml(texts.title) + "</title>");
+  lines.push_back(Joined({"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"", Number(width), "\" height=\"",
+                          Number(height), "\" viewBox=\"0 0 ", Number(width), " ", Number(height),
+                          "\" font-family=\"sans-serif\">"}));
+  lines.push_back(Joined({"<title>", xml(texts.title), "</title>"}));
   lines.push_back("<rect width=\"100%\" height=\"100%\" fill=\"white\"/>");
-  lines.push_back("<text x=\"" + Number(kMargin) + "\" y=\"28\" font-size=\"" + Number(kTitleFont) +
-                  "\" font-weight=\"bold\">" + xml(texts.title) + "</text>");
-  lines.push_back("<text x=\"" + Number(kMargin) + "\" y=\"48\" font-size=\"" + Number(kSubtitleFont) +
-                  "\">" + xml(texts.subtitle) + "</text>");
+  lines.push_back(Joined({"<text x=\"", Number(kMargin), "\" y=\"28\" font-size=\"", Number(kTitleFont),
+                          "\" font-weight=\"bold\">", xml(texts.title), "</text>"}));
+  lines.push_back(Joined({"<text x=\"", Number(kMargin), "\" y=\"48\" font-size=\"", Number(kSubtitleFont),
+                          "\">", xml(texts.subtitle), "</text>"}));
 
   // The branches: a line across to every node, a line down through the
   // children of every inner node.
   lines.push_back("<g stroke=\"black\" stroke-width=\"1.5\" fill=\"none\" stroke-linecap=\"square\">");
-  lines.push_back("<path d=\"M" + Number(kMargin) + " " + Number(y(0)) + "H" + Number(x(0)) + "\"/>");
+  lines.push_back(Joined({"<path d=\"M", Number(kMargin), " ", Number(y(0)), "H", Number(x(0)), "\"/>"}));
   for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
     const TreeNode& node = tree.nodes[i];
     const int index = static_cast<int>(i);
     if (node.children.empty()) continue;
-    lines.push_back("<path d=\"M" + Number(x(index)) + " " + Number(y(node.children.front())) + "V" +
-                    Number(y(node.children.back())) + "\"/>");
+    lines.push_back(Joined({"<path d=\"M", Number(x(index)), " ", Number(y(node.children.front())), "V",
+                            Number(y(node.children.back())), "\"/>"}));
     for (int child : node.children) {
-      lines.push_back("<path d=\"M" + Number(x(index)) + " " + Number(y(child)) + "H" + Number(x(child)) +
-                      "\"/>");
+      lines.push_back(
+          Joined({"<path d=\"M", Number(x(index)), " ", Number(y(child)), "H", Number(x(child)), "\"/>"}));
     }
   }
   lines.push_back("</g>");
 
   // The figures, above the middle of their branches.
-  lines.push_back("<g font-size=\"" + Number(kFigureFont) + "\" fill=\"#444\" text-anchor=\"middle\">");
+  lines.push_back(
+      Joined({"<g font-size=\"", Number(kFigureFont), "\" fill=\"#444\" text-anchor=\"middle\">"}));
   for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
     for (int child : tree.nodes[i].children) {
       const std::string& figure = figures[At(child)];
       if (figure.empty()) continue;
-      lines.push_back("<text x=\"" + Number((x(static_cast<int>(i)) + x(child)) / 2) + "\" y=\"" +
-                      Number(y(child) - 3) + "\">" + xml(figure) + "</text>");
+      lines.push_back(Joined({"<text x=\"", Number((x(static_cast<int>(i)) + x(child)) / 2), "\" y=\"",
+                              Number(y(child) - 3), "\">", xml(figure), "</text>"}));
     }
   }
   lines.push_back("</g>");
 
-  lines.push_back("<g font-size=\"" + Number(kNameFont) + "\">");
+  lines.push_back(Joined({"<g font-size=\"", Number(kNameFont), "\">"}));
   for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
     const int index = static_cast<int>(i);
     if (!tree.nodes[i].children.empty()) continue;
-    lines.push_back("<text x=\"" + Number(x(index) + kNameGap) + "\" y=\"" + Number(y(index) + 4.5) + "\">" +
-                    xml(tree.nodes[i].name) + "</text>");
+    lines.push_back(Joined({"<text x=\"", Number(x(index) + kNameGap), "\" y=\"", Number(y(index) + 4.5),
+                            "\">", xml(tree.nodes[i].name), "</text>"}));
   }
   lines.push_back("</g>");
 
   if (scale > 0) {
     const int bar = BarLength(layout.longest);
     const double barEnd = left + bar * scale;
-    lines.push_back("<path d=\"M" + Number(left) + " " + Number(barY - 4) + "V" + Number(barY + 4) + "M" +
-                    Number(left) + " " + Number(barY) + "H" + Number(barEnd) + "M" + Number(barEnd) + " " +
-                    Number(barY - 4) + "V" + Number(barY + 4) + "\" stroke=\"black\" stroke-width=\"1.5\"/>");
-    lines.push_back("<text x=\"" + Number(barEnd + kNameGap) + "\" y=\"" + Number(barY + 4) +
-                    "\" font-size=\"" + Number(kSubtitleFont) + "\">" + xml(texts.scaleLabel(bar)) + "</text>");
+    lines.push_back(
+        Joined({"<path d=\"M", Number(left), " ", Number(barY - 4), "V", Number(barY + 4), "M", Number(left),
+                " ", Number(barY), "H", Number(barEnd), "M", Number(barEnd), " ", Number(barY - 4), "V",
+                Number(barY + 4), "\" stroke=\"black\" stroke-width=\"1.5\"/>"}));
+    lines.push_back(
+        Joined({"<text x=\"", Number(barEnd + kNameGap), "\" y=\"", Number(barY + 4), "\" font-size=\"",
+                Number(kSubtitleFont), "\">", xml(texts.scaleLabel(bar)), "</text>"}));
   }
-  lines.push_back("<text x=\"" + Number(kMargin) + "\" y=\"" + Number(legendY) + "\" font-size=\"" +
-                  Number(kSubtitleFont) + "\">" + xml(texts.legend) + "</text>");
+  lines.push_back(Joined({"<text x=\"", Number(kMargin), "\" y=\"", Number(legendY), "\" font-size=\"",
+                          Number(kSubtitleFont), "\">", xml(texts.legend), "</text>"}));
   lines.push_back("</svg>");
   return lines;
 }
