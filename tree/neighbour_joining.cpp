@@ -416,6 +416,7 @@ class MidpointRooter {
       distance.push_back(distance.back() + up_[At(child)].length);
     }
 
+    tree_.nodes.reserve(neighbours_.size());  // every node, and a root between two
     const double half = distance.back() / 2;
     std::size_t k = 1;
     while (distance[k] < half) ++k;
@@ -463,13 +464,15 @@ class MidpointRooter {
           const double farther = b.distance + length;
           for (const Reach& a : reach) {
             const double way = a.distance + farther;
+            if (way < longest) continue;
             const std::pair<int, int> key = std::minmax(a.leaf, b.leaf);
-            if (way > longest || (way == longest && key < pair)) {
+            if (way > longest || key < pair) {
               longest = way;
               pair = key;
             }
           }
         }
+        reach.reserve(reach.size() + below[At(part)].size());
         for (const Reach& b : below[At(part)]) reach.push_back({b.leaf, b.distance + length});
         below[At(part)].clear();
       }
