@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "common/arithmetic.h"
 #include "platform/characters.h"
@@ -125,7 +126,7 @@ std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPa
       }
       line += grid[At(k)][At(c - 1)];
     }
-    lines.push_back(line);
+    lines.push_back(std::move(line));
   }
   return lines;
 }
