@@ -132,8 +132,8 @@ void ShowStatus(EditorState& state) {
 void ShowMessage(EditorState& state, int row, std::string_view text) {
   TextScreen& screen = state.screen;
   DeferDrawing oneFrame(screen);
-  const std::size_t width = screen.screenColumns;
-  const std::string_view shown = text.substr(0, std::min(text.size(), width));
+  // Cut by characters: a name beyond ASCII keeps its letters whole.
+  const std::string_view shown = FirstCharacters(text, screen.screenColumns);
   FillBox(screen, row, 1, 1, kGridColumns, screen.normalAttr, ' ');
   WriteAt(screen, row, 1, screen.normalAttr, shown);
 }
@@ -174,7 +174,7 @@ bool RoomForQuestion(EditorState& state, std::string_view prompt) {
   // frame and a margin: 10 columns beside it.
   constexpr int kQuestionRows = 6;
   constexpr int kBesideTheQuestion = 10;
-  const int question = static_cast<int>(prompt.size()) + 6;
+  const int question = static_cast<int>(CharacterCount(prompt)) + 6;
   SayTooSmall(state, kQuestionWindow, kQuestionRows, question + kBesideTheQuestion);
   return false;
 }
