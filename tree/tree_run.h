@@ -40,7 +40,7 @@ struct TreeRun {
   GroupPaths groupPaths;  // written by the branchings, read by the lengths and the drawing
 
   // The matrices, each from the stage that computes it (the file it writes).
-  PercentageMatrix observed;    // the input: stage 1, read again by stage 6
+  PercentageMatrix observed;    // the input: stage 1, for stage 6
   PercentageMatrix distances;   // stage 1 (.D$$)
   PercentageMatrix ancestors;   // stage 2 (.A$$), for stages 3 and 5
   PercentageMatrix splitTimes;  // stage 3 (.S$$)
