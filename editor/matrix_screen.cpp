@@ -26,6 +26,7 @@ constexpr std::string_view kItNeeds = ": it needs ";
 constexpr std::string_view kRowsAnd = " rows and ";
 constexpr std::string_view kColumns = " columns";
 constexpr std::string_view kQuestionWindow = "the question";
+constexpr std::string_view kNotWritten = " could not be written: ";
 
 constexpr int kCtrlSteps = 10;
 
@@ -136,6 +137,12 @@ void ShowMessage(EditorState& state, int row, std::string_view text) {
   const std::string_view shown = FirstCharacters(text, screen.screenColumns);
   FillBox(screen, row, 1, 1, kGridColumns, screen.normalAttr, ' ');
   WriteAt(screen, row, 1, screen.normalAttr, shown);
+}
+
+void ShowNotWritten(EditorState& state, const IoFailure& failure) {
+  Beep(state.screen);
+  ShowMessage(state, kStatusRow,
+              failure.fileName + std::string(kNotWritten) + FailureReason(failure));
 }
 
 namespace {
