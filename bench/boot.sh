@@ -16,7 +16,7 @@
 # work it gets right now (as many busy processes as cores, against one) and
 # prints that beside it. Both runs must write the same files.
 #
-#   bench/boot.sh BUILD_DIR      (a release build: make release)
+#   bench/boot.sh BUILD_DIR      (a release build of everything: make bench)
 set -eu
 . "$(dirname "$0")/timing.sh"
 bench_start "$@"

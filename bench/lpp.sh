@@ -17,7 +17,7 @@
 # give the same similarities as the study in letters of one byte. FENKLPP
 # draws its progress screen on a terminal: the runs get one from script(1).
 #
-#   bench/lpp.sh BUILD_DIR      (a release build: make release)
+#   bench/lpp.sh BUILD_DIR      (a release build of everything: make bench)
 set -eu
 . "$(dirname "$0")/timing.sh"
 command -v script >/dev/null 2>&1 || { echo "lpp: script(1) missing, skipped"; exit 0; }

@@ -5,7 +5,7 @@
 # checks that both write the same files, and compares the times with the
 # targets: under 0.5 s and under 1.5 s.
 #
-#   bench/merge.sh BUILD_DIR      (a release build: make release)
+#   bench/merge.sh BUILD_DIR      (a release build of everything: make bench)
 set -eu
 . "$(dirname "$0")/timing.sh"
 bench_start "$@"

@@ -6,7 +6,7 @@
 # more (a memory figure of a fifth of what one pass needs); checks that all
 # three write the same percentages.
 #
-#   bench/pc.sh BUILD_DIR      (a release build: make release)
+#   bench/pc.sh BUILD_DIR      (a release build of everything: make bench)
 set -eu
 . "$(dirname "$0")/timing.sh"
 bench_start "$@"

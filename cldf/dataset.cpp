@@ -299,9 +299,13 @@ bool Required(const std::optional<TableLayout>& table, const char* component, co
 }  // namespace
 
 std::string OneLine(std::string_view text) {
-  std::string line(text);
-  for (char& c : line) {
-    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+  std::string line;
+  line.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    // CR LF is one line break, and one blank.
+    if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') continue;
+    line += c == '\r' || c == '\n' || c == '\t' ? ' ' : c;
   }
   std::size_t first = line.find_first_not_of(' ');
   if (first == std::string::npos) return {};

@@ -48,8 +48,8 @@ struct Dataset {
   std::int32_t borrowings = 0;  // forms flagged as borrowed
 };
 
-// Text on one line, for the suite's line-by-line files: line breaks and TABs
-// become blanks, blanks at either end go.
+// Text on one line, for the suite's line-by-line files: line breaks (CR LF,
+// LF or CR) and TABs become blanks, blanks at either end go.
 std::string OneLine(std::string_view text);
 
 // A form's word as a vocabulary file holds it: line breaks and TABs become

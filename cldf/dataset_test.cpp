@@ -63,7 +63,8 @@ std::string SetOf(const Dataset& dataset, std::size_t form) {
 TEST(WordOfForm, LineBreaksTabsOuterBlanksAndLeadingAsterisks) {
   EXPECT_EQ(WordOfForm("hand"), "hand");
   EXPECT_EQ(WordOfForm("  two words "), "two words");
-  EXPECT_EQ(WordOfForm("a\r\nb\tc"), "a  b c");
+  EXPECT_EQ(WordOfForm("a\r\nb\tc"), "a b c");
+  EXPECT_EQ(WordOfForm("a\n\rb\rc\n\nd"), "a  b c  d");
   EXPECT_EQ(WordOfForm("*tuli\xcc\xae"), "tuli\xcc\xae");
   EXPECT_EQ(WordOfForm("** kewa*"), "kewa*");
   EXPECT_EQ(WordOfForm(" * "), "");

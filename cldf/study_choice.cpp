@@ -1,36 +1,29 @@
 #include "cldf/study_choice.h"
 
+#include <limits>
 #include <unordered_map>
 
 #include "platform/text_file.h"
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 struct Entry {
   std::string text;
   std::int32_t line = 0;
 };
 
-std::vector<Entry> EntriesOf(const std::string& bytes) {
-  std::string_view text(bytes);
-  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+// The entries of a choice file, read as every text file of the suite is
+// (its encoding judged on its own, a byte order mark skipped), each line
+// whole: the blanks and TABs around an entry go, empty lines do not count.
+std::vector<Entry> EntriesOf(const std::string& file) {
+  TextReader reader(file);
   std::vector<Entry> entries;
-  std::int32_t line = 1;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view entry = text.substr(start, end - start);
-    std::size_t first = entry.find_first_not_of(" \t");
-    if (first != std::string_view::npos) {
-      std::size_t last = entry.find_last_not_of(" \t");
-      entries.push_back({std::string(entry.substr(first, last - first + 1)), line});
-    }
-    if (end == text.size()) break;
-    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    ++line;
+  std::string line;
+  for (std::int32_t number = 1; reader.ReadLine(line, std::numeric_limits<std::size_t>::max()); ++number) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) continue;
+    const std::size_t last = line.find_last_not_of(" \t");
+    entries.push_back({line.substr(first, last - first + 1), number});
   }
   return entries;
 }
@@ -60,7 +53,7 @@ bool Chosen(const std::string& file, const Keys& keys, const std::string& what, 
   }
   std::unordered_map<std::int32_t, std::int32_t> lineOf;
   chosen.clear();
-  for (const Entry& entry : EntriesOf(ReadFileBytes(file))) {
+  for (const Entry& entry : EntriesOf(file)) {
     std::int32_t thing = -1;
     if (auto id = byId.find(entry.text); id != byId.end()) {
       thing = id->second;

@@ -76,6 +76,22 @@ TEST(ChooseStudy, ChoiceFilesByIdNameOrGlottocodeInTheirOrder) {
   EXPECT_EQ(Words(dataset, study, 1), (Strings{"oeil", "-", "-"}));
 }
 
+TEST(ChooseStudy, AChoiceFileInEitherEncodingNamesTheSameLanguages) {
+  ScratchDir scratch;
+  Dataset dataset = MakeDataset({{"fr", "Fran\xc3\xa7" "ais", ""}, {"de", "Deutsch", ""}, {"tr", "T\xc3\xbcrk\xc3\xa7" "e", ""}},
+                                {{"hand", "hand"}}, {{"fr", "hand", "main"}});
+  // The same names in code page 437 (\x81 is \xfc, \x87 is \xe7) and in UTF-8.
+  WriteBytes("cp437.txt", "T\x81rk\x87" "e\r\nFran\x87" "ais\r\n");
+  WriteBytes("utf8.txt", "T\xc3\xbcrk\xc3\xa7" "e\r\nFran\xc3\xa7" "ais\r\n");
+  for (const char* file : {"cp437.txt", "utf8.txt"}) {
+    SCOPED_TRACE(file);
+    Study study;
+    InputProblem problem;
+    ASSERT_TRUE(ChooseStudy(dataset, {file, "", 0}, study, problem)) << ProblemText(problem);
+    EXPECT_EQ(LanguageIds(dataset, study), (Strings{"tr", "fr"}));
+  }
+}
+
 TEST(ChooseStudy, TheCoverageCountsTheChosenMeanings) {
   Dataset dataset = Fixture();  // forms for 2, 3, 3 and 1 of the 4 meanings
   struct Case {

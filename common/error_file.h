@@ -9,8 +9,10 @@
 // error, the notes before it written first, so a run over lists on a
 // read-only disk that finds no error writes nothing there. It is an output of
 // platform/output_file.h: it takes its name, over the file of an earlier run,
-// only when it is closed. A run that ends without an error, however it ends
-// (an I/O error unwinding through it too), removes the earlier run's file.
+// only when it is closed. A run that ends without an error removes the
+// earlier run's file; where the program puts its outputs in place together
+// (an output batch), that removal waits for the batch as well, so a run that
+// an I/O error ends leaves the earlier run's file as it was.
 //
 // The records quote the lines of the input, so the file is written in the
 // input's encoding: code page 437 while every file quoted so far is code

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-
 namespace {
 
 constexpr std::string_view kNotFound = " not found.";

@@ -52,6 +52,18 @@ std::string NextSeriesExtension(std::string_view extension, SeriesKind kind) {
   return next;
 }
 
+namespace {
+
+// A file of the series stands under the name: one that can be read, or one
+// that is there but cannot be (access denied), whose reading is then the I/O
+// error report instead of a series that ends before it without a word.
+bool SeriesFileThere(const std::string& name) {
+  const FileProbe probe = ProbeFile(name);
+  return probe == FileProbe::kReadable || probe == FileProbe::kUnreadable;
+}
+
+}  // namespace
+
 std::vector<std::string> ExistingSeriesFiles(std::string_view base, std::string_view firstExtension,
                                              SeriesKind kind) {
   std::vector<std::string> files;
@@ -59,7 +71,7 @@ std::vector<std::string> ExistingSeriesFiles(std::string_view base, std::string_
   std::string extension(firstExtension);
   while (seen.insert(extension).second) {
     std::string name = std::string(base) + extension;
-    if (!FileExists(name)) break;
+    if (!SeriesFileThere(name)) break;
     files.push_back(name);
     extension = NextSeriesExtension(extension, kind);
   }
@@ -73,7 +85,7 @@ void RemoveSeriesAfter(std::string_view base, std::string_view lastExtension, Se
     // The numbering only rises until it comes round.
     if (next <= previous) return;
     const std::string file = std::string(base) + next;
-    if (!FileExists(file)) return;
+    if (!SeriesFileThere(file)) return;
     RemoveOutput(file);  // with the run's other outputs, when they go in place together
     previous = next;
   }

@@ -25,11 +25,14 @@ std::string NextSeriesExtension(std::string_view extension, SeriesKind kind);
 
 // The files of a series that exist, in order: base + firstExtension, then each
 // next name as long as its file exists and the name has not come up before.
+// A file that is there but cannot be read is one of them (reading it is the
+// I/O error report): the series does not end before it. A directory, a FIFO
+// or a device under the name is no file of the series.
 std::vector<std::string> ExistingSeriesFiles(std::string_view base, std::string_view firstExtension,
                                              SeriesKind kind);
 
 // Deletes the files of the series after base + lastExtension, the last one a
-// run has written: those an earlier, longer run left behind, up to the first
-// one that does not exist. Where the numbering comes round to a name before
+// run has written: those an earlier, longer run left behind (readable or
+// not), up to the first one that does not exist. Where the numbering comes round to a name before
 // (after .Z99 or .SZ9) it stops, so no file of this run is deleted.
 void RemoveSeriesAfter(std::string_view base, std::string_view lastExtension, SeriesKind kind);

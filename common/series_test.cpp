@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/scratch_dir.h"
+#include "tests/support/small_disk.h"
 
 TEST(SeriesKindOf, ExtensionGivesTheKind) {
   struct Case {
@@ -59,6 +60,25 @@ TEST(ExistingSeriesFiles, EndsAtTheFirstMissingFile) {
   EXPECT_EQ(ExistingSeriesFiles("DATA", ".S00", SeriesKind::kS),
             (std::vector<std::string>{"DATA.S00", "DATA.S01"}));
   EXPECT_TRUE(ExistingSeriesFiles("DATA", ".S02", SeriesKind::kS).empty());
+}
+
+TEST(ExistingSeriesFiles, AFileThatCannotBeReadIsOfTheSeriesAndADirectoryIsNot) {
+  ScratchDir scratch;
+  for (const char* name : {"DATA.S00", "DATA.S01", "DATA.S02"}) WriteBytes(name, "x");
+  std::filesystem::create_directory("DATA.S03");
+  WriteBytes("DATA.S04", "x");
+  std::filesystem::permissions("DATA.S01", std::filesystem::perms::none);
+  WithoutRootsOverride asAUser;
+  // Its reader stops with the I/O error report; ending the series there
+  // would count the files before it alone, and say nothing.
+  EXPECT_EQ(ExistingSeriesFiles("DATA", ".S00", SeriesKind::kS),
+            (std::vector<std::string>{"DATA.S00", "DATA.S01", "DATA.S02"}));
+  // A stale file that cannot be read goes like the others.
+  RemoveSeriesAfter("DATA", ".S00", SeriesKind::kS);
+  EXPECT_FALSE(std::filesystem::exists("DATA.S01"));
+  EXPECT_FALSE(std::filesystem::exists("DATA.S02"));
+  EXPECT_TRUE(std::filesystem::exists("DATA.S03"));
+  EXPECT_TRUE(std::filesystem::exists("DATA.S04"));
 }
 
 TEST(ExistingSeriesFiles, EndsWhereTheNumberingRepeats) {

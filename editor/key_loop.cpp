@@ -24,7 +24,6 @@ constexpr std::string_view kDelete = "Delete ";
 constexpr std::string_view kDeleteQuestion = ")?  \b";
 constexpr std::string_view kSaveChanges = "Save changes? ";
 constexpr std::string_view kSavedTo = "Saved to ";
-constexpr std::string_view kNotWritten = " could not be written: ";
 constexpr std::string_view kEditsKept =
     "The edits are kept: F2 tries again, S saves under another name";
 constexpr std::string_view kSaveAs = "Save as: ";
@@ -62,9 +61,7 @@ void ShowSaved(EditorState& state) {
 }
 
 void ShowNotSaved(EditorState& state, const IoFailure& failure) {
-  Beep(state.screen);
-  ShowMessage(state, kStatusRow,
-              failure.fileName + std::string(kNotWritten) + FailureReason(failure));
+  ShowNotWritten(state, failure);
   ShowMessage(state, kPromptRow, kEditsKept);
 }
 

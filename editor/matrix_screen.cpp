@@ -26,6 +26,7 @@ constexpr std::string_view kItNeeds = ": it needs ";
 constexpr std::string_view kRowsAnd = " rows and ";
 constexpr std::string_view kColumns = " columns";
 constexpr std::string_view kQuestionWindow = "the question";
+constexpr std::string_view kNotWritten = " could not be written: ";
 
 constexpr int kCtrlSteps = 10;
 
@@ -132,10 +133,16 @@ void ShowStatus(EditorState& state) {
 void ShowMessage(EditorState& state, int row, std::string_view text) {
   TextScreen& screen = state.screen;
   DeferDrawing oneFrame(screen);
-  const std::size_t width = screen.screenColumns;
-  const std::string_view shown = text.substr(0, std::min(text.size(), width));
+  // Cut by characters: a name beyond ASCII keeps its letters whole.
+  const std::string_view shown = FirstCharacters(text, screen.screenColumns);
   FillBox(screen, row, 1, 1, kGridColumns, screen.normalAttr, ' ');
   WriteAt(screen, row, 1, screen.normalAttr, shown);
+}
+
+void ShowNotWritten(EditorState& state, const IoFailure& failure) {
+  Beep(state.screen);
+  ShowMessage(state, kStatusRow,
+              failure.fileName + std::string(kNotWritten) + FailureReason(failure));
 }
 
 namespace {
@@ -174,7 +181,7 @@ bool RoomForQuestion(EditorState& state, std::string_view prompt) {
   // frame and a margin: 10 columns beside it.
   constexpr int kQuestionRows = 6;
   constexpr int kBesideTheQuestion = 10;
-  const int question = static_cast<int>(prompt.size()) + 6;
+  const int question = static_cast<int>(CharacterCount(prompt)) + 6;
   SayTooSmall(state, kQuestionWindow, kQuestionRows, question + kBesideTheQuestion);
   return false;
 }

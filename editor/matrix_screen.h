@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "editor/editor_state.h"
+#include "platform/io_error.h"
 
 constexpr int kStatusRow = 2;
 constexpr int kPromptRow = 3;
@@ -50,6 +51,9 @@ void ShowStatus(EditorState& state);
 // normal attribute, cut at the screen's right edge, the rest of the row
 // cleared. It stays until the row is written again.
 void ShowMessage(EditorState& state, int row, std::string_view text);
+// A file that could not be written: a beep, and the status line names it
+// and says why ("M.PC could not be written: the disk is full").
+void ShowNotWritten(EditorState& state, const IoFailure& failure);
 // Whether the window fits the screen; when it does not, the status line
 // says so, naming what the window is for, with a beep.
 bool RoomForWindow(EditorState& state, const Window& window, std::string_view what);

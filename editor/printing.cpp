@@ -19,7 +19,6 @@ constexpr std::string_view kDone = "  Done  ";
 constexpr double kDoneMs = 1000;
 constexpr std::string_view kFormFeed = "\f";
 constexpr std::string_view kWindowFor = "formatting";
-constexpr std::string_view kNotWritten = " could not be written: ";
 
 constexpr int kFewestLines = 5;
 constexpr int kMostLines = 255;
@@ -138,8 +137,8 @@ bool FormatForPrinting(EditorState& state, const std::string& fileName, int cell
   GotoRC(screen, cursorRow, cursorColumn);
   if (failure) {
     // The matrix is not touched: only the copy could not be written.
-    Beep(screen);
-    ShowMessage(state, kStatusRow, fileName + std::string(kNotWritten) + FailureReason(*failure));
+    failure->fileName = fileName;
+    ShowNotWritten(state, *failure);
   }
   return wrote;
 }

@@ -35,6 +35,7 @@ TEST(Resizing, AWindowTooLargeForTheScreenIsSaid) {
   ScratchDir scratch;
   WriteFixtureMatrix("M.PC", 10);
   WriteFixtureMatrix("M.TPC", 10, {}, "^% Theoretical cognate percentages");
+  WriteFixtureMatrix("\xC3\xA9t\xC3\xA9.PC", 4);  // été.PC
   struct Case {
     std::vector<std::string> arguments;
     const char* keys;
@@ -48,6 +49,9 @@ TEST(Resizing, AWindowTooLargeForTheScreenIsSaid) {
       {{"m"}, "Size=5x80 F", "The screen is too small for formatting: it needs 6 rows and 48 columns"},
       {{"m"}, "5 Enter Size=5x80 Alt-x",
        "The screen is too small for the question: it needs 6 rows and 30 columns"},
+      // "Replace éTé.PC? " counts 16 characters, however many bytes.
+      {{"m"}, "Size=5x80 S \"\xC3\xA9t\xC3\xA9\" Enter",
+       "The screen is too small for the question: it needs 6 rows and 32 columns"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);

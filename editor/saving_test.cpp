@@ -114,6 +114,16 @@ TEST(Saving, ASaveThatWorkedSaysSo) {
   EXPECT_EQ(moved.Status(), FixtureStatus(3, 1));
 }
 
+TEST(Saving, TheMessageIsCutAtTheScreensEdgeBetweenCharacters) {
+  ScratchDir scratch;
+  const std::string folder = "\xC3\xA9t\xC3\xA9-\xC3\xA9t\xC3\xA9-\xC3\xA9t\xC3\xA9";  // été-été-été
+  fs::create_directory(folder);
+  WriteFixtureMatrix(folder + "/M.PC", 4);
+  // "Saved to été-été-été/M.PC" on 20 columns: its first 20 characters.
+  EditorSession run({folder + "/m"}, "F2", {3, 25, 20, 0x76});
+  EXPECT_EQ(run.Status(), "Saved to " + folder);
+}
+
 TEST(Saving, UnderAnotherName) {
   ScratchDir scratch;
   WriteFixtureMatrix("M.PC", 4);

@@ -62,11 +62,12 @@ void ShowProgress(SimilarityRun& run, std::int32_t done, std::int32_t total);
 // shows every one. With more, that many threads compare the pairs at once,
 // those of a block already while its vocabularies are being loaded, and the
 // screen shows them in the order of the plan, passing over those that were
-// done while it drew; it always ends on the last pair and the true count. The tables of the threads
-// beyond the first are taken off the budget while the comparisons run (the
-// first stands where the program's own table always was), so the matrix,
-// the files and the console lines are those of one thread with that much
-// less memory: with room for every vocabulary, the same.
+// done while it drew; it always ends on the last pair and the true count.
+// The tables of the threads beyond the first are taken off the budget while
+// the comparisons run (the first stands where the program's own table always
+// was), so the matrix, the files and the console lines are those of one
+// thread with that much less memory: with room for every vocabulary, the
+// same.
 bool CompareAll(SimilarityRun& run, PercentageMatrix& similarities, int threads);
 
 // Bytes that CompareAll takes off the budget for that many threads.

@@ -71,7 +71,9 @@ bool ReadStudyList(SimilarityRun& run) {
     // Reports name the vocabulary by its name part alone.
     const std::string name = SplitDosName(file).name;
     // Only a file is opened: a FIFO would keep the run waiting for ever.
-    if (const std::string_view why = WhyNoFile(ProbeFile(file), {kNotFound, kIsADirectory, kNotAFile, kCannotBeRead}); !why.empty()) {
+    const std::string_view why =
+        WhyNoFile(ProbeFile(file), {kNotFound, kIsADirectory, kNotAFile, kCannotBeRead});
+    if (!why.empty()) {
       ReportError(run, name, why);
       continue;
     }

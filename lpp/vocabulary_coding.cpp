@@ -79,23 +79,13 @@ bool AddItem(LoadedVocabulary& vocabulary, std::string_view line) {
     StoreMarker(vocabulary);
     return true;
   }
-  for (std::size_t at = 0; at < word.size();) {
-    const auto byte = static_cast<std::uint8_t>(word[at]);
-    // The bytes below 80h are the characters of one byte, and a combining
-    // mark never lies there: only what follows a letter beyond ASCII or a
-    // mark needs the character rule.
-    const bool single = byte < 0x80 && (at + 1 == word.size() || static_cast<std::uint8_t>(word[at + 1]) < 0xCC);
-    if (single) {
-      vocabulary.items.push_back(CodeOf(vocabulary, byte));
-      ++at;
-      continue;
-    }
-    const std::size_t end = CharacterEnd(word, at);
-    const std::string_view character = std::string_view(word).substr(at, end - at);
-    vocabulary.items.push_back(character.size() == 1 ? CodeOf(vocabulary, byte)
-                                                     : CodeOf(vocabulary, character));
-    at = end;
-  }
+  ForEachCharacter(word, [&](std::string_view character) {
+    // A character of one byte by the table, longer ones (beyond ASCII, or
+    // with marks) by their bytes.
+    vocabulary.items.push_back(character.size() == 1
+                                   ? CodeOf(vocabulary, static_cast<std::uint8_t>(character[0]))
+                                   : CodeOf(vocabulary, character));
+  });
   vocabulary.items.push_back(0);
   return false;
 }

@@ -43,11 +43,12 @@ bool LoadVocabulary(SimilarityRun& run, int i);
 // Gives the item block and the character table of language i back to the budget.
 void UnloadVocabulary(SimilarityRun& run, int i);
 
+// A word asked for outside the item block is our bug: stops loudly.
 [[noreturn]] void WordOutsideBlock(std::int32_t position);
 
 // The word starting at position (1-based in the item block); moves position
-// past its byte 0. Reading n words from position 1 gives items 1 .. n. Inline:
-// every comparison reads every word of both languages.
+// past its byte 0. Reading n words from position 1 gives items 1 .. n. (The
+// comparison itself walks the block eight bytes at a time: lpp/similarity.cpp.)
 inline std::span<const std::uint8_t> NextWord(const LoadedVocabulary& vocabulary,
                                               std::int32_t& position) {
   const std::size_t size = vocabulary.items.size();

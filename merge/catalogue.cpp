@@ -58,10 +58,13 @@ std::int32_t Saturated32(std::int64_t value) {
 Catalogue BuildCatalogue(const std::string& baseName) {
   Catalogue catalogue;
   std::int64_t totalSize = 0;
-  // Created before the list is read: a run that takes nothing leaves it empty.
+  // Written as the list is read; it takes its name with the merged lists,
+  // when the merge is done.
   GatheringWriter names(baseName + std::string(kNamesExtension));
   for (const std::string& file : ListEntries(baseName).files) {
-    if (const std::string_view why = WhyNoFile(ProbeFile(file), {kNotFound, kIsADirectory, kNotAFile, kCannotBeRead}); !why.empty()) {
+    const std::string_view why =
+        WhyNoFile(ProbeFile(file), {kNotFound, kIsADirectory, kNotAFile, kCannotBeRead});
+    if (!why.empty()) {
       catalogue.leftOutFiles.push_back({file, std::string(why)});
       continue;
     }

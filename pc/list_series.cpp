@@ -183,7 +183,7 @@ void CountPass(const ListHeader& header, std::int32_t lastItem, Pass& pass, cons
     for (std::int32_t k = 1; k <= lists; ++k) {
       MarkBuffer& buffer = buffers[static_cast<std::size_t>(k)];
       if (header.markKind == MarkKind::kCharacters) {
-        characters += buffer.NextCharacter();
+        characters += buffer.NextChar();
       } else {
         words[static_cast<std::size_t>(k - 1)] = buffer.NextString();
       }

@@ -51,7 +51,7 @@ bool MarkBuffer::AppendString(std::string_view text) {
   return true;
 }
 
-std::string MarkBuffer::NextCharacter() {
+std::string MarkBuffer::NextChar() {
   // Past the bytes stored ReadPos stays where it is: a 16-bit position moved
   // on and on would come round to the stored bytes again.
   if (readPos_ < 1 || readPos_ > used_) return std::string(1, '\0');

@@ -28,7 +28,7 @@ class MarkBuffer {
   bool AppendString(std::string_view text);
   // The character at ReadPos (the byte 0 past the bytes stored); ReadPos
   // moves past it.
-  std::string NextCharacter();
+  std::string NextChar();
   // The bytes from ReadPos up to the next 0 byte or the end (at most 255
   // kept), ReadPos moved past that 0 byte; "" past the bytes stored.
   std::string NextString();

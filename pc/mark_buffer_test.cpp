@@ -14,7 +14,7 @@ TEST(MarkBuffer, DataNeedsAFreeBlockLargerThanTheCapacity) {
   MarkBuffer none(100, 100);
   EXPECT_EQ(none.Capacity(), 0);
   EXPECT_FALSE(none.AppendChars("a"));
-  EXPECT_EQ(none.NextCharacter(), std::string(1, '\0'));
+  EXPECT_EQ(none.NextChar(), std::string(1, '\0'));
   MarkBuffer some(100, 101);
   EXPECT_EQ(some.Capacity(), 100);
   EXPECT_EQ(some.ReadPos(), 1);
@@ -36,10 +36,10 @@ TEST(MarkBuffer, CharactersWholeOrNothing) {
   EXPECT_EQ(buffer.Used(), 5);
   buffer.Rewind(1);
   std::string read;
-  for (int k = 0; k < 7; ++k) read += buffer.NextCharacter();
+  for (int k = 0; k < 7; ++k) read += buffer.NextChar();
   EXPECT_EQ(read, std::string("abcde\0\0", 7));
   buffer.Rewind(4);
-  EXPECT_EQ(buffer.NextCharacter(), "d");
+  EXPECT_EQ(buffer.NextChar(), "d");
   buffer.Rewind(0);  // 0 and positions past the bytes stored go past them
   EXPECT_EQ(buffer.ReadPos(), 6);
   buffer.Rewind(9);
@@ -52,9 +52,9 @@ TEST(MarkBuffer, ACharacterOfSeveralBytesComesBackWhole) {
   EXPECT_TRUE(buffer.AppendChars("a\xC9\x94\xCC\x83\xC3\xA9"));
   EXPECT_EQ(buffer.Used(), 7);
   buffer.Rewind(1);
-  EXPECT_EQ(buffer.NextCharacter(), "a");
-  EXPECT_EQ(buffer.NextCharacter(), "\xC9\x94\xCC\x83");
-  EXPECT_EQ(buffer.NextCharacter(), "\xC3\xA9");
+  EXPECT_EQ(buffer.NextChar(), "a");
+  EXPECT_EQ(buffer.NextChar(), "\xC9\x94\xCC\x83");
+  EXPECT_EQ(buffer.NextChar(), "\xC3\xA9");
   EXPECT_EQ(buffer.ReadPos(), 8);
 }
 

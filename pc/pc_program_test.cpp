@@ -300,6 +300,9 @@ TEST(RunPc, ListsOnAReadOnlyDiskAndFilesThatCannotBeRead) {
   std::filesystem::create_directory("FOLDER.000");
   WriteBytes("LOCKED.000", "item #1\r\n");
   std::filesystem::permissions("LOCKED.000", std::filesystem::perms::none);
+  WriteBytes("PART.S00", "characters\r\n3\r\nA\r\nB\r\nC\r\nitem a a b\r\n");
+  WriteBytes("PART.S01", "item a a a\r\n");
+  std::filesystem::permissions("PART.S01", std::filesystem::perms::none);
   {
     WithoutRootsOverride asAUser;
     // The lists are counted without writing beside them; the matrix goes
@@ -317,6 +320,11 @@ TEST(RunPc, ListsOnAReadOnlyDiskAndFilesThatCannotBeRead) {
     EXPECT_EQ(folder.out.str(), "\nFOLDER.000 is a directory.\n");
     TestConsole locked;
     EXPECT_EQ(RunProgram([&] { return RunPc({"locked"}, MachineWith(), locked.console); }), 5);
+    // So does a later file of the series: counted without it, every pair
+    // would be wrong.
+    TestConsole part;
+    EXPECT_EQ(RunProgram([&] { return RunPc({"part.s00"}, MachineWith(), part.console); }), 5);
+    EXPECT_FALSE(Exists("PART.PC"));
   }
   std::filesystem::permissions("cdrom", std::filesystem::perms(0755));
   EXPECT_FALSE(Exists("cdrom/DATA.ERR"));

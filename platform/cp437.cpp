@@ -1,6 +1,10 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
+
+#include "platform/characters.h"
 
 namespace {
 
@@ -39,28 +43,34 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// The code points of the upper half with their bytes, in order of code
+// point, for the way back.
+using ReverseTable = std::array<std::pair<char32_t, std::uint8_t>, 128>;
+
+const ReverseTable& Reverse() {
+  static const ReverseTable table = [] {
+    ReverseTable built{};
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+      built[static_cast<std::size_t>(byte - 0x80)] = {kGlyphs[static_cast<std::size_t>(byte)],
+                                                      static_cast<std::uint8_t>(byte)};
+    }
+    std::sort(built.begin(), built.end());
+    return built;
+  }();
+  return table;
+}
+
 }  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t byte) { return kGlyphs[byte]; }
 
-void AppendCp437AsUtf8(std::uint8_t byte, std::string& out) {
-  const char32_t c = kGlyphs[byte];
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
+void AppendCp437AsUtf8(std::uint8_t byte, std::string& out) { AppendUtf8(kGlyphs[byte], out); }
 
 int Cp437FromUnicode(char32_t codePoint) {
   if (codePoint < 0x80) return static_cast<int>(codePoint);
-  for (int byte = 0x80; byte < 256; ++byte) {
-    if (kGlyphs[static_cast<std::size_t>(byte)] == codePoint) return byte;
-  }
-  return -1;
+  const ReverseTable& table = Reverse();
+  const auto found =
+      std::lower_bound(table.begin(), table.end(), std::pair<char32_t, std::uint8_t>{codePoint, 0});
+  if (found == table.end() || found->first != codePoint) return -1;
+  return found->second;
 }

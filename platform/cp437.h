@@ -12,6 +12,7 @@ char32_t Cp437ToUnicode(std::uint8_t byte);
 // The byte's glyph in UTF-8, appended to `out`.
 void AppendCp437AsUtf8(std::uint8_t byte, std::string& out);
 
-// The CP437 byte of a typed character, or -1 when the code page has none.
+// The CP437 byte of a code point (a typed character, a character of a text
+// written into a code page 437 file), or -1 when the code page has none.
 // Code points below 80h are their own byte.
 int Cp437FromUnicode(char32_t codePoint);

@@ -21,15 +21,6 @@
 //   a device, a FIFO    written straight into (/dev/null, /dev/full): such a
 //                       name can be neither half-written nor replaced
 //
-// Whether an output is also flushed from the system's cache to the disk
-// before it takes its real name (off unless a program turns it on). Renaming
-// a complete file is what keeps a failed or killed run from harming the
-// earlier files; the flush guards against a crash of the whole system as
-// well. The editor turns it on, since its saves are the user's own edits and
-// cannot be computed again; the other programs' outputs can be, and a flush
-// for each of them would cost more than the run that computes them.
-void FlushOutputsToDisk(bool flush);
-
 // The outputs of a run can be put in place together: while an OutputBatch is
 // open, a finished output (and the removal of a stale one) waits for the
 // batch's Commit, so that a run that fails or is killed half-way leaves every
@@ -41,6 +32,15 @@ void FlushOutputsToDisk(bool flush);
 #include <vector>
 
 #include "platform/io_error.h"
+
+// Whether an output is also flushed from the system's cache to the disk
+// before it takes its real name (off unless a program turns it on). Renaming
+// a complete file is what keeps a failed or killed run from harming the
+// earlier files; the flush guards against a crash of the whole system as
+// well. The editor turns it on, since its saves are the user's own edits and
+// cannot be computed again; the other programs' outputs can be, and a flush
+// for each of them would cost more than the run that computes them.
+void FlushOutputsToDisk(bool flush);
 
 class OutputFile {
  public:

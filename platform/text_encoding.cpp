@@ -1,10 +1,7 @@
 #include "platform/text_encoding.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 #include "platform/characters.h"
 #include "platform/cp437.h"
@@ -21,23 +18,6 @@ std::size_t AsciiRun(std::string_view bytes, std::size_t at) {
   }
   while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
   return at;
-}
-
-// The code points of the code page's upper half with their bytes, in order
-// of code point, for the way back.
-using ReverseTable = std::array<std::pair<char32_t, std::uint8_t>, 128>;
-
-const ReverseTable& Reverse() {
-  static const ReverseTable table = [] {
-    ReverseTable built{};
-    for (int byte = 0x80; byte <= 0xFF; ++byte) {
-      built[static_cast<std::size_t>(byte - 0x80)] = {Cp437ToUnicode(static_cast<std::uint8_t>(byte)),
-                                                      static_cast<std::uint8_t>(byte)};
-    }
-    std::sort(built.begin(), built.end());
-    return built;
-  }();
-  return table;
 }
 
 }  // namespace
@@ -76,20 +56,12 @@ std::string Cp437ToText(std::string_view bytes) {
   return text;
 }
 
-int Cp437ByteOf(char32_t codePoint) {
-  if (codePoint < 0x80) return static_cast<int>(codePoint);
-  const ReverseTable& table = Reverse();
-  const auto found = std::lower_bound(table.begin(), table.end(), std::pair<char32_t, std::uint8_t>{codePoint, 0});
-  if (found == table.end() || found->first != codePoint) return -1;
-  return found->second;
-}
-
 bool FitsCp437(std::string_view text) {
   std::size_t at = AsciiRun(text, 0);
   while (at < text.size()) {
     std::size_t length = 0;
     const char32_t codePoint = DecodeAt(text, at, length);
-    if (Cp437ByteOf(codePoint) < 0) return false;
+    if (Cp437FromUnicode(codePoint) < 0) return false;
     at = AsciiRun(text, at + length);
   }
   return true;
@@ -105,7 +77,7 @@ std::string EncodedText(std::string_view text, TextEncoding encoding) {
     bytes.append(text.substr(at, run - at));
     if (run == text.size()) break;
     std::size_t length = 0;
-    const int byte = Cp437ByteOf(DecodeAt(text, run, length));
+    const int byte = Cp437FromUnicode(DecodeAt(text, run, length));
     if (byte >= 0) {
       bytes.push_back(static_cast<char>(byte));
     } else {
@@ -125,7 +97,7 @@ std::size_t EncodedSize(std::string_view text, TextEncoding encoding) {
     size += run - at;
     if (run == text.size()) break;
     std::size_t length = 0;
-    const int byte = Cp437ByteOf(DecodeAt(text, run, length));
+    const int byte = Cp437FromUnicode(DecodeAt(text, run, length));
     size += byte >= 0 ? 1 : length;
     at = run + length;
   }

@@ -37,9 +37,6 @@ TextEncoding Gathered(TextEncoding a, TextEncoding b);
 // Code page 437 bytes as text.
 std::string Cp437ToText(std::string_view bytes);
 
-// The code page 437 byte of a code point, or -1 when the code page has none.
-int Cp437ByteOf(char32_t codePoint);
-
 // Every character of the text has a code page 437 byte (combining marks have
 // none).
 bool FitsCp437(std::string_view text);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cp437.h"
+
 TEST(EncodingOfBytes, UTF8OnlyWhenValidAndBeyondAscii) {
   struct Case {
     const char* name;
@@ -51,10 +53,10 @@ TEST(Cp437, TextAndBackAgainByteForByte) {
 }
 
 TEST(Cp437, CharactersTheCodePageLacks) {
-  EXPECT_EQ(Cp437ByteOf(0xE9), 0x82);
-  EXPECT_EQ(Cp437ByteOf(0x03B1), 0xE0);  // α
-  EXPECT_EQ(Cp437ByteOf(U'A'), 0x41);
-  EXPECT_EQ(Cp437ByteOf(0x0141), -1);    // Ł
+  EXPECT_EQ(Cp437FromUnicode(0xE9), 0x82);
+  EXPECT_EQ(Cp437FromUnicode(0x03B1), 0xE0);  // α
+  EXPECT_EQ(Cp437FromUnicode(U'A'), 0x41);
+  EXPECT_EQ(Cp437FromUnicode(0x0141), -1);    // Ł
   EXPECT_FALSE(FitsCp437("\xC5\x81\xC3\xB3" "d\xC5\xBA"));  // Łódź
   EXPECT_FALSE(FitsCp437("e\xCC\x81"));             // a combining accent
   EXPECT_TRUE(FitsCp437("\xC3\xA9t\xC3\xA9"));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace {
 
 // PC colour number (blue 1, green 2, cyan 3, red 4, ...) to ANSI (red 1, green 2, ...).
@@ -23,7 +22,6 @@ std::string ShapeEscape(CursorLook look, bool linuxConsole) {
   // Blinking, as the PC's cursor does.
   return look == CursorLook::kBlock ? "\x1b[1 q" : "\x1b[3 q";
 }
-
 
 bool Seen(const Cursor& cursor, int rows, int columns) {
   return LookOf(cursor.shape) != CursorLook::kHidden && cursor.row >= 1 && cursor.row <= rows &&

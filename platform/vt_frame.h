@@ -3,10 +3,13 @@
 //
 // Each row that changed gets one cursor-positioning escape and then its cells
 // from the first changed one to the last, with an SGR escape wherever the
-// attribute changes. The PC colours map to the 16 SGR colours (the bright
+// attribute changes (and the cursor placed again after a character that the
+// terminal draws wider or narrower than one cell). The PC colours map to the 16 SGR colours (the bright
 // ones by the 90-97 codes), blink to SGR 5; on a monochrome screen bright,
-// reverse and underline take their places. Characters are CP437 sent as
-// UTF-8. Only the part of the grid the terminal can show is drawn.
+// reverse and underline take their places. The cells' characters are sent
+// in UTF-8, the control characters as code page 437's glyphs (AppendShown in
+// platform/cell_grid.h). Only the part of the grid the terminal can show is
+// drawn.
 #pragma once
 
 #include <string>

@@ -4,8 +4,9 @@
 #   scripts/demo.sh [BUILD_DIR [DEMO_DIR]]    (make demo passes build/release demo)
 #
 # The example is copied into DEMO_DIR (by default demo/ at the repository's
-# root, git-ignored), made anew on every run, so examples/ stays as it is. Each step of the chain
-# prints the command it runs, then the program's own lines.
+# root, git-ignored), made anew on every run, so examples/ stays as it is.
+# Each step of the chain prints the command it runs, then the program's own
+# lines.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/release}" && pwd)
@@ -50,20 +51,19 @@ show 'DEMO$.BTR'
 step merge FENKMRG 'DEMO$'
 
 # The second road, from the same vocabularies and without marked cognates:
-# lexicophonological similarities. FENKLPP draws a progress screen, so it
-# needs a terminal; the simulated study is clean, so it asks nothing. It runs
-# in a folder of its own, so that its tree does not replace the one above.
-if [ -t 0 ] && [ -t 1 ] && [ "${TERM:-dumb}" != dumb ]; then
-  mkdir similarities
-  cp ./*'$.VOC' 'DEMO$.LST' similarities/
-  cd similarities
-  step lpp FENKLPP 'DEMO$'
-  step tree FENKTREE 'DEMO$.LPP'
-  show 'DEMO$.TRE'
-  cd ..
-else
-  echo "==> FENKLPP DEMO\$: skipped (it needs a terminal)"
-fi
+# lexicophonological similarities. FENKLPP draws a progress screen on a
+# terminal, and runs without one (--batch) where the demo has none; the
+# simulated study is clean, so it asks nothing. It runs in a folder of its
+# own, so that its tree does not replace the one above.
+batch=--batch
+if [ -t 0 ] && [ -t 1 ] && [ "${TERM:-dumb}" != dumb ]; then batch=""; fi
+mkdir similarities
+cp ./*'$.VOC' 'DEMO$.LST' similarities/
+cd similarities
+step lpp FENKLPP $batch 'DEMO$'
+step tree FENKTREE 'DEMO$.LPP'
+show 'DEMO$.TRE'
+cd ..
 
 echo "The files of the run are in $demo"
 echo "The picture of the demo tree, for a web browser: $demo/DEMO\$.SVG"

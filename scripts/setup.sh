@@ -10,7 +10,8 @@
 set -eu
 
 build_packages="g++ cmake make nlohmann-json3-dev libutf8proc-dev libgmp-dev"
-test_packages="libgtest-dev tmux python3 phylip python3-dendropy libxml2-utils"
+# procps: pgrep, with which the terminal tests find the program in a pane.
+test_packages="libgtest-dev tmux procps python3 phylip python3-dendropy libxml2-utils"
 
 case "${1:-}" in
   build) wanted=$build_packages ;;
@@ -40,4 +41,5 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "setup: installing$missing"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing >/dev/null
+# Through env, since sudo would drop the variable from the environment.
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >/dev/null

@@ -89,7 +89,8 @@ constexpr std::string_view kVocabularyListExtension = ".LST";
 // What the stages of a run share. The command file is open from the start
 // to the end of the checks, read twice: the settings and the sizing pass
 // first, then, from its start again, the tree and the borrowings. The error
-// file is created right after it is opened.
+// file is written with its first error; the stops before the checks leave it
+// behind empty, and checks without an error remove the earlier run's.
 struct SimRun {
   explicit SimRun(SimNames runNames)
       : names(std::move(runNames)),

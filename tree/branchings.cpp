@@ -73,7 +73,7 @@ class ClusterTurn {
   }
 
   // The mean of the values of every pair, those missing left out.
-  double Mean() const {
+  double ClusterMean() const {
     if (counted_ == 0) return kMissingValue;
     return RoundHalfAway(static_cast<double>(sum_) / counted_);
   }
@@ -212,7 +212,7 @@ GroupPaths FindBranchings(const PercentageMatrix& values) {
     for (int c = 1; c <= partition.clusterCount; ++c) {
       // The mean is taken once, at the start of the turn.
       ClusterTurn turn(*source, partition, partition.clusterHead[At(c)], table);
-      turn.MergeBelow(turn.Mean(), level);
+      turn.MergeBelow(turn.ClusterMean(), level);
     }
 
     // Branch numbers run over the whole level, so a character at a given

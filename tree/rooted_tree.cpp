@@ -15,8 +15,9 @@ bool NeedsQuotes(std::string_view name) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte <= ' ' || byte == 0x7F) return true;
     switch (c) {
-      case '\'': case '(': case ')': case '[': case ']':
-      case ':': case ',': case ';': case '_':
+      case '\'': case '"': case '(': case ')': case '[': case ']':
+      case '{': case '}': case ':': case ',': case ';': case '=':
+      case '\\': case '_':
         return true;
       default:
         break;

@@ -27,11 +27,12 @@ struct RootedTree {
 };
 
 // A name as Newick writes it: as it stands where a reader takes it back
-// unchanged, else in single quotes with every quote inside doubled. Quoted
-// are names with blanks or other white space and control characters,
-// quotes, parentheses, square brackets (comments), colons, commas,
-// semicolons, underscores (an unquoted one reads as a blank), and the empty
-// name.
+// unchanged, else in single quotes with every single quote inside doubled.
+// Quoted are names with blanks or other white space and control characters,
+// single or double quotes, parentheses, square brackets (comments), braces,
+// colons, commas, semicolons, equals signs, backslashes (the readers that
+// also read NEXUS stop at these), underscores (an unquoted one reads as a
+// blank), and the empty name.
 std::string NewickName(std::string_view name);
 
 // A length rounded to hundredths (halves away from zero), written with as

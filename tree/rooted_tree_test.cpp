@@ -22,6 +22,10 @@ TEST(NewickName, QuotedWhereAReaderWouldChangeIt) {
       {"a;b", "'a;b'"},
       {"a[1]", "'a[1]'"},           // brackets open a comment
       {"South_Saami", "'South_Saami'"},  // unquoted, the underscore reads as a blank
+      {"\"Old\"", "'\"Old\"'"},      // readers that also read NEXUS stop at these
+      {"a{b}", "'a{b}'"},
+      {"a=b", "'a=b'"},
+      {"a\\b", "'a\\b'"},
       {"tab\there", "'tab\there'"},
       {"", "''"},
   };

@@ -53,79 +53,42 @@ std::string Joined(std::initializer_list<std::string_view> pieces) {
   return line;
 }
 
-// Yes when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
-bool IsUtf8(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int more = 0;
-    char32_t code = 0;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      more = 1;
-      code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      more = 2;
-      code = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      more = 3;
-      code = lead & 0x07u;
-    } else {
-      return false;
-    }
-    if (i + At(more) >= text.size()) return false;
-    for (int k = 1; k <= more; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + At(k)]);
-      if ((next & 0xC0u) != 0x80u) return false;
-      code = (code << 6) | (next & 0x3Fu);
-    }
-    if ((more == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
-        (more == 3 && (code < 0x10000 || code > 0x10FFFF))) {
-      return false;
-    }
-    i += At(more) + 1;
-  }
-  return true;
-}
-
 // Text for an XML element or attribute: the markup characters escaped, the
-// control characters (which XML does not allow) and, unless the text is
-// UTF-8, every byte beyond ASCII as its code page 437 character.
-class XmlText {
- public:
-  explicit XmlText(bool utf8) : utf8_(utf8) {}
-
-  std::string operator()(const std::string& text) const {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      const auto byte = static_cast<unsigned char>(text[i]);
-      switch (byte) {
-        case '&': out += "&amp;"; continue;
-        case '<': out += "&lt;"; continue;
-        case '>': out += "&gt;"; continue;
-        case '"': out += "&quot;"; continue;
-        case '\'': out += "&apos;"; continue;
-        default: break;
-      }
-      if (byte < 0x20 || (byte >= 0x80 && !utf8_)) {
-        AppendCp437AsUtf8(byte, out);
-      } else if (byte == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
-                 static_cast<unsigned char>(text[i + 2]) >= 0xBE) {
-        out += "\xEF\xBF\xBD";  // U+FFFE and U+FFFF are no characters of XML
-        i += 2;
-      } else {
-        out += static_cast<char>(byte);
-      }
+// control characters (which XML does not allow) shown as their code page 437
+// glyphs, and so is a byte that is no part of a UTF-8 character (only a file
+// name typed on the command line brings one), each on its own: the UTF-8
+// around it stays as it is.
+std::string XmlText(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    std::size_t length = 1;
+    switch (byte) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default:
+        if (byte < 0x20) {
+          AppendCp437AsUtf8(byte, out);
+        } else if (byte < 0x80) {
+          out += static_cast<char>(byte);
+        } else {
+          const char32_t code = DecodeAt(text, i, length);
+          if (length == 1) {
+            AppendCp437AsUtf8(byte, out);
+          } else if (code == 0xFFFE || code == 0xFFFF) {
+            out += "\xEF\xBF\xBD";  // no characters of XML
+          } else {
+            out.append(text, i, length);
+          }
+        }
     }
-    return out;
+    i += length;
   }
-
- private:
-  bool utf8_;
-};
+  return out;
+}
 
 // A bar of a round length, 1, 2 or 5 times a power of ten, about a fifth of
 // the longest way.
@@ -166,10 +129,6 @@ void Place(const RootedTree& tree, int index, double depth, Layout& layout) {
 
 std::vector<std::string> TreePicture(const RootedTree& tree, const std::vector<std::string>& figures,
                                      const PictureTexts& texts) {
-  std::string everything = texts.title + texts.subtitle + texts.legend;
-  for (const TreeNode& node : tree.nodes) everything += node.name;
-  const XmlText xml(IsUtf8(everything));
-
   Layout layout;
   layout.x.assign(tree.nodes.size(), 0);
   layout.y.assign(tree.nodes.size(), 0);
@@ -196,12 +155,12 @@ std::vector<std::string> TreePicture(const RootedTree& tree, const std::vector<s
   lines.push_back(Joined({"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"", Number(width), "\" height=\"",
                           Number(height), "\" viewBox=\"0 0 ", Number(width), " ", Number(height),
                           "\" font-family=\"sans-serif\">"}));
-  lines.push_back(Joined({"<title>", xml(texts.title), "</title>"}));
+  lines.push_back(Joined({"<title>", XmlText(texts.title), "</title>"}));
   lines.push_back("<rect width=\"100%\" height=\"100%\" fill=\"white\"/>");
   lines.push_back(Joined({"<text x=\"", Number(kMargin), "\" y=\"28\" font-size=\"", Number(kTitleFont),
-                          "\" font-weight=\"bold\">", xml(texts.title), "</text>"}));
+                          "\" font-weight=\"bold\">", XmlText(texts.title), "</text>"}));
   lines.push_back(Joined({"<text x=\"", Number(kMargin), "\" y=\"48\" font-size=\"", Number(kSubtitleFont),
-                          "\">", xml(texts.subtitle), "</text>"}));
+                          "\">", XmlText(texts.subtitle), "</text>"}));
 
   // The branches: a line across to every node, a line down through the
   // children of every inner node.
@@ -228,7 +187,7 @@ std::vector<std::string> TreePicture(const RootedTree& tree, const std::vector<s
       const std::string& figure = figures[At(child)];
       if (figure.empty()) continue;
       lines.push_back(Joined({"<text x=\"", Number((x(static_cast<int>(i)) + x(child)) / 2), "\" y=\"",
-                              Number(y(child) - 3), "\">", xml(figure), "</text>"}));
+                              Number(y(child) - 3), "\">", XmlText(figure), "</text>"}));
     }
   }
   lines.push_back("</g>");
@@ -238,7 +197,7 @@ std::vector<std::string> TreePicture(const RootedTree& tree, const std::vector<s
     const int index = static_cast<int>(i);
     if (!tree.nodes[i].children.empty()) continue;
     lines.push_back(Joined({"<text x=\"", Number(x(index) + kNameGap), "\" y=\"", Number(y(index) + 4.5),
-                            "\">", xml(tree.nodes[i].name), "</text>"}));
+                            "\">", XmlText(tree.nodes[i].name), "</text>"}));
   }
   lines.push_back("</g>");
 
@@ -251,10 +210,10 @@ std::vector<std::string> TreePicture(const RootedTree& tree, const std::vector<s
                 Number(barY + 4), "\" stroke=\"black\" stroke-width=\"1.5\"/>"}));
     lines.push_back(
         Joined({"<text x=\"", Number(barEnd + kNameGap), "\" y=\"", Number(barY + 4), "\" font-size=\"",
-                Number(kSubtitleFont), "\">", xml(texts.scaleLabel(bar)), "</text>"}));
+                Number(kSubtitleFont), "\">", XmlText(texts.scaleLabel(bar)), "</text>"}));
   }
   lines.push_back(Joined({"<text x=\"", Number(kMargin), "\" y=\"", Number(legendY), "\" font-size=\"",
-                          Number(kSubtitleFont), "\">", xml(texts.legend), "</text>"}));
+                          Number(kSubtitleFont), "\">", XmlText(texts.legend), "</text>"}));
   lines.push_back("</svg>");
   return lines;
 }

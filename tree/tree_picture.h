@@ -4,8 +4,9 @@
 // bar and the legend below. The leaves keep the tree's order from top to
 // bottom, one row each, so the picture stays readable at 180 languages.
 //
-// Text is written in UTF-8: names already in UTF-8 as they are, any other
-// bytes as the characters of code page 437 (the suite's two encodings).
+// Text is written in UTF-8, as the programs hold it; a byte that is no part
+// of a UTF-8 character (a file name typed on the command line may bring one)
+// is shown as its code page 437 character.
 #pragma once
 
 #include <functional>

@@ -1,9 +1,11 @@
 // The tree program: reconstructs a family tree from a matrix of percentages
 // (cognate percentages in a .PC file, lexicophonological ones in a .LPP
 // file) and writes the tree drawing (.TRE), the percentages the tree
-// predicts (.TPC or .TLP) and the differences observed minus predicted
-// (.DPC or .DLP), running seven stages that hand their matrices on through
-// working files.
+// predicts (.TPC or .TLP), the differences observed minus predicted (.DPC
+// or .DLP), the same tree in Newick (.NWK) and as a picture (.SVG), and the
+// neighbour-joining tree of the same distances (.NJN). Its seven stages
+// hand their matrices on in memory, each also writing its working file
+// (tree/tree_run.h).
 #pragma once
 
 #include "platform/program.h"

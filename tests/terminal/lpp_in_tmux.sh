@@ -8,10 +8,10 @@
 #    one: the two reports wait for a key, keys other than y and n are passed
 #    over at the question, y goes on; the closing lines, the similarities
 #    (worked out by hand) and the error file.
-# 2. A larger study while it runs: the progress screen with its bar, the
-#    percentage and the pair line, on every core; then the same study in
-#    several blocks (a memory figure with room for four vocabularies, one
-#    thread) writes the same file.
+# 2. A larger study while it runs, in several blocks (a memory figure with
+#    room for four vocabularies) on four threads: the progress screen with
+#    its bar, the percentage and the pair line; then the whole study at once
+#    on every core writes the same file.
 # Exit 77 (skipped) when tmux is missing.
 set -u
 fenklpp=$1; with_memory=$2
@@ -62,7 +62,7 @@ printf 'GHOST not found\r\nEPS skipped. Wrong number of items: 150\r\nZETA.VOC i
   cmp -s - STUDY.ERR || { problem "STUDY.ERR differs:"; od -c STUDY.ERR | head; }
 
 # --- 2. The progress screen while it runs; several blocks.
-mkdir "$work/mid" "$work/blocks"
+mkdir "$work/mid" "$work/whole"
 cd "$work/mid"
 awk 'BEGIN { srand(5)
   for (i = 1; i <= 60; i++) {
@@ -70,11 +70,28 @@ awk 'BEGIN { srand(5)
     for (k = 1; k <= 1000; k++) { w = ""; for (c = 0; c < 5; c++) w = w sprintf("%c", 97 + int(rand() * 20)); printf "%s\r\n", w > f }
     close(f); printf "l%02d\r\n", i > "MID.LST"
   } }'
-cp ./* "$work/blocks/"
+cp ./* "$work/whole/"
+# The memory figure: the names as stored (each text and a byte), the matrix
+# and the need of the memory check, the two largest text sizes (file size
+# less name line and items) with 256 bytes each and 4096 more.
+names=0; sizes=()
+for f in L*.VOC; do
+  name=$(head -1 "$f" | tr -d '\r')
+  names=$(( names + ${#f} + 1 + ${#name} + 1 ))
+  sizes+=($(( $(wc -c < "$f") - ${#name} - 1000 )))
+done
+read -r largest second < <(printf '%s\n' "${sizes[@]}" | sort -rn | head -2 | tr '\n' ' ')
+need=$(( largest + 256 + second + 256 + 4096 ))
+# Room for four vocabularies at a time: the need and two more, and the
+# tables of the three threads beyond the first (64,416 bytes each). With
+# room for every vocabulary the pairs would be compared while the study is
+# loaded and shown only in the last moments of the run; in blocks they are
+# shown all through it.
+figure=$(( names + 64800 + need + 2 * (largest + 256) + 3 * 64416 ))
 # The run starts stopped; a watcher of its output stops it again at its first
 # pair line, so that the screen of a run under way is read however soon the
 # run would end.
-start mid "$work/mid" "sh -c 'kill -STOP \$\$; exec \"\$0\" mid' '$fenklpp'"
+start mid "$work/mid" "sh -c 'kill -STOP \$\$; exec \"\$0\" \"\$@\"' '$with_memory' $figure --threads 4 mid"
 find_program mid && within_30s in_state "$pid" T || problem "mid: the run did not start stopped"
 tmux -L "$socket" pipe-pane -t mid "stdbuf -o0 tr '\\033' '\\n' | grep -qF ' vs Language' && kill -STOP $pid"
 kill -CONT "$pid"
@@ -87,22 +104,9 @@ if wait_for mid "Be patient: this might take a while..." && wait_for mid " vs La
 fi
 kill -CONT "$pid"
 given_back mid 0
-# The memory figure: the names as stored (each text and a byte), the matrix
-# and the need of the memory check, the two largest text sizes (file size
-# less name line and items) with 256 bytes each and 4096 more.
-names=0; sizes=()
-for f in L*.VOC; do
-  name=$(head -1 "$f" | tr -d '\r')
-  names=$(( names + ${#f} + 1 + ${#name} + 1 ))
-  sizes+=($(( $(wc -c < "$f") - ${#name} - 1000 )))
-done
-read -r largest second < <(printf '%s\n' "${sizes[@]}" | sort -rn | head -2 | tr '\n' ' ')
-need=$(( largest + 256 + second + 256 + 4096 ))
-# Room for four vocabularies at a time: the need and two more, on one thread
-# (further threads would take their tables off the figure).
-start blocks "$work/blocks" "'$with_memory' $(( names + 64800 + need + 2 * (largest + 256) )) --threads 1 mid"
-given_back blocks 0
-cmp -s "$work/mid/MID.LPP" "$work/blocks/MID.LPP" || problem "several blocks give another MID.LPP"
+start whole "$work/whole" "'$fenklpp' mid"
+given_back whole 0
+cmp -s "$work/mid/MID.LPP" "$work/whole/MID.LPP" || problem "several blocks give another MID.LPP"
 [ ! -f "$work/mid/MID.ERR" ] || problem "a clean run left MID.ERR"
 
 [ $fail -eq 0 ] && echo "ok: FENKLPP in tmux"

@@ -9,7 +9,8 @@ fail=0
 
 # The start of every test: skipped (exit 77) without tmux; a UTF-8 locale, a
 # tmux server of the test's own in $socket, a scratch folder in $work. Both go
-# when the test ends, after the commands in $cleanup, which a test may set.
+# when the test ends (the server's socket file too, which tmux leaves behind),
+# after the commands in $cleanup, which a test may set.
 tmux_test() {  # name
   command -v tmux >/dev/null 2>&1 || { echo "tmux missing: skipped"; exit 77; }
   export LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -17,7 +18,8 @@ tmux_test() {  # name
   socket="suite-$1-$$"
   work=$(mktemp -d)
   cleanup=""
-  trap 'tmux -L "$socket" kill-server 2>/dev/null; eval "$cleanup"; rm -rf "$work"' EXIT
+  trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
+        eval "$cleanup"; rm -rf "$work"' EXIT
 }
 
 problem() { echo "FAIL: $*"; fail=1; }

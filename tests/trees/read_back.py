@@ -339,7 +339,8 @@ def made_case(kind, work):
     if kind == "quoting":
         names = ["Old (Classical)", "O'Brien's speech", "North_Saami", "a:b, c; d", "[bracketed]",
                  "Two  blanks", "V\u00f5ro", "A name well beyond twenty characters, kept whole", "plain",
-                 "Komi-Zyrian", "'quoted'", "semi;colon"]
+                 "Komi-Zyrian", "'quoted'", "semi;colon",
+                 '"Old"', "x=y", "{braced}", "back\\slash"]
         percent = grown_family(len(names), 5)
     else:
         names = ["Language %d" % (i + 1) if i % 3 else "Lang_%d" % (i + 1) for i in range(181)]
