@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 
 #include "common/arithmetic.h"
 
@@ -26,15 +27,26 @@ bool NeedsQuotes(std::string_view name) {
   return false;
 }
 
-void AppendNode(const RootedTree& tree, int index, std::string& text) {
+// A name as the readers compare names: some (dendropy, by default) take
+// ALPHA and Alpha for the same taxon.
+std::string Folded(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
+void AppendNode(const RootedTree& tree, const std::vector<std::string>& labels, int index,
+                std::string& text) {
   const TreeNode& node = tree.nodes[static_cast<std::size_t>(index)];
   if (node.children.empty()) {
-    text += NewickName(node.name);
+    text += NewickName(labels[static_cast<std::size_t>(index)]);
   } else {
     text += '(';
     for (std::size_t k = 0; k < node.children.size(); ++k) {
       if (k > 0) text += ',';
-      AppendNode(tree, node.children[k], text);
+      AppendNode(tree, labels, node.children[k], text);
     }
     text += ')';
     text += node.label;
@@ -46,6 +58,21 @@ void AppendNode(const RootedTree& tree, int index, std::string& text) {
 }
 
 }  // namespace
+
+std::vector<std::string> LeafLabels(const RootedTree& tree) {
+  std::map<std::string, int> leaves;
+  for (const TreeNode& node : tree.nodes) {
+    if (node.children.empty()) ++leaves[Folded(node.name)];
+  }
+  std::vector<std::string> labels(tree.nodes.size());
+  for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+    const TreeNode& node = tree.nodes[i];
+    if (!node.children.empty()) continue;
+    labels[i] = leaves[Folded(node.name)] > 1 ? node.name + " (" + std::to_string(node.language) + ")"
+                                              : node.name;
+  }
+  return labels;
+}
 
 std::string NewickName(std::string_view name) {
   if (!NeedsQuotes(name)) return std::string(name);
@@ -74,7 +101,7 @@ std::string NewickLength(double length) {
 
 std::string NewickText(const RootedTree& tree) {
   std::string text;
-  if (!tree.nodes.empty()) AppendNode(tree, 0, text);
+  if (!tree.nodes.empty()) AppendNode(tree, LeafLabels(tree), 0, text);
   text += ';';
   return text;
 }

@@ -39,5 +39,13 @@ std::string NewickName(std::string_view name);
 // few decimals as it needs: 273, 111.5, 12.33, -4.
 std::string NewickLength(double length);
 
-// The whole tree on one line, ending with ";" (no line end).
+// The name each leaf is shown with (empty for inner nodes): its language's
+// name, and where two leaves' names differ only in the case of A-Z or not at
+// all, each of them with its language's number in the matrix after it,
+// "Quechua (7)", "QUECHUA (12)". The readers refuse a tree with two leaves
+// of one name, dendropy by default also of names that differ in case only.
+std::vector<std::string> LeafLabels(const RootedTree& tree);
+
+// The whole tree on one line, ending with ";" (no line end); the leaves
+// are named by LeafLabels.
 std::string NewickText(const RootedTree& tree);

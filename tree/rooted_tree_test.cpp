@@ -72,3 +72,19 @@ TEST(NewickText, NestingLengthsAndLabels) {
   leaf.nodes[0].name = "ALONE";
   EXPECT_EQ(NewickText(leaf), "ALONE;");
 }
+
+// Readers refuse a tree with two leaves of one name (dendropy also when the
+// two differ only in case): those leaves carry their language numbers.
+TEST(NewickText, LeavesOfOneNameCarryTheirNumbers) {
+  RootedTree tree;
+  tree.nodes.resize(5);
+  tree.nodes[0].children = {1, 2, 3, 4};
+  const char* names[] = {"Quechua", "Aymara", "QUECHUA", "Quechua"};
+  const int languages[] = {7, 2, 12, 3};
+  for (int k = 0; k < 4; ++k) {
+    tree.nodes[static_cast<std::size_t>(k + 1)].name = names[k];
+    tree.nodes[static_cast<std::size_t>(k + 1)].language = languages[k];
+    tree.nodes[static_cast<std::size_t>(k + 1)].length = 1;
+  }
+  EXPECT_EQ(NewickText(tree), "('Quechua (7)':1,Aymara:1,'QUECHUA (12)':1,'Quechua (3)':1);");
+}

@@ -110,7 +110,8 @@ struct Layout {
   std::size_t longestName = 0;
 };
 
-void Place(const RootedTree& tree, int index, double depth, Layout& layout) {
+void Place(const RootedTree& tree, const std::vector<std::string>& labels, int index, double depth,
+           Layout& layout) {
   const TreeNode& node = tree.nodes[At(index)];
   if (index != 0) depth += std::max(0.0, node.length);
   layout.x[At(index)] = depth;
@@ -118,10 +119,10 @@ void Place(const RootedTree& tree, int index, double depth, Layout& layout) {
   if (node.children.empty()) {
     layout.y[At(index)] = kTreeTop + kRow * layout.leaves;
     ++layout.leaves;
-    layout.longestName = std::max(layout.longestName, CharacterCount(node.name));
+    layout.longestName = std::max(layout.longestName, CharacterCount(labels[At(index)]));
     return;
   }
-  for (int child : node.children) Place(tree, child, depth, layout);
+  for (int child : node.children) Place(tree, labels, child, depth, layout);
   layout.y[At(index)] = (layout.y[At(node.children.front())] + layout.y[At(node.children.back())]) / 2;
 }
 
@@ -129,10 +130,12 @@ void Place(const RootedTree& tree, int index, double depth, Layout& layout) {
 
 std::vector<std::string> TreePicture(const RootedTree& tree, const std::vector<std::string>& figures,
                                      const PictureTexts& texts) {
+  // The leaves are named as in the tree's Newick.
+  const std::vector<std::string> labels = LeafLabels(tree);
   Layout layout;
   layout.x.assign(tree.nodes.size(), 0);
   layout.y.assign(tree.nodes.size(), 0);
-  Place(tree, 0, 0, layout);
+  Place(tree, labels, 0, 0, layout);
   const double scale = layout.longest > 0 ? kTreeWidth / layout.longest : 0;
   const double left = kMargin + kRootStub;
   auto x = [&](int index) { return left + layout.x[At(index)] * scale; };
@@ -197,7 +200,7 @@ std::vector<std::string> TreePicture(const RootedTree& tree, const std::vector<s
     const int index = static_cast<int>(i);
     if (!tree.nodes[i].children.empty()) continue;
     lines.push_back(Joined({"<text x=\"", Number(x(index) + kNameGap), "\" y=\"", Number(y(index) + 4.5),
-                            "\">", XmlText(tree.nodes[i].name), "</text>"}));
+                            "\">", XmlText(labels[i]), "</text>"}));
   }
   lines.push_back("</g>");
 

@@ -5,14 +5,16 @@ tree (.NJN) by dendropy, the picture (.SVG) by xmllint and Python's XML
 parser.
 
     read_back.py FENKTREE DIRECTORY ARGUMENT      a run on DIRECTORY's files, as given
-    read_back.py FENKTREE --made quoting|181      a run on a matrix made here
+    read_back.py FENKTREE --made quoting|shared|181   a run on a matrix made here
 
 Checked: the .NWK has the drawing's groups, its languages in the drawing's
 order with their whole names, and on every branch the length behind the
 figure the drawing shows there; the .NJN names every language once, has no
 negative length and its root halves the longest path between two languages;
 the .SVG is well formed, names every language, one row each, and puts every
-leaf as far right as its way from the root is long.
+leaf as far right as its way from the root is long. Languages whose names
+a reader takes for one (dendropy also when they differ in case only) are
+named with their numbers in the matrix, "Quechua (4)", in all three.
 """
 import math
 import os
@@ -71,6 +73,14 @@ def matrix_names(path):
             values += len(lines[k].split())
             k += 1
     return names, lines[1]
+
+
+def leaf_names(names):
+    """The names the trees give the languages: a name that another language
+    shares, up to the case of A-Z, with the language's number."""
+    folded = [name.translate(str.maketrans("ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz"))
+              for name in names]
+    return ["%s (%d)" % (name, i + 1) if folded.count(folded[i]) > 1 else name for i, name in enumerate(names)]
 
 
 def parse_segments(rest, fw, depth):
@@ -171,25 +181,27 @@ def drawing_tree(parsed):
     return groups, [figures[row] for row in range(len(parsed))]
 
 
-def leaf_rows(tree, full_names, parsed):
+def leaf_rows(tree, shown, parsed):
+    full_names = list(shown)
     leaves = [leaf.taxon.label for leaf in tree.leaf_node_iter()]
     if sorted(leaves) != sorted(full_names):
         fail("the leaves are not the names of the matrix: %s" % sorted(set(leaves) ^ set(full_names)))
         return None
     for r, label in enumerate(leaves):
-        if not label.startswith(parsed[r][0]) or len(parsed[r][0]) < min(len(label), 19):
+        name = shown[label]
+        if not name.startswith(parsed[r][0]) or len(parsed[r][0]) < min(len(name), 19):
             fail("leaf %d is %r, the drawing's row %r" % (r + 1, label, parsed[r][0]))
             return None
     return {label: r for r, label in enumerate(leaves)}
 
 
-def check_newick(directory, stem, full_names, depth):
+def check_newick(directory, stem, shown, depth):
     tree = dendropy.Tree.get(path=os.path.join(directory, stem + ".NWK"), schema="newick",
                              rooting="force-rooted", preserve_underscores=False)
-    parsed = parse_drawing(os.path.join(directory, stem + ".TRE"), full_names, depth)
+    parsed = parse_drawing(os.path.join(directory, stem + ".TRE"), list(shown.values()), depth)
     if parsed is None:
         return tree
-    rows = leaf_rows(tree, full_names, parsed)
+    rows = leaf_rows(tree, shown, parsed)
     if rows is None:
         return tree
     figures, leaf_figures = drawing_tree(parsed)
@@ -292,8 +304,10 @@ def run_case(fenktree, directory, argument):
     folder = os.path.join(directory, os.path.dirname(argument))
     matrix = [f for f in os.listdir(folder) if f.upper() in (stem + ".PC", stem + ".LPP")][0]
     full_names, _ = matrix_names(os.path.join(folder, matrix))
+    shown = dict(zip(leaf_names(full_names), full_names))  # a leaf's label: the drawing's name
+    full_names = list(shown)
     depth = int(read_lines(os.path.join(folder, stem + ".L$$"))[3].split()[0])
-    newick = check_newick(folder, stem, full_names, depth)
+    newick = check_newick(folder, stem, shown, depth)
     check_joining(folder, stem, full_names)
     check_picture(folder, stem, full_names, newick)
     print("ok: %s (%d languages)" % (argument, len(full_names)) if not failures else "checked " + argument)
@@ -342,6 +356,9 @@ def made_case(kind, work):
                  "Komi-Zyrian", "'quoted'", "semi;colon",
                  '"Old"', "x=y", "{braced}", "back\\slash"]
         percent = grown_family(len(names), 5)
+    elif kind == "shared":
+        names = ["Quechua", "Aymara", "QUECHUA", "Quechua", "Uru", "Quechua (2)", "Aymara", "Mapudungun"]
+        percent = grown_family(len(names), 8)
     else:
         names = ["Language %d" % (i + 1) if i % 3 else "Lang_%d" % (i + 1) for i in range(181)]
         percent = grown_family(181, 181)
