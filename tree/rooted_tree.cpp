@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <map>
+#include <unordered_map>
 
 #include "common/arithmetic.h"
 
@@ -60,16 +60,18 @@ void AppendNode(const RootedTree& tree, const std::vector<std::string>& labels, 
 }  // namespace
 
 std::vector<std::string> LeafLabels(const RootedTree& tree) {
-  std::map<std::string, int> leaves;
-  for (const TreeNode& node : tree.nodes) {
-    if (node.children.empty()) ++leaves[Folded(node.name)];
+  std::vector<std::string> folded(tree.nodes.size());
+  std::unordered_map<std::string_view, int> leaves;
+  for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+    if (!tree.nodes[i].children.empty()) continue;
+    folded[i] = Folded(tree.nodes[i].name);
+    ++leaves[folded[i]];
   }
   std::vector<std::string> labels(tree.nodes.size());
   for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
     const TreeNode& node = tree.nodes[i];
     if (!node.children.empty()) continue;
-    labels[i] = leaves[Folded(node.name)] > 1 ? node.name + " (" + std::to_string(node.language) + ")"
-                                              : node.name;
+    labels[i] = leaves[folded[i]] > 1 ? node.name + " (" + std::to_string(node.language) + ")" : node.name;
   }
   return labels;
 }
