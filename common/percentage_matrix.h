@@ -49,6 +49,11 @@ struct PercentageMatrix {
   // No rows, no kind line, every cell 0.
   PercentageMatrix();
   PercentageMatrix(std::int16_t rows, std::int16_t columns, std::string_view kind);
+  // A matrix that a later step computes and assigns: no table until then
+  // (a cell asked for before stops loudly, as for a matrix moved away), so
+  // that a record of a run's matrices costs nothing before they are made.
+  struct ToBeComputed {};
+  explicit PercentageMatrix(ToBeComputed) {}
 
   std::int16_t rows = 0;
   std::int16_t columns = 0;
