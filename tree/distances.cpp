@@ -131,7 +131,7 @@ bool ComputeLexicalDistances(TreeRun& run, TextReader& input, std::int32_t& lang
   run.inputKind = observed->kind;
   run.observed = std::move(*observed);
   run.distances = LexicalDistances(run.observed);
-  WriteTriangular(run.distances, run.names, run.File(kDistancesFile));
+  if (run.writesRemovedFiles) WriteTriangular(run.distances, run.names, run.File(kDistancesFile));
   return true;
 }
 
@@ -142,5 +142,5 @@ void ComputeAncestorDistances(TreeRun& run) {
 
 void ComputeSplitTimes(TreeRun& run) {
   run.splitTimes = SplitTimes(run.ancestors);
-  WriteTriangular(run.splitTimes, run.names, run.File(kSplitTimesFile));
+  if (run.writesRemovedFiles) WriteTriangular(run.splitTimes, run.names, run.File(kSplitTimesFile));
 }

@@ -23,7 +23,8 @@ PercentageMatrix AncestorDistances(const PercentageMatrix& distances);
 PercentageMatrix SplitTimes(const PercentageMatrix& ancestors);
 
 // Stage 1: reads the input matrix (and the language names) into the run, and
-// the distances from it, written to .D$$. Answers false, having written
+// the distances from it, written to .D$$ (unless the run does not write
+// it, TreeRun::writesRemovedFiles). Answers false, having written
 // nothing, for a matrix of fewer than 3 or more than 181 languages;
 // languages is the number the file declares.
 bool ComputeLexicalDistances(TreeRun& run, std::int32_t& languages);
@@ -32,5 +33,5 @@ bool ComputeLexicalDistances(TreeRun& run, TextReader& input, std::int32_t& lang
 // Stage 2: the distances from ancestors, also written to .A$$ in square form.
 // The caller removes .D$$.
 void ComputeAncestorDistances(TreeRun& run);
-// Stage 3: the times of splits, also written to .S$$.
+// Stage 3: the times of splits, also written to .S$$ (as .D$$ is).
 void ComputeSplitTimes(TreeRun& run);

@@ -90,6 +90,7 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
   }
   TreeRun run;
   run.baseName = BaseName(typed);
+  run.writesRemovedFiles = false;
   if (typed.extension == ".LPP") {
     run.inputExtension = ".LPP";
     run.theoreticalExtension = ".TLP";
@@ -124,6 +125,8 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
   }
   RunStage(out, kAncestorDistances, [&] {
     ComputeAncestorDistances(run);
+    // Not written by this run (see TreeRun::writesRemovedFiles); one that an
+    // earlier run left goes all the same.
     RemoveOutput(run.File(kDistancesFile));
   });
   RunStage(out, kSplitTimes, [&] { ComputeSplitTimes(run); });

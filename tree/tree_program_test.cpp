@@ -180,6 +180,18 @@ TEST(RunTree, AFailingStageLeavesTheEarlierFiles) {
   EXPECT_EQ(ReadBytes("DATA.A$$"), "an earlier run's");
 }
 
+// A run hands the lexical distances and the times of splits on in memory;
+// the files of them that a killed run of an older program left go.
+TEST(RunTree, RemovesTheDistancesAndSplitTimesAnEarlierRunLeft) {
+  ScratchDir scratch;
+  WriteBytes("DATA.PC", kSixLanguages);
+  WriteBytes("data.d$$", "a killed run's");
+  WriteBytes("DATA.S$$", "a killed run's");
+  ASSERT_EQ(RunFenktree({"data"}).exitCode, 0);
+  EXPECT_EQ(FilesHere(), (std::set<std::string>{"DATA.PC", "DATA.A$$", "DATA.L$$", "DATA.TPC", "DATA.DPC",
+                                                "DATA.TRE", "DATA.NWK", "DATA.SVG", "DATA.NJN"}));
+}
+
 // Whatever the bytes, a run ends in a refusal, a tree or the I/O error
 // report: never a crash, a hang or a write outside the tables.
 TEST(RunTree, DamagedFilesNeverCrash) {

@@ -38,6 +38,11 @@ struct TreeRun {
   LanguageNames wholeNames;
   std::string inputKind;
   GroupPaths groupPaths;  // written by the branchings, read by the lengths and the drawing
+  // Whether stages 1 and 3 write .D$$ and .S$$. A whole run removes both
+  // again before its files take their names together at its end, so there
+  // they could never be seen and are not written; a stage run on its own
+  // writes them.
+  bool writesRemovedFiles = true;
 
   // The matrices, each from the stage that computes it (the file it writes).
   // A stage that is the last to use a matrix takes it over.
