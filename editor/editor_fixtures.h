@@ -51,7 +51,7 @@ class EditorSession {
       std::ostringstream out;
       Console console{out, terminal};
       Machine machine = MachineWith();
-      machine.programDirectory = programDirectory;
+      machine.programDirectory = [programDirectory] { return programDirectory; };
       exitCode = RunProgram([&] { return RunFenked(arguments, machine, console); });
     } catch (const ScriptExhausted&) {
       keysRanOut = true;

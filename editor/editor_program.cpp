@@ -106,7 +106,7 @@ int RunFenked(const Arguments& arguments, const Machine& machine, Console& conso
   InitScreen(screen);
   KeyConfig keys;
   keys.table = StandardKeyTable();
-  keys.fileName = machine.programDirectory + std::string(kConfigFile);
+  keys.fileName = machine.programDirectory() + std::string(kConfigFile);
   const std::uint8_t textAttrAtStart = screen.textAttr;
 
   const MatrixArgument line = ParseCommandLine(commandLine.words, keys);

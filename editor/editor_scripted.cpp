@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   // The program directory is the current one, where a golden case keeps its
   // FENKED.CFG.
   Machine machine = ThisMachine();
-  machine.programDirectory = "";
+  machine.programDirectory = [] { return std::string(); };
   std::ostringstream out;  // the editor speaks through the terminal
   Console console{out, terminal};
   const Arguments arguments(argv + 2, argv + argc);

@@ -1,13 +1,17 @@
 #include "platform/output_file.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <string_view>
 
 #include "platform/dos_names.h"
 
@@ -21,13 +25,35 @@ constexpr int kMostLinks = 40;  // as the system's own limit on a chain of links
 OutputBatch* currentBatch = nullptr;
 bool flushedToDisk = false;
 
-mode_t CreationMask() {
-  static const mode_t mask = [] {
-    const mode_t m = ::umask(0);
-    ::umask(m);
-    return m;
+// Creates a temporary under the pattern's name, its last six characters
+// (XXXXXX) made at random until a name is free; answers the descriptor, or
+// -1 with errno.
+int CreateTemporary(std::string& pattern, mode_t mode) {
+  static std::uint64_t state = [] {
+    std::uint64_t seed = 0;
+    if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof seed)) {
+      seed = static_cast<std::uint64_t>(::getpid()) << 32 ^ static_cast<std::uint64_t>(std::time(nullptr));
+    }
+    return seed;
   }();
-  return mask;
+  constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr int kTries = 100;
+  const std::size_t first = pattern.size() - 6;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    // splitmix64: every call a new, well-mixed 64 bits.
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    z ^= z >> 31;
+    for (std::size_t k = 0; k < 6; ++k) {
+      pattern[first + k] = kLetters[z % kLetters.size()];
+      z /= kLetters.size();
+    }
+    const int fd = ::open(pattern.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -83,7 +109,9 @@ bool OutputFile::Open(std::string dosName) {
   temporary_.clear();
   replacing_ = false;
 
-  mode_t mode = 0666 & ~CreationMask();
+  // The permissions of the file it replaces, or none (those a new file
+  // gets).
+  mode_t mode = 0;
   bool owned = false;
   struct stat old {};
   if (::lstat(target_.c_str(), &old) == 0) {
@@ -109,18 +137,23 @@ bool OutputFile::Open(std::string dosName) {
   std::string leaf = LeafOf(target_);
   if (leaf.size() > kLongestTemporaryStem) leaf.resize(kLongestTemporaryStem);
   std::string pattern = FolderOf(target_) + "." + leaf + ".XXXXXX";
-  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+  // A new file is created with the permissions it keeps (what the mask
+  // leaves of rw-rw-rw-, as for any new file). One that replaces a file is
+  // created for its owner alone and then given the earlier file's
+  // permissions, so that nobody else can read it in between, and its owner
+  // too where the system lets us (only a privileged run can give a file
+  // away). Neither is worth failing the output for.
+  fd_ = CreateTemporary(pattern, owned ? 0600 : 0666);
   if (fd_ < 0) {
     const int error = errno;
     return Fail(OpenFailureNumber(error, target_, true), error);
   }
   temporary_ = pattern;
-  // The permissions of the file it replaces, or those a new file gets; the
-  // owner too where the system lets us (only a privileged run can give a
-  // file away). Neither is worth failing the output for.
-  ::fchmod(fd_, mode);
-  if (owned && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
-    [[maybe_unused]] const int ignored = ::fchown(fd_, old.st_uid, old.st_gid);
+  if (owned) {
+    if (mode != 0600) ::fchmod(fd_, mode);
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+      [[maybe_unused]] const int ignored = ::fchown(fd_, old.st_uid, old.st_gid);
+    }
   }
   return true;
 }

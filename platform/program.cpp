@@ -10,7 +10,7 @@
 
 Machine ThisMachine() {
   return Machine{LargestFreeBlock, FreeDiskSpace, ReadLocalTime, CoreCount, SteadyMilliseconds,
-                 ProgramDirectory()};
+                 ProgramDirectory};
 }
 
 int ProgramMain(int argc, const char* const* argv, Driver run, const Machine& machine) {

@@ -45,8 +45,9 @@ struct Machine {
   std::function<int()> coreCount;
   std::function<std::int64_t()> steadyMilliseconds;  // SteadyMilliseconds
   // The directory of the program file, ending with its "/" ("" for the
-  // current one): where the files that belong to the program lie.
-  std::string programDirectory;
+  // current one): where the files that belong to the program lie. Asked
+  // only by a program that has such files.
+  std::function<std::string()> programDirectory;
 };
 
 // The machine the program runs on (platform/machine_figures.h).

@@ -71,7 +71,7 @@ class VtTerminal : public Terminal {
   bool lost_ = false;      // the terminal stopped taking output
   bool ended_ = false;     // the input has ended
   FrameSetup setup_;
-  CellGrid shown_;
+  CellGrid shown_{0};  // what the screen shows; nothing before Open
   Cursor shownCursor_;
   KeyDecoder decoder_;
   long writeCalls_ = 0;

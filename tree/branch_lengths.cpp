@@ -148,7 +148,12 @@ PercentageMatrix DifferencesOf(PercentageMatrix observed, const PercentageMatrix
 }
 
 void ComputeBranchLengths(TreeRun& run) {
-  run.lengths = BranchLengthsOf(run.ancestors, run.groupPaths);
+  {
+    // The last stage to use the distances from ancestors: their memory is
+    // free for the matrices still to come.
+    const PercentageMatrix ancestors = std::move(run.ancestors);
+    run.lengths = BranchLengthsOf(ancestors, run.groupPaths);
+  }
   WriteSquare(run.lengths, run.File(kLengthsFile));
 }
 

@@ -44,8 +44,10 @@ std::uint8_t Number(int language) { return static_cast<std::uint8_t>(language); 
 // rows that saw the two merged languages are looked at again.
 class ClusterTurn {
  public:
-  // table: room for 181 x 181 values, shared by the turns.
-  ClusterTurn(const PercentageMatrix& values, const Partition& partition, int head,
+  // table: room for 181 x 181 values, shared by the turns. The value of a
+  // pair stands above the diagonal, in the row of the smaller number, or,
+  // for belowDiagonal, below it, in the row of the larger.
+  ClusterTurn(const PercentageMatrix& values, bool belowDiagonal, const Partition& partition, int head,
               std::vector<std::int16_t>& table)
       : table_(table) {
     for (int x = head; x != 0; x = partition.nextMember[At(x)]) {
@@ -54,15 +56,13 @@ class ClusterTurn {
       ++count_;
     }
     liveCount_ = count_;
-    // The value of a pair stands above the diagonal, in the row of the
-    // smaller number.
     std::array<const std::int16_t*, kMatrixSize> rows;
     for (int p = 0; p < count_; ++p) rows[At(p)] = values.Row(members_[At(p)]).data();
     for (int p = 0; p < count_; ++p) {
       const int x = members_[At(p)];
       for (int q = p + 1; q < count_; ++q) {
         const int y = members_[At(q)];
-        const std::int16_t v = x < y ? rows[At(p)][y - 1] : rows[At(q)][x - 1];
+        const std::int16_t v = (x < y) != belowDiagonal ? rows[At(p)][y - 1] : rows[At(q)][x - 1];
         Value(p, q) = v;
         Value(q, p) = v;
         if (v == kMissingValue) continue;
@@ -198,12 +198,8 @@ GroupPaths FindBranchings(const PercentageMatrix& values) {
   for (int i = 1; i <= n; ++i) partition.nextMember[At(i)] = Number(i < n ? i + 1 : 0);
 
   // The first level clusters the values above the diagonal, every later one
-  // the values as read, below it (mirrored here).
-  PercentageMatrix asRead = values;
-  for (int i = 1; i <= n; ++i) {
-    for (int j = 1; j < i; ++j) asRead.Cell(j, i) = asRead.Cell(i, j);
-  }
-  const PercentageMatrix* source = &values;
+  // the values as read, below it.
+  bool belowDiagonal = false;
   std::vector<std::int16_t> table(At(kMatrixSize * kMatrixSize));
 
   do {
@@ -211,7 +207,7 @@ GroupPaths FindBranchings(const PercentageMatrix& values) {
     for (int i = 1; i <= n; ++i) level.weight[At(i)] = 1;
     for (int c = 1; c <= partition.clusterCount; ++c) {
       // The mean is taken once, at the start of the turn.
-      ClusterTurn turn(*source, partition, partition.clusterHead[At(c)], table);
+      ClusterTurn turn(values, belowDiagonal, partition, partition.clusterHead[At(c)], table);
       turn.MergeBelow(turn.ClusterMean(), level);
     }
 
@@ -241,7 +237,7 @@ GroupPaths FindBranchings(const PercentageMatrix& values) {
       for (int m = j; m != 0; m = level.chain[At(m)]) partition.nextMember[At(m)] = level.chain[At(m)];
     }
 
-    source = &asRead;
+    belowDiagonal = true;
   } while (partition.clusterCount != n);
   return paths;
 }

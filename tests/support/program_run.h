@@ -26,7 +26,7 @@ inline Machine MachineWith(Figures figures = {}) {
                  [figures] { return figures.time; },
                  [figures] { return figures.cores; },
                  [] { return std::int64_t{0}; },
-                 ""};
+                 [] { return std::string(); }};
 }
 
 // Standard output kept as text, and a scripted terminal for the full-screen
