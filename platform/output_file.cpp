@@ -109,9 +109,7 @@ bool OutputFile::Open(std::string dosName) {
   temporary_.clear();
   replacing_ = false;
 
-  // The permissions of the file it replaces, or none (those a new file
-  // gets).
-  mode_t mode = 0;
+  mode_t mode = 0;  // of the file it replaces
   bool owned = false;
   struct stat old {};
   if (::lstat(target_.c_str(), &old) == 0) {
@@ -139,10 +137,10 @@ bool OutputFile::Open(std::string dosName) {
   std::string pattern = FolderOf(target_) + "." + leaf + ".XXXXXX";
   // A new file is created with the permissions it keeps (what the mask
   // leaves of rw-rw-rw-, as for any new file). One that replaces a file is
-  // created for its owner alone and then given the earlier file's
-  // permissions, so that nobody else can read it in between, and its owner
-  // too where the system lets us (only a privileged run can give a file
-  // away). Neither is worth failing the output for.
+  // created for its owner alone and at once given the earlier file's
+  // permissions, so that it is never more open than the file it replaces,
+  // and its owner too where the system lets us (only a privileged run can
+  // give a file away). Neither is worth failing the output for.
   fd_ = CreateTemporary(pattern, owned ? 0600 : 0666);
   if (fd_ < 0) {
     const int error = errno;

@@ -66,6 +66,47 @@ TEST(OutputFile, ADroppedOrAbandonedOutputLeavesTheEarlierFile) {
   EXPECT_EQ(Names(), std::vector<std::string>{"DATA.PC"});
 }
 
+// The permissions of an output from the moment its temporary exists: a new
+// file's are what the creation mask leaves of rw-rw-rw-, a replacement's
+// the earlier file's whatever the mask, so that the replacement of a
+// private matrix is never open to others.
+TEST(OutputFile, PermissionsFromTheStart) {
+  struct Case {
+    const char* what;
+    int earlier;  // the earlier file's permissions, -1 for none
+    mode_t mask;
+    mode_t expected;
+  };
+  const Case cases[] = {
+      {"a new file", -1, 022, 0644},
+      {"a new file under another mask", -1, 027, 0640},
+      {"a file that others may read", 0644, 077, 0644},
+      {"a private file", 0600, 0, 0600},
+      {"a program", 0755, 077, 0755},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    if (c.earlier >= 0) {
+      WriteBytes("DATA.PC", "earlier");
+      fs::permissions("DATA.PC", fs::perms(c.earlier));
+    }
+    const mode_t mask = ::umask(c.mask);
+    OutputFile file;
+    const bool opened = file.Open("DATA.PC");
+    ::umask(mask);
+    ASSERT_TRUE(opened);
+    std::string temporary;
+    for (const std::string& name : Names()) {
+      if (name != "DATA.PC") temporary = name;
+    }
+    EXPECT_EQ(ModeOf(temporary) & 07777, c.expected) << temporary;
+    ASSERT_TRUE(file.Write("new") && file.Finish());
+    EXPECT_EQ(ModeOf("DATA.PC") & 07777, c.expected);
+    EXPECT_EQ(Names(), std::vector<std::string>{"DATA.PC"});
+  }
+}
+
 TEST(OutputFile, WhatStandsUnderTheName) {
   ScratchDir scratch;
   // A file keeps its permissions.
