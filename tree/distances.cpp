@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -32,6 +31,38 @@ constexpr std::array<std::int16_t, 101> kDistanceOfPercent = {
 };
 
 }  // namespace
+
+std::int32_t SumOfLargest(std::span<const std::int16_t> values, int count) {
+  // A value's key orders as the value does: its bits with the sign flipped.
+  auto key = [](std::int16_t value) { return static_cast<std::uint16_t>(value) ^ 0x8000u; };
+  std::array<std::int32_t, 256> inHigh{};  // values of each high byte of the key
+  std::array<std::int32_t, 256> sumOfHigh{};
+  for (const std::int16_t value : values) {
+    const unsigned high = key(value) >> 8;
+    ++inHigh[high];
+    sumOfHigh[high] += value;
+  }
+  // Whole groups of the largest high bytes while they are not enough, then
+  // the largest of the group where the count is reached.
+  std::int32_t sum = 0;
+  int needed = count;
+  unsigned high = 255;
+  while (inHigh[high] < needed) {
+    needed -= inHigh[high];
+    sum += sumOfHigh[high];
+    --high;
+  }
+  std::array<std::int32_t, 256> inLow{};
+  for (const std::int16_t value : values) {
+    if (key(value) >> 8 == high) ++inLow[key(value) & 0xFFu];
+  }
+  for (unsigned low = 255; needed > 0; --low) {
+    const std::int32_t taken = std::min(inLow[low], needed);
+    sum += taken * static_cast<std::int16_t>((high << 8 | low) ^ 0x8000u);
+    needed -= taken;
+  }
+  return sum;
+}
 
 std::int16_t DistanceOfPercent(std::int16_t percent) {
   if (percent < 0) return kMissingDistance;
@@ -99,11 +130,7 @@ PercentageMatrix SplitTimes(const PercentageMatrix& ancestors) {
     const std::span<const std::int16_t> own = ancestors.Row(i).first(static_cast<std::size_t>(n));
     std::copy(own.begin(), own.end(), row.begin());
     row[static_cast<std::size_t>(i - 1)] = kBelowEveryValue;
-    // Only the t largest values count, so any descending sort gives the same
-    // sum; enough that they stand first.
-    std::nth_element(row.begin(), row.begin() + (t - 1), row.end(), std::greater<>());
-    std::int32_t sum = 0;
-    for (int k = 0; k < t; ++k) sum += row[static_cast<std::size_t>(k)];
+    const std::int32_t sum = SumOfLargest(row, t);
     rootDistance[static_cast<std::size_t>(i)] = CheckedInt16(RoundHalfAway(static_cast<double>(sum) / t));
   }
   for (int i = 1; i <= n; ++i) {

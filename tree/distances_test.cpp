@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "tests/support/scratch_dir.h"
 #include "tree/tree_fixtures.h"
@@ -55,6 +58,37 @@ TEST(Distances, ThreeLanguagesThroughTheWorkingFiles) {
   ComputeSplitTimes(run);
   EXPECT_EQ(ReadBytes("THREE.S$$"),
             "3 lists\r\nS (Split times)\r\nA\r\n2 B\r\n     0\r\n3 C\r\n     0     0\r\n");
+}
+
+// Against a sort, on rows of every kind: the extremes of 16 bits, values of
+// one high byte, many equal ones, negative ones.
+TEST(SumOfLargest, EqualsTheSumOfTheFirstOfASort) {
+  std::vector<std::vector<std::int16_t>> rows = {
+      {-32768, 32767, -32767, 0, -1, 255, 256, -256, -255},
+      {5, 5, 5, 5, 5},
+      {7},
+  };
+  std::uint32_t seed = 7;
+  for (const int spread : {3, 300, 65536}) {
+    for (const int size : {2, 20, 181}) {
+      std::vector<std::int16_t> row;
+      for (int k = 0; k < size; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        row.push_back(static_cast<std::int16_t>(static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(spread)) - spread / 2));
+      }
+      rows.push_back(row);
+    }
+  }
+  for (const std::vector<std::int16_t>& row : rows) {
+    std::vector<std::int16_t> sorted = row;
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    std::int32_t expected = 0;
+    for (std::size_t count = 1; count <= row.size(); ++count) {
+      expected += sorted[count - 1];
+      SCOPED_TRACE(testing::Message() << row.size() << " values, the " << count << " largest");
+      EXPECT_EQ(SumOfLargest(row, static_cast<int>(count)), expected);
+    }
+  }
 }
 
 TEST(SplitTimes, MeansOfTheLargestAndTruncatedHalves) {
