@@ -11,8 +11,8 @@
 # Side by side in the same run: PHYLIP's neighbor (UPGMA, installed by
 # scripts/setup.sh with the test packages) on the lexical distances of the
 # same matrix, as a whole process like FENKTREE, the two taking turns, each
-# started the same way in a folder without its outputs; the ratio of the
-# medians is printed (the speed goal: FENKTREE at most half of neighbor's
+# started the same way on the same core in a folder without its outputs; the
+# ratio of the medians is printed (the speed goal: FENKTREE at most half of neighbor's
 # time). Where neighbor is not installed, the ratio is skipped with a message.
 set -eu
 . "$(dirname "$0")/timing.sh"
@@ -70,6 +70,14 @@ elif command -v neighbor > /dev/null 2>&1; then neighbor=$(command -v neighbor);
 
 cd "$work"
 printf 'N\nY\n' > keys
+# Both programs run on one core, the one this shell is on: on a machine of
+# many cores a process that the system moves on its way pays for the move
+# (a cold cache), the more the longer it computes, and the two medians then
+# measure the moves as much as the programs.
+if command -v taskset > /dev/null 2>&1; then
+  core=$(awk '{ print $39 }' /proc/self/stat)
+  taskset -pc "$core" $$ > /dev/null
+fi
 times=()
 theirs=()
 for ((r = 0; r < runs; r++)); do
