@@ -36,29 +36,36 @@ std::int32_t SumOfLargest(std::span<const std::int16_t> values, int count) {
   // A value's key orders as the value does: its bits with the sign flipped.
   auto key = [](std::int16_t value) { return static_cast<std::uint16_t>(value) ^ 0x8000u; };
   std::array<std::int32_t, 256> inHigh{};  // values of each high byte of the key
-  std::array<std::int32_t, 256> sumOfHigh{};
+  unsigned highest = 0;
   for (const std::int16_t value : values) {
     const unsigned high = key(value) >> 8;
     ++inHigh[high];
-    sumOfHigh[high] += value;
+    highest = std::max(highest, high);
   }
-  // Whole groups of the largest high bytes while they are not enough, then
-  // the largest of the group where the count is reached.
-  std::int32_t sum = 0;
+  // The high byte where the count is reached, and how many of its values
+  // are taken.
   int needed = count;
-  unsigned high = 255;
-  while (inHigh[high] < needed) {
-    needed -= inHigh[high];
-    sum += sumOfHigh[high];
-    --high;
+  unsigned last = highest;
+  while (inHigh[last] < needed) {
+    needed -= inHigh[last];
+    --last;
   }
+  std::int32_t sum = 0;
   std::array<std::int32_t, 256> inLow{};
+  unsigned highestLow = 0;
   for (const std::int16_t value : values) {
-    if (key(value) >> 8 == high) ++inLow[key(value) & 0xFFu];
+    const unsigned high = key(value) >> 8;
+    if (high > last) {
+      sum += value;
+    } else if (high == last) {
+      const unsigned low = key(value) & 0xFFu;
+      ++inLow[low];
+      highestLow = std::max(highestLow, low);
+    }
   }
-  for (unsigned low = 255; needed > 0; --low) {
+  for (unsigned low = highestLow; needed > 0; --low) {
     const std::int32_t taken = std::min(inLow[low], needed);
-    sum += taken * static_cast<std::int16_t>((high << 8 | low) ^ 0x8000u);
+    sum += taken * static_cast<std::int16_t>((last << 8 | low) ^ 0x8000u);
     needed -= taken;
   }
   return sum;

@@ -337,12 +337,16 @@ class NeighbourJoiner {
   // node's distances.
   void Nearest(int s, int t, int last) {
     if (t != last) nearest_[At(t)] = nearest_[At(last)];
-    nearest_[At(s)] = std::numeric_limits<double>::infinity();
+    // The new node's own, in a register: kept in the table, every step would
+    // wait for the one before.
+    double nearest = std::numeric_limits<double>::infinity();
     for (int k = 0; k < fast_.size; ++k) {
       if (k == s) continue;
-      nearest_[At(s)] = std::min(nearest_[At(s)], fast_.D(s, k));
-      nearest_[At(k)] = std::min(nearest_[At(k)], fast_.D(k, s));
+      const double value = fast_.D(s, k);
+      nearest = std::min(nearest, value);
+      nearest_[At(k)] = std::min(nearest_[At(k)], value);
     }
+    nearest_[At(s)] = nearest;
   }
 
   // The branches from the pair's nodes to the node they make:
