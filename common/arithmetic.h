@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 // Two's complement wrap, as a 16-bit machine does.
@@ -36,6 +37,26 @@ inline std::int32_t RoundHalfAway(double value) {
     NotThirtyTwoBits(value);
   }
   return static_cast<std::int32_t>(rounded);
+}
+
+// The same rounding of a quotient of whole numbers, made in whole numbers:
+// 7 / 2 -> 4, -7 / 2 -> -4, 5 / 3 -> 2. It gives what RoundHalfAway gives
+// for the double quotient (no quotient of 32-bit numbers comes within a
+// double's precision of a half without being one), at a fraction of the
+// cost where the divisor is a constant. A zero divisor, or the one quotient
+// beyond 32 bits (-2147483648 / -1), is our bug: stops loudly.
+inline std::int32_t RoundHalfAway(std::int32_t numerator, std::int32_t divisor) {
+  if (divisor == 0 || (divisor == -1 && numerator == -2147483647 - 1)) [[unlikely]] {
+    NotThirtyTwoBits(static_cast<double>(numerator) / divisor);
+  }
+  const std::int32_t whole = numerator / divisor;  // toward zero
+  const std::int32_t rest = numerator % divisor;   // of the numerator's sign
+  // Half or more of the divisor left: one more away from zero, in the
+  // direction of the exact quotient's sign (without a branch: the halves
+  // come as often as not). In 64 bits for the largest divisors.
+  const std::int64_t twiceRest = 2 * std::abs(static_cast<std::int64_t>(rest));
+  const std::int32_t away = (numerator ^ divisor) < 0 ? -1 : 1;
+  return whole + (twiceRest >= std::abs(static_cast<std::int64_t>(divisor)) ? away : 0);
 }
 
 // The value with one decimal, rounded half away from zero from the exact

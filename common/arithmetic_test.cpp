@@ -38,6 +38,34 @@ TEST(RoundHalfAway, BeyondThirtyTwoBitsStopsLoudly) {
   EXPECT_DEATH(RoundHalfAway(std::nan("")), "does not fit 32 bits");
 }
 
+// The quotient of whole numbers rounds as its double does: on a grid of
+// numerators and divisors of both signs, and at the ends of 32 bits.
+TEST(RoundHalfAway, QuotientsOfWholeNumbersAsTheirDoubles) {
+  const std::int32_t numerators[] = {0, 1, 2, 3, 5, 7, 9, 99, 100, 101, 2147483647, -2147483647 - 1, 1000000001};
+  const std::int32_t divisors[] = {1, 2, 3, 4, 7, 10, 179, 2147483647, -2147483647 - 1};
+  for (const std::int32_t numerator : numerators) {
+    for (const std::int32_t divisor : divisors) {
+      for (const std::int32_t sign : {1, -1}) {
+        if (sign < 0 && numerator == -2147483647 - 1) continue;
+        const std::int32_t n = sign * numerator;
+        SCOPED_TRACE(testing::Message() << n << " / " << divisor);
+        EXPECT_EQ(RoundHalfAway(n, divisor), RoundHalfAway(static_cast<double>(n) / divisor));
+        // -2147483648 / -1 is the one quotient beyond 32 bits (below).
+        if (divisor != -2147483647 - 1 && !(divisor == 1 && n == -2147483647 - 1)) {
+          EXPECT_EQ(RoundHalfAway(n, -divisor), RoundHalfAway(static_cast<double>(n) / -divisor));
+        }
+      }
+    }
+  }
+  EXPECT_EQ(RoundHalfAway(7, 2), 4);
+  EXPECT_EQ(RoundHalfAway(-7, 2), -4);
+  EXPECT_EQ(RoundHalfAway(5, -2), -3);
+  EXPECT_EQ(RoundHalfAway(-5, 3), -2);  // -1.67
+  EXPECT_EQ(RoundHalfAway(4, 3), 1);    // 1.33
+  EXPECT_DEATH(RoundHalfAway(1, 0), "does not fit 32 bits");
+  EXPECT_DEATH(RoundHalfAway(-2147483647 - 1, -1), "does not fit 32 bits");
+}
+
 TEST(WrapInt16, TwosComplement) {
   EXPECT_EQ(WrapInt16(32768), -32768);
   EXPECT_EQ(WrapInt16(65535), -1);

@@ -134,7 +134,7 @@ class ClusterTurn {
       const std::int16_t b = Value(q, r);
       if (a == kMissingValue || b == kMissingValue) continue;
       const std::int32_t weighted = wx * a + wy * b;
-      const std::int16_t merged = CheckedInt16(RoundHalfAway(static_cast<double>(weighted) / (wx + wy)));
+      const std::int16_t merged = CheckedInt16(RoundHalfAway(weighted, wx + wy));
       Value(p, r) = merged;
       Value(r, p) = merged;
     }

@@ -33,42 +33,38 @@ constexpr std::array<std::int16_t, 101> kDistanceOfPercent = {
 }  // namespace
 
 std::int32_t SumOfLargest(std::span<const std::int16_t> values, int count) {
-  // A value's key orders as the value does: its bits with the sign flipped.
-  auto key = [](std::int16_t value) { return static_cast<std::uint16_t>(value) ^ 0x8000u; };
-  std::array<std::int32_t, 256> inHigh{};  // values of each high byte of the key
-  unsigned highest = 0;
-  for (const std::int16_t value : values) {
-    const unsigned high = key(value) >> 8;
-    ++inHigh[high];
-    highest = std::max(highest, high);
+  // The count-th largest value is the largest v that `count` values reach;
+  // it is found by halving the range of the values, each step a count over
+  // all of them, which the compiler makes a loop over vectors of values.
+  std::int32_t low = values[0];
+  std::int32_t high = values[0];
+  for (const std::int16_t v : values) {
+    low = std::min<std::int32_t>(low, v);
+    high = std::max<std::int32_t>(high, v);
   }
-  // The high byte where the count is reached, and how many of its values
-  // are taken.
-  int needed = count;
-  unsigned last = highest;
-  while (inHigh[last] < needed) {
-    needed -= inHigh[last];
-    --last;
-  }
-  std::int32_t sum = 0;
-  std::array<std::int32_t, 256> inLow{};
-  unsigned highestLow = 0;
-  for (const std::int16_t value : values) {
-    const unsigned high = key(value) >> 8;
-    if (high > last) {
-      sum += value;
-    } else if (high == last) {
-      const unsigned low = key(value) & 0xFFu;
-      ++inLow[low];
-      highestLow = std::max(highestLow, low);
+  auto reaching = [values](std::int32_t v) {
+    std::int32_t reached = 0;
+    for (const std::int16_t x : values) reached += x >= v ? 1 : 0;
+    return reached;
+  };
+  // Always: `count` values reach low, fewer reach high + 1.
+  while (low < high) {
+    const std::int32_t middle = low + (high - low + 1) / 2;
+    if (reaching(middle) >= count) {
+      low = middle;
+    } else {
+      high = middle - 1;
     }
   }
-  for (unsigned low = highestLow; needed > 0; --low) {
-    const std::int32_t taken = std::min(inLow[low], needed);
-    sum += taken * static_cast<std::int16_t>((last << 8 | low) ^ 0x8000u);
-    needed -= taken;
+  // Those above it, and as many of its own value as make the count.
+  std::int32_t sum = 0;
+  std::int32_t above = 0;
+  for (const std::int16_t x : values) {
+    const bool isAbove = x > low;
+    sum += isAbove ? x : 0;
+    above += isAbove ? 1 : 0;
   }
-  return sum;
+  return sum + (count - above) * low;
 }
 
 std::int16_t DistanceOfPercent(std::int16_t percent) {
@@ -101,23 +97,22 @@ PercentageMatrix AncestorDistances(const PercentageMatrix& distances) {
   std::vector<std::int32_t> total(static_cast<std::size_t>(n) + 1, 0);
   for (int i = 1; i <= n; ++i) {
     const std::span<const std::int16_t> row = distances.Row(i).first(static_cast<std::size_t>(n));
+    // The whole row, then its own cell out: a sum without a test in it.
     std::int32_t sum = 0;
-    for (std::size_t j = 0; j < row.size(); ++j) {
-      if (j + 1 != static_cast<std::size_t>(i)) sum += row[j];
-    }
-    total[static_cast<std::size_t>(i)] = sum;
+    for (const std::int16_t d : row) sum += d;
+    total[static_cast<std::size_t>(i)] = sum - row[static_cast<std::size_t>(i - 1)];
   }
-  const double others = n - 2;
+  const std::int32_t others = n - 2;
   for (int i = 1; i <= n; ++i) {
     const std::span<const std::int16_t> row = distances.Row(i);
     const std::span<std::int16_t> toAncestors = ancestors.Row(i);
     for (int j = 1; j < i; ++j) {
       std::int32_t difference = total[static_cast<std::size_t>(i)] - total[static_cast<std::size_t>(j)];
-      std::int32_t h = RoundHalfAway(difference / others);
+      std::int32_t h = RoundHalfAway(difference, others);
       std::int32_t d = row[static_cast<std::size_t>(j - 1)];
       // The two halves are rounded apart; their sum may miss d by one.
-      toAncestors[static_cast<std::size_t>(j - 1)] = CheckedInt16(RoundHalfAway((d + h) / 2.0));
-      ancestors.Cell(j, i) = CheckedInt16(RoundHalfAway((d - h) / 2.0));
+      toAncestors[static_cast<std::size_t>(j - 1)] = CheckedInt16(RoundHalfAway(d + h, 2));
+      ancestors.Cell(j, i) = CheckedInt16(RoundHalfAway(d - h, 2));
     }
     toAncestors[static_cast<std::size_t>(i - 1)] = 0;
   }

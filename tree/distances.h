@@ -18,9 +18,7 @@
 // than any measured distance; a value above 100 counts as 100 (distance 0).
 std::int16_t DistanceOfPercent(std::int16_t percent);
 
-// The sum of the `count` largest of the values, 1 <= count <= their number:
-// a selection by the high byte, then by the low byte among the values of
-// the high byte where the count is reached, in two passes over the values.
+// The sum of the `count` largest of the values, 1 <= count <= their number.
 std::int32_t SumOfLargest(std::span<const std::int16_t> values, int count);
 
 // Each answers a matrix of the input's size with its own kind line.
