@@ -45,6 +45,15 @@ struct Joining {
   const Number& D(int s, int t) const { return d[Index(s, t)]; }
   // The distances of slot s to s + 1, s + 2, ...
   const Number* Row(int s) const { return &d[rowStart[At(s)]]; }
+  // f(k, distance) for the distance of slot s to every other slot k, in the
+  // order of k: down the column of s in the rows before it, then along its
+  // own row.
+  template <typename Visit>
+  void ForEachOf(int s, Visit visit) const {
+    for (int k = 0; k < s; ++k) visit(k, d[rowStart[At(k)] + At(s - k - 1)]);
+    const Number* const row = Row(s);
+    for (int k = s + 1; k < size; ++k) visit(k, row[k - s - 1]);
+  }
 
  private:
   std::size_t Index(int s, int t) const {
@@ -176,12 +185,10 @@ class NeighbourJoiner {
       }
       double largest = largest_;
       int bits = bits_;
-      for (int k = 0; k < fast_.size; ++k) {
-        if (k == pair.s) continue;
-        const double value = fast_.D(pair.s, k);
+      fast_.ForEachOf(pair.s, [&](int, double value) {
         largest = std::max(largest, std::fabs(value));
         if (!exact_) bits = std::max(bits, FractionBits(value));
-      }
+      });
       largest_ = largest;
       bits_ = bits;
       ++next;
@@ -240,14 +247,24 @@ class NeighbourJoiner {
     const int size = fast_.size;
     const double others = size - 2;
     const double* total = fast_.total.data();
+    // The running values in registers, not read back from the tables: each
+    // step would wait for the store of the one before.
     std::array<double, kMatrixSize + 1> largestAfter;
-    largestAfter[At(size)] = -std::numeric_limits<double>::infinity();
-    for (int k = size - 1; k >= 0; --k) largestAfter[At(k)] = std::max(largestAfter[At(k + 1)], total[k]);
+    double largest = -std::numeric_limits<double>::infinity();
+    largestAfter[At(size)] = largest;
+    for (int k = size - 1; k >= 0; --k) {
+      largest = std::max(largest, total[k]);
+      largestAfter[At(k)] = largest;
+    }
     std::array<double, kMatrixSize> bound;
     int first = 0;
+    double firstBound = std::numeric_limits<double>::infinity();
     for (int s = 0; s < size - 1; ++s) {
       bound[At(s)] = others * nearest_[At(s)] - largestAfter[At(s + 1)] - total[s];
-      if (bound[At(s)] < bound[At(first)]) first = s;
+      if (s == 0 || bound[At(s)] < firstBound) {
+        firstBound = bound[At(s)];
+        first = s;
+      }
     }
     double best = std::numeric_limits<double>::infinity();
     Pair chosen;
@@ -340,12 +357,10 @@ class NeighbourJoiner {
     // The new node's own, in a register: kept in the table, every step would
     // wait for the one before.
     double nearest = std::numeric_limits<double>::infinity();
-    for (int k = 0; k < fast_.size; ++k) {
-      if (k == s) continue;
-      const double value = fast_.D(s, k);
+    fast_.ForEachOf(s, [&](int k, double value) {
       nearest = std::min(nearest, value);
       nearest_[At(k)] = std::min(nearest_[At(k)], value);
-    }
+    });
     nearest_[At(s)] = nearest;
   }
 
