@@ -408,12 +408,22 @@ class MidpointRooter {
       : languages_(joined.languages), names_(names) {
     int nodes = languages_;
     for (const JoinedTree::Branch& branch : joined.branches) nodes = std::max(nodes, branch.to);
-    neighbours_.resize(At(nodes) + 1);
-    up_.assign(At(nodes) + 1, {0, 0});
+    nodeCount_ = nodes + 1;
+    up_.assign(At(nodeCount_), {0, 0});
+    // Every node's neighbours in one table, in the order of the branches:
+    // node v's from firstNeighbour_[v] up to firstNeighbour_[v + 1].
+    firstNeighbour_.assign(At(nodeCount_) + 1, 0);
+    for (const JoinedTree::Branch& branch : joined.branches) {
+      ++firstNeighbour_[At(branch.from) + 1];
+      ++firstNeighbour_[At(branch.to) + 1];
+    }
+    for (std::size_t v = 1; v < firstNeighbour_.size(); ++v) firstNeighbour_[v] += firstNeighbour_[v - 1];
+    neighbours_.resize(At(firstNeighbour_.back()));
+    std::vector<int> filled(firstNeighbour_.begin(), firstNeighbour_.end() - 1);
     for (const JoinedTree::Branch& branch : joined.branches) {
       const double length = std::max(0.0, branch.length);
-      neighbours_[At(branch.from)].push_back({branch.to, length});
-      neighbours_[At(branch.to)].push_back({branch.from, length});
+      neighbours_[At(filled[At(branch.from)]++)] = {branch.to, length};
+      neighbours_[At(filled[At(branch.to)]++)] = {branch.from, length};
       up_[At(branch.from)] = {branch.to, length};
     }
   }
@@ -435,7 +445,7 @@ class MidpointRooter {
       distance.push_back(distance.back() + up_[At(child)].length);
     }
 
-    tree_.nodes.reserve(neighbours_.size());  // every node, and a root between two
+    tree_.nodes.reserve(At(nodeCount_));  // every node, and a root between two
     const double half = distance.back() / 2;
     std::size_t k = 1;
     while (distance[k] < half) ++k;
@@ -467,17 +477,16 @@ class MidpointRooter {
   // first in number order. Each pair is met once, at the join where their
   // ways meet (the joins come in number order, after their parts).
   std::pair<int, int> LongestPath() const {
-    std::vector<std::vector<Reach>> below(neighbours_.size());
-    std::vector<std::vector<int>> parts(neighbours_.size());
+    std::vector<std::vector<Reach>> below(At(nodeCount_));
     for (int leaf = 1; leaf <= languages_; ++leaf) below[At(leaf)] = {{leaf, 0}};
-    for (int node = 1; node < static_cast<int>(neighbours_.size()); ++node) {
-      if (up_[At(node)].node != 0) parts[At(up_[At(node)].node)].push_back(node);
-    }
     std::pair<int, int> pair = {0, 0};
     double longest = -1;
-    for (int node = languages_ + 1; node < static_cast<int>(neighbours_.size()); ++node) {
+    for (int node = languages_ + 1; node < nodeCount_; ++node) {
       std::vector<Reach>& reach = below[At(node)];
-      for (int part : parts[At(node)]) {
+      // Its parts are the neighbours below it, in number order as they came.
+      for (int at = firstNeighbour_[At(node)]; at < firstNeighbour_[At(node) + 1]; ++at) {
+        const int part = neighbours_[At(at)].node;
+        if (up_[At(part)].node != node) continue;
         const double length = up_[At(part)].length;
         for (const Reach& b : below[At(part)]) {
           const double farther = b.distance + length;
@@ -511,7 +520,8 @@ class MidpointRooter {
       return {node, index};
     }
     std::vector<std::pair<int, int>> children;
-    for (const Neighbour& next : neighbours_[At(node)]) {
+    for (int at = firstNeighbour_[At(node)]; at < firstNeighbour_[At(node) + 1]; ++at) {
+      const Neighbour next = neighbours_[At(at)];
       if (next.node != from) children.push_back(Add(next.node, node, next.length));
     }
     std::sort(children.begin(), children.end());
@@ -521,7 +531,9 @@ class MidpointRooter {
 
   int languages_;
   const LanguageNames& names_;
-  std::vector<std::vector<Neighbour>> neighbours_;
+  int nodeCount_ = 0;  // nodes 0 .. nodeCount_ - 1, 0 unused
+  std::vector<int> firstNeighbour_;
+  std::vector<Neighbour> neighbours_;
   std::vector<Up> up_;  // towards the centre, the last node
   RootedTree tree_;
 };

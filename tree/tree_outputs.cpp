@@ -37,7 +37,7 @@ void WritePicture(const RootedTree& tree, const TreeRun& run) {
   };
   // A picture for a web browser is UTF-8, whatever the matrix's encoding.
   TextWriter file(run.File(kPictureFile), TextEncoding::kUtf8);
-  for (const std::string& line : TreePicture(tree, figures, texts)) file.WriteLine(line);
+  file.Write(TreePicture(tree, figures, texts));
   file.Close();
 }
 

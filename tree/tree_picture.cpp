@@ -29,28 +29,32 @@ constexpr double kTreeTop = 72;
 
 std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
-// A coordinate with at most one decimal.
-std::string Number(double value) {
-  const std::int32_t tenths = RoundHalfAway(value * 10);
-  char text[16];
-  char* end = text;
-  if (tenths < 0) *end++ = '-';
-  end = std::to_chars(end, std::end(text), std::abs(tenths) / 10).ptr;
-  if (tenths % 10 != 0) {
-    *end++ = '.';
-    *end++ = static_cast<char>('0' + std::abs(tenths) % 10);
+// A coordinate with at most one decimal, made where it stands.
+class Number {
+ public:
+  explicit Number(double value) {
+    const std::int32_t tenths = RoundHalfAway(value * 10);
+    char* end = text_;
+    if (tenths < 0) *end++ = '-';
+    end = std::to_chars(end, std::end(text_), std::abs(tenths) / 10).ptr;
+    if (tenths % 10 != 0) {
+      *end++ = '.';
+      *end++ = static_cast<char>('0' + std::abs(tenths) % 10);
+    }
+    size_ = static_cast<std::size_t>(end - text_);
   }
-  return std::string(text, end);
-}
+  operator std::string_view() const { return {text_, size_}; }
 
-// The pieces of a line of the picture, one after the other.
-std::string Joined(std::initializer_list<std::string_view> pieces) {
-  std::size_t size = 0;
-  for (const std::string_view piece : pieces) size += piece.size();
-  std::string line;
-  line.reserve(size);
-  for (const std::string_view piece : pieces) line += piece;
-  return line;
+ private:
+  char text_[16];
+  std::size_t size_ = 0;
+};
+
+// Appends a line of the picture: its pieces one after the other, then the
+// end of the line.
+void AddLine(std::string& text, std::initializer_list<std::string_view> pieces) {
+  for (const std::string_view piece : pieces) text += piece;
+  text += "\r\n";
 }
 
 // Text for an XML element or attribute: the markup characters escaped, the
@@ -128,8 +132,8 @@ void Place(const RootedTree& tree, const std::vector<std::string>& labels, int i
 
 }  // namespace
 
-std::vector<std::string> TreePicture(const RootedTree& tree, const std::vector<std::string>& figures,
-                                     const PictureTexts& texts) {
+std::string TreePicture(const RootedTree& tree, const std::vector<std::string>& figures,
+                        const PictureTexts& texts) {
   // The leaves are named as in the tree's Newick.
   const std::vector<std::string> labels = LeafLabels(tree);
   Layout layout;
@@ -153,70 +157,69 @@ std::vector<std::string> TreePicture(const RootedTree& tree, const std::vector<s
                                         kLetterWidth * kTitleFont;
   const double width = std::max(namesEnd, titleEnd) + kMargin;
 
-  std::vector<std::string> lines;
-  lines.push_back("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-  lines.push_back(Joined({"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"", Number(width), "\" height=\"",
-                          Number(height), "\" viewBox=\"0 0 ", Number(width), " ", Number(height),
-                          "\" font-family=\"sans-serif\">"}));
-  lines.push_back(Joined({"<title>", XmlText(texts.title), "</title>"}));
-  lines.push_back("<rect width=\"100%\" height=\"100%\" fill=\"white\"/>");
-  lines.push_back(Joined({"<text x=\"", Number(kMargin), "\" y=\"28\" font-size=\"", Number(kTitleFont),
-                          "\" font-weight=\"bold\">", XmlText(texts.title), "</text>"}));
-  lines.push_back(Joined({"<text x=\"", Number(kMargin), "\" y=\"48\" font-size=\"", Number(kSubtitleFont),
-                          "\">", XmlText(texts.subtitle), "</text>"}));
+  std::string svg;
+  // About what a leaf's lines and its branches' take, so that the text grows
+  // once or not at all.
+  svg.reserve(200 * tree.nodes.size() + 2048);
+  AddLine(svg, {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"});
+  AddLine(svg, {"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"", Number(width), "\" height=\"",
+                Number(height), "\" viewBox=\"0 0 ", Number(width), " ", Number(height),
+                "\" font-family=\"sans-serif\">"});
+  AddLine(svg, {"<title>", XmlText(texts.title), "</title>"});
+  AddLine(svg, {"<rect width=\"100%\" height=\"100%\" fill=\"white\"/>"});
+  AddLine(svg, {"<text x=\"", Number(kMargin), "\" y=\"28\" font-size=\"", Number(kTitleFont),
+                "\" font-weight=\"bold\">", XmlText(texts.title), "</text>"});
+  AddLine(svg, {"<text x=\"", Number(kMargin), "\" y=\"48\" font-size=\"", Number(kSubtitleFont),
+                "\">", XmlText(texts.subtitle), "</text>"});
 
   // The branches: a line across to every node, a line down through the
   // children of every inner node.
-  lines.push_back("<g stroke=\"black\" stroke-width=\"1.5\" fill=\"none\" stroke-linecap=\"square\">");
-  lines.push_back(Joined({"<path d=\"M", Number(kMargin), " ", Number(y(0)), "H", Number(x(0)), "\"/>"}));
+  AddLine(svg, {"<g stroke=\"black\" stroke-width=\"1.5\" fill=\"none\" stroke-linecap=\"square\">"});
+  AddLine(svg, {"<path d=\"M", Number(kMargin), " ", Number(y(0)), "H", Number(x(0)), "\"/>"});
   for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
     const TreeNode& node = tree.nodes[i];
     const int index = static_cast<int>(i);
     if (node.children.empty()) continue;
-    lines.push_back(Joined({"<path d=\"M", Number(x(index)), " ", Number(y(node.children.front())), "V",
-                            Number(y(node.children.back())), "\"/>"}));
+    AddLine(svg, {"<path d=\"M", Number(x(index)), " ", Number(y(node.children.front())), "V",
+                  Number(y(node.children.back())), "\"/>"});
     for (int child : node.children) {
-      lines.push_back(
-          Joined({"<path d=\"M", Number(x(index)), " ", Number(y(child)), "H", Number(x(child)), "\"/>"}));
+      AddLine(svg, {"<path d=\"M", Number(x(index)), " ", Number(y(child)), "H", Number(x(child)), "\"/>"});
     }
   }
-  lines.push_back("</g>");
+  AddLine(svg, {"</g>"});
 
   // The figures, above the middle of their branches.
-  lines.push_back(
-      Joined({"<g font-size=\"", Number(kFigureFont), "\" fill=\"#444\" text-anchor=\"middle\">"}));
+  AddLine(svg, {"<g font-size=\"", Number(kFigureFont), "\" fill=\"#444\" text-anchor=\"middle\">"});
   for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
     for (int child : tree.nodes[i].children) {
       const std::string& figure = figures[At(child)];
       if (figure.empty()) continue;
-      lines.push_back(Joined({"<text x=\"", Number((x(static_cast<int>(i)) + x(child)) / 2), "\" y=\"",
-                              Number(y(child) - 3), "\">", XmlText(figure), "</text>"}));
+      AddLine(svg, {"<text x=\"", Number((x(static_cast<int>(i)) + x(child)) / 2), "\" y=\"",
+                    Number(y(child) - 3), "\">", XmlText(figure), "</text>"});
     }
   }
-  lines.push_back("</g>");
+  AddLine(svg, {"</g>"});
 
-  lines.push_back(Joined({"<g font-size=\"", Number(kNameFont), "\">"}));
+  AddLine(svg, {"<g font-size=\"", Number(kNameFont), "\">"});
   for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
     const int index = static_cast<int>(i);
     if (!tree.nodes[i].children.empty()) continue;
-    lines.push_back(Joined({"<text x=\"", Number(x(index) + kNameGap), "\" y=\"", Number(y(index) + 4.5),
-                            "\">", XmlText(labels[i]), "</text>"}));
+    AddLine(svg, {"<text x=\"", Number(x(index) + kNameGap), "\" y=\"", Number(y(index) + 4.5),
+                  "\">", XmlText(labels[i]), "</text>"});
   }
-  lines.push_back("</g>");
+  AddLine(svg, {"</g>"});
 
   if (scale > 0) {
     const int bar = BarLength(layout.longest);
     const double barEnd = left + bar * scale;
-    lines.push_back(
-        Joined({"<path d=\"M", Number(left), " ", Number(barY - 4), "V", Number(barY + 4), "M", Number(left),
-                " ", Number(barY), "H", Number(barEnd), "M", Number(barEnd), " ", Number(barY - 4), "V",
-                Number(barY + 4), "\" stroke=\"black\" stroke-width=\"1.5\"/>"}));
-    lines.push_back(
-        Joined({"<text x=\"", Number(barEnd + kNameGap), "\" y=\"", Number(barY + 4), "\" font-size=\"",
-                Number(kSubtitleFont), "\">", XmlText(texts.scaleLabel(bar)), "</text>"}));
+    AddLine(svg, {"<path d=\"M", Number(left), " ", Number(barY - 4), "V", Number(barY + 4), "M",
+                  Number(left), " ", Number(barY), "H", Number(barEnd), "M", Number(barEnd), " ",
+                  Number(barY - 4), "V", Number(barY + 4), "\" stroke=\"black\" stroke-width=\"1.5\"/>"});
+    AddLine(svg, {"<text x=\"", Number(barEnd + kNameGap), "\" y=\"", Number(barY + 4), "\" font-size=\"",
+                  Number(kSubtitleFont), "\">", XmlText(texts.scaleLabel(bar)), "</text>"});
   }
-  lines.push_back(Joined({"<text x=\"", Number(kMargin), "\" y=\"", Number(legendY), "\" font-size=\"",
-                          Number(kSubtitleFont), "\">", XmlText(texts.legend), "</text>"}));
-  lines.push_back("</svg>");
-  return lines;
+  AddLine(svg, {"<text x=\"", Number(kMargin), "\" y=\"", Number(legendY), "\" font-size=\"",
+                Number(kSubtitleFont), "\">", XmlText(texts.legend), "</text>"});
+  AddLine(svg, {"</svg>"});
+  return svg;
 }

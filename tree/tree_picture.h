@@ -24,7 +24,7 @@ struct PictureTexts {
 };
 
 // figures: for every node of the tree, the text on the branch that leads to
-// it ("" for none). Negative lengths are drawn as 0. Answers the lines of
-// the file.
-std::vector<std::string> TreePicture(const RootedTree& tree, const std::vector<std::string>& figures,
-                                     const PictureTexts& texts);
+// it ("" for none). Negative lengths are drawn as 0. Answers the text of the
+// file, every line ended by CR LF as in the suite's other files.
+std::string TreePicture(const RootedTree& tree, const std::vector<std::string>& figures,
+                        const PictureTexts& texts);

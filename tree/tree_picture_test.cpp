@@ -29,9 +29,16 @@ PictureTexts Texts() {
           [](int length) { return std::to_string(length) + " units"; }};
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
+// The picture with its lines ended by LF alone, every one by CR LF as read.
+std::string Joined(const std::string& picture) {
   std::string text;
-  for (const std::string& line : lines) text += line + "\n";
+  for (std::size_t at = 0; at < picture.size();) {
+    const std::size_t end = picture.find("\r\n", at);
+    EXPECT_NE(end, std::string::npos) << "a line without its CR LF";
+    if (end == std::string::npos) break;
+    text += picture.substr(at, end - at) + "\n";
+    at = end + 2;
+  }
   return text;
 }
 
