@@ -240,6 +240,31 @@ TEST(TextWriter, LinesOfNumbersRightAligned) {
                                       many5 + "\r\n" + std::string(998, ' ') + "42\r\n");
 }
 
+// Text of several blocks, in pieces that end on either side of a block's
+// end, one of them larger than a block: the file holds it whole and in order.
+TEST(TextWriter, TextOfManyBlocksArrivesWhole) {
+  ScratchDir scratch;
+  std::string expected;
+  {
+    TextWriter writer("BIG.TXT", TextEncoding::kAscii);
+    std::uint32_t seed = 5;
+    for (int piece = 0; piece < 400; ++piece) {
+      seed = seed * 1103515245u + 12345u;
+      const std::size_t size = piece == 200 ? 150000 : (seed >> 8) % 1500;
+      const std::string text(size, static_cast<char>('a' + piece % 26));
+      writer.Write(text);
+      expected += text;
+      const std::int16_t numbers[] = {static_cast<std::int16_t>(piece), -1};
+      writer.WriteNumberLine(numbers, 6);
+      expected += std::string(6 - std::to_string(piece).size(), ' ') + std::to_string(piece) + "    -1\r\n";
+    }
+    EXPECT_EQ(writer.BytesWritten(), static_cast<std::int64_t>(expected.size()));
+    writer.Close();
+  }
+  ASSERT_GT(expected.size(), 4u << 16);
+  EXPECT_TRUE(ReadBytes("BIG.TXT") == expected);
+}
+
 TEST(TextWriter, FullDiskAndMissingDirectory) {
   ScratchDir scratch;
   EXPECT_EQ(IoFailureNumber([] {
