@@ -27,9 +27,10 @@ bool flushedToDisk = false;
 
 // Creates a temporary under the pattern's name, its last six characters
 // (XXXXXX) made at random until a name is free; answers the descriptor, or
-// -1 with errno.
+// -1 with errno. (The system's mkostemp gives a temporary only its owner's
+// permissions, which a new output would then have to be given after.)
 int CreateTemporary(std::string& pattern, mode_t mode) {
-  static std::uint64_t state = [] {
+  thread_local std::uint64_t state = [] {
     std::uint64_t seed = 0;
     if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof seed)) {
       seed = static_cast<std::uint64_t>(::getpid()) << 32 ^ static_cast<std::uint64_t>(std::time(nullptr));
