@@ -149,7 +149,8 @@ bool OutputFile::Open(std::string dosName) {
   }
   temporary_ = pattern;
   if (owned) {
-    if (mode != 0600) ::fchmod(fd_, mode);
+    // Even where it is 0600: the creation mask may have taken bits of it.
+    ::fchmod(fd_, mode);
     if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
       [[maybe_unused]] const int ignored = ::fchown(fd_, old.st_uid, old.st_gid);
     }

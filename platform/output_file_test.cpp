@@ -82,6 +82,7 @@ TEST(OutputFile, PermissionsFromTheStart) {
       {"a new file under another mask", -1, 027, 0640},
       {"a file that others may read", 0644, 077, 0644},
       {"a private file", 0600, 0, 0600},
+      {"a private file under a mask that takes its owner's writing", 0600, 0277, 0600},
       {"a program", 0755, 077, 0755},
   };
   for (const Case& c : cases) {
