@@ -74,7 +74,8 @@ TEST(SumOfLargest, EqualsTheSumOfTheFirstOfASort) {
       std::vector<std::int16_t> row;
       for (int k = 0; k < size; ++k) {
         seed = seed * 1103515245u + 12345u;
-        row.push_back(static_cast<std::int16_t>(static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(spread)) - spread / 2));
+        const auto drawn = static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(spread));
+        row.push_back(static_cast<std::int16_t>(drawn - spread / 2));
       }
       rows.push_back(row);
     }

@@ -45,9 +45,9 @@ struct Joining {
   const Number& D(int s, int t) const { return d[Index(s, t)]; }
   // The distances of slot s to s + 1, s + 2, ...
   const Number* Row(int s) const { return &d[rowStart[At(s)]]; }
-  // f(k, distance) for the distance of slot s to every other slot k, in the
-  // order of k: down the column of s in the rows before it, then along its
-  // own row.
+  // visit(k, distance) for the distance of slot s to every other slot k, in
+  // the order of k: down the column of s in the rows before it, then along
+  // its own row.
   template <typename Visit>
   void ForEachOf(int s, Visit visit) const {
     for (int k = 0; k < s; ++k) visit(k, d[rowStart[At(k)] + At(s - k - 1)]);
@@ -483,7 +483,8 @@ class MidpointRooter {
     double longest = -1;
     for (int node = languages_ + 1; node < nodeCount_; ++node) {
       std::vector<Reach>& reach = below[At(node)];
-      // Its parts are the neighbours below it, in number order as they came.
+      // Its parts: the neighbours below it (in the order of the branches,
+      // which makes no difference to the pair found).
       for (int at = firstNeighbour_[At(node)]; at < firstNeighbour_[At(node) + 1]; ++at) {
         const int part = neighbours_[At(at)].node;
         if (up_[At(part)].node != node) continue;
