@@ -48,7 +48,7 @@ struct TreeRun {
   // A stage that is the last to use a matrix takes it over.
   PercentageMatrix observed{PercentageMatrix::ToBeComputed{}};    // the input: stage 1, taken by stage 6
   PercentageMatrix distances{PercentageMatrix::ToBeComputed{}};   // stage 1 (.D$$)
-  PercentageMatrix ancestors{PercentageMatrix::ToBeComputed{}};   // stage 2 (.A$$), for stage 3, taken by stage 5
+  PercentageMatrix ancestors{PercentageMatrix::ToBeComputed{}};   // stage 2 (.A$$), taken by stage 5
   PercentageMatrix splitTimes{PercentageMatrix::ToBeComputed{}};  // stage 3 (.S$$), taken by stage 4
   PercentageMatrix lengths{PercentageMatrix::ToBeComputed{}};     // stage 5 (.L$$), for stages 6 and 7
 
