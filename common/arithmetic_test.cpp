@@ -41,9 +41,8 @@ TEST(RoundHalfAway, BeyondThirtyTwoBitsStopsLoudly) {
 // The quotient of whole numbers rounds as its double does: on a grid of
 // numerators and divisors of both signs, and at the ends of 32 bits.
 TEST(RoundHalfAway, QuotientsOfWholeNumbersAsTheirDoubles) {
-  const std::int32_t numerators[] = {0,   1,   2,   3,          5,          7,
-                                     9,   99,  100, 101,        1000000001, 2147483647,
-                                     -2147483647 - 1};
+  const std::int32_t numerators[] = {0, 1, 2, 3, 5, 7, 9, 99, 100, 101,
+                                     1000000001, 2147483647, -2147483647 - 1};
   const std::int32_t divisors[] = {1, 2, 3, 4, 7, 10, 179, 2147483647, -2147483647 - 1};
   for (const std::int32_t numerator : numerators) {
     for (const std::int32_t divisor : divisors) {
