@@ -180,10 +180,21 @@ void WriteLines(Outputs& outputs, const std::string& fileName, TextEncoding enco
 // series cannot give trees to compare.
 bool ReadItems(Outputs& outputs, const BootArguments& boot, const Machine& machine,
                std::ostream& out, std::optional<MarkedSeries>& series, MarkedItems& items) {
-  series = ReadMarkedSeries(outputs, boot.series, machine.largestFreeBlock(), kReading,
-                            [&items](const ItemGroups& groups) { items.items.push_back(groups); },
-                            out);
-  if (!series) return false;
+  const std::int32_t memory = machine.largestFreeBlock();
+  out << '\n';
+  MarkedSeriesReader reader(outputs, boot.series);
+  if (const std::vector<std::string> refusal = reader.Open(); !refusal.empty()) {
+    PrintLines(refusal, out);
+    return false;
+  }
+  out << kReading << std::flush;
+  if (const std::vector<std::string> errors = reader.ReadItems(
+          memory, [&items](const ItemGroups& groups) { items.items.push_back(groups); });
+      !errors.empty()) {
+    PrintLines(errors, out);
+    return false;
+  }
+  series = reader.Series();
   out << kDone << '\n';
   items.lists = series->header.listCount;
   // A names file may name fewer lists than a header may declare.

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "common/error_file.h"
 #include "common/input_file.h"
 #include "common/series.h"
@@ -16,9 +18,9 @@ namespace {
 constexpr std::string_view kDefaultExtension = ".000";
 constexpr std::string_view kBadExtension = "File extension must be .000, .S00, .C00, or .G00";
 constexpr std::string_view kErrorExtension = ".ERR";
-constexpr std::string_view kHeaderErrors = " error(s) found in file header. Exiting...";
-constexpr std::string_view kErrorsAreIn = "Errors are in file ";
-constexpr std::string_view kItemErrors = " error(s) have been encountered.";
+constexpr std::string_view kHeaderErrors = "{} error(s) found in file header. Exiting...";
+constexpr std::string_view kErrorsAreIn = "Errors are in file {}";
+constexpr std::string_view kItemErrors = "{} error(s) have been encountered.";
 constexpr std::string_view kListedIn = "They are listed in file:";
 
 std::int32_t HeaderLines(SeriesKind kind, std::int16_t listCount) {
@@ -49,56 +51,52 @@ void ReadItemSeries(const std::string& base, const std::string& extension, Serie
 
 }  // namespace
 
-std::optional<MarkedSeries> ReadMarkedSeries(Outputs& outputs, std::string_view argument,
-                                             std::int32_t largestFreeBlock,
-                                             std::string_view readingText, const ItemSink& sink,
-                                             std::ostream& out) {
-  MarkedSeries series;
-  series.name = SplitDosName(argument);
-  std::string extension =
-      series.name.extension.empty() ? std::string(kDefaultExtension) : series.name.extension;
-  out << '\n';
-  SeriesKind kind{};
-  if (!SeriesKindOf(extension, kind)) {
-    out << kBadExtension << '\n';
-    return std::nullopt;
-  }
-  const std::string base = BaseName(series.name);
-  series.firstFile = base + extension;
-  const std::string& firstFile = series.firstFile;
-  if (const std::optional<std::string> refusal = InputRefusal(firstFile)) {
-    out << *refusal << '\n';
-    return std::nullopt;
-  }
+MarkedSeriesReader::MarkedSeriesReader(Outputs& outputs, std::string_view argument)
+    : outputs_(outputs) {
+  series_.name = SplitDosName(argument);
+  extension_ =
+      series_.name.extension.empty() ? std::string(kDefaultExtension) : series_.name.extension;
+}
 
-  ErrorFile errors(outputs, base + std::string(kErrorExtension));
-  ListHeader& header = series.header;
-  if (kind == SeriesKind::kPlain) {
+std::vector<std::string> MarkedSeriesReader::Open() {
+  if (!SeriesKindOf(extension_, kind_)) return {std::string(kBadExtension)};
+  base_ = BaseName(series_.name);
+  series_.firstFile = base_ + extension_;
+  if (std::optional<std::string> refusal = InputRefusal(series_.firstFile)) return {*refusal};
+
+  errors_.emplace(outputs_, base_ + std::string(kErrorExtension));
+  ErrorFile& errors = *errors_;
+  ListHeader& header = series_.header;
+  if (kind_ == SeriesKind::kPlain) {
     // Without names there are no lists to count: the run stops here, and
     // the error file, empty, goes again.
-    if (!ReadNamesFile(base, header, errors, out)) return std::nullopt;
+    if (std::optional<std::string> refusal = ReadNamesFile(base_, header, errors)) {
+      errors.Close();
+      return {*refusal};
+    }
   } else {
-    ReadListHeader(firstFile, kind, header, errors);
+    ReadListHeader(series_.firstFile, kind_, header, errors);
   }
   if (errors.Count() > 0) {
-    out << errors.Count() << kHeaderErrors << '\n';
-    out << kErrorsAreIn << errors.Name() << '\n';
-    return std::nullopt;
+    errors.Close();
+    return {fmt::format(kHeaderErrors, errors.Count()), fmt::format(kErrorsAreIn, errors.Name())};
   }
+  return {};
+}
 
-  out << readingText << std::flush;
-  if (kind == SeriesKind::kG) {
-    ReadListSeries(base, extension, HeaderLines(kind, header.listCount), header, largestFreeBlock,
-                   sink, errors);
+std::vector<std::string> MarkedSeriesReader::ReadItems(std::int32_t largestFreeBlock,
+                                                       const ItemSink& sink) {
+  ErrorFile& errors = *errors_;
+  ListHeader& header = series_.header;
+  if (kind_ == SeriesKind::kG) {
+    ReadListSeries(base_, extension_, HeaderLines(kind_, header.listCount), header,
+                   largestFreeBlock, sink, errors);
   } else {
-    ReadItemSeries(base, extension, kind, header, sink, errors);
+    ReadItemSeries(base_, extension_, kind_, header, sink, errors);
   }
   errors.Close();
   if (errors.Count() > 0) {
-    out << errors.Count() << kItemErrors << '\n';
-    out << kListedIn << '\n';
-    out << errors.Name() << '\n';
-    return std::nullopt;
+    return {fmt::format(kItemErrors, errors.Count()), std::string(kListedIn), errors.Name()};
   }
-  return series;
+  return {};
 }

@@ -39,6 +39,7 @@
 
 #include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/command_line.h"
@@ -94,5 +95,6 @@ using Stages = int (*)(Program& program);
 int RunFramed(const ProgramFrame& frame, const Arguments& arguments, const Machine& machine,
               Console& console, Stages stages);
 
-// The lines of a fixed text, each ended.
+// The lines of a text, each ended.
 void PrintLines(std::span<const std::string_view> lines, std::ostream& out);
+void PrintLines(std::span<const std::string> lines, std::ostream& out);
