@@ -161,8 +161,10 @@ constexpr ProgramFrame kFrame{.name = kProgramName, .printUsage = PrintUsage};
 // end: a merge that fails or is killed leaves the earlier ones as they were.
 int MergeStages(Program& program) {
   std::ostream& out = program.out;
-  std::optional<std::string> baseName = ListArgument(program.line.words, kProgramName, out);
-  if (!baseName) return kExitFailure;
+  const ListArgument argument = ReadListArgument(program.line.words);
+  if (argument.refusal) return program.Refuse(*argument.refusal);
+  if (!argument.baseName) return program.Usage();
+  const std::optional<std::string>& baseName = argument.baseName;
   // Lists already marked by hand are never replaced by unmarked ones.
   const std::vector<std::string> series =
       ExistingSeriesFiles(*baseName, kFirstMergedExtension, SeriesKind::kPlain);
