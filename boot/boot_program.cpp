@@ -61,14 +61,14 @@ constexpr std::string_view kSupportLegend =
 constexpr std::string_view kDrawingFile = ".BTR";
 constexpr std::string_view kNewickFile = ".BNW";
 constexpr std::string_view kJoiningFile = ".BNJ";
-// Each 50 characters, so that the file names line up as the tree program's do.
-constexpr std::string_view kDrawingIsIn = "                  The tree with its support is in ";
-constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in ";
-constexpr std::string_view kJoiningIsIn = "The neighbour-joining tree with its support is in ";
+// The file names at the 51st character, lined up as the tree program's are.
+constexpr std::string_view kDrawingIsIn = "                  The tree with its support is in {}";
+constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in {}";
+constexpr std::string_view kJoiningIsIn = "The neighbour-joining tree with its support is in {}";
 constexpr std::string_view kNextPurpose =
     "For the percentages, and the tree with the percentages it predicts:";
-constexpr std::string_view kNextPc = "  FENKPC ";
-constexpr std::string_view kNextTree = "  FENKTREE ";
+constexpr std::string_view kNextPc = "  FENKPC {}";
+constexpr std::string_view kNextTree = "  FENKTREE {}";
 
 void PrintUsage(std::ostream& out) {
   for (std::string_view line : kUsage) {
@@ -275,13 +275,13 @@ void PrintClosing(const MarkedSeries& series, const Support& support, const std:
   out << '\n';
   for (const std::string& line : WeakGroupsTable(support, series.header.names)) out << line << '\n';
   out << '\n';
-  out << kDrawingIsIn << name << kDrawingFile << '\n';
-  out << kNewickIsIn << name << kNewickFile << '\n';
-  out << kJoiningIsIn << name << kJoiningFile << '\n';
+  out << fmt::format(kDrawingIsIn, name + std::string(kDrawingFile)) << '\n';
+  out << fmt::format(kNewickIsIn, name + std::string(kNewickFile)) << '\n';
+  out << fmt::format(kJoiningIsIn, name + std::string(kJoiningFile)) << '\n';
   out << '\n';
   out << kNextPurpose << '\n';
-  out << kNextPc << EchoArgument(argument) << '\n';
-  out << kNextTree << name << '\n';
+  out << fmt::format(kNextPc, EchoArgument(argument)) << '\n';
+  out << fmt::format(kNextTree, name) << '\n';
   out << '\n';
 }
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <ostream>
 
+#include <fmt/format.h>
+
 #include "common/input_file.h"
 #include "platform/dos_names.h"
 #include "platform/output_file.h"
@@ -28,7 +30,8 @@ constexpr std::string_view kUsage[] = {
     "The filename extension must be .PC or none.",
     "If no extension is given, .PC will be used",
 };
-constexpr std::string_view kWrongExtension = ": extension must be .PC (or none) or .LPP";
+// The argument as typed.
+constexpr std::string_view kWrongExtension = "{}: extension must be .PC (or none) or .LPP";
 constexpr std::string_view kDone = " Done.";
 
 constexpr std::string_view kLexicalDistances = "Computing lexical distances...";
@@ -39,24 +42,23 @@ constexpr std::string_view kBranchLengths = "Computing lengths of branches...";
 constexpr std::string_view kTheoretical = "Computing theoretical percentages and differences...";
 constexpr std::string_view kReadableTree = "Building a readable tree...";
 
-constexpr std::string_view kTreeIsIn = "                The reconstructed tree is in file ";
-constexpr std::string_view kCognatesAreIn = "           Theoretical cognate percentages are in ";
-constexpr std::string_view kSimilaritiesAreIn = "Theoretical lexicophonological percentages are in ";
-constexpr std::string_view kDifferencesAreIn = "               Differences between the two are in ";
-constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in ";
-constexpr std::string_view kPictureIsIn = "                      A picture of the tree is in ";
-constexpr std::string_view kJoiningIsIn = "       The neighbour-joining tree in Newick is in ";
+// The closing lines, each naming its file, the names lined up.
+constexpr std::string_view kTreeIsIn = "                The reconstructed tree is in file {}";
+constexpr std::string_view kCognatesAreIn = "           Theoretical cognate percentages are in {}";
+constexpr std::string_view kSimilaritiesAreIn = "Theoretical lexicophonological percentages are in {}";
+constexpr std::string_view kDifferencesAreIn = "               Differences between the two are in {}";
+constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in {}";
+constexpr std::string_view kPictureIsIn = "                      A picture of the tree is in {}";
+constexpr std::string_view kJoiningIsIn = "       The neighbour-joining tree in Newick is in {}";
 
-// A matrix the tree cannot be built from:
-//   "DATA.PC: a tree needs at least 3 languages, the file holds 2."
-//   "DATA.PC: at most 181 languages can be processed, the file holds 200."
+// A matrix the tree cannot be built from: the file, the limit, the count.
+constexpr std::string_view kTooFew = "{}: a tree needs at least {} languages, the file holds {}.";
+constexpr std::string_view kTooMany =
+    "{}: at most {} languages can be processed, the file holds {}.";
+
 std::string Refusal(const std::string& file, std::int32_t count) {
-  if (count < kFewestLanguages) {
-    return file + ": a tree needs at least " + std::to_string(kFewestLanguages) +
-           " languages, the file holds " + std::to_string(count) + ".";
-  }
-  return file + ": at most " + std::to_string(kMatrixSize) +
-         " languages can be processed, the file holds " + std::to_string(count) + ".";
+  if (count < kFewestLanguages) return fmt::format(kTooFew, file, kFewestLanguages, count);
+  return fmt::format(kTooMany, file, kMatrixSize, count);
 }
 
 void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
@@ -76,7 +78,7 @@ int TreeStages(Program& program) {
   const std::string& argument = program.line.words[0];
   const DosName typed = SplitDosName(argument);
   if (!typed.extension.empty() && typed.extension != ".PC" && typed.extension != ".LPP") {
-    return program.Refuse(EchoArgument(argument) + std::string(kWrongExtension));
+    return program.Refuse(fmt::format(kWrongExtension, EchoArgument(argument)));
   }
   TreeRun run(program.outputs);
   run.baseName = BaseName(typed);
@@ -125,13 +127,16 @@ int TreeStages(Program& program) {
   program.CommitOutputs();
 
   out << '\n';
-  out << kTreeIsIn << run.File(kTreeFile) << '\n';
-  out << (run.FromCognates() ? kCognatesAreIn : kSimilaritiesAreIn)
-          << run.File(run.theoreticalExtension) << '\n';
-  out << kDifferencesAreIn << run.File(run.differencesExtension) << '\n';
-  out << kNewickIsIn << run.File(kNewickFile) << '\n';
-  out << kPictureIsIn << run.File(kPictureFile) << '\n';
-  out << kJoiningIsIn << run.File(kJoiningFile) << '\n';
+  out << fmt::format(kTreeIsIn, run.File(kTreeFile)) << '\n';
+  if (run.FromCognates()) {
+    out << fmt::format(kCognatesAreIn, run.File(run.theoreticalExtension)) << '\n';
+  } else {
+    out << fmt::format(kSimilaritiesAreIn, run.File(run.theoreticalExtension)) << '\n';
+  }
+  out << fmt::format(kDifferencesAreIn, run.File(run.differencesExtension)) << '\n';
+  out << fmt::format(kNewickIsIn, run.File(kNewickFile)) << '\n';
+  out << fmt::format(kPictureIsIn, run.File(kPictureFile)) << '\n';
+  out << fmt::format(kJoiningIsIn, run.File(kJoiningFile)) << '\n';
   out << '\n';
   return kExitSuccess;
 }
