@@ -47,43 +47,52 @@ constexpr std::string_view kUsage[] = {
 };
 
 constexpr std::string_view kListExtension = ".LST";
-constexpr std::string_view kUnknownOption = ": no such option (FENKCLDF alone lists them)";
-constexpr std::string_view kNeedsValue = " needs a value (FENKCLDF alone lists the options)";
-constexpr std::string_view kBadShare = ": the share must be a number from 0 to 1, such as 0.5";
-constexpr std::string_view kBadLoans = ": --loans is keep or unique";
+// The word or the option (and its value) as given.
+constexpr std::string_view kUnknownOption = "{}: no such option (FENKCLDF alone lists them)";
+constexpr std::string_view kNeedsValue = "{} needs a value (FENKCLDF alone lists the options)";
+constexpr std::string_view kBadShare = "{} {}: the share must be a number from 0 to 1, such as 0.5";
+constexpr std::string_view kBadLoans = "{} {}: --loans is keep or unique";
+// The study's name as typed.
 constexpr std::string_view kNameWithDirectory =
-    ": the study is written into the current directory; give its name without a directory";
-constexpr std::string_view kNameExtension = ": extension must be .LST or none";
-constexpr std::string_view kNameEmpty = ": the study needs a name of letters or digits";
+    "{}: the study is written into the current directory; give its name without a directory";
+constexpr std::string_view kNameExtension = "{}: extension must be .LST or none";
+constexpr std::string_view kNameEmpty = "{}: the study needs a name of letters or digits";
 
-
-constexpr std::string_view kRead = "Read ";
-constexpr std::string_view kStandardFiles = " (no metadata: the standard files)";
-constexpr std::string_view kTaken = " taken";
-constexpr std::string_view kLeftOutFor = " left out: forms for fewer than ";
-constexpr std::string_view kOfTheMeanings = " of the meanings";
-constexpr std::string_view kVocabulariesIn = "Vocabularies are in file ";
-constexpr std::string_view kAndVocabularies = " and its .VOC files, ";
-constexpr std::string_view kSeriesIn = "Cognate sets are in file ";
-constexpr std::string_view kSeriesInFiles = "Cognate sets are in files ";
-constexpr std::string_view kItemsIn = "Meanings of the items are in file ";
+// The metadata file, or the folder of the standard files.
+constexpr std::string_view kRead = "Read {}";
+constexpr std::string_view kReadStandardFiles = "Read {} (no metadata: the standard files)";
+// The languages and the meanings taken ("3 languages and 1 meaning"), then
+// the languages left out and the least share of the meanings.
+constexpr std::string_view kTaken = "{} and {} taken";
+constexpr std::string_view kTakenLeftOut =
+    "{} and {} taken, {} left out: forms for fewer than {} of the meanings";
+// The study's name, the first and the last vocabulary.
+constexpr std::string_view kVocabulariesIn = "Vocabularies are in file {}.LST and its .VOC files, {} to {}";
+constexpr std::string_view kSeriesIn = "Cognate sets are in file {}.S00";
+// The study's name, the last file of the series.
+constexpr std::string_view kSeriesInFiles = "Cognate sets are in files {0}.S00 to {0}{1}";
+constexpr std::string_view kItemsIn = "Meanings of the items are in file {}.ITM";
+// The count, the limit.
 constexpr std::string_view kMarkCut =
     "{} cognate set ID is longer than {} characters: its mark is cut short";
 constexpr std::string_view kMarksCut =
     "{} cognate set IDs are longer than {} characters: their marks are cut short";
-constexpr std::string_view kMarkReplaced = " cognate set ID cannot be a mark as it stands: it is marked #1";
+// The count.
+constexpr std::string_view kMarkReplaced = "{} cognate set ID cannot be a mark as it stands: it is marked #1";
 constexpr std::string_view kMarksReplaced =
-    " cognate set IDs cannot be marks as they stand: they are marked #1, #2 ...";
-constexpr std::string_view kLoanApart = " borrowed form is marked cognate with no other (--loans unique)";
-constexpr std::string_view kLoansApart = " borrowed forms are marked cognate with no other (--loans unique)";
-constexpr std::string_view kAlike = " look alike in the matrices, which keep the first 20 characters of a name";
-constexpr std::string_view kNoCognates = "The dataset has no cognate sets: no ";
-constexpr std::string_view kNoCognatesEnd = " is written.";
+    "{} cognate set IDs cannot be marks as they stand: they are marked #1, #2 ...";
+constexpr std::string_view kLoanApart = "{} borrowed form is marked cognate with no other (--loans unique)";
+constexpr std::string_view kLoansApart = "{} borrowed forms are marked cognate with no other (--loans unique)";
+// The first whole name, the one like it, the characters a name keeps.
+constexpr std::string_view kAlike =
+    "\"{}\" and \"{}\" look alike in the matrices, which keep the first {} characters of a name";
+// The study's name.
+constexpr std::string_view kNoCognates = "The dataset has no cognate sets: no {}.S00 is written.";
 constexpr std::string_view kToCount = "To compute cognate percentages issue the command:";
-constexpr std::string_view kCountCommand = "  FENKPC ";
+constexpr std::string_view kCountCommand = "  FENKPC {}.S00";
 constexpr std::string_view kToCompare = "To compare the word forms instead:";
 constexpr std::string_view kToCompareOnly = "To compare the word forms:";
-constexpr std::string_view kCompareCommand = "  FENKLPP ";
+constexpr std::string_view kCompareCommand = "  FENKLPP {}";
 
 constexpr std::string_view kLanguagesOption = "--languages";
 constexpr std::string_view kMeaningsOption = "--meanings";
@@ -112,7 +121,7 @@ bool ParseShare(const std::string& text, double& share) {
 // refusal, for a command line it cannot take.
 bool ParseCommand(const CommandLine& line, Command& command, std::string& refusal) {
   for (const GivenOption& option : line.options) {
-    if (!option.value) return refusal = option.name + std::string(kNeedsValue), false;
+    if (!option.value) return refusal = fmt::format(kNeedsValue, option.name), false;
     const std::string& value = *option.value;
     if (option.name == kLanguagesOption) {
       command.choice.languagesFile = value;
@@ -120,17 +129,17 @@ bool ParseCommand(const CommandLine& line, Command& command, std::string& refusa
       command.choice.meaningsFile = value;
     } else if (option.name == kCoverageOption) {
       if (!ParseShare(value, command.choice.minCoverage)) {
-        return refusal = option.name + " " + value + std::string(kBadShare), false;
+        return refusal = fmt::format(kBadShare, option.name, value), false;
       }
     } else if (option.name == kLoansOption) {
       if (value != "keep" && value != "unique") {
-        return refusal = option.name + " " + value + std::string(kBadLoans), false;
+        return refusal = fmt::format(kBadLoans, option.name, value), false;
       }
       command.loans = value == "unique" ? Loans::kUnique : Loans::kKeep;
     }
   }
   for (const std::string& word : line.words) {
-    if (word.size() > 1 && word[0] == '-') return refusal = word + std::string(kUnknownOption), false;
+    if (word.size() > 1 && word[0] == '-') return refusal = fmt::format(kUnknownOption, word), false;
     command.positional.push_back(word);
   }
   return true;
@@ -139,11 +148,11 @@ bool ParseCommand(const CommandLine& line, Command& command, std::string& refusa
 // The study's base name: a DOS name part alone, with .LST or no extension.
 bool StudyName(const std::string& typed, std::string& name, std::string& refusal) {
   DosName split = SplitDosName(typed);
-  if (!split.directory.empty()) return refusal = typed + std::string(kNameWithDirectory), false;
+  if (!split.directory.empty()) return refusal = fmt::format(kNameWithDirectory, typed), false;
   if (!split.extension.empty() && split.extension != kListExtension) {
-    return refusal = EchoArgument(typed) + std::string(kNameExtension), false;
+    return refusal = fmt::format(kNameExtension, EchoArgument(typed)), false;
   }
-  if (split.name.empty()) return refusal = typed + std::string(kNameEmpty), false;
+  if (split.name.empty()) return refusal = fmt::format(kNameEmpty, typed), false;
   name = split.name;
   return true;
 }
@@ -199,8 +208,11 @@ std::vector<std::string> LimitFaults(const Dataset& dataset, const Study& study,
 }
 
 void PrintRead(const DatasetLayout& layout, const Dataset& dataset, std::ostream& console) {
-  console << kRead << (layout.metadataFile.empty() ? layout.folder + std::string(kStandardFiles) : layout.metadataFile)
-          << '\n';
+  if (layout.metadataFile.empty()) {
+    console << fmt::format(kReadStandardFiles, layout.folder) << '\n';
+  } else {
+    console << fmt::format(kRead, layout.metadataFile) << '\n';
+  }
   console << "  " << Plural(dataset.languages.size(), "language") << ", "
           << Plural(dataset.meanings.size(), "meaning") << ", " << Plural(dataset.forms.size(), "form");
   if (dataset.hasCognates) console << ", " << Plural(static_cast<std::size_t>(dataset.judgements), "cognate judgement");
@@ -217,7 +229,7 @@ std::vector<std::string> NamesAlike(const Dataset& dataset, const Study& study) 
     const std::string& name = dataset.languages[static_cast<std::size_t>(language)].name;
     std::string kept(FirstCharacters(name, kNameLength));
     auto [earlier, added] = seen.emplace(kept, name);
-    if (!added) lines.push_back("\"" + earlier->second + "\" and \"" + name + "\"" + std::string(kAlike));
+    if (!added) lines.push_back(fmt::format(kAlike, earlier->second, name, kNameLength));
   }
   return lines;
 }
@@ -258,13 +270,15 @@ bool ReadStudy(const Command& command, StudyInput& input, std::ostream& console)
   std::vector<std::string> faults = LimitFaults(input.dataset, input.study, command.choice);
   for (const std::string& fault : faults) console << fault << '\n';
   if (!faults.empty()) return false;
-  console << Plural(input.study.languages.size(), "language") << " and "
-          << Plural(input.study.meanings.size(), "meaning") << kTaken;
-  if (!input.study.leftOut.empty()) {
-    console << ", " << input.study.leftOut.size() << kLeftOutFor << Percent(command.choice.minCoverage)
-            << kOfTheMeanings;
+  const std::string languages = Plural(input.study.languages.size(), "language");
+  const std::string meanings = Plural(input.study.meanings.size(), "meaning");
+  if (input.study.leftOut.empty()) {
+    console << fmt::format(kTaken, languages, meanings) << '\n';
+  } else {
+    console << fmt::format(kTakenLeftOut, languages, meanings, input.study.leftOut.size(),
+                           Percent(command.choice.minCoverage))
+            << '\n';
   }
-  console << '\n';
   return true;
 }
 
@@ -285,33 +299,36 @@ StudyOutput WriteStudy(Outputs& outputs, const std::string& name, const StudyInp
 void PrintClosing(const std::string& name, const StudyInput& input, const StudyOutput& output, Loans loans,
                   std::ostream& console) {
   const Dataset& dataset = input.dataset;
-  console << kVocabulariesIn << name << kListExtension << kAndVocabularies << output.vocabularies.front()
-          << " to " << output.vocabularies.back() << '\n';
+  console << fmt::format(kVocabulariesIn, name, output.vocabularies.front(), output.vocabularies.back())
+          << '\n';
   if (output.lastSeriesExtension == ".S00") {
-    console << kSeriesIn << name << ".S00\n";
+    console << fmt::format(kSeriesIn, name) << '\n';
   } else if (!output.lastSeriesExtension.empty()) {
-    console << kSeriesInFiles << name << ".S00 to " << name << output.lastSeriesExtension << '\n';
+    console << fmt::format(kSeriesInFiles, name, output.lastSeriesExtension) << '\n';
   }
-  console << kItemsIn << name << ".ITM\n";
+  console << fmt::format(kItemsIn, name) << '\n';
   const CognateMarks& marks = output.marks;
   if (marks.cut == 1) console << fmt::format(kMarkCut, marks.cut, kMaxMarkLength) << '\n';
   if (marks.cut > 1) console << fmt::format(kMarksCut, marks.cut, kMaxMarkLength) << '\n';
-  if (marks.replaced > 0) {
-    console << marks.replaced << (marks.replaced == 1 ? kMarkReplaced : kMarksReplaced) << '\n';
-  }
+  if (marks.replaced == 1) console << fmt::format(kMarkReplaced, marks.replaced) << '\n';
+  if (marks.replaced > 1) console << fmt::format(kMarksReplaced, marks.replaced) << '\n';
   if (dataset.hasCognates && loans == Loans::kUnique) {
     std::size_t borrowed = BorrowedInStudy(dataset, input.study);
-    console << borrowed << (borrowed == 1 ? kLoanApart : kLoansApart) << '\n';
+    if (borrowed == 1) {
+      console << fmt::format(kLoanApart, borrowed) << '\n';
+    } else {
+      console << fmt::format(kLoansApart, borrowed) << '\n';
+    }
   }
-  if (!dataset.hasCognates) console << kNoCognates << name << ".S00" << kNoCognatesEnd << '\n';
+  if (!dataset.hasCognates) console << fmt::format(kNoCognates, name) << '\n';
   for (const std::string& line : NamesAlike(dataset, input.study)) console << line << '\n';
   console << '\n';
   if (dataset.hasCognates) {
-    console << kToCount << '\n' << kCountCommand << name << ".S00\n" << kToCompare << '\n';
+    console << kToCount << '\n' << fmt::format(kCountCommand, name) << '\n' << kToCompare << '\n';
   } else {
     console << kToCompareOnly << '\n';
   }
-  console << kCompareCommand << name << '\n' << '\n';
+  console << fmt::format(kCompareCommand, name) << '\n' << '\n';
 }
 
 // The study's files take their names together: a run killed half-way
