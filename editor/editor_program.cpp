@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "editor/editor_state.h"
 #include "editor/key_loop.h"
 #include "editor/keyboard_config.h"
@@ -24,8 +26,9 @@ constexpr std::string_view kUsage[] = {
     "If no extension is given, .PC will be used.",
     "If the file does not exist it will be created.",
 };
-constexpr std::string_view kNewDataIn = "New data is in ";
-constexpr std::string_view kFormattedDataIn = "Formatted data is in ";
+// The file saved, the file formatted.
+constexpr std::string_view kNewDataIn = "New data is in {}";
+constexpr std::string_view kFormattedDataIn = "Formatted data is in {}";
 constexpr std::string_view kConfigFile = "FENKED.CFG";
 constexpr std::string_view kStandardKeys = "US";
 constexpr std::string_view kDefaultExtension = ".PC";
@@ -87,9 +90,9 @@ ClosingLines RunEditor(Outputs& outputs, TextScreen& screen, KeyConfig& keys,
 
   ClosingLines closing;
   if (state.changed && state.written)
-    closing.first = std::string(kNewDataIn) + state.baseName + state.extension;
+    closing.first = fmt::format(kNewDataIn, state.baseName + state.extension);
   if (state.formatted) {
-    closing.second = std::string(kFormattedDataIn) + state.baseName + state.formatExtension;
+    closing.second = fmt::format(kFormattedDataIn, state.baseName + state.formatExtension);
   }
   return closing;
 }
