@@ -19,7 +19,8 @@ constexpr std::string_view kNamesFileMissing = "File {} is missing.";
 constexpr std::string_view kShouldBeKeyword = "  should be CHARACTERS or STRINGS";
 constexpr std::string_view kItemsExpected = "  number of items expected";
 constexpr std::string_view kListsExpected = "  number of lists was expected";
-constexpr std::string_view kUnexpectedEnd = ": unexpected end of file.";
+// The number of the last line read.
+constexpr std::string_view kUnexpectedEnd = "Line {}: unexpected end of file.";
 
 // Far beyond every limit: a longer number reads as this much.
 constexpr std::int64_t kNumberCap = 99999999;
@@ -79,7 +80,7 @@ struct HeaderLines {
 // naming the last line read and answers false.
 bool NextLine(HeaderLines& header, ErrorFile& errors) {
   if (!header.file.ReadLine(header.line)) {
-    errors.Record({"Line " + std::to_string(header.lineNumber) + std::string(kUnexpectedEnd)});
+    errors.Record({fmt::format(kUnexpectedEnd, header.lineNumber)});
     return false;
   }
   ++header.lineNumber;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "common/item_lists.h"
 #include "common/series.h"
 #include "pc/mark_buffer.h"
@@ -13,9 +15,12 @@ namespace {
 
 constexpr std::string_view kListKeyword = "list";
 constexpr std::size_t kKeywordLength = 4;
-constexpr std::string_view kProcessing = "Processing ";
+constexpr std::string_view kProcessing = "Processing {}";
 constexpr std::string_view kTooManyLists = "  too many lists";
-constexpr std::string_view kTooFewLists = "  too few lists (";
+// The lists found. The record quotes, in place of a line of the file, the
+// message's opening "  too few lists (".
+constexpr std::string_view kTooFewLists = "  too few lists ({})";
+constexpr std::string_view kTooFewListsQuoted = "  too few lists (";
 
 // The marks of one line, with the line as an error record shows it once its
 // comments and separators are cleaned away.
@@ -116,7 +121,7 @@ void ReadPass(const std::vector<std::string>& files, std::int32_t headerLines,
 
   for (std::size_t f = 0; f < files.size() && !ErrorLimitReached(errors); ++f) {
     errors.Note();
-    errors.Note(std::string(kProcessing) + files[f]);
+    errors.Note(fmt::format(kProcessing, files[f]));
     TextReader file(files[f]);
     errors.Quoting(file.Encoding());
     lineNumber = 0;
@@ -167,8 +172,7 @@ void ReadPass(const std::vector<std::string>& files, std::int32_t headerLines,
     }
   }
   if (!ErrorLimitReached(errors) && list.number < lists) {
-    WriteRecord(errors, lineNumber, kTooFewLists,
-                {std::string(kTooFewLists) + std::to_string(list.number) + ")"});
+    WriteRecord(errors, lineNumber, kTooFewListsQuoted, {fmt::format(kTooFewLists, list.number)});
   }
 }
 
