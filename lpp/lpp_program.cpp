@@ -51,6 +51,16 @@ constexpr const char* kListErrors = "Errors encountered reading ";
 constexpr const char* kListErrorsCount = ": ";
 constexpr const char* kVocabularyReports = "Errors or warnings reading .VOC files: ";
 constexpr const char* kSavedIn = "They have been saved in file ";
+constexpr std::string_view kNoTerminal =
+    "FENKLPP has no terminal to draw its screen on, so it runs as with --batch.";
+
+// The screen needs standard input and output on a terminal that can show it;
+// without one (a script, a pipe, ssh without a terminal) the run is a batch
+// run rather than a halt, so that the hint "FENKLPP NAME" works in a script.
+bool HasScreen(Terminal& terminal) {
+  const std::uint8_t mode = terminal.Probe().videoMode;
+  return mode == 2 || mode == 3 || mode == 7;
+}
 
 void PrintOutOfMemory(TextScreen& screen) {
   WriteLine(screen);
@@ -111,6 +121,12 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
   if (const std::optional<int> answered =
           AnswerHelpOrVersion(line, kProgramName, PrintUsage, console.out))
     return *answered;
+  bool withoutScreen = line.Has(kBatchOption);
+  if (!withoutScreen && !HasScreen(console.terminal)) {
+    console.err << kNoTerminal << '\n';
+    console.err.flush();
+    withoutScreen = true;
+  }
   TextScreen screen(console.terminal);
   WriteLine(screen);
 
@@ -136,7 +152,7 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
     return exitCode;
   };
   std::optional<BatchLog> batch;
-  if (line.Has(kBatchOption)) {
+  if (withoutScreen) {
     batch.emplace(console.err, machine.steadyMilliseconds);
     run.batch = &*batch;
   }

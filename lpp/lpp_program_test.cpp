@@ -375,8 +375,8 @@ struct BatchRun {
 };
 
 BatchRun RunBatch(const Arguments& arguments, std::int64_t tick = 0,
-                  std::int32_t budget = kBudget) {
-  ScriptedTerminal terminal;
+                  std::int32_t budget = kBudget, TerminalFacts facts = {3, 25, 80, 0x76}) {
+  ScriptedTerminal terminal(facts);
   std::ostringstream out;
   std::ostringstream err;
   Console console{out, terminal, err};
@@ -394,6 +394,36 @@ BatchRun RunBatch(const Arguments& arguments, std::int64_t tick = 0,
 }
 
 }  // namespace
+
+TEST(RunLpp, WithoutATerminalTheRunIsABatchRunThatSaysSo) {
+  ScratchDir scratch;
+  WriteFourLanguages();
+  WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
+  const std::string noTerminal =
+      "FENKLPP has no terminal to draw its screen on, so it runs as with --batch.\n";
+  struct Case {
+    const char* what;
+    Arguments arguments;
+    std::uint8_t videoMode;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"no terminal", {"study"}, 0, noTerminal},
+      {"no terminal, the question answered n", {"study", "--stop-on-errors"}, 0, noTerminal},
+      {"no terminal and --batch", {"--batch", "study"}, 0, ""},
+      {"a terminal and --batch", {"--batch", "study"}, 3, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("STUDY.LPP");
+    BatchRun run = RunBatch(c.arguments, 0, kBudget, {c.videoMode, 25, 80, 0x76});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.console, "\nReading STUDY.LST...\n" + ClosingLines({}));
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(ReadBytes("STUDY.LPP"), kFourLanguagesMatrix);
+    EXPECT_FALSE(Exists("STUDY.ERR"));
+  }
+}
 
 TEST(RunLpp, WithoutTheScreenTheReportsQuestionAndProgressGoToStandardError) {
   ScratchDir scratch;
@@ -595,17 +625,6 @@ TEST(RunLpp, TheMemoryCheckCountsTheTablesOfEveryThread) {
     EXPECT_EQ(RunFenklpp(enough, c.arguments, 62 + 64800 + need, c.cores), 0);
     EXPECT_EQ(ReadBytes("STUDY.LPP"), kFourLanguagesMatrix);
   }
-}
-
-TEST(RunLpp, WrongVideoMode) {
-  ScratchDir scratch;
-  WriteFourLanguages();
-  WriteLines("STUDY.LST", {"alpha", "beta", "gamma"});
-  ScriptedTerminal terminal({0, 25, 80, 0x76});
-  EXPECT_EQ(RunFenklpp(terminal, {"study"}), 1);
-  EXPECT_EQ(terminal.console, "\nReading STUDY.LST...Wrong video mode !  Halting...\n");
-  EXPECT_FALSE(Exists("STUDY.ERR"));
-  EXPECT_FALSE(Exists("STUDY.LPP"));
 }
 
 TEST(RunLpp, BadInputEndsInAReportNotACrash) {
