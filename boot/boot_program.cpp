@@ -80,6 +80,24 @@ void PrintUsage(std::ostream& out) {
   for (std::string_view line : kUsage) out << line << '\n';
 }
 
+// --help: the usage text, then the files it reads and writes.
+constexpr std::string_view kHelp[] = {
+    "",
+    "Reads:   the series, from the first file on up to the first number missing",
+    "         (MYDATA.000 ... with MYDATA.NAM, MYDATA.S00 ..., MYDATA.C00 ...,",
+    "         MYDATA.G00 ...)",
+    "Writes, into the current directory:",
+    "  MYDATA.BTR   the tree drawing with the support of every group",
+    "  MYDATA.BNW   that tree in Newick, the support as the labels",
+    "  MYDATA.BNJ   the neighbour-joining tree in Newick, with its support",
+    "  MYDATA.ERR   the errors in the series, beside it (only when there are any)",
+};
+
+void PrintHelp(std::ostream& out) {
+  PrintUsage(out);
+  for (std::string_view line : kHelp) out << line << '\n';
+}
+
 struct BootArguments {
   std::string series;
   std::int32_t replicates = kDefaultReplicates;
@@ -281,7 +299,7 @@ void PrintClosing(const MarkedSeries& series, const Support& support, const std:
 int RunBoot(const Arguments& arguments, const Machine& machine, Console& console) {
   std::ostream& out = console.out;
   const CommandLine line = ReadCommandLine(arguments, kOptions);
-  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
+  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintHelp, out))
     return *answered;
   BootArguments boot;
   boot.threads = std::max(machine.coreCount(), 1);

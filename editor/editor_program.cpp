@@ -58,6 +58,26 @@ void PrintUsage(std::ostream& out) {
   for (std::string_view line : kUsage) out << line << '\n';
 }
 
+// --help: the usage text, then the files it reads and writes.
+constexpr std::string_view kHelp[] = {
+    "",
+    "FENKED MYDATA.TPC views a matrix that cannot be changed (also .DPC, .LPP,",
+    ".TLP, .DLP). FENKED MYDATA.PC US uses the US keyboard table, whatever",
+    "FENKED.CFG holds.",
+    "",
+    "Reads and writes:",
+    "  MYDATA.PC    the matrix (S saves it under another name)",
+    "  FENKED.CFG   the key table, beside the program",
+    "Writes, with F:",
+    "  MYDATA.PPC   the staircase for printing (.PTP, .PDP, .PLP, .PTL, .PDL",
+    "               for the other kinds)",
+};
+
+void PrintHelp(std::ostream& out) {
+  PrintUsage(out);
+  for (std::string_view line : kHelp) out << line << '\n';
+}
+
 struct ClosingLines {
   std::string first;
   std::string second;
@@ -98,7 +118,7 @@ int RunFenked(const Arguments& arguments, const Machine& machine, Console& conso
   // The usage text and the version need no screen.
   const CommandLine commandLine = ReadCommandLine(arguments);
   if (const std::optional<int> answered =
-          AnswerHelpOrVersion(commandLine, kProgramName, PrintUsage, console.out))
+          AnswerHelpOrVersion(commandLine, kProgramName, PrintHelp, console.out))
     return *answered;
   // A saved matrix holds the user's edits, which nothing can compute again.
   FlushOutputsToDisk(true);

@@ -31,6 +31,28 @@ constexpr OptionSpec kOptions[] = {
 
 void PrintUsage(std::ostream& out) { PrintListUsage(kProgramName, out); }
 
+// --help: the usage text, then its options and the files it reads and writes.
+constexpr std::string_view kHelp[] = {
+    "",
+    "Options:",
+    "  --threads N       compare on N threads (1 to 256); else one per core",
+    "  --batch           without the screen, for scripts: what the screen would",
+    "                    show goes to standard error, and the question after",
+    "                    errors is answered y (so too without a terminal)",
+    "  --stop-on-errors  the question after errors is answered n",
+    "",
+    "Reads:   MYDATA.LST and the vocabularies (.VOC) it names",
+    "Writes, beside MYDATA.LST:",
+    "  MYDATA.LPP   the lexicophonological similarities",
+    "  MYDATA.ERR   the vocabularies left out and the warnings (only when",
+    "               there are any)",
+};
+
+void PrintHelp(std::ostream& out) {
+  PrintUsage(out);
+  for (std::string_view line : kHelp) out << line << '\n';
+}
+
 constexpr const char* kListExtension = ".LST";
 constexpr const char* kErrorExtension = ".ERR";
 constexpr const char* kMatrixExtension = ".LPP";
@@ -119,7 +141,7 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
   // The usage text and the version need no screen.
   const CommandLine line = ReadCommandLine(arguments, kOptions);
   if (const std::optional<int> answered =
-          AnswerHelpOrVersion(line, kProgramName, PrintUsage, console.out))
+          AnswerHelpOrVersion(line, kProgramName, PrintHelp, console.out))
     return *answered;
   bool withoutScreen = line.Has(kBatchOption);
   if (!withoutScreen && !HasScreen(console.terminal)) {

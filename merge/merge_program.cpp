@@ -126,12 +126,26 @@ void PrintMarkedRefusal(const std::string& baseName, const std::string& markedFi
 
 void PrintUsage(std::ostream& out) { PrintListUsage(kProgramName, out); }
 
+// --help: the usage text, then the files it reads and writes.
+constexpr std::string_view kHelp[] = {
+    "",
+    "Reads:   MYDATA.LST and the vocabularies (.VOC) it names",
+    "Writes, beside MYDATA.LST:",
+    "  MYDATA.NAM   the names of the languages taken",
+    "  MYDATA.000, MYDATA.001, ...  the merged lists, to be marked for FENKPC",
+};
+
+void PrintHelp(std::ostream& out) {
+  PrintUsage(out);
+  for (std::string_view line : kHelp) out << line << '\n';
+}
+
 }  // namespace
 
 int RunMerge(const Arguments& arguments, const Machine& machine, Console& console) {
   std::ostream& out = console.out;
   const CommandLine line = ReadCommandLine(arguments);
-  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
+  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintHelp, out))
     return *answered;
   std::optional<std::string> baseName = ListArgument(line.words, kProgramName, out);
   if (!baseName) return kExitFailure;

@@ -35,12 +35,34 @@ void PrintUsage(std::ostream& out) {
   for (std::string_view line : kUsage) out << line << '\n';
 }
 
+// --help: the usage text, then the series it reads and the files it writes.
+constexpr std::string_view kHelp[] = {
+    "",
+    "FENKPC MYDATA.S00, FENKPC MYDATA.C00 or FENKPC MYDATA.G00 reads lists",
+    "with a header of their own instead.",
+    "",
+    "Reads, from the first file on up to the first number missing:",
+    "  MYDATA.000, MYDATA.001, ...  the merged lists of FENKMRG, marked,",
+    "                               with the names in MYDATA.NAM",
+    "  MYDATA.S00, MYDATA.S01, ...  item by item, with a header",
+    "  MYDATA.C00, MYDATA.C01, ...  the same",
+    "  MYDATA.G00, MYDATA.G01, ...  list by list, with a header",
+    "Writes:",
+    "  MYDATA.PC    the cognate percentages, into the current directory",
+    "  MYDATA.ERR   the errors found, beside the lists (only when there are any)",
+};
+
+void PrintHelp(std::ostream& out) {
+  PrintUsage(out);
+  for (std::string_view line : kHelp) out << line << '\n';
+}
+
 }  // namespace
 
 int RunPc(const Arguments& arguments, const Machine& machine, Console& console) {
   std::ostream& out = console.out;
   const CommandLine line = ReadCommandLine(arguments);
-  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
+  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintHelp, out))
     return *answered;
   if (line.words.size() != 1) {
     PrintUsage(out);

@@ -256,6 +256,24 @@ void PrintUsage(std::ostream& out) {
   for (const char* line : kUsage) out << line << '\n';
 }
 
+// --help: the usage text, then the files it reads and writes.
+constexpr std::string_view kHelp[] = {
+    "",
+    "Reads:   MYDATA.SIM, the commands",
+    "Writes:",
+    "  MYDATA.LOG   the history period by period",
+    "  MYDATA$.PC   the simulated cognate percentages",
+    "  MYDATA$.S00, MYDATA$.S01, ...  item lists for FENKPC (LOG=ITEMS or ALL)",
+    "  MYDATA$.LST and a .VOC per language  vocabularies for FENKMRG and",
+    "               FENKLPP (LOG=VOCABULARIES or ALL)",
+    "  MYDATA.ERR   the errors in the commands (only when there are any)",
+};
+
+void PrintHelp(std::ostream& out) {
+  PrintUsage(out);
+  for (std::string_view line : kHelp) out << line << '\n';
+}
+
 }  // namespace
 
 bool CheckArgument(const Arguments& arguments, std::ostream& console, SimNames& names) {
@@ -304,7 +322,7 @@ void ReportErrorSummary(std::uint32_t errorCount, const std::string& baseName,
 int RunSim(const Arguments& arguments, const Machine& machine, Console& console) {
   std::ostream& out = console.out;
   const CommandLine line = ReadCommandLine(arguments);
-  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
+  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintHelp, out))
     return *answered;
   SimNames names;
   if (!CheckArgument(line.words, out, names)) return kExitFailure;

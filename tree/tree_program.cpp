@@ -64,6 +64,28 @@ void PrintUsage(std::ostream& out) {
   for (const char* line : kUsage) out << line << '\n';
 }
 
+// --help: the usage text, then the files it reads and writes.
+constexpr std::string_view kHelp[] = {
+    "",
+    "FENKTREE MYDATA.LPP reads lexicophonological percentages instead.",
+    "",
+    "Reads:   MYDATA.PC or MYDATA.LPP (a directory part stays in every name)",
+    "Writes, beside it:",
+    "  MYDATA.TRE   the tree drawing, words retained per 1000 on every branch",
+    "  MYDATA.TPC   the percentages the tree predicts (MYDATA.TLP from a .LPP)",
+    "  MYDATA.DPC   observed minus predicted (MYDATA.DLP from a .LPP)",
+    "  MYDATA.NWK   the same tree in Newick",
+    "  MYDATA.SVG   a picture of the tree, for a web browser",
+    "  MYDATA.NJN   the neighbour-joining tree of the same distances, in Newick",
+    "  MYDATA.A$$   working file: distances from ancestors",
+    "  MYDATA.L$$   working file: lengths of branches by level",
+};
+
+void PrintHelp(std::ostream& out) {
+  PrintUsage(out);
+  for (std::string_view line : kHelp) out << line << '\n';
+}
+
 void RunStage(std::ostream& console, const char* text, const std::function<void()>& work) {
   console << text << std::flush;
   work();
@@ -75,7 +97,7 @@ void RunStage(std::ostream& console, const char* text, const std::function<void(
 int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& console) {
   std::ostream& out = console.out;
   const CommandLine line = ReadCommandLine(arguments);
-  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
+  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintHelp, out))
     return *answered;
   out << "\n\n";
   if (line.words.size() != 1) {
