@@ -203,6 +203,7 @@ bool ReadItems(const BootArguments& boot, const Machine& machine, std::ostream& 
                             out);
   if (!series) return false;
   out << kDone << '\n';
+  PrintWhatWasRead(*series, out);
   items.lists = series->header.listCount;
   // A names file may name fewer lists than a header may declare.
   if (items.lists < kFewestLanguages) {

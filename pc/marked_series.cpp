@@ -20,6 +20,16 @@ constexpr std::string_view kHeaderErrors = " error(s) found in file header. Exit
 constexpr std::string_view kErrorsAreIn = "Errors are in file ";
 constexpr std::string_view kItemErrors = " error(s) have been encountered.";
 constexpr std::string_view kListedIn = "They are listed in file:";
+constexpr std::string_view kWereRead = " were read from ";
+constexpr std::string_view kWasRead = " was read from ";
+constexpr std::string_view kTo = " to ";
+constexpr std::string_view kNotRead = " was not read: ";
+constexpr std::string_view kIsMissing = " is missing, and a series ends at its first missing file.";
+
+// "1 item", "81 items"
+std::string Counted(std::int64_t count, std::string_view noun) {
+  return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
 
 std::int32_t HeaderLines(SeriesKind kind, std::int16_t listCount) {
   switch (kind) {
@@ -87,11 +97,15 @@ std::optional<MarkedSeries> ReadMarkedSeries(std::string_view argument,
   }
 
   out << readingText << std::flush;
+  const ItemSink counted = [&series, &sink](const ItemGroups& groups) {
+    ++series.itemCount;
+    sink(groups);
+  };
   if (kind == SeriesKind::kG) {
     ReadListSeries(base, extension, HeaderLines(kind, header.listCount), header, largestFreeBlock,
-                   sink, errors);
+                   counted, errors);
   } else {
-    ReadItemSeries(base, extension, kind, header, sink, errors);
+    ReadItemSeries(base, extension, kind, header, counted, errors);
   }
   errors.Close();
   if (errors.Count() > 0) {
@@ -100,5 +114,23 @@ std::optional<MarkedSeries> ReadMarkedSeries(std::string_view argument,
     out << errors.Name() << '\n';
     return std::nullopt;
   }
+  // A gap in the numbering ends the series as it always did; the files
+  // after it are named, so that a missing file is not passed over in silence.
+  series.files = ExistingSeriesFiles(base, extension, kind);
+  if (series.files.empty()) series.files.push_back(firstFile);
+  const std::string last = series.files.back().substr(base.size());
+  const std::string missing = NextSeriesExtension(last, kind);
+  if (missing > last) {
+    series.missingFile = base + missing;
+    series.leftOut = SeriesFileAfterGap(base, missing, kind);
+  }
   return series;
+}
+
+void PrintWhatWasRead(const MarkedSeries& series, std::ostream& out) {
+  out << Counted(series.itemCount, "item") << " of " << Counted(series.header.listCount, "list")
+      << (series.itemCount == 1 ? kWasRead : kWereRead) << series.files.front();
+  if (series.files.size() > 1) out << kTo << series.files.back();
+  out << ".\n";
+  if (series.leftOut) out << *series.leftOut << kNotRead << series.missingFile << kIsMissing << '\n';
 }

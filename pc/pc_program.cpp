@@ -84,6 +84,7 @@ int RunPc(const Arguments& arguments, const Machine& machine, Console& console) 
   WritePercentages(counts, series->header.names, name + std::string(kMatrixExtension));
   outputs.Commit();
   out << kDone << '\n';
+  PrintWhatWasRead(*series, out);
   out << kResultIn << name << kMatrixExtension << '\n';
   out << '\n';
   for (const NextCommand& next : NextCommands(name)) {
