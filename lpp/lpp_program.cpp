@@ -14,8 +14,7 @@
 #include "lpp/comparison_schedule.h"
 #include "lpp/similarity_run.h"
 #include "lpp/study_list.h"
-#include "platform/command_line.h"
-#include "platform/output_file.h"
+#include "platform/program_frame.h"
 
 namespace {
 
@@ -48,10 +47,8 @@ constexpr std::string_view kHelp[] = {
     "               there are any)",
 };
 
-void PrintHelp(std::ostream& out) {
-  PrintUsage(out);
-  for (std::string_view line : kHelp) out << line << '\n';
-}
+constexpr ProgramFrame kFrame{.name = kProgramName, .printUsage = PrintUsage,
+                               .options = kOptions, .help = kHelp};
 
 constexpr const char* kListExtension = ".LST";
 constexpr const char* kErrorExtension = ".ERR";
@@ -135,14 +132,13 @@ void PrintClosing(SimilarityRun& run) {
   WriteLine(screen, kSavedIn + base + kErrorExtension);
 }
 
-}  // namespace
-
-int RunLpp(const Arguments& arguments, const Machine& machine, Console& console) {
-  // The usage text and the version need no screen.
-  const CommandLine line = ReadCommandLine(arguments, kOptions);
-  if (const std::optional<int> answered =
-          AnswerHelpOrVersion(line, kProgramName, PrintHelp, console.out))
-    return *answered;
+// The usage text and the version, which the frame answers, need no screen.
+// The matrix and the error file take their names together when the run
+// ends: a run that fails or is killed leaves the earlier ones as they were.
+int LppStages(Program& program) {
+  const CommandLine& line = program.line;
+  const Machine& machine = program.machine;
+  Console& console = program.console;
   bool withoutScreen = line.Has(kBatchOption);
   if (!withoutScreen && !HasScreen(console.terminal)) {
     console.err << kNoTerminal << '\n';
@@ -164,13 +160,10 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
     return kExitFailure;
   }
   WriteText(screen, kReading + *baseName + kListExtension + kEllipsis);
-  // The matrix and the error file take their names together when the run
-  // ends: a run that fails or is killed leaves the earlier ones as they were.
-  OutputBatch outputs;
   SimilarityRun run(screen, *baseName);
   const auto finish = [&](int exitCode) {
     run.errorFile.Close();
-    outputs.Commit();
+    program.CommitOutputs();
     return exitCode;
   };
   std::optional<BatchLog> batch;
@@ -220,4 +213,10 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
   // Vocabularies left out, or pairs not compared: the matrix is written, but
   // it is not the whole study.
   return run.errors == 0 && everyPair ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace
+
+int RunLpp(const Arguments& arguments, const Machine& machine, Console& console) {
+  return RunFramed(kFrame, arguments, machine, console, LppStages);
 }
