@@ -275,6 +275,19 @@ TEST(RunBoot, SaysWhatItReadAndWarnsOfAFileAGapLeftOut) {
   EXPECT_EQ(run.out.substr(0, start.size()), start);
 }
 
+TEST(RunBoot, ACleanRunLeavesTheErrorFileOfAnotherProgram) {
+  ScratchDir scratch;
+  std::mt19937 random(24);
+  WriteBytes("DATA.S00", SeriesText(GrownFamily(random, 4, 20, 0.3)));
+  const std::string similarities = "GHOST not found\r\nBETA.VOC is short: 4 items.\r\n";
+  WriteBytes("DATA.ERR", similarities);
+  ASSERT_EQ(RunFenkboot({"data.s00", "10", "SEED=3"}).code, 0);
+  EXPECT_EQ(ReadBytes("DATA.ERR"), similarities);
+  WriteBytes("DATA.ERR", "Line 7: item abc\r\n  too few cognate groups (2) for previous item.\r\n");
+  ASSERT_EQ(RunFenkboot({"data.s00", "10", "SEED=3"}).code, 0);
+  EXPECT_FALSE(std::filesystem::exists("DATA.ERR"));
+}
+
 TEST(RunBoot, TheConsoleOfARun) {
   ScratchDir scratch;
   std::mt19937 random(22);

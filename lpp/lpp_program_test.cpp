@@ -12,6 +12,7 @@
 #include "lpp/similarity.h"
 #include "platform/io_error.h"
 #include "platform/machine_figures.h"
+#include "tests/support/error_files.h"
 #include "tests/support/lpp_run.h"
 #include "tests/support/random_text.h"
 #include "tests/support/program_run.h"
@@ -624,6 +625,22 @@ TEST(RunLpp, TheMemoryCheckCountsTheTablesOfEveryThread) {
     ScriptedTerminal enough;
     EXPECT_EQ(RunFenklpp(enough, c.arguments, 62 + 64800 + need, c.cores), 0);
     EXPECT_EQ(ReadBytes("STUDY.LPP"), kFourLanguagesMatrix);
+  }
+}
+
+TEST(RunLpp, ACleanRunRemovesOnlyItsOwnEarlierErrorFile) {
+  ScratchDir scratch;
+  WriteFourLanguages();
+  WriteLines("STUDY.LST", {"alpha", "beta", "gamma"});
+  for (const EarlierErrorFile& earlier : EarlierErrorFiles()) {
+    SCOPED_TRACE(earlier.what);
+    WriteBytes("STUDY.ERR", earlier.text);
+    EXPECT_EQ(RunBatch({"--batch", "study"}).exitCode, 0);
+    if (earlier.owner == ErrorFileOwner::kSimilarities) {
+      EXPECT_FALSE(Exists("STUDY.ERR"));
+    } else {
+      EXPECT_EQ(ReadBytes("STUDY.ERR"), earlier.text);
+    }
   }
 }
 

@@ -81,7 +81,7 @@ std::optional<MarkedSeries> ReadMarkedSeries(std::string_view argument,
     return std::nullopt;
   }
 
-  ErrorFile errors(base + std::string(kErrorExtension));
+  ErrorFile errors(base + std::string(kErrorExtension), IsListErrorFile);
   ListHeader& header = series.header;
   if (kind == SeriesKind::kPlain) {
     // Without names there are no lists to count: the run stops here, and

@@ -14,6 +14,7 @@
 #include "tests/support/program_run.h"
 #include "tests/support/random_text.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/error_files.h"
 #include "tests/support/small_disk.h"
 
 namespace {
@@ -207,6 +208,21 @@ TEST(RunPc, WhatWasReadAndAFileThatAGapLeftOut) {
     ASSERT_NE(at, std::string::npos) << out;
     EXPECT_EQ(out.substr(at + done.size(), c.lines.size()), c.lines);
     EXPECT_EQ(out.substr(at + done.size() + c.lines.size(), 11), "Cognates pe");
+  }
+}
+
+TEST(RunPc, ACleanRunRemovesOnlyItsOwnEarlierErrorFile) {
+  ScratchDir scratch;
+  WriteBytes("DATA.S00", "strings\r\n3\r\nA\r\nB\r\nC\r\nitem a a b\r\n");
+  for (const EarlierErrorFile& earlier : EarlierErrorFiles()) {
+    SCOPED_TRACE(earlier.what);
+    WriteBytes("DATA.ERR", earlier.text);
+    RunFenkpc({"data.s00"});
+    if (earlier.owner == ErrorFileOwner::kLists) {
+      EXPECT_FALSE(Exists("DATA.ERR"));
+    } else {
+      EXPECT_EQ(ReadBytes("DATA.ERR"), earlier.text);
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "sim/sim_program.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "common/error_file.h"
@@ -43,6 +44,18 @@ constexpr std::string_view kEncounteredIn = " encountered in ";
 constexpr std::string_view kSee = "See ";
 constexpr std::string_view kForDetails = " for details.";
 constexpr std::string_view kNoTree = "No family tree found";
+
+// An error file of the simulator, by its first lines: the empty file of a stop
+// before the checks, a record of the tree (an empty line, then the line of
+// the tree; the cognate percentage program's file starts with an empty line
+// too, then its note of the file it reads), the tree missing or misaligned,
+// or the note of a borrowing in error ("Error: 1000 English Proto 10%").
+bool IsSimulationErrorFile(std::span<const std::string> firstLines) {
+  if (firstLines.empty()) return true;
+  const std::string& first = firstLines[0];
+  if (first.empty()) return firstLines.size() < 2 || !firstLines[1].starts_with(kProcessingNote);
+  return first == kNoTree || first == kMisalignedTree || first.starts_with(kBorrowingNote);
+}
 
 // The memory check.
 constexpr std::int32_t kFixedNeed = 88800;  // percentage cells and the two rate tables
@@ -95,7 +108,7 @@ struct SimRun {
         commandFile(names.baseName + std::string(kCommandExtension)),
         logFile(names.baseName + std::string(kLogExtension)),
         commands(std::in_place, commandFile),
-        errors(names.baseName + std::string(kErrorExtension)) {
+        errors(names.baseName + std::string(kErrorExtension), IsSimulationErrorFile) {
     // Every output is in the command file's encoding.
     family.encoding = commands->Encoding();
     errors.Quoting(family.encoding);
