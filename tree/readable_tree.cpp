@@ -138,6 +138,25 @@ std::string DrawingHeading(const TreeRun& run) {
 
 std::string DrawingLegend(const TreeRun& run) { return DrawingLegend(run.FromCognates()); }
 
+std::optional<EarlierDrawing> ReadEarlierDrawing(const TreeRun& run) {
+  const std::string file = run.File(kTreeFile);
+  if (!FileExists(file)) return std::nullopt;
+  TextReader drawing(file);
+  std::string line;
+  // The heading stands on the second line, after an empty one.
+  if (!drawing.ReadLine(line) || !drawing.ReadLine(line)) return std::nullopt;
+  std::string_view heading = line;
+  if (!heading.starts_with(kHeading)) return std::nullopt;
+  heading.remove_prefix(std::string_view(kHeading).size());
+  for (const bool fromCognates : {true, false}) {
+    const std::string kind = std::string(fromCognates ? kFromCognates : kFromSimilarities) + kPercentagesIn;
+    if (heading.starts_with(kind) && heading.size() > kind.size()) {
+      return EarlierDrawing{fromCognates, std::string(heading.substr(kind.size()))};
+    }
+  }
+  return std::nullopt;
+}
+
 std::string DrawingLegend(bool fromCognates) { return fromCognates ? kCognateLegend : kSimilarityLegend; }
 
 void WriteReadableTree(const TreeRun& run) {

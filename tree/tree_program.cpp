@@ -46,6 +46,10 @@ constexpr std::string_view kDifferencesAreIn = "               Differences betwe
 constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in ";
 constexpr std::string_view kPictureIsIn = "                      A picture of the tree is in ";
 constexpr std::string_view kJoiningIsIn = "       The neighbour-joining tree in Newick is in ";
+constexpr std::string_view kHeldTheTree = " held the tree reconstructed from ";
+constexpr std::string_view kNowHold = " and now hold the tree of ";
+constexpr std::string_view kStillThoseOf = " are still those of ";
+constexpr std::string_view kFolderEach = ": to keep both trees, give each road a folder of its own.";
 
 // A matrix the tree cannot be built from:
 //   "DATA.PC: a tree needs at least 3 languages, the file holds 2."
@@ -80,6 +84,26 @@ constexpr std::string_view kHelp[] = {
 
 constexpr ProgramFrame kFrame{.name = "FENKTREE", .printUsage = PrintUsage, .help = kHelp};
 
+// A tree of the other road of the study that this run replaces: the cognate
+// road and the word-form road write the same tree files beside one matrix
+// name (DATA.PC and DATA.LPP), but not the same predicted percentages.
+//   "DATA.TRE, DATA.NWK, DATA.SVG and DATA.NJN held the tree reconstructed
+//    from DATA.LPP and now hold the tree of DATA.PC."
+//   "DATA.TLP and DATA.DLP are still those of DATA.LPP: to keep both trees,
+//    give each road a folder of its own."
+void PrintOtherRoadReplaced(const TreeRun& run, const EarlierDrawing& earlier, std::ostream& out) {
+  out << run.File(kTreeFile) << ", " << run.File(kNewickFile) << ", " << run.File(kPictureFile)
+      << " and " << run.File(kJoiningFile) << kHeldTheTree << earlier.input << kNowHold
+      << run.InputFile() << ".\n";
+  const std::string theoretical = run.File(earlier.fromCognates ? ".TPC" : ".TLP");
+  const std::string differences = run.File(earlier.fromCognates ? ".DPC" : ".DLP");
+  if (FileExists(theoretical) || FileExists(differences)) {
+    out << theoretical << " and " << differences << kStillThoseOf << earlier.input << kFolderEach
+        << '\n';
+  }
+  out << '\n';
+}
+
 void RunStage(std::ostream& console, std::string_view text, const std::function<void()>& work) {
   console << text << std::flush;
   work();
@@ -105,6 +129,8 @@ int TreeStages(Program& program) {
   }
   const std::string input = run.InputFile();
   if (const std::optional<std::string> refusal = InputRefusal(input)) return program.Refuse(*refusal);
+  // Read before any file of this run takes its name.
+  const std::optional<EarlierDrawing> earlier = ReadEarlierDrawing(run);
   // Every file of the run takes its name when the tree is done: a run that
   // fails or is killed leaves the earlier ones as they were.
   {
@@ -151,6 +177,9 @@ int TreeStages(Program& program) {
   out << kPictureIsIn << run.File(kPictureFile) << '\n';
   out << kJoiningIsIn << run.File(kJoiningFile) << '\n';
   out << '\n';
+  if (earlier && earlier->fromCognates != run.FromCognates()) {
+    PrintOtherRoadReplaced(run, *earlier, out);
+  }
   return kExitSuccess;
 }
 
