@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/file_queries.h"
+
 ErrorFile::ErrorFile(std::string fileName, OwnErrorFile isOwn)
     : name_(std::move(fileName)), isOwn_(isOwn) {}
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/dos_names.h"
+#include "platform/file_queries.h"
 #include "platform/plain_text.h"
 #include "platform/text_file.h"
 

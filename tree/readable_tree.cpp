@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "common/arithmetic.h"
 #include "platform/characters.h"
+#include "platform/file_queries.h"
 #include "platform/plain_text.h"
 #include "platform/text_file.h"
 
@@ -14,12 +18,13 @@ namespace {
 constexpr std::int32_t kNoLoss = 1000;
 constexpr int kWidestColumn = 8;
 
-constexpr const char* kHeading = "Tree reconstructed from ";
-constexpr const char* kFromCognates = "cognate";
-constexpr const char* kFromSimilarities = "lexicophonological";
-constexpr const char* kPercentagesIn = " percentages in ";
-constexpr const char* kCognateLegend = "(Figures on branches are words retained per 1000)";
-constexpr const char* kSimilarityLegend =
+// The kind of percentages, and the input: "Tree reconstructed from cognate
+// percentages in DATA.PC".
+constexpr std::string_view kHeading = "Tree reconstructed from {} percentages in {}";
+constexpr std::string_view kFromCognates = "cognate";
+constexpr std::string_view kFromSimilarities = "lexicophonological";
+constexpr std::string_view kCognateLegend = "(Figures on branches are words retained per 1000)";
+constexpr std::string_view kSimilarityLegend =
     "(Figures on branches are lexicophonological similarities x1000)";
 
 constexpr char kBlank = ' ';
@@ -132,8 +137,8 @@ std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPa
 }
 
 std::string DrawingHeading(const TreeRun& run) {
-  return kHeading + std::string(run.FromCognates() ? kFromCognates : kFromSimilarities) + kPercentagesIn +
-         run.InputFile();
+  return fmt::format(kHeading, run.FromCognates() ? kFromCognates : kFromSimilarities,
+                     run.InputFile());
 }
 
 std::string DrawingLegend(const TreeRun& run) { return DrawingLegend(run.FromCognates()); }
@@ -145,19 +150,21 @@ std::optional<EarlierDrawing> ReadEarlierDrawing(const TreeRun& run) {
   std::string line;
   // The heading stands on the second line, after an empty one.
   if (!drawing.ReadLine(line) || !drawing.ReadLine(line)) return std::nullopt;
-  std::string_view heading = line;
-  if (!heading.starts_with(kHeading)) return std::nullopt;
-  heading.remove_prefix(std::string_view(kHeading).size());
+  const std::string_view heading = line;
   for (const bool fromCognates : {true, false}) {
-    const std::string kind = std::string(fromCognates ? kFromCognates : kFromSimilarities) + kPercentagesIn;
-    if (heading.starts_with(kind) && heading.size() > kind.size()) {
-      return EarlierDrawing{fromCognates, std::string(heading.substr(kind.size()))};
+    // The heading as this program writes it, up to the matrix's name.
+    const std::string start =
+        fmt::format(kHeading, fromCognates ? kFromCognates : kFromSimilarities, "");
+    if (heading.starts_with(start) && heading.size() > start.size()) {
+      return EarlierDrawing{fromCognates, std::string(heading.substr(start.size()))};
     }
   }
   return std::nullopt;
 }
 
-std::string DrawingLegend(bool fromCognates) { return fromCognates ? kCognateLegend : kSimilarityLegend; }
+std::string DrawingLegend(bool fromCognates) {
+  return std::string(fromCognates ? kCognateLegend : kSimilarityLegend);
+}
 
 void WriteReadableTree(const TreeRun& run) {
   const std::vector<std::string> drawing =

@@ -6,6 +6,7 @@
 
 #include "common/input_file.h"
 #include "platform/dos_names.h"
+#include "platform/file_queries.h"
 #include "platform/output_file.h"
 #include "platform/program_frame.h"
 #include "platform/text_file.h"
@@ -121,7 +122,6 @@ int TreeStages(Program& program) {
   }
   TreeRun run;
   run.baseName = BaseName(typed);
-  run.writesRemovedFiles = false;
   if (typed.extension == ".LPP") {
     run.inputExtension = ".LPP";
     run.theoreticalExtension = ".TLP";
@@ -151,8 +151,8 @@ int TreeStages(Program& program) {
   }
   RunStage(out, kAncestorDistances, [&] {
     ComputeAncestorDistances(run);
-    // Not written by this run (see TreeRun::writesRemovedFiles); one that an
-    // earlier run left goes all the same.
+    // Not written by this run (tree/distances.h); one that an earlier run
+    // left goes all the same.
     RemoveOutput(run.File(kDistancesFile));
   });
   RunStage(out, kSplitTimes, [&] { ComputeSplitTimes(run); });
