@@ -89,15 +89,15 @@ constexpr std::string_view kNoCognatesEnd = " is written.";
 //   FENKLPP NAME && FENKTREE NAME.LPP
 constexpr std::string_view kToCount =
     "To compute cognate percentages and their tree, in the folder cognates:";
-constexpr std::string_view kCountCommand = "  (mkdir -p cognates && cd cognates && FENKPC ../";
-constexpr std::string_view kCountTree = ".S00 && FENKTREE ";
-constexpr std::string_view kCountEnd = ")";
+// The study's name, twice.
+constexpr std::string_view kCountCommand =
+    "  (mkdir -p cognates && cd cognates && FENKPC ../{}.S00 && FENKTREE {})";
 constexpr std::string_view kToCompare =
     "To compare the word forms instead, with their tree in this folder:";
-constexpr std::string_view kToCompareOnly = "To compare the word forms, with their tree in this folder:";
-constexpr std::string_view kCompareCommand = "  FENKLPP ";
-constexpr std::string_view kCompareTree = " && FENKTREE ";
-constexpr std::string_view kCompareEnd = ".LPP";
+constexpr std::string_view kToCompareOnly =
+    "To compare the word forms, with their tree in this folder:";
+// The study's name, twice.
+constexpr std::string_view kCompareCommand = "  FENKLPP {} && FENKTREE {}.LPP";
 
 constexpr std::string_view kLanguagesOption = "--languages";
 constexpr std::string_view kMeaningsOption = "--meanings";
@@ -319,13 +319,12 @@ void PrintClosing(const std::string& name, const StudyInput& input, const StudyO
   for (const std::string& line : NamesAlike(dataset, input.study)) console << line << '\n';
   console << '\n';
   if (dataset.hasCognates) {
-    console << kToCount << '\n'
-            << kCountCommand << name << kCountTree << name << kCountEnd << '\n'
-            << kToCompare << '\n';
+    console << kToCount << '\n' << fmt::format(kCountCommand, name, name) << '\n';
+    console << kToCompare << '\n';
   } else {
     console << kToCompareOnly << '\n';
   }
-  console << kCompareCommand << name << kCompareTree << name << kCompareEnd << '\n' << '\n';
+  console << fmt::format(kCompareCommand, name, name) << '\n' << '\n';
 }
 
 // The study's files take their names together: a run killed half-way

@@ -81,7 +81,8 @@ bool StartsAtRoot(std::string_view file) {
 // The entry's file in one folder: as the list spells it, or for a list in
 // code page 437 whose name is not found so, under the code page's bytes when
 // that file is there, as DOS wrote it.
-std::string InFolder(const std::string& folder, const std::string& file, TextEncoding listEncoding) {
+std::string InFolder(const std::string& folder, const std::string& file,
+                     TextEncoding listEncoding) {
   std::string name = folder + file;
   if (listEncoding == TextEncoding::kCp437 && !FileExists(name)) {
     std::string asWritten = folder + EncodedText(file, TextEncoding::kCp437);

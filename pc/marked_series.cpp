@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "common/error_file.h"
 #include "common/input_file.h"
 #include "common/series.h"
@@ -20,16 +22,16 @@ constexpr std::string_view kHeaderErrors = " error(s) found in file header. Exit
 constexpr std::string_view kErrorsAreIn = "Errors are in file ";
 constexpr std::string_view kItemErrors = " error(s) have been encountered.";
 constexpr std::string_view kListedIn = "They are listed in file:";
-constexpr std::string_view kWereRead = " were read from ";
-constexpr std::string_view kWasRead = " was read from ";
-constexpr std::string_view kTo = " to ";
-constexpr std::string_view kNotRead = " was not read: ";
-constexpr std::string_view kIsMissing = " is missing, and a series ends at its first missing file.";
+// The items, the lists and the files read: "170 items of 5 lists were read
+// from STUDY.S00 to STUDY.S02." (one file: "from STUDY.S00.").
+constexpr std::string_view kRead = "{} item{} of {} list{} {} read from {}{}.";
+constexpr std::string_view kToLast = " to {}";
+// The file a gap left out, and the first missing one.
+constexpr std::string_view kNotRead =
+    "{} was not read: {} is missing, and a series ends at its first missing file.";
 
-// "1 item", "81 items"
-std::string Counted(std::int64_t count, std::string_view noun) {
-  return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
-}
+// The plural ending of a count.
+std::string_view PluralOf(std::int64_t count) { return count == 1 ? "" : "s"; }
 
 std::int32_t HeaderLines(SeriesKind kind, std::int16_t listCount) {
   switch (kind) {
@@ -128,9 +130,11 @@ std::optional<MarkedSeries> ReadMarkedSeries(std::string_view argument,
 }
 
 void PrintWhatWasRead(const MarkedSeries& series, std::ostream& out) {
-  out << Counted(series.itemCount, "item") << " of " << Counted(series.header.listCount, "list")
-      << (series.itemCount == 1 ? kWasRead : kWereRead) << series.files.front();
-  if (series.files.size() > 1) out << kTo << series.files.back();
-  out << ".\n";
-  if (series.leftOut) out << *series.leftOut << kNotRead << series.missingFile << kIsMissing << '\n';
+  const std::int64_t items = series.itemCount;
+  const std::int64_t lists = series.header.listCount;
+  const std::string last = series.files.size() > 1 ? fmt::format(kToLast, series.files.back()) : "";
+  out << fmt::format(kRead, items, PluralOf(items), lists, PluralOf(lists),
+                     items == 1 ? "was" : "were", series.files.front(), last)
+      << '\n';
+  if (series.leftOut) out << fmt::format(kNotRead, *series.leftOut, series.missingFile) << '\n';
 }

@@ -4,6 +4,8 @@
 #include <functional>
 #include <ostream>
 
+#include <fmt/format.h>
+
 #include "common/input_file.h"
 #include "platform/dos_names.h"
 #include "platform/file_queries.h"
@@ -47,10 +49,12 @@ constexpr std::string_view kDifferencesAreIn = "               Differences betwe
 constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in ";
 constexpr std::string_view kPictureIsIn = "                      A picture of the tree is in ";
 constexpr std::string_view kJoiningIsIn = "       The neighbour-joining tree in Newick is in ";
-constexpr std::string_view kHeldTheTree = " held the tree reconstructed from ";
-constexpr std::string_view kNowHold = " and now hold the tree of ";
-constexpr std::string_view kStillThoseOf = " are still those of ";
-constexpr std::string_view kFolderEach = ": to keep both trees, give each road a folder of its own.";
+// The tree files, the earlier tree's matrix and this run's.
+constexpr std::string_view kOtherRoadReplaced =
+    "{}, {}, {} and {} held the tree reconstructed from {} and now hold the tree of {}.";
+// The earlier matrix's predicted percentages and differences, and the matrix.
+constexpr std::string_view kOtherRoadStays =
+    "{} and {} are still those of {}: to keep both trees, give each road a folder of its own.";
 
 // A matrix the tree cannot be built from:
 //   "DATA.PC: a tree needs at least 3 languages, the file holds 2."
@@ -93,14 +97,13 @@ constexpr ProgramFrame kFrame{.name = "FENKTREE", .printUsage = PrintUsage, .hel
 //   "DATA.TLP and DATA.DLP are still those of DATA.LPP: to keep both trees,
 //    give each road a folder of its own."
 void PrintOtherRoadReplaced(const TreeRun& run, const EarlierDrawing& earlier, std::ostream& out) {
-  out << run.File(kTreeFile) << ", " << run.File(kNewickFile) << ", " << run.File(kPictureFile)
-      << " and " << run.File(kJoiningFile) << kHeldTheTree << earlier.input << kNowHold
-      << run.InputFile() << ".\n";
+  out << fmt::format(kOtherRoadReplaced, run.File(kTreeFile), run.File(kNewickFile),
+                     run.File(kPictureFile), run.File(kJoiningFile), earlier.input, run.InputFile())
+      << '\n';
   const std::string theoretical = run.File(earlier.fromCognates ? ".TPC" : ".TLP");
   const std::string differences = run.File(earlier.fromCognates ? ".DPC" : ".DLP");
   if (FileExists(theoretical) || FileExists(differences)) {
-    out << theoretical << " and " << differences << kStillThoseOf << earlier.input << kFolderEach
-        << '\n';
+    out << fmt::format(kOtherRoadStays, theoretical, differences, earlier.input) << '\n';
   }
   out << '\n';
 }
