@@ -632,16 +632,8 @@ TEST(RunLpp, ACleanRunRemovesOnlyItsOwnEarlierErrorFile) {
   ScratchDir scratch;
   WriteFourLanguages();
   WriteLines("STUDY.LST", {"alpha", "beta", "gamma"});
-  for (const EarlierErrorFile& earlier : EarlierErrorFiles()) {
-    SCOPED_TRACE(earlier.what);
-    WriteBytes("STUDY.ERR", earlier.text);
-    EXPECT_EQ(RunBatch({"--batch", "study"}).exitCode, 0);
-    if (earlier.owner == ErrorFileOwner::kSimilarities) {
-      EXPECT_FALSE(Exists("STUDY.ERR"));
-    } else {
-      EXPECT_EQ(ReadBytes("STUDY.ERR"), earlier.text);
-    }
-  }
+  ExpectOnlyItsOwnRemoved("STUDY.ERR", ErrorFileOwner::kSimilarities,
+                          [] { EXPECT_EQ(RunBatch({"--batch", "study"}).exitCode, 0); });
 }
 
 TEST(RunLpp, BadInputEndsInAReportNotACrash) {

@@ -214,16 +214,7 @@ TEST(RunPc, WhatWasReadAndAFileThatAGapLeftOut) {
 TEST(RunPc, ACleanRunRemovesOnlyItsOwnEarlierErrorFile) {
   ScratchDir scratch;
   WriteBytes("DATA.S00", "strings\r\n3\r\nA\r\nB\r\nC\r\nitem a a b\r\n");
-  for (const EarlierErrorFile& earlier : EarlierErrorFiles()) {
-    SCOPED_TRACE(earlier.what);
-    WriteBytes("DATA.ERR", earlier.text);
-    RunFenkpc({"data.s00"});
-    if (earlier.owner == ErrorFileOwner::kLists) {
-      EXPECT_FALSE(Exists("DATA.ERR"));
-    } else {
-      EXPECT_EQ(ReadBytes("DATA.ERR"), earlier.text);
-    }
-  }
+  ExpectOnlyItsOwnRemoved("DATA.ERR", ErrorFileOwner::kLists, [] { RunFenkpc({"data.s00"}); });
 }
 
 TEST(RunPc, BadInputNeverCrashes) {

@@ -71,16 +71,7 @@ TEST(RunSim, NamesTheFilesOfARun) {
 TEST(RunSim, ACleanRunRemovesOnlyItsOwnEarlierErrorFile) {
   ScratchDir scratch;
   WriteCommandFile("MYDATA.SIM", kExampleCommandFile);
-  for (const EarlierErrorFile& earlier : EarlierErrorFiles()) {
-    SCOPED_TRACE(earlier.what);
-    WriteBytes("MYDATA.ERR", earlier.text);
-    Fenksim({"mydata"});
-    if (earlier.owner == ErrorFileOwner::kSimulation) {
-      EXPECT_FALSE(Exists("MYDATA.ERR"));
-    } else {
-      EXPECT_EQ(ReadBytes("MYDATA.ERR"), earlier.text);
-    }
-  }
+  ExpectOnlyItsOwnRemoved("MYDATA.ERR", ErrorFileOwner::kSimulation, [] { Fenksim({"mydata"}); });
 }
 
 TEST(RunSim, AByteOrderMarkLeavesTheFirstSettingReadable) {

@@ -3,8 +3,13 @@
 // starts its file with, and a file of nobody's.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "tests/support/scratch_dir.h"
 
 enum class ErrorFileOwner { kLists, kSimilarities, kSimulation, kNobody };
 
@@ -39,4 +44,21 @@ inline std::vector<EarlierErrorFile> EarlierErrorFiles() {
       {"notes of the linguist's own", "Line up the Bantu lists again\r\n", kNobody},
       {"a line", "To do: mark the loans\r\n", kNobody},
   };
+}
+
+// Puts each earlier file under the name in turn and runs a clean run of the
+// program that owns the files of `own`: only those go, the others stay as
+// they were.
+inline void ExpectOnlyItsOwnRemoved(const std::string& name, ErrorFileOwner own,
+                                    const std::function<void()>& cleanRun) {
+  for (const EarlierErrorFile& earlier : EarlierErrorFiles()) {
+    SCOPED_TRACE(earlier.what);
+    WriteBytes(name, earlier.text);
+    cleanRun();
+    if (earlier.owner == own) {
+      EXPECT_FALSE(Exists(name));
+    } else {
+      EXPECT_EQ(ReadBytes(name), earlier.text);
+    }
+  }
 }
