@@ -73,14 +73,6 @@ constexpr std::string_view kSavedIn = "They have been saved in file {}";
 constexpr std::string_view kNoTerminal =
     "FENKLPP has no terminal to draw its screen on, so it runs as with --batch.";
 
-// The screen needs standard input and output on a terminal that can show it;
-// without one (a script, a pipe, ssh without a terminal) the run is a batch
-// run rather than a halt, so that the hint "FENKLPP NAME" works in a script.
-bool HasScreen(Terminal& terminal) {
-  const std::uint8_t mode = terminal.Probe().videoMode;
-  return mode == 2 || mode == 3 || mode == 7;
-}
-
 void PrintOutOfMemory(TextScreen& screen) {
   WriteLine(screen);
   WriteLine(screen, kOutOfMemory);
@@ -140,8 +132,11 @@ int LppStages(Program& program) {
   const CommandLine& line = program.line;
   const Machine& machine = program.machine;
   Console& console = program.console;
+  // The screen needs standard input and output on a terminal that can show
+  // it; without one (a script, a pipe, ssh without a terminal) the run is a
+  // batch run rather than a halt, so that "FENKLPP NAME" works in a script.
   bool withoutScreen = line.Has(kBatchOption);
-  if (!withoutScreen && !HasScreen(console.terminal)) {
+  if (!withoutScreen && !HasTextScreen(console.terminal)) {
     console.err << kNoTerminal << '\n';
     console.err.flush();
     withoutScreen = true;

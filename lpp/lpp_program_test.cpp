@@ -399,30 +399,49 @@ BatchRun RunBatch(const Arguments& arguments, std::int64_t tick = 0,
 TEST(RunLpp, WithoutATerminalTheRunIsABatchRunThatSaysSo) {
   ScratchDir scratch;
   WriteFourLanguages();
-  WriteLines("STUDY.LST", {"alpha", "beta", "gamma", "delta"});
+  const std::vector<std::string> clean = {"alpha", "beta", "gamma", "delta"};
+  const std::vector<std::string> ghost = {"alpha", "ghost", "beta", "gamma", "delta"};
   const std::string noTerminal =
       "FENKLPP has no terminal to draw its screen on, so it runs as with --batch.\n";
+  const std::string question = "GHOST not found\n1 error encountered. Continue (y/n)? ";
+  const std::string closing = "\nReading STUDY.LST...\n" + ClosingLines({});
   struct Case {
     const char* what;
+    std::vector<std::string> list;
     Arguments arguments;
     std::uint8_t videoMode;
+    int exitCode;
+    std::string console;
     std::string err;
   };
   const Case cases[] = {
-      {"no terminal", {"study"}, 0, noTerminal},
-      {"no terminal, the question answered n", {"study", "--stop-on-errors"}, 0, noTerminal},
-      {"no terminal and --batch", {"--batch", "study"}, 0, ""},
-      {"a terminal and --batch", {"--batch", "study"}, 3, ""},
+      {"no terminal", clean, {"study"}, 0, 0, closing, noTerminal},
+      {"no terminal and --batch", clean, {"--batch", "study"}, 0, 0, closing, ""},
+      {"a terminal and --batch", clean, {"--batch", "study"}, 3, 0, closing, ""},
+      {"no terminal, errors: the question answered y", ghost, {"study"}, 0, 1,
+       "\nReading STUDY.LST...\n" +
+           ClosingLines({"", "Errors encountered reading STUDY.LST: 1",
+                         "They have been saved in file STUDY.ERR"}),
+       noTerminal + question + "y\n"},
+      {"no terminal, errors: the question answered n", ghost, {"study", "--stop-on-errors"}, 0, 1,
+       "\nReading STUDY.LST...\nErrors have been saved in file STUDY.ERR\n",
+       noTerminal + question + "n\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove("STUDY.LPP");
+    WriteLines("STUDY.LST", c.list);
     BatchRun run = RunBatch(c.arguments, 0, kBudget, {c.videoMode, 25, 80, 0x76});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.console, "\nReading STUDY.LST...\n" + ClosingLines({}));
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.console, c.console);
     EXPECT_EQ(run.err, c.err);
-    EXPECT_EQ(ReadBytes("STUDY.LPP"), kFourLanguagesMatrix);
-    EXPECT_FALSE(Exists("STUDY.ERR"));
+    // The answer y writes the matrix of the languages that were read.
+    const bool answeredNo = c.arguments.size() == 2 && c.arguments[1] == "--stop-on-errors";
+    EXPECT_EQ(Exists("STUDY.LPP"), !answeredNo);
+    if (c.exitCode == 0) {
+      EXPECT_EQ(ReadBytes("STUDY.LPP"), kFourLanguagesMatrix);
+    }
+    EXPECT_EQ(Exists("STUDY.ERR"), c.list == ghost);
   }
 }
 
