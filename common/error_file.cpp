@@ -4,8 +4,8 @@
 
 #include "platform/file_queries.h"
 
-ErrorFile::ErrorFile(std::string fileName, OwnErrorFile isOwn)
-    : name_(std::move(fileName)), isOwn_(isOwn) {}
+ErrorFile::ErrorFile(Outputs& outputs, std::string fileName, OwnErrorFile isOwn)
+    : outputs_(outputs), name_(std::move(fileName)), isOwn_(isOwn) {}
 
 bool ErrorFile::EarlierFileIsOwn() const {
   if (isOwn_ == nullptr) return true;
@@ -20,7 +20,7 @@ bool ErrorFile::EarlierFileIsOwn() const {
 
 void ErrorFile::Open() {
   if (file_.IsOpen()) return;
-  file_.Create(name_);
+  file_.Create(outputs_, name_);
   for (const std::string& note : notes_) file_.WriteLine(note);
   notes_.clear();
 }
@@ -61,7 +61,7 @@ void ErrorFile::Close() {
     file_.Discard();
     // An earlier run's errors are no longer true; another program's are not
     // this run's to remove.
-    if (EarlierFileIsOwn()) RemoveOutput(name_);
+    if (EarlierFileIsOwn()) RemoveOutput(outputs_, name_);
     return;
   }
   file_.Close();

@@ -10,9 +10,9 @@
 // read-only disk that finds no error writes nothing there. It is an output of
 // platform/output_file.h: it takes its name, over the file of an earlier run,
 // only when it is closed. A run that ends without an error removes the
-// earlier run's file; where the program puts its outputs in place together
-// (an output batch), that removal waits for the batch as well, so a run that
-// an I/O error ends leaves the earlier run's file as it was.
+// earlier run's file; where the run's outputs take their names together,
+// that removal waits for them as well, so a run that an I/O error ends
+// leaves the earlier run's file as it was.
 //
 // Three programs write an error file, and for one study they write it under
 // one name (MYDATA.ERR of FENKLPP MYDATA and of FENKPC MYDATA). So a run
@@ -45,9 +45,9 @@ using OwnErrorFile = bool (*)(std::span<const std::string> firstLines);
 
 class ErrorFile {
  public:
-  // Nothing is written before the first error. Without `isOwn`, a run
-  // without an error removes any earlier file under the name.
-  explicit ErrorFile(std::string fileName, OwnErrorFile isOwn = nullptr);
+  // One of the outputs; nothing is written before the first error. Without
+  // `isOwn`, a run without an error removes any earlier file under the name.
+  ErrorFile(Outputs& outputs, std::string fileName, OwnErrorFile isOwn = nullptr);
   // Closes as Close does, but never raises.
   ~ErrorFile();
   ErrorFile(const ErrorFile&) = delete;
@@ -80,6 +80,7 @@ class ErrorFile {
   // The earlier file under the name is this program's.
   bool EarlierFileIsOwn() const;
 
+  Outputs& outputs_;
   std::string name_;
   OwnErrorFile isOwn_ = nullptr;
   GatheringWriter file_;

@@ -81,12 +81,14 @@ constexpr std::string_view kManyMissingSuffix = ")";
 bool IsSimilarityErrorFile(std::span<const std::string> firstLines);
 
 struct SimilarityRun {
-  // Creates the error file, base name + ".ERR".
-  SimilarityRun(TextScreen& runScreen, std::string runBaseName)
-      : screen(runScreen),
+  // Creates the error file, base name + ".ERR", one of the outputs.
+  SimilarityRun(Outputs& runOutputs, TextScreen& runScreen, std::string runBaseName)
+      : outputs(runOutputs),
+        screen(runScreen),
         baseName(std::move(runBaseName)),
-        errorFile(baseName + ".ERR", IsSimilarityErrorFile) {}
+        errorFile(outputs, baseName + ".ERR", IsSimilarityErrorFile) {}
 
+  Outputs& outputs;  // the error file and the matrix are among them
   TextScreen& screen;
   // A run without the screen (--batch): the reports, the question and the
   // progress go to this log, and nothing waits for a key.
