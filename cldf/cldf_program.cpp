@@ -84,6 +84,8 @@ constexpr std::string_view kCountCommand = "  FENKPC ";
 constexpr std::string_view kToCompare = "To compare the word forms instead:";
 constexpr std::string_view kToCompareOnly = "To compare the word forms:";
 constexpr std::string_view kCompareCommand = "  FENKLPP ";
+constexpr std::string_view kToOtherTools = "To write the cognate sets for the field's other tools (NEXUS, PHYLIP):";
+constexpr std::string_view kExchangeCommand = "  FENKNEX ";
 
 constexpr std::string_view kLanguagesOption = "--languages";
 constexpr std::string_view kMeaningsOption = "--meanings";
@@ -308,7 +310,9 @@ void PrintClosing(const std::string& name, const StudyInput& input, const StudyO
   } else {
     console << kToCompareOnly << '\n';
   }
-  console << kCompareCommand << name << '\n' << '\n';
+  console << kCompareCommand << name << '\n';
+  if (dataset.hasCognates) console << kToOtherTools << '\n' << kExchangeCommand << name << '\n';
+  console << '\n';
 }
 
 }  // namespace

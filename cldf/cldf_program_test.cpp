@@ -139,6 +139,8 @@ TEST(RunCldf, AStudyWrittenWithTheCommandsThatComeNext) {
             "  FENKPC STUDY.S00\n"
             "To compare the word forms instead:\n"
             "  FENKLPP STUDY\n"
+            "To write the cognate sets for the field's other tools (NEXUS, PHYLIP):\n"
+            "  FENKNEX STUDY\n"
             "\n");
   EXPECT_EQ(FilesWritten(), (Strings{"LANGUAG2.VOC", "LANGUAG3.VOC", "LANGUAG4.VOC", "LANGUAGE.VOC", "STUDY.ITM",
                                      "STUDY.LST", "STUDY.S00"}));

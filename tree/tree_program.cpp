@@ -47,6 +47,9 @@ constexpr const char* kDifferencesAreIn = "               Differences between th
 constexpr const char* kNewickIsIn = "             The same tree in Newick format is in ";
 constexpr const char* kPictureIsIn = "                      A picture of the tree is in ";
 constexpr const char* kJoiningIsIn = "       The neighbour-joining tree in Newick is in ";
+constexpr const char* kToOtherTools = "To write the study for the field's other tools (NEXUS, PHYLIP, CSV):";
+constexpr const char* kExchangeCommand = "  FENKNEX ";
+constexpr const char* kSimilaritiesOption = " --lpp";
 
 // A matrix the tree cannot be built from:
 //   "DATA.PC: a tree needs at least 3 languages, the file holds 2."
@@ -150,6 +153,9 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
   out << kNewickIsIn << run.File(kNewickFile) << '\n';
   out << kPictureIsIn << run.File(kPictureFile) << '\n';
   out << kJoiningIsIn << run.File(kJoiningFile) << '\n';
+  out << '\n';
+  out << kToOtherTools << '\n';
+  out << kExchangeCommand << run.baseName << (run.FromCognates() ? "" : kSimilaritiesOption) << '\n';
   out << '\n';
   return kExitSuccess;
 }

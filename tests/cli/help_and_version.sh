@@ -29,7 +29,7 @@ run() {
 }
 
 declare -A folder=([FENKTREE]=tree [FENKPC]=pc [FENKMRG]=merge [FENKLPP]=lpp [FENKED]=editor
-                   [FENKSIM]=sim [FENKCLDF]=cldf [FENKBOOT]=boot)
+                   [FENKSIM]=sim [FENKCLDF]=cldf [FENKBOOT]=boot [FENKNEX]=nex)
 for program in "$@"; do
   name=$(basename "$program")
   usage=$(cat "$golden/${folder[$name]}/usage/expected/stdout"; echo .); usage=${usage%.}
