@@ -72,14 +72,22 @@ void Characters(const ExchangeStudy& study, std::string& out) {
 }
 
 void Trees(const ExchangeStudy& study, std::string& out) {
-  out += "\nBEGIN TREES;\n";
-  out += "  TRANSLATE\n";
-  for (std::size_t i = 0; i < Count(study); ++i) {
-    out += "    " + std::to_string(i + 1) + ' ' + study.labels.nexus[i] +
-           (i + 1 < Count(study) ? ",\n" : "\n");
+  bool translate = true;
+  for (const std::string& label : study.labels.nexus) {
+    if (label.find('_') != std::string::npos) translate = false;
   }
-  out += "  ;\n";
-  for (const NexusTree& tree : study.trees) out += "  TREE " + tree.name + " = " + tree.text + "\n";
+  out += "\nBEGIN TREES;\n";
+  if (translate) {
+    out += "  TRANSLATE\n";
+    for (std::size_t i = 0; i < Count(study); ++i) {
+      out += "    " + std::to_string(i + 1) + ' ' + study.labels.nexus[i] +
+             (i + 1 < Count(study) ? ",\n" : "\n");
+    }
+    out += "  ;\n";
+  }
+  for (const NexusTree& tree : study.trees) {
+    out += "  TREE " + tree.name + " = " + (translate ? tree.byNumber : tree.byLabel) + "\n";
+  }
   out += "END;\n";
 }
 
@@ -109,9 +117,11 @@ std::string NaturalLogUnits(std::int16_t thousandths) {
 std::string NexusText(const ExchangeStudy& study) {
   std::string out = "#NEXUS\n";
   Taxa(study, out);
-  if (study.distances != nullptr) Distances(study, out);
   if (study.characters != nullptr) Characters(study, out);
   if (!study.trees.empty()) Trees(study, out);
+  // Last: a reader that keeps the blocks it does not know as they stand
+  // (dendropy's store_ignored_blocks) loses its place in the blocks after.
+  if (study.distances != nullptr) Distances(study, out);
   return out;
 }
 

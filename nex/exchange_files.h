@@ -1,12 +1,15 @@
 // The files a study is taken to the field's other tools in, all UTF-8 with
 // LF line ends, as their readers expect:
 //
-//   NAME.NEX  one NEXUS file: TAXA; DISTANCES (the lexical distances the
-//             tree program builds its trees from, in natural-log units,
-//             lower triangle); CHARACTERS (binary cognate characters, their
-//             labels naming item and class in a comment at the block's start,
-//             since MrBayes knows no CHARSTATELABELS) and ASSUMPTIONS (a
-//             CHARSET per item); TREES (a TRANSLATE table, every tree)
+//   NAME.NEX  one NEXUS file: TAXA; CHARACTERS (binary cognate characters,
+//             their labels naming item and class in a comment at the
+//             block's start, since MrBayes knows no CHARSTATELABELS) and
+//             ASSUMPTIONS (a CHARSET per item); TREES (every tree, and a
+//             TRANSLATE table unless a label holds an underscore: IQ-TREE
+//             reads a TRANSLATE table's underscores as blanks but those of
+//             the TAXA block as they stand, and refuses the file then, so
+//             the leaves are then named by their labels); DISTANCES (the lexical distances the tree program
+//             builds its trees from, in natural-log units, lower triangle)
 //   NAME.PHY  the distances in PHYLIP's square format, 10-character codes
 //   NAME.TAX  code, TAB, full name: one line a language
 //   NAME.BIN  the cognate characters in relaxed PHYLIP, the same codes
@@ -20,10 +23,12 @@
 #include "nex/cognate_characters.h"
 #include "nex/labels.h"
 
-// A tree of the NEXUS file: its name and its text with translated leaves.
+// A tree of the NEXUS file: its name and its text, the leaves by number
+// (for the TRANSLATE table) and by label.
 struct NexusTree {
-  std::string name;  // "NWK", "NJN", "BNW", "BNJ"
-  std::string text;  // "((1:92,2:72):140,3:273);"
+  std::string name;     // "NWK", "NJN", "BNW", "BNJ"
+  std::string byNumber;  // "((1:92,2:72):140,3:273);"
+  std::string byLabel;   // "((ALPHA:92,BETA:72):140,GAMMA:273);"
 };
 
 struct ExchangeStudy {

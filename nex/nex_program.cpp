@@ -284,12 +284,15 @@ int RunNex(const Arguments& arguments, const Machine& machine, Console& console)
     if (series) leafNames.Add(series->names[at], i);
   }
   for (const FoundTree& tree : trees) {
-    const std::optional<std::string> text = TranslatedTree(tree.text, std::cref(leafNames), languages);
-    if (!text) {
+    const std::optional<std::string> byNumber = TranslatedTree(tree.text, std::cref(leafNames), languages);
+    if (!byNumber) {
       out << tree.file << kTreeLeftOut << '\n';
       continue;
     }
-    study.trees.push_back({tree.name, *text});
+    const std::optional<std::string> byLabel =
+        TranslatedTree(tree.text, std::cref(leafNames), languages,
+                       [&study](int language) { return study.labels.nexus[static_cast<std::size_t>(language - 1)]; });
+    study.trees.push_back({tree.name, *byNumber, *byLabel});
     out << kFoundMatrix << tree.file << kATree << '\n';
   }
 

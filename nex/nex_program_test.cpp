@@ -50,7 +50,9 @@ TEST(RunNex, WritesEveryFileFromWhatTheStudyHolds) {
   EXPECT_EQ(nexus.find('\r'), std::string::npos);
   EXPECT_NE(nexus.find("  TAXLABELS\n    South_Saami\n    Komi_Zyria\n    Veps\n  ;\n"), std::string::npos);
   EXPECT_NE(nexus.find("    Komi_Zyria 0.916 0.000\n"), std::string::npos);
-  EXPECT_NE(nexus.find("  TREE NWK = ((1:1,2:2):3,3:4);\n"), std::string::npos);
+  // A label with an underscore: no TRANSLATE table, the leaves by label.
+  EXPECT_NE(nexus.find("BEGIN TREES;\n  TREE NWK = ((South_Saami:1,Komi_Zyria:2):3,Veps:4);\nEND;\n"),
+            std::string::npos);
   EXPECT_NE(nexus.find("  CHARSET item_3 = 5;\n"), std::string::npos);
   EXPECT_NE(run.out.find("Found DATA.S00: a marked series of 3 lists and 3 items, 5 cognate classes\n"),
             std::string::npos)

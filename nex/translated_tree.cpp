@@ -78,94 +78,145 @@ class TreeScanner {
   std::size_t at_ = 0;
 };
 
+struct Node {
+  int language = 0;         // a leaf's, 0 for an inner node
+  std::string label;        // an inner node's label
+  std::string length;       // as written, "" for none
+  std::vector<Node> children;
+};
+
 // The length after a ":" as written, checked to be a number.
-bool ReadLength(TreeScanner& scanner, std::string& out) {
+bool ReadLength(TreeScanner& scanner, std::string& length) {
   scanner.SkipSpace();
   if (scanner.Peek() != ':') return true;
   scanner.Take();
   scanner.SkipSpace();
-  std::string length;
   while (!scanner.AtEnd() && !EndsLabel(scanner.Peek())) {
     length += scanner.Peek();
     scanner.Take();
   }
-  const std::string_view digits = length.size() > 0 && (length[0] == '-' || length[0] == '+')
+  const std::string_view digits = !length.empty() && (length[0] == '-' || length[0] == '+')
                                       ? std::string_view(length).substr(1)
                                       : std::string_view(length);
-  bool exponent = false;
-  for (char c : digits) {
-    if (c == 'e' || c == 'E') exponent = true;
-  }
-  if (!exponent && !IsNumber(digits)) return false;
-  out += ':';
-  out += length;
-  return true;
-}
-
-// The comment that keeps an inner node's label.
-std::string LabelComment(const std::string& label) {
-  if (IsNumber(label)) return "[&support=" + label + "]";
-  std::string quoted(1, kQuote);
-  for (char c : label) {
-    if (c == '[' || c == ']') continue;
-    quoted += c;
-    if (c == kQuote) quoted += kQuote;
-  }
-  return "[&label=" + quoted + kQuote + "]";
+  return IsNumber(digits);
 }
 
 // One subtree: a leaf, or children in parentheses and an optional label;
 // then its length.
-bool ReadSubtree(TreeScanner& scanner, const LeafNumber& leafNumber, std::vector<int>& seen,
-                 std::string& out, int depth) {
+bool ReadSubtree(TreeScanner& scanner, const LeafNumber& leafNumber, std::vector<int>& seen, Node& node,
+                 int depth) {
   // Deeper than any tree of 181 leaves: no tree.
   if (depth > 1000) return false;
   scanner.SkipSpace();
-  std::string label;
   if (scanner.Peek() == '(') {
     scanner.Take();
-    out += '(';
     while (true) {
-      if (!ReadSubtree(scanner, leafNumber, seen, out, depth + 1)) return false;
+      node.children.emplace_back();
+      if (!ReadSubtree(scanner, leafNumber, seen, node.children.back(), depth + 1)) return false;
       scanner.SkipSpace();
       if (scanner.Peek() == ',') {
         scanner.Take();
-        out += ',';
       } else if (scanner.Peek() == ')') {
         scanner.Take();
-        out += ')';
         break;
       } else {
         return false;
       }
     }
     scanner.SkipSpace();
-    if (!scanner.ReadLabel(label)) return false;
-    if (!ReadLength(scanner, out)) return false;
-    if (!label.empty()) out += LabelComment(label);
-    return true;
+    return scanner.ReadLabel(node.label) && ReadLength(scanner, node.length);
   }
+  std::string label;
   if (!scanner.ReadLabel(label) || label.empty()) return false;
-  const int number = leafNumber(label);
-  if (number < 1 || number >= static_cast<int>(seen.size()) || seen[static_cast<std::size_t>(number)]++ > 0) {
+  node.language = leafNumber(label);
+  if (node.language < 1 || node.language >= static_cast<int>(seen.size()) ||
+      seen[static_cast<std::size_t>(node.language)]++ > 0) {
     return false;
   }
-  out += std::to_string(number);
-  return ReadLength(scanner, out);
+  return ReadLength(scanner, node.length);
+}
+
+// What a node's comment keeps: its support (or other label), and a
+// negative length, which is written as 0.
+std::string NodeComment(const Node& node) {
+  std::vector<std::string> entries;
+  if (!node.label.empty()) {
+    if (IsNumber(node.label)) {
+      entries.push_back("support=" + node.label);
+    } else {
+      std::string quoted(1, kQuote);
+      for (char c : node.label) {
+        if (c == '[' || c == ']') continue;
+        quoted += c;
+        if (c == kQuote) quoted += kQuote;
+      }
+      entries.push_back("label=" + quoted + kQuote);
+    }
+  }
+  if (!node.length.empty() && node.length[0] == '-') entries.push_back("length=" + node.length);
+  if (entries.empty()) return {};
+  std::string comment = "[&";
+  for (std::size_t e = 0; e < entries.size(); ++e) comment += (e > 0 ? "," : "") + entries[e];
+  return comment + "]";
+}
+
+void WriteLength(const Node& node, std::string& out) {
+  if (node.length.empty()) return;
+  out += ':';
+  out += node.length[0] == '-' ? "0" : node.length;
+}
+
+// Children beyond two are joined by branches of length 0, first to last:
+// (a,b,c) as ((a,b):0,c), the same tree for every reader that reads a
+// branch of length 0 as none, and one MrBayes and BEAST 2 take.
+void WriteChildren(const std::vector<Node>& children, std::size_t count, const LeafText& leafText,
+                   std::string& out);
+
+void WriteNode(const Node& node, const LeafText& leafText, std::string& out) {
+  if (node.language > 0) {
+    out += leafText(node.language);
+  } else {
+    WriteChildren(node.children, node.children.size(), leafText, out);
+  }
+  WriteLength(node, out);
+  out += NodeComment(node);
+}
+
+void WriteChildren(const std::vector<Node>& children, std::size_t count, const LeafText& leafText,
+                   std::string& out) {
+  out += '(';
+  if (count == 1) {
+    WriteNode(children[0], leafText, out);
+    out += ')';
+    return;
+  }
+  if (count > 2) {
+    WriteChildren(children, count - 1, leafText, out);
+    out += ":0";
+  } else {
+    WriteNode(children[0], leafText, out);
+  }
+  out += ',';
+  WriteNode(children[count - 1], leafText, out);
+  out += ')';
 }
 
 }  // namespace
 
+std::string LeafByNumber(int language) { return std::to_string(language); }
+
 std::optional<std::string> TranslatedTree(std::string_view newick, const LeafNumber& leafNumber,
-                                          int languages) {
+                                          int languages, const LeafText& leafText) {
   TreeScanner scanner(newick);
   std::vector<int> seen(static_cast<std::size_t>(languages) + 1, 0);
-  std::string out;
-  if (!ReadSubtree(scanner, leafNumber, seen, out, 0)) return std::nullopt;
+  Node root;
+  if (!ReadSubtree(scanner, leafNumber, seen, root, 0)) return std::nullopt;
   scanner.SkipSpace();
   if (scanner.Peek() != ';') return std::nullopt;
   for (int language = 1; language <= languages; ++language) {
     if (seen[static_cast<std::size_t>(language)] != 1) return std::nullopt;
   }
+  std::string out;
+  WriteNode(root, leafText, out);
   return out + ';';
 }

@@ -24,8 +24,12 @@ TEST(TranslatedTree, LeavesByNumberSupportAsComments) {
        "((1:92,2:72):140[&support=62],(3:1.5,4:2):3);"},
       // Unquoted underscores are blanks; blanks, line ends and comments go.
       {"(ALPHA ,\n South_Saami [a comment], (it's:1,'Quechua (4)'))root;\n",
-       "(1,2,(3:1,4))[&label='root'];"},
-      {"(ALPHA,South_Saami,it's,'Quechua (4)')100;", "(1,2,3,4)[&support=100];"},
+       "((1,2):0,(3:1,4))[&label='root'];"},
+      // More than two children: pairs joined by branches of length 0. A
+      // negative length: 0, its figure kept.
+      {"(ALPHA,South_Saami:-12.5,it's,'Quechua (4)')100;", "(((1,2:0[&length=-12.5]):0,3):0,4)[&support=100];"},
+      {"((ALPHA,South_Saami)62:-3,(it's,'Quechua (4)'));",
+       "((1,2):0[&support=62,length=-3],(3,4));"},
       // Not a tree of the four languages.
       {"(ALPHA,South_Saami,it's);", std::nullopt},
       {"(ALPHA,ALPHA,South_Saami,it's,'Quechua (4)');", std::nullopt},
@@ -39,6 +43,12 @@ TEST(TranslatedTree, LeavesByNumberSupportAsComments) {
   for (const Case& c : cases) {
     EXPECT_EQ(TranslatedTree(c.newick, NumberOf, 4), c.translated) << c.newick;
   }
+}
+
+TEST(TranslatedTree, LeavesByTheirLabels) {
+  EXPECT_EQ(TranslatedTree("((ALPHA:1,'South Saami':2)9:3,(it's,'Quechua (4)'));", NumberOf, 4,
+                           [](int language) { return "L" + std::to_string(language); }),
+            "((L1:1,L2:2):3[&support=9],(L3,L4));");
 }
 
 }  // namespace
