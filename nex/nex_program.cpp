@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "common/input_file.h"
 #include "common/percentage_matrix.h"
 #include "nex/cognate_characters.h"
@@ -15,15 +17,14 @@
 #include "nex/labels.h"
 #include "nex/translated_tree.h"
 #include "pc/marked_series.h"
-#include "platform/command_line.h"
 #include "platform/dos_names.h"
 #include "platform/output_file.h"
+#include "platform/program_frame.h"
 #include "platform/text_file.h"
 #include "tree/distances.h"
 
 namespace {
 
-constexpr std::string_view kProgramName = "FENKNEX";
 constexpr std::string_view kLppOption = "--lpp";
 constexpr OptionSpec kOptions[] = {{kLppOption, false}};
 constexpr std::string_view kUsage[] = {
@@ -47,40 +48,33 @@ constexpr const char* kTreeExtensions[] = {".NWK", ".NJN", ".BNW", ".BNJ"};
 constexpr std::string_view kReading = "Reading the marked series... ";
 constexpr std::string_view kDone = "Done.";
 
-constexpr std::string_view kFoundMatrix = "Found ";
-constexpr std::string_view kCognatePercentages = ": cognate percentages of ";
-constexpr std::string_view kSimilarities = ": lexicophonological percentages of ";
-constexpr std::string_view kLanguagesEnd = " languages";
-constexpr std::string_view kSeriesOf = ": a marked series of ";
-constexpr std::string_view kListsAnd = " lists and ";
-constexpr std::string_view kItems = " items, ";
-constexpr std::string_view kCognateClasses = " cognate classes";
-constexpr std::string_view kATree = ": a tree";
-constexpr std::string_view kTreeLeftOut = ": not a tree of the study's languages, left out";
+constexpr std::string_view kFoundMatrix = "Found {}: cognate percentages of {} languages";
+constexpr std::string_view kFoundSimilarities = "Found {}: lexicophonological percentages of {} languages";
+constexpr std::string_view kFoundSeries = "Found {}: a marked series of {} lists and {} items, {} cognate classes";
+constexpr std::string_view kFoundTree = "Found {}: a tree";
+constexpr std::string_view kTreeLeftOut = "{}: not a tree of the study's languages, left out";
 
-constexpr std::string_view kNothing = "Nothing to write: found no ";
-constexpr std::string_view kNoSeries = ", no marked series (";
-constexpr std::string_view kNoTrees = ") and no tree (";
-constexpr std::string_view kTreesAlone = "The trees alone name no study: found no ";
-constexpr std::string_view kNotSame = " and ";
-constexpr std::string_view kNotSameEnd = " are not of the same languages.";
-constexpr std::string_view kTooMany = ": at most 181 languages can be read, the file holds ";
-constexpr std::string_view kTooFew = ": a matrix needs at least 2 languages, the file holds ";
+constexpr std::string_view kNothing =
+    "Nothing to write: found no {}, no marked series ({}) and no tree ({}).";
+constexpr std::string_view kTreesAlone = "The trees alone name no study: found no {}, no marked series ({}).";
+constexpr std::string_view kNotSame = "{} and {} are not of the same languages.";
+constexpr int kFewestInMatrix = 2;
+constexpr std::string_view kTooMany = "{}: at most {} languages can be read, the file holds {}.";
+constexpr std::string_view kTooFew = "{}: a matrix needs at least {} languages, the file holds {}.";
 
 constexpr std::string_view kWritten = "For the field's other tools:";
-constexpr std::string_view kNexusIs = "  NEXUS (taxa";
+constexpr std::string_view kNexusIs = "  NEXUS (taxa{}{}{}) is in {}";
 constexpr std::string_view kNexusDistances = ", distances";
 constexpr std::string_view kNexusCharacters = ", characters and a charset per item";
 constexpr std::string_view kNexusTrees = ", trees";
-constexpr std::string_view kNexusEnd = ") is in ";
-constexpr std::string_view kPhylipIs = "  The distances in PHYLIP's square format are in ";
-constexpr std::string_view kBinaryIs = "  The cognate characters in relaxed PHYLIP are in ";
-constexpr std::string_view kCodesIs = "  The PHYLIP codes with the full names are in ";
-constexpr std::string_view kTableIs = "  The percentages as a CSV table are in ";
+constexpr std::string_view kPhylipIs = "  The distances in PHYLIP's square format are in {}";
+constexpr std::string_view kBinaryIs = "  The cognate characters in relaxed PHYLIP are in {}";
+constexpr std::string_view kCodesIs = "  The PHYLIP codes with the full names are in {}";
+constexpr std::string_view kTableIs = "  The percentages as a CSV table are in {}";
 
-void PrintUsage(std::ostream& out) {
-  for (std::string_view line : kUsage) out << line << '\n';
-}
+void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
+
+constexpr ProgramFrame kFrame{.name = "FENKNEX", .printUsage = PrintUsage, .options = kOptions};
 
 // A name holds something to read (or something that is refused as input).
 bool Present(const std::string& file) { return ProbeFile(file) != FileProbe::kMissing; }
@@ -114,15 +108,17 @@ Step ReadMatrix(const std::string& file, std::ostream& out, std::optional<Matrix
   }
   TextReader reader(file);
   const std::int32_t count = DeclaredLanguages(reader);
-  if (count < 2 || count > kMatrixSize) {
-    out << file << (count < 2 ? kTooFew : kTooMany) << count << ".\n";
+  if (count < kFewestInMatrix || count > kMatrixSize) {
+    out << (count < kFewestInMatrix ? fmt::format(kTooFew, file, kFewestInMatrix, count)
+                                    : fmt::format(kTooMany, file, kMatrixSize, count))
+        << '\n';
     return Step::kStop;
   }
   LanguageNames names;
   LanguageNames whole;
   std::optional<PercentageMatrix> read = ReadTriangular(reader, names, &whole);
   if (!read) {
-    out << file << kTooMany << count << ".\n";
+    out << fmt::format(kTooMany, file, kMatrixSize, count) << '\n';
     return Step::kStop;
   }
   Matrix found{file, std::move(*read), PercentageMatrix(), {}, {}};
@@ -207,37 +203,26 @@ void WriteText(const std::string& file, const std::string& text) {
   writer.Close();
 }
 
-}  // namespace
-
-int RunNex(const Arguments& arguments, const Machine& machine, Console& console) {
-  std::ostream& out = console.out;
-  const CommandLine line = ReadCommandLine(arguments, kOptions);
-  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
-    return *answered;
-  if (line.words.size() != 1) {
-    PrintUsage(out);
-    return kExitFailure;
-  }
+// The series' error file, and every output, take their names when the run
+// is done; a series with errors leaves its error file.
+int NexStages(Program& program) {
+  std::ostream& out = program.out;
+  const CommandLine& line = program.line;
+  if (line.words.size() != 1) return program.Usage();
   const std::string& argument = line.words[0];
   const DosName typed = SplitDosName(argument);
   if (!typed.extension.empty() && typed.extension != ".PC" && typed.extension != ".LPP") {
-    out << '\n' << EchoArgument(argument) << kWrongExtension << '\n';
-    return kExitFailure;
+    out << '\n';
+    return program.Refuse(EchoArgument(argument) + std::string(kWrongExtension));
   }
   const bool similarities = line.Has(kLppOption) || typed.extension == ".LPP";
   const std::string base = BaseName(typed);
   const std::string matrixFile = base + (similarities ? ".LPP" : ".PC");
 
-  // The error file of the series, and every output, take their names when
-  // the run is done.
-  OutputBatch outputs;
   std::optional<Matrix> matrix;
   std::optional<Series> series;
   std::vector<FoundTree> trees;
-  if (ReadSeries(base, machine, out, series) == Step::kStop) {
-    outputs.Commit();
-    return kExitFailure;
-  }
+  if (ReadSeries(base, program.machine, out, series) == Step::kStop) return kExitFailure;
   if (!series) out << '\n';
   if (Present(matrixFile) && ReadMatrix(matrixFile, out, matrix) == Step::kStop) return kExitFailure;
   if (ReadTrees(base, out, trees) == Step::kStop) return kExitFailure;
@@ -248,14 +233,12 @@ int RunNex(const Arguments& arguments, const Machine& machine, Console& console)
   std::vector<std::string> treeFiles;
   for (const char* extension : kTreeExtensions) treeFiles.push_back(base + extension);
   if (!matrix && !series) {
-    out << (trees.empty() ? kNothing : kTreesAlone) << matrixFile << kNoSeries
-        << Joined(", ", seriesFiles) << (trees.empty() ? std::string(kNoTrees) + Joined(", ", treeFiles) : "")
-        << ").\n";
-    return kExitFailure;
+    return program.Refuse(trees.empty() ? fmt::format(kNothing, matrixFile, Joined(", ", seriesFiles),
+                                                      Joined(", ", treeFiles))
+                                        : fmt::format(kTreesAlone, matrixFile, Joined(", ", seriesFiles)));
   }
   if (matrix && series && matrix->shortNames != series->names) {
-    out << matrix->file << kNotSame << series->file << kNotSameEnd << '\n';
-    return kExitFailure;
+    return program.Refuse(fmt::format(kNotSame, matrix->file, series->file));
   }
 
   ExchangeStudy study;
@@ -265,16 +248,18 @@ int RunNex(const Arguments& arguments, const Machine& machine, Console& console)
   if (matrix) {
     study.percentages = &matrix->percentages;
     study.distances = &matrix->distances;
-    out << kFoundMatrix << matrix->file << (similarities ? kSimilarities : kCognatePercentages)
-        << languages << kLanguagesEnd << '\n';
+    out << fmt::format(fmt::runtime(similarities ? kFoundSimilarities : kFoundMatrix), matrix->file,
+                       languages)
+        << '\n';
   }
   CognateCharacters characters;
   if (series) {
     characters = CharactersOf(series->items, series->names.size());
     study.characters = &characters;
     study.items = static_cast<std::int32_t>(series->items.size());
-    out << kFoundMatrix << series->file << kSeriesOf << series->names.size() << kListsAnd
-        << series->items.size() << kItems << characters.characters.size() << kCognateClasses << '\n';
+    out << fmt::format(kFoundSeries, series->file, series->names.size(), series->items.size(),
+                       characters.characters.size())
+        << '\n';
   }
   LeafNames leafNames;
   for (int i = 1; i <= languages; ++i) {
@@ -286,14 +271,14 @@ int RunNex(const Arguments& arguments, const Machine& machine, Console& console)
   for (const FoundTree& tree : trees) {
     const std::optional<std::string> byNumber = TranslatedTree(tree.text, std::cref(leafNames), languages);
     if (!byNumber) {
-      out << tree.file << kTreeLeftOut << '\n';
+      out << fmt::format(kTreeLeftOut, tree.file) << '\n';
       continue;
     }
     const std::optional<std::string> byLabel =
         TranslatedTree(tree.text, std::cref(leafNames), languages,
                        [&study](int language) { return study.labels.nexus[static_cast<std::size_t>(language - 1)]; });
     study.trees.push_back({tree.name, *byNumber, *byLabel});
-    out << kFoundMatrix << tree.file << kATree << '\n';
+    out << fmt::format(kFoundTree, tree.file) << '\n';
   }
 
   // Files an earlier run wrote from what is not there now go.
@@ -311,15 +296,22 @@ int RunNex(const Arguments& arguments, const Machine& machine, Console& console)
   } else {
     RemoveOutput(base + kBinaryFile);
   }
-  outputs.Commit();
+  program.CommitOutputs();
 
   out << '\n' << kWritten << '\n';
-  out << kNexusIs << (matrix ? kNexusDistances : "") << (series ? kNexusCharacters : "")
-      << (study.trees.empty() ? "" : kNexusTrees) << kNexusEnd << base << kNexusFile << '\n';
-  if (matrix) out << kPhylipIs << base << kPhylipFile << '\n';
-  if (series) out << kBinaryIs << base << kBinaryFile << '\n';
-  out << kCodesIs << base << kCodesFile << '\n';
-  if (matrix) out << kTableIs << base << kTableFile << '\n';
+  out << fmt::format(kNexusIs, matrix ? kNexusDistances : "", series ? kNexusCharacters : "",
+                     study.trees.empty() ? "" : kNexusTrees, base + kNexusFile)
+      << '\n';
+  if (matrix) out << fmt::format(kPhylipIs, base + kPhylipFile) << '\n';
+  if (series) out << fmt::format(kBinaryIs, base + kBinaryFile) << '\n';
+  out << fmt::format(kCodesIs, base + kCodesFile) << '\n';
+  if (matrix) out << fmt::format(kTableIs, base + kTableFile) << '\n';
   out << '\n';
   return kExitSuccess;
+}
+
+}  // namespace
+
+int RunNex(const Arguments& arguments, const Machine& machine, Console& console) {
+  return RunFramed(kFrame, arguments, machine, console, NexStages);
 }
