@@ -59,6 +59,20 @@ TEST(RunNex, WritesEveryFileFromWhatTheStudyHolds) {
       << run.out;
 }
 
+TEST(RunNex, TheLexicophonologicalMatrixWithLpp) {
+  ScratchDir scratch;
+  WriteBytes("study/data.lpp", kMatrix);
+  WriteBytes("study/DATA.PC", "an other matrix\r\n");
+  for (const Arguments& arguments : {Arguments{"study/data", "--lpp"}, Arguments{"study/Data.lpp"}}) {
+    const ProgramRun run = RunFenknex(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("Found study/DATA.LPP: lexicophonological percentages of 3 languages\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(ReadBytes("study/DATA.CSV").substr(0, 30), ",South Saami,Komi-Zyrian,Veps\n");
+  }
+}
+
 TEST(RunNex, TheBinaryMatrixCodesEveryClass) {
   ScratchDir scratch;
   WriteBytes("DATA.S00", kSeries);
