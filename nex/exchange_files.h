@@ -40,7 +40,6 @@ struct ExchangeStudy {
   const PercentageMatrix* distances = nullptr;
   // Of the series: empty without one.
   const CognateCharacters* characters = nullptr;
-  std::int32_t items = 0;
   std::vector<NexusTree> trees;
 };
 

@@ -18,6 +18,7 @@
 #include "nex/translated_tree.h"
 #include "pc/marked_series.h"
 #include "platform/dos_names.h"
+#include "platform/file_queries.h"
 #include "platform/output_file.h"
 #include "platform/program_frame.h"
 #include "platform/text_file.h"
@@ -256,7 +257,6 @@ int NexStages(Program& program) {
   if (series) {
     characters = CharactersOf(series->items, series->names.size());
     study.characters = &characters;
-    study.items = static_cast<std::int32_t>(series->items.size());
     out << fmt::format(kFoundSeries, series->file, series->names.size(), series->items.size(),
                        characters.characters.size())
         << '\n';
