@@ -127,8 +127,8 @@ std::string NexusText(const ExchangeStudy& study) {
 
 std::string PhylipDistancesText(const ExchangeStudy& study) {
   const std::size_t n = Count(study);
-  std::string out = Padded("", 4 - std::min<std::size_t>(4, std::to_string(n).size())) +
-                    std::to_string(n) + "\n";
+  std::string out =
+      Padded("", 4 - std::min<std::size_t>(4, std::to_string(n).size())) + std::to_string(n) + "\n";
   for (std::size_t i = 0; i < n; ++i) {
     out += Padded(study.labels.codes[i], kCodeLength);
     for (std::size_t j = 0; j < n; ++j) {

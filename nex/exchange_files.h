@@ -8,8 +8,9 @@
 //             TRANSLATE table unless a label holds an underscore: IQ-TREE
 //             reads a TRANSLATE table's underscores as blanks but those of
 //             the TAXA block as they stand, and refuses the file then, so
-//             the leaves are then named by their labels); DISTANCES (the lexical distances the tree program
-//             builds its trees from, in natural-log units, lower triangle)
+//             the leaves are then named by their labels); DISTANCES
+//             (the lexical distances the tree program builds its trees
+//             from, in natural-log units, lower triangle)
 //   NAME.PHY  the distances in PHYLIP's square format, 10-character codes
 //   NAME.TAX  code, TAB, full name: one line a language
 //   NAME.BIN  the cognate characters in relaxed PHYLIP, the same codes
@@ -26,7 +27,7 @@
 // A tree of the NEXUS file: its name and its text, the leaves by number
 // (for the TRANSLATE table) and by label.
 struct NexusTree {
-  std::string name;     // "NWK", "NJN", "BNW", "BNJ"
+  std::string name;      // "NWK", "NJN", "BNW", "BNJ"
   std::string byNumber;  // "((1:92,2:72):140,3:273);"
   std::string byLabel;   // "((ALPHA:92,BETA:72):140,GAMMA:273);"
 };

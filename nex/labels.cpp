@@ -32,7 +32,8 @@ constexpr std::size_t kLongestWord = 99;
 // the signs every reader takes inside a word (. and ! and ?, not the NEXUS
 // punctuation, not an underscore, which would read back as a blank).
 std::string WordOf(std::string_view name) {
-  if (name.empty() || name.size() > kLongestWord || name.front() == ' ' || name.back() == ' ') return {};
+  if (name.empty() || name.size() > kLongestWord || name.front() == ' ' || name.back() == ' ')
+    return {};
   std::string word;
   char before = 0;
   for (char c : name) {
@@ -87,7 +88,8 @@ std::vector<std::string> CodesOf(const std::vector<std::string>& names) {
   }
   std::set<std::string> taken;
   for (std::size_t i = 0; i < n; ++i) {
-    if (count[i] == 1 && !codes[i].empty() && !AllDigits(codes[i])) taken.insert(FoldedText(codes[i]));
+    if (count[i] == 1 && !codes[i].empty() && !AllDigits(codes[i]))
+      taken.insert(FoldedText(codes[i]));
   }
   for (std::size_t i = 0; i < n; ++i) {
     if (count[i] == 1 && !codes[i].empty() && !AllDigits(codes[i])) continue;

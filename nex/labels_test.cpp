@@ -64,8 +64,9 @@ TEST(LabelsOf, LabelsAndCodesAreUniqueWhateverTheNames) {
   }
   for (const std::string& code : labels.codes) {
     EXPECT_LE(code.size(), kCodeLength) << code;
-    EXPECT_EQ(code.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_"),
-              std::string::npos)
+    EXPECT_EQ(
+        code.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_"),
+        std::string::npos)
         << code;
   }
 }

@@ -50,14 +50,17 @@ constexpr std::string_view kReading = "Reading the marked series... ";
 constexpr std::string_view kDone = "Done.";
 
 constexpr std::string_view kFoundMatrix = "Found {}: cognate percentages of {} languages";
-constexpr std::string_view kFoundSimilarities = "Found {}: lexicophonological percentages of {} languages";
-constexpr std::string_view kFoundSeries = "Found {}: a marked series of {} lists and {} items, {} cognate classes";
+constexpr std::string_view kFoundSimilarities =
+    "Found {}: lexicophonological percentages of {} languages";
+constexpr std::string_view kFoundSeries =
+    "Found {}: a marked series of {} lists and {} items, {} cognate classes";
 constexpr std::string_view kFoundTree = "Found {}: a tree";
 constexpr std::string_view kTreeLeftOut = "{}: not a tree of the study's languages, left out";
 
 constexpr std::string_view kNothing =
     "Nothing to write: found no {}, no marked series ({}) and no tree ({}).";
-constexpr std::string_view kTreesAlone = "The trees alone name no study: found no {}, no marked series ({}).";
+constexpr std::string_view kTreesAlone =
+    "The trees alone name no study: found no {}, no marked series ({}).";
 constexpr std::string_view kNotSame = "{} and {} are not of the same languages.";
 constexpr int kFewestInMatrix = 2;
 constexpr std::string_view kTooMany = "{}: at most {} languages can be read, the file holds {}.";
@@ -140,8 +143,8 @@ Step ReadSeries(const std::string& base, const Machine& machine, std::ostream& o
     if (std::string_view(extension) == ".000" && !Present(base + kNamesExtension)) continue;
     Series found;
     const std::optional<MarkedSeries> read = ReadMarkedSeries(
-        file, machine.largestFreeBlock(),
-        kReading, [&found](const ItemGroups& groups) { found.items.push_back(groups); }, out);
+        file, machine.largestFreeBlock(), kReading,
+        [&found](const ItemGroups& groups) { found.items.push_back(groups); }, out);
     if (!read) return Step::kStop;
     out << kDone << '\n';
     found.file = read->firstFile;
@@ -225,7 +228,8 @@ int NexStages(Program& program) {
   std::vector<FoundTree> trees;
   if (ReadSeries(base, program.machine, out, series) == Step::kStop) return kExitFailure;
   if (!series) out << '\n';
-  if (Present(matrixFile) && ReadMatrix(matrixFile, out, matrix) == Step::kStop) return kExitFailure;
+  if (Present(matrixFile) && ReadMatrix(matrixFile, out, matrix) == Step::kStop)
+    return kExitFailure;
   if (ReadTrees(base, out, trees) == Step::kStop) return kExitFailure;
 
   std::vector<std::string> seriesFiles;
@@ -234,9 +238,10 @@ int NexStages(Program& program) {
   std::vector<std::string> treeFiles;
   for (const char* extension : kTreeExtensions) treeFiles.push_back(base + extension);
   if (!matrix && !series) {
-    return program.Refuse(trees.empty() ? fmt::format(kNothing, matrixFile, Joined(", ", seriesFiles),
-                                                      Joined(", ", treeFiles))
-                                        : fmt::format(kTreesAlone, matrixFile, Joined(", ", seriesFiles)));
+    return program.Refuse(
+        trees.empty()
+            ? fmt::format(kNothing, matrixFile, Joined(", ", seriesFiles), Joined(", ", treeFiles))
+            : fmt::format(kTreesAlone, matrixFile, Joined(", ", seriesFiles)));
   }
   if (matrix && series && matrix->shortNames != series->names) {
     return program.Refuse(fmt::format(kNotSame, matrix->file, series->file));
@@ -269,14 +274,16 @@ int NexStages(Program& program) {
     if (series) leafNames.Add(series->names[at], i);
   }
   for (const FoundTree& tree : trees) {
-    const std::optional<std::string> byNumber = TranslatedTree(tree.text, std::cref(leafNames), languages);
+    const std::optional<std::string> byNumber =
+        TranslatedTree(tree.text, std::cref(leafNames), languages);
     if (!byNumber) {
       out << fmt::format(kTreeLeftOut, tree.file) << '\n';
       continue;
     }
     const std::optional<std::string> byLabel =
-        TranslatedTree(tree.text, std::cref(leafNames), languages,
-                       [&study](int language) { return study.labels.nexus[static_cast<std::size_t>(language - 1)]; });
+        TranslatedTree(tree.text, std::cref(leafNames), languages, [&study](int language) {
+          return study.labels.nexus[static_cast<std::size_t>(language - 1)];
+        });
     study.trees.push_back({tree.name, *byNumber, *byLabel});
     out << fmt::format(kFoundTree, tree.file) << '\n';
   }

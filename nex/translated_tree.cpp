@@ -79,9 +79,9 @@ class TreeScanner {
 };
 
 struct Node {
-  int language = 0;         // a leaf's, 0 for an inner node
-  std::string label;        // an inner node's label
-  std::string length;       // as written, "" for none
+  int language = 0;    // a leaf's, 0 for an inner node
+  std::string label;   // an inner node's label
+  std::string length;  // as written, "" for none
   std::vector<Node> children;
 };
 
@@ -103,8 +103,8 @@ bool ReadLength(TreeScanner& scanner, std::string& length) {
 
 // One subtree: a leaf, or children in parentheses and an optional label;
 // then its length.
-bool ReadSubtree(TreeScanner& scanner, const LeafNumber& leafNumber, std::vector<int>& seen, Node& node,
-                 int depth) {
+bool ReadSubtree(TreeScanner& scanner, const LeafNumber& leafNumber, std::vector<int>& seen,
+                 Node& node, int depth) {
   // Deeper than any tree of 181 leaves: no tree.
   if (depth > 1000) return false;
   scanner.SkipSpace();

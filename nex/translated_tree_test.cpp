@@ -27,7 +27,8 @@ TEST(TranslatedTree, LeavesByNumberSupportAsComments) {
        "((1,2):0,(3:1,4))[&label='root'];"},
       // More than two children: pairs joined by branches of length 0. A
       // negative length: 0, its figure kept.
-      {"(ALPHA,South_Saami:-12.5,it's,'Quechua (4)')100;", "(((1,2:0[&length=-12.5]):0,3):0,4)[&support=100];"},
+      {"(ALPHA,South_Saami:-12.5,it's,'Quechua (4)')100;",
+       "(((1,2:0[&length=-12.5]):0,3):0,4)[&support=100];"},
       {"((ALPHA,South_Saami)62:-3,(it's,'Quechua (4)'));",
        "((1,2):0[&support=62,length=-3],(3,4));"},
       // Not a tree of the four languages.
