@@ -1,13 +1,14 @@
 // A tree of the study's Newick files as a NEXUS TREES block holds it, in
 // the form the strictest readers take, MrBayes and BEAST 2, which read a
 // tree to start from: every leaf named by its language's number in the
-// block's TRANSLATE table (or by its label, see exchange_files.h); a node of more than two children
-// written as pairs joined by branches of length 0, which readers take as the one node they resolve;
-// the lengths as the file has them, a negative one (the drawn tree can
-// have them) written 0 with its figure kept in a comment; and a support
-// label of an inner node ("62" in ...)62:52.63) kept in that comment,
-// [&support=62], after the node's length, where MrBayes takes it (it
-// refuses a label after a ")") and dendropy, FigTree and BEAST read it.
+// block's TRANSLATE table (or by its label, see exchange_files.h); a node
+// of more than two children written as pairs joined by branches of length
+// 0, which readers take as the one node they resolve; the lengths as the
+// file has them, a negative one (the drawn tree can have them) written 0
+// with its figure kept in a comment; and a support label of an inner node
+// ("62" in ...)62:52.63) kept in that comment, [&support=62], after the
+// node's length, where MrBayes takes it (it refuses a label after a ")")
+// and dendropy, FigTree and BEAST read it.
 #pragma once
 
 #include <functional>
