@@ -135,15 +135,15 @@ Step ReadMatrix(const std::string& file, std::ostream& out, std::optional<Matrix
   return Step::kGoOn;
 }
 
-Step ReadSeries(const std::string& base, const Machine& machine, std::ostream& out,
-                std::optional<Series>& series) {
+Step ReadSeries(Outputs& outputs, const std::string& base, const Machine& machine,
+                std::ostream& out, std::optional<Series>& series) {
   for (const char* extension : kSeriesExtensions) {
     const std::string file = base + extension;
     if (!Present(file)) continue;
     if (std::string_view(extension) == ".000" && !Present(base + kNamesExtension)) continue;
     Series found;
     const std::optional<MarkedSeries> read = ReadMarkedSeries(
-        file, machine.largestFreeBlock(), kReading,
+        outputs, file, machine.largestFreeBlock(), kReading,
         [&found](const ItemGroups& groups) { found.items.push_back(groups); }, out);
     if (!read) return Step::kStop;
     out << kDone << '\n';
@@ -201,8 +201,8 @@ std::string Joined(std::string_view separator, const std::vector<std::string>& p
   return text;
 }
 
-void WriteText(const std::string& file, const std::string& text) {
-  TextWriter writer(file, TextEncoding::kUtf8);
+void WriteText(Outputs& outputs, const std::string& file, const std::string& text) {
+  TextWriter writer(outputs, file, TextEncoding::kUtf8);
   writer.Write(text);
   writer.Close();
 }
@@ -226,7 +226,8 @@ int NexStages(Program& program) {
   std::optional<Matrix> matrix;
   std::optional<Series> series;
   std::vector<FoundTree> trees;
-  if (ReadSeries(base, program.machine, out, series) == Step::kStop) return kExitFailure;
+  Outputs& outputs = program.outputs;
+  if (ReadSeries(outputs, base, program.machine, out, series) == Step::kStop) return kExitFailure;
   if (!series) out << '\n';
   if (Present(matrixFile) && ReadMatrix(matrixFile, out, matrix) == Step::kStop)
     return kExitFailure;
@@ -289,19 +290,19 @@ int NexStages(Program& program) {
   }
 
   // Files an earlier run wrote from what is not there now go.
-  WriteText(base + kNexusFile, NexusText(study));
-  WriteText(base + kCodesFile, CodesText(study));
+  WriteText(outputs, base + kNexusFile, NexusText(study));
+  WriteText(outputs, base + kCodesFile, CodesText(study));
   if (matrix) {
-    WriteText(base + kPhylipFile, PhylipDistancesText(study));
-    WriteText(base + kTableFile, TableText(study));
+    WriteText(outputs, base + kPhylipFile, PhylipDistancesText(study));
+    WriteText(outputs, base + kTableFile, TableText(study));
   } else {
-    RemoveOutput(base + kPhylipFile);
-    RemoveOutput(base + kTableFile);
+    RemoveOutput(outputs, base + kPhylipFile);
+    RemoveOutput(outputs, base + kTableFile);
   }
   if (series) {
-    WriteText(base + kBinaryFile, PhylipBinaryText(study));
+    WriteText(outputs, base + kBinaryFile, PhylipBinaryText(study));
   } else {
-    RemoveOutput(base + kBinaryFile);
+    RemoveOutput(outputs, base + kBinaryFile);
   }
   program.CommitOutputs();
 
