@@ -43,7 +43,7 @@ declare -A names=(
   [FENKBOOT]='SEED=n --threads MYDATA.000 MYDATA.NAM MYDATA.S00 MYDATA.C00 MYDATA.G00 MYDATA.BTR MYDATA.BNW MYDATA.BNJ MYDATA.ERR')
 
 declare -A folder=([FENKTREE]=tree [FENKPC]=pc [FENKMRG]=merge [FENKLPP]=lpp [FENKED]=editor
-                   [FENKSIM]=sim [FENKCLDF]=cldf [FENKBOOT]=boot)
+                   [FENKSIM]=sim [FENKCLDF]=cldf [FENKBOOT]=boot [FENKNEX]=nex)
 for program in "$@"; do
   name=$(basename "$program")
   usage=$(cat "$golden/${folder[$name]}/usage/expected/stdout"; echo .); usage=${usage%.}
