@@ -88,11 +88,28 @@ constexpr std::string_view kAlike =
     "\"{}\" and \"{}\" look alike in the matrices, which keep the first {} characters of a name";
 // The study's name.
 constexpr std::string_view kNoCognates = "The dataset has no cognate sets: no {}.S00 is written.";
-constexpr std::string_view kToCount = "To compute cognate percentages issue the command:";
-constexpr std::string_view kCountCommand = "  FENKPC {}.S00";
-constexpr std::string_view kToCompare = "To compare the word forms instead:";
-constexpr std::string_view kToCompareOnly = "To compare the word forms:";
-constexpr std::string_view kCompareCommand = "  FENKLPP {}";
+// The two roads from the study to a tree write the same tree files (NAME.TRE
+// from NAME.PC and from NAME.LPP alike), so the hints keep them in folders
+// of their own: the cognate road in cognates/, where FENKPC writes its
+// matrix and FENKTREE the tree, and the word-form road in the study's folder,
+// where FENKLPP writes its matrix beside the list. Each hint is one command
+// line that a shell or a script runs as it stands.
+//   (mkdir -p cognates && cd cognates && FENKPC ../NAME.S00 && FENKTREE NAME)
+//   FENKLPP NAME && FENKTREE NAME.LPP
+constexpr std::string_view kToCount =
+    "To compute cognate percentages and their tree, in the folder cognates:";
+// The study's name, twice.
+constexpr std::string_view kCountCommand =
+    "  (mkdir -p cognates && cd cognates && FENKPC ../{0}.S00 && FENKTREE {0})";
+constexpr std::string_view kToCompare =
+    "To compare the word forms instead, with their tree in this folder:";
+constexpr std::string_view kToCompareOnly =
+    "To compare the word forms, with their tree in this folder:";
+// The study's name, twice.
+constexpr std::string_view kCompareCommand = "  FENKLPP {0} && FENKTREE {0}.LPP";
+constexpr std::string_view kToOtherTools = "To write the cognate sets for the field's other tools (NEXUS, PHYLIP):";
+// The study's name.
+constexpr std::string_view kExchangeCommand = "  FENKNEX {}";
 
 constexpr std::string_view kLanguagesOption = "--languages";
 constexpr std::string_view kMeaningsOption = "--meanings";
@@ -324,11 +341,16 @@ void PrintClosing(const std::string& name, const StudyInput& input, const StudyO
   for (const std::string& line : NamesAlike(dataset, input.study)) console << line << '\n';
   console << '\n';
   if (dataset.hasCognates) {
-    console << kToCount << '\n' << fmt::format(kCountCommand, name) << '\n' << kToCompare << '\n';
+    console << kToCount << '\n' << fmt::format(kCountCommand, name) << '\n';
+    console << kToCompare << '\n';
   } else {
     console << kToCompareOnly << '\n';
   }
-  console << fmt::format(kCompareCommand, name) << '\n' << '\n';
+  console << fmt::format(kCompareCommand, name) << '\n';
+  if (dataset.hasCognates) {
+    console << kToOtherTools << '\n' << fmt::format(kExchangeCommand, name) << '\n';
+  }
+  console << '\n';
 }
 
 // The study's files take their names together: a run killed half-way

@@ -24,6 +24,12 @@ struct MarkedSeries {
   DosName name;           // the argument upper-cased and split; the results are named name.name
   std::string firstFile;  // the series' first file, its directory part as typed: DATA.S00
   ListHeader header;      // the lists, their names and marks
+  std::int32_t itemCount = 0;      // the items read, of every file
+  std::vector<std::string> files;  // the files read, in order
+  // After a gap in the numbering: the first missing name, where the series
+  // ended, and the first later file it left out.
+  std::string missingFile;
+  std::optional<std::string> leftOut;
 };
 
 // A series as it is read: opened (the names or the header read and checked),
@@ -59,3 +65,9 @@ class MarkedSeriesReader {
   std::string base_;
   std::optional<ErrorFile> errors_;
 };
+
+// What was read, one line, and a line more when a gap left a file out:
+//   "170 items of 5 lists were read from STUDY.S00 to STUDY.S02."
+//   "81 items of 5 lists were read from STUDY.S00." ("1 item ... was read")
+//   "STUDY.S02 was not read: STUDY.S01 is missing, and a series ends at its first missing file."
+std::vector<std::string> WhatWasRead(const MarkedSeries& series);
