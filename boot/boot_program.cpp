@@ -197,17 +197,10 @@ bool ReadItems(Outputs& outputs, const BootArguments& boot, const Machine& machi
   const std::int32_t memory = machine.largestFreeBlock();
   out << '\n';
   MarkedSeriesReader reader(outputs, boot.series);
-  if (const std::vector<std::string> refusal = reader.Open(); !refusal.empty()) {
-    PrintLines(refusal, out);
-    return false;
-  }
+  if (StopsWith(reader.Open(), out)) return false;
   out << kReading << std::flush;
-  if (const std::vector<std::string> errors = reader.ReadItems(
-          memory, [&items](const ItemGroups& groups) { items.items.push_back(groups); });
-      !errors.empty()) {
-    PrintLines(errors, out);
-    return false;
-  }
+  const ItemSink sink = [&items](const ItemGroups& groups) { items.items.push_back(groups); };
+  if (StopsWith(reader.ReadItems(memory, sink), out)) return false;
   series = reader.Series();
   out << kDone << '\n';
   PrintLines(WhatWasRead(*series), out);

@@ -145,17 +145,10 @@ Step ReadSeries(Outputs& outputs, const std::string& base, const Machine& machin
     const std::int32_t memory = machine.largestFreeBlock();
     out << '\n';
     MarkedSeriesReader reader(outputs, file);
-    if (const std::vector<std::string> refusal = reader.Open(); !refusal.empty()) {
-      PrintLines(refusal, out);
-      return Step::kStop;
-    }
+    if (StopsWith(reader.Open(), out)) return Step::kStop;
     out << kReading << std::flush;
-    if (const std::vector<std::string> errors = reader.ReadItems(
-            memory, [&found](const ItemGroups& groups) { found.items.push_back(groups); });
-        !errors.empty()) {
-      PrintLines(errors, out);
-      return Step::kStop;
-    }
+    const ItemSink sink = [&found](const ItemGroups& groups) { found.items.push_back(groups); };
+    if (StopsWith(reader.ReadItems(memory, sink), out)) return Step::kStop;
     const MarkedSeries* read = &reader.Series();
     out << kDone << '\n';
     found.file = read->firstFile;

@@ -62,17 +62,10 @@ int PcStages(Program& program) {
   const std::int32_t memory = program.machine.largestFreeBlock();
   out << '\n';
   MarkedSeriesReader reader(program.outputs, program.line.words[0]);
-  if (const std::vector<std::string> refusal = reader.Open(); !refusal.empty()) {
-    PrintLines(refusal, out);
-    return kExitFailure;
-  }
+  if (StopsWith(reader.Open(), out)) return kExitFailure;
   out << kComputing << std::flush;
   CountMatrix counts;
-  if (const std::vector<std::string> errors = reader.ReadItems(memory, CountInto(counts));
-      !errors.empty()) {
-    PrintLines(errors, out);
-    return kExitFailure;
-  }
+  if (StopsWith(reader.ReadItems(memory, CountInto(counts)), out)) return kExitFailure;
 
   const MarkedSeries& series = reader.Series();
   counts.listCount = series.header.listCount;

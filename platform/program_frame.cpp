@@ -45,3 +45,8 @@ void PrintLines(std::span<const std::string_view> lines, std::ostream& out) {
 void PrintLines(std::span<const std::string> lines, std::ostream& out) {
   for (const std::string& line : lines) out << line << '\n';
 }
+
+bool StopsWith(std::span<const std::string> lines, std::ostream& out) {
+  PrintLines(lines, out);
+  return !lines.empty();
+}

@@ -102,3 +102,8 @@ int RunFramed(const ProgramFrame& frame, const Arguments& arguments, const Machi
 // The lines of a text, each ended.
 void PrintLines(std::span<const std::string_view> lines, std::ostream& out);
 void PrintLines(std::span<const std::string> lines, std::ostream& out);
+
+// What a stage answers when the run must stop there (its refusal, the
+// errors it found), printed; answers whether there was any:
+//   if (StopsWith(reader.Open(), program.out)) return kExitFailure;
+bool StopsWith(std::span<const std::string> lines, std::ostream& out);
