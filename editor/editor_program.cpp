@@ -58,8 +58,6 @@ void ShowUsage(TextScreen& screen) {
 
 void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
 
-// A saved matrix holds the user's edits, which nothing can compute again:
-// each save takes its name at once.
 // --help: the usage text, then the files it reads and writes.
 constexpr std::string_view kHelp[] = {
     "",
@@ -75,6 +73,8 @@ constexpr std::string_view kHelp[] = {
     "               for the other kinds)",
 };
 
+// A saved matrix holds the user's edits, which nothing can compute again:
+// each save takes its name at once.
 constexpr ProgramFrame kFrame{.name = "FENKED", .printUsage = PrintUsage,
                                .help = kHelp, .holdsOutputs = false};
 
