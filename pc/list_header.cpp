@@ -25,12 +25,16 @@ constexpr std::string_view kUnexpectedEnd = "Line {}: unexpected end of file.";
 // Far beyond every limit: a longer number reads as this much.
 constexpr std::int64_t kNumberCap = 99999999;
 
+// What is counted ("items", "lists"), the limit.
+constexpr std::string_view kTooFew = "  too few {} (minimum: {})";
+constexpr std::string_view kTooMany = "  too many {} (maximum: {})";
+
 std::string TooFew(std::string_view what, std::int32_t minimum) {
-  return "  too few " + std::string(what) + " (minimum: " + std::to_string(minimum) + ")";
+  return fmt::format(kTooFew, what, minimum);
 }
 
 std::string TooMany(std::string_view what, std::int32_t maximum) {
-  return "  too many " + std::string(what) + " (maximum: " + std::to_string(maximum) + ")";
+  return fmt::format(kTooMany, what, maximum);
 }
 
 // Reads an optional sign and digits from `at` on; answers the position after

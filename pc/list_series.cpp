@@ -100,8 +100,11 @@ void StoreMarks(Pass& pass, std::int32_t list, std::int32_t nextItem, const Line
   }
 }
 
+// The items found, which list ("previous", "current").
+constexpr std::string_view kTooFewItems = "  too few items ({}) in {} list";
+
 std::string TooFewItems(std::int32_t count, std::string_view which) {
-  return "  too few items (" + std::to_string(count) + ") in " + std::string(which) + " list";
+  return fmt::format(kTooFewItems, count, which);
 }
 
 // Reads the series once for the pass: stores the marks of its range and, in
