@@ -81,6 +81,9 @@ constexpr std::string_view kStrange =
 constexpr std::string_view kPleaseReport =
     "I must have miscalculated. Please report this to: the issue tracker of the lexicostatistics suite";
 constexpr std::string_view kDone = " Done.";
+// The period that starts: " 1200 BP: executing commands... ", after the
+// " Done." of the one before.
+constexpr std::string_view kExecuting = "{}: executing commands... ";
 constexpr std::string_view kNoDiskForLog = "  Ran out of disk space for log.";
 
 constexpr std::string_view kCalculating = "Calculating and saving cognate percentages...";
@@ -200,7 +203,10 @@ bool SimulateHistory(SimRun& run, const Machine& machine, DiskGauge& disk, std::
   logWriter.WriteLine(fmt::format(kLogHeading, run.commandFile));
   out << kParsing << std::flush;
   RandomGenerator random{run.settings.seed};
-  SimLog log{&logWriter, &out, &disk, run.settings.logMode, run.settings.items};
+  const auto periodStarted = [&out](const std::string& period) {
+    out << kDone << '\n' << fmt::format(kExecuting, period) << std::flush;
+  };
+  SimLog log{&logWriter, periodStarted, &disk, run.settings.logMode, run.settings.items};
   Simulation simulation{run.family, run.settings, random, quantiles, log};
   const int failedLanguage = Simulate(simulation, machine.largestFreeBlock);
   if (failedLanguage > 0) {
