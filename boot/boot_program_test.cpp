@@ -87,8 +87,9 @@ void ExpectTheTreeOfFenkpcAndFenktree(const std::string& seriesFile, const std::
     for (int j = 1; j < i; ++j) ASSERT_EQ(percentages.Cell(i, j), counted->Cell(i, j)) << i << "-" << j;
   }
   const Reconstruction whole = ReconstructShape(percentages);
-  const std::vector<std::string> drawing = DrawTree(
-      BranchLengthsOf(whole.ancestors, whole.groupPaths), whole.groupPaths, reader.Series().header.names);
+  const std::vector<std::string> drawing =
+      DrawTree(BranchLengthsOf(whole.ancestors, whole.groupPaths), whole.groupPaths,
+               reader.Series().header.names);
   const std::vector<std::string> drawn = LinesOf(name + ".TRE");
   ASSERT_EQ(drawn.size(), drawing.size() + 5);
   for (std::size_t k = 0; k < drawing.size(); ++k) EXPECT_EQ(drawing[k], drawn[k + 3]);
