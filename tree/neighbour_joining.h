@@ -34,6 +34,19 @@ struct JoinedTree {
 
 // distances: the lexical distances of languages 1 .. n (n >= 3), symmetric,
 // whole numbers.
+//
+// The reference: the algorithm as stated above, every value an exact
+// fraction, every pair's Q computed at every join and the pairs tried in
+// number order. Its time grows as n^3 fraction operations (a quarter of a
+// second for 181 languages), so the programs call NeighbourJoin; this is
+// what NeighbourJoin is tested against.
+JoinedTree PlainNeighbourJoin(const PercentageMatrix& distances);
+
+// The same tree as PlainNeighbourJoin, in under a millisecond for 181
+// languages: the speed layer (tree/fast_joining.cpp) computes in doubles,
+// passes over the rows that cannot hold the best pair, and takes exact
+// fractions where doubles could no longer tell two Q apart. exactSteps
+// counts the joins decided that way (none in PlainNeighbourJoin).
 JoinedTree NeighbourJoin(const PercentageMatrix& distances);
 
 // Rooted at the midpoint of the longest path between two leaves (among equal
