@@ -29,6 +29,8 @@ TEST(TextReader, LineEndsOfEveryKindAndTheEndOfFileByte) {
   EXPECT_EQ(AllLines("a\nb\n"), (Lines{"a", "b"}));
   EXPECT_EQ(AllLines("a\rb"), (Lines{"a", "b"}));
   EXPECT_EQ(AllLines("a\r\n\r\nb"), (Lines{"a", "", "b"}));
+  EXPECT_EQ(AllLines("a\n\nb"), (Lines{"a", "", "b"}));
+  EXPECT_EQ(AllLines("a\r\rb"), (Lines{"a", "", "b"}));
   EXPECT_EQ(AllLines("a\r\nb\x1A" "c\r\n"), (Lines{"a", "b"}));
   EXPECT_EQ(AllLines(""), Lines{});
   EXPECT_EQ(AllLines(std::string("a\0b\r\n", 5)), (Lines{std::string("a\0b", 3)}));
