@@ -172,9 +172,9 @@ int FractionBits(double value) {
   return exponent < 0 ? -exponent : 0;
 }
 
-class NeighbourJoiner {
+class FastJoiner {
  public:
-  explicit NeighbourJoiner(const PercentageMatrix& distances)
+  explicit FastJoiner(const PercentageMatrix& distances)
       : distances_(distances), fast_(StartJoining<double>(distances)) {
     nearest_.assign(At(fast_.size), std::numeric_limits<double>::infinity());
     double largest = 0;
@@ -423,5 +423,5 @@ class NeighbourJoiner {
 }  // namespace
 
 JoinedTree NeighbourJoin(const PercentageMatrix& distances) {
-  return NeighbourJoiner(distances).Run();
+  return FastJoiner(distances).Run();
 }

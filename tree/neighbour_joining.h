@@ -4,10 +4,12 @@
 //
 // Neighbour-joining repeatedly joins the pair i, j of current nodes with the
 // smallest Q(i,j) = (r - 2) d(i,j) - R(i) - R(j), r the number of current
-// nodes and R(i) the sum of i's distances to all of them, into a new node u
-// with d(u,k) = (d(i,k) + d(j,k) - d(i,j)) / 2, until three nodes are left,
-// which meet in one last node. Unlike the top-down tree it always resolves:
-// every join makes a group of two.
+// nodes and R(i) the sum of i's distances to the others, into a new node u
+// with d(u,k) = (d(i,k) + d(j,k) - d(i,j)) / 2; the branch from i to u is
+// d(i,j) / 2 + (R(i) - R(j)) / (2 (r - 2)) long, the one from j the rest of
+// d(i,j). When three nodes are left they meet in one last node, the centre,
+// x's branch (d(x,y) + d(x,z) - d(y,z)) / 2 long. Unlike the top-down tree
+// it always resolves: every join makes a group of two.
 //
 // The same tree on every machine: the languages are nodes 1 .. n, each join
 // gives the next number, Q is compared exactly (the distances are whole
