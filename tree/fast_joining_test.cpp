@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "tree/neighbour_joining.h"
 
 namespace {
+
+std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
 struct Random {
   std::uint32_t state;
@@ -26,7 +29,9 @@ struct Random {
 PercentageMatrix Symmetric(int n, const std::function<int(int, int)>& distance) {
   PercentageMatrix matrix(static_cast<std::int16_t>(n), static_cast<std::int16_t>(n), "");
   for (int i = 1; i <= n; ++i) {
-    for (int j = 1; j < i; ++j) matrix.Cell(i, j) = matrix.Cell(j, i) = static_cast<std::int16_t>(distance(i, j));
+    for (int j = 1; j < i; ++j) {
+      matrix.Cell(i, j) = matrix.Cell(j, i) = static_cast<std::int16_t>(distance(i, j));
+    }
   }
   return matrix;
 }
@@ -36,21 +41,21 @@ PercentageMatrix Symmetric(int n, const std::function<int(int, int)>& distance) 
 // of it, the parts splitting again lower down; two languages are twice the
 // height of the split that parts them apart, and a little noise.
 PercentageMatrix Family(int n, Random& random) {
-  std::vector<std::vector<int>> parted(static_cast<std::size_t>(n + 1), std::vector<int>(static_cast<std::size_t>(n + 1)));
+  std::vector<std::vector<int>> parted(At(n + 1), std::vector<int>(At(n + 1)));
   std::function<void(int, int, int)> grow = [&](int first, int last, int height) {
     const int size = last - first;
     if (size < 2) return;
     const int least = std::max(1, size / 3);
     const int middle = first + least + random.Below(size - 2 * least + 1);
     for (int i = middle; i < last; ++i) {
-      for (int j = first; j < middle; ++j) parted[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = height;
+      for (int j = first; j < middle; ++j) parted[At(i)][At(j)] = height;
     }
     grow(first, middle, height * (45 + random.Below(30)) / 100);
     grow(middle, last, height * (45 + random.Below(30)) / 100);
   };
   grow(1, n + 1, 2500);
   return Symmetric(n, [&](int i, int j) {
-    return 2 * parted[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] + random.Below(5);
+    return 2 * parted[At(i)][At(j)] + random.Below(5);
   });
 }
 
@@ -80,17 +85,18 @@ TEST(NeighbourJoin, AgreesWithThePlainJoining) {
       return Symmetric(n, [&](int i, int j) { return distance(i, j, random); });
     };
   };
+  auto few = [drawn](int values) { return drawn([values](int, int, Random& r) { return 1 + r.Below(values); }); };
+  auto spread = drawn([](int, int, Random& r) { return 100 + r.Below(6900); });
+  auto comb = drawn([](int i, int j, Random& r) { return 30 * std::abs(i - j) + 11 + r.Below(5); });
   const std::vector<Case> cases = {
-      {"ties among 5", 5, drawn([](int, int, Random& r) { return 1 + r.Below(3); }), false, 5},
-      {"ties among 12", 12, drawn([](int, int, Random& r) { return 1 + r.Below(4); }), false, 5},
+      {"ties among 5", 5, few(3), false, 5},
+      {"ties among 12", 12, few(4), false, 5},
       {"all equal", 9, drawn([](int, int, Random&) { return 7000; }), false, 1},
-      {"a matrix of 40", 40, drawn([](int, int, Random& r) { return 100 + r.Below(6900); }), false, 5},
-      {"a comb of 64 with noise", 64,
-       drawn([](int i, int j, Random& r) { return 30 * (std::max(i, j) - std::min(i, j)) + 11 + r.Below(5); }), true,
-       2},
-      {"a matrix of 181", kMatrixSize, drawn([](int, int, Random& r) { return 100 + r.Below(6900); }), false, 1},
+      {"a matrix of 40", 40, spread, false, 5},
+      {"a comb of 64 with noise", 64, comb, true, 2},
+      {"a matrix of 181", kMatrixSize, spread, false, 1},
       {"a family of 181", kMatrixSize, Family, false, 1},
-      {"ties among 181", kMatrixSize, drawn([](int, int, Random& r) { return 1 + r.Below(4); }), false, 1},
+      {"ties among 181", kMatrixSize, few(4), false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -14,13 +14,14 @@ std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
 JoinedTree PlainNeighbourJoin(const PercentageMatrix& distances) {
   const int n = distances.rows;
-  const int nodes = 2 * n - 1;  // the languages, the n - 3 joins and the centre: nodes 1 .. 2n - 2
-  // d[a][b] for nodes a and b, filled in for each new node as it is made.
-  std::vector<std::vector<mpq_class>> d(At(nodes), std::vector<mpq_class>(At(nodes)));
+  // The distances of nodes a and b: the languages 1 .. n, then the n - 3
+  // joins, each filled in as it is made (the centre, node 2n - 2, needs none).
+  std::vector<std::vector<mpq_class>> table(At(2 * n - 2), std::vector<mpq_class>(At(2 * n - 2)));
+  auto d = [&](int a, int b) -> mpq_class& { return table[At(a)][At(b)]; };
   std::vector<int> current;  // in number order: each new node is the highest
   for (int i = 1; i <= n; ++i) {
     current.push_back(i);
-    for (int j = 1; j <= n; ++j) d[At(i)][At(j)] = distances.Cell(i, j);
+    for (int j = 1; j <= n; ++j) d(i, j) = distances.Cell(i, j);
   }
   JoinedTree tree;
   tree.languages = n;
@@ -31,7 +32,7 @@ JoinedTree PlainNeighbourJoin(const PercentageMatrix& distances) {
     std::vector<mpq_class> total(At(next));
     for (int a : current) {
       for (int k : current) {
-        if (k != a) total[At(a)] += d[At(a)][At(k)];
+        if (k != a) total[At(a)] += d(a, k);
       }
     }
     // The pair of the smallest Q, the first in number order among equal ones.
@@ -43,7 +44,7 @@ JoinedTree PlainNeighbourJoin(const PercentageMatrix& distances) {
       for (std::size_t y = x + 1; y < current.size(); ++y) {
         const int a = current[x];
         const int b = current[y];
-        q = (r - 2) * d[At(a)][At(b)] - total[At(a)] - total[At(b)];
+        q = (r - 2) * d(a, b) - total[At(a)] - total[At(b)];
         if (i == 0 || q < best) {
           best = q;
           i = a;
@@ -51,12 +52,12 @@ JoinedTree PlainNeighbourJoin(const PercentageMatrix& distances) {
         }
       }
     }
-    const mpq_class& between = d[At(i)][At(j)];
+    const mpq_class between = d(i, j);
     const mpq_class first = between / 2 + (total[At(i)] - total[At(j)]) / (2 * (r - 2));
     tree.branches.push_back({i, next, first.get_d()});
     tree.branches.push_back({j, next, mpq_class(between - first).get_d()});
     for (int k : current) {
-      if (k != i && k != j) d[At(next)][At(k)] = d[At(k)][At(next)] = (d[At(i)][At(k)] + d[At(j)][At(k)] - between) / 2;
+      if (k != i && k != j) d(next, k) = d(k, next) = (d(i, k) + d(j, k) - between) / 2;
     }
     std::erase(current, i);
     std::erase(current, j);
@@ -68,7 +69,7 @@ JoinedTree PlainNeighbourJoin(const PercentageMatrix& distances) {
     const int x = current[At(k)];
     const int y = current[At((k + 1) % 3)];
     const int z = current[At((k + 2) % 3)];
-    const mpq_class length = (d[At(x)][At(y)] + d[At(x)][At(z)] - d[At(y)][At(z)]) / 2;
+    const mpq_class length = (d(x, y) + d(x, z) - d(y, z)) / 2;
     tree.branches.push_back({x, next, length.get_d()});
   }
   return tree;
