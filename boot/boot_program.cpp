@@ -201,7 +201,7 @@ bool ReadItems(const BootArguments& boot, const Machine& machine, std::ostream& 
 // The trees of the whole data, as the tree program makes them.
 struct WholeData {
   Reconstruction tree;
-  PercentageMatrix lengths{PercentageMatrix::ToBeComputed{}};
+  PercentageMatrix lengths;
   JoinedTree joined;
 };
 

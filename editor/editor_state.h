@@ -40,7 +40,7 @@ struct KeyConfig {
 struct EditedMatrix {
   // rows is the number of languages n; cell (i, j) with i > j is the value
   // shown in row i, column j. Only the lower triangle is kept up to date.
-  PercentageMatrix matrix;
+  PercentageMatrix matrix{0, 0, ""};
   LanguageNames names;
 
   // The last deleted language: where it stood (0: the slot is empty), its

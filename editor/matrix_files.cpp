@@ -6,6 +6,7 @@
 
 #include "common/input_file.h"
 #include "platform/dos_names.h"
+#include "platform/file_queries.h"
 #include "platform/io_error.h"
 #include "platform/output_file.h"
 #include "platform/program.h"

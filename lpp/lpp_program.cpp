@@ -159,7 +159,8 @@ int LppStages(Program& program) {
     InitScreen(screen);
     DrawProgressScreen(screen);
   }
-  PercentageMatrix similarities;
+  // Its size and its kind line are set when it is written.
+  PercentageMatrix similarities{0, 0, ""};
   run.memoryBudget -= kSimilarityMatrixBytes;
   const std::int32_t need = MemoryNeed(run, threads);
   if (run.memoryBudget < need) {

@@ -6,6 +6,7 @@
 
 #include "common/input_file.h"
 #include "platform/dos_names.h"
+#include "platform/file_queries.h"
 #include "platform/plain_text.h"
 
 namespace {

@@ -38,19 +38,14 @@ struct TreeRun {
   LanguageNames wholeNames;
   std::string inputKind;
   GroupPaths groupPaths;  // written by the branchings, read by the lengths and the drawing
-  // Whether stages 1 and 3 write .D$$ and .S$$. A whole run removes both
-  // again before its files take their names together at its end, so there
-  // they could never be seen and are not written; a stage run on its own
-  // writes them.
-  bool writesRemovedFiles = true;
 
   // The matrices, each from the stage that computes it (the file it writes).
   // A stage that is the last to use a matrix takes it over.
-  PercentageMatrix observed{PercentageMatrix::ToBeComputed{}};    // the input: stage 1, taken by stage 6
-  PercentageMatrix distances{PercentageMatrix::ToBeComputed{}};   // stage 1 (.D$$)
-  PercentageMatrix ancestors{PercentageMatrix::ToBeComputed{}};   // stage 2 (.A$$), taken by stage 5
-  PercentageMatrix splitTimes{PercentageMatrix::ToBeComputed{}};  // stage 3 (.S$$), taken by stage 4
-  PercentageMatrix lengths{PercentageMatrix::ToBeComputed{}};     // stage 5 (.L$$), for stages 6 and 7
+  PercentageMatrix observed;    // the input: stage 1, taken by stage 6
+  PercentageMatrix distances;   // stage 1
+  PercentageMatrix ancestors;   // stage 2 (.A$$), taken by stage 5
+  PercentageMatrix splitTimes;  // stage 3, taken by stage 4
+  PercentageMatrix lengths;     // stage 5 (.L$$), for stages 6 and 7
 
   std::string File(std::string_view extension) const { return baseName + std::string(extension); }
   std::string InputFile() const { return baseName + inputExtension; }
