@@ -1,8 +1,10 @@
 #include "boot/boot_program.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -255,6 +257,34 @@ TEST(RunBoot, RefusalsWriteNothing) {
       EXPECT_EQ(after.erase(errors), 1u);
     }
     EXPECT_EQ(after, before);
+  }
+}
+
+// A later file of the series that is a directory, a FIFO or a device stops
+// the run as one that cannot be read does: support drawn from the files
+// before it alone would be support for another study.
+TEST(RunBoot, ALaterFileOfTheSeriesThatIsNoFileCannotBeRead) {
+  std::mt19937 random(23);
+  const TestSeries good = GrownFamily(random, 5, 12, 0.3);
+  const std::function<void()> specials[] = {
+      [] { std::filesystem::create_directory("GOOD.S01"); },
+      [] { ASSERT_EQ(::mkfifo("GOOD.S01", 0600), 0); },
+      [] { std::filesystem::create_symlink("/dev/zero", "GOOD.S01"); },
+  };
+  for (std::size_t special = 0; special < std::size(specials); ++special) {
+    SCOPED_TRACE("special file " + std::to_string(special));
+    ScratchDir scratch;
+    WriteBytes("GOOD.S00", SeriesText(good));
+    specials[special]();
+    const std::set<std::string> before = FilesHere();
+    try {
+      RunFenkboot({"GOOD.S00", "10", "SEED=1"});
+      ADD_FAILURE() << "no I/O error";
+    } catch (const IoFailure& failure) {
+      EXPECT_EQ(failure.number, kAccessDenied);
+      EXPECT_EQ(failure.fileName, "GOOD.S01");
+    }
+    EXPECT_EQ(FilesHere(), before);
   }
 }
 

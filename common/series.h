@@ -31,6 +31,21 @@ std::string NextSeriesExtension(std::string_view extension, SeriesKind kind);
 std::vector<std::string> ExistingSeriesFiles(std::string_view base, std::string_view firstExtension,
                                              SeriesKind kind);
 
+// The files of a series that a program reads for its lists: as
+// ExistingSeriesFiles, but a later name under which a directory, a FIFO or a
+// device stands is one of them too. The series' next file is there and
+// cannot be read: ReadableSeriesFile says so when its turn comes, as the
+// reading of a file that cannot be opened does, instead of a series that
+// ends before it in silence.
+std::vector<std::string> SeriesFilesToRead(std::string_view base, std::string_view firstExtension,
+                                           SeriesKind kind);
+
+// The name, for a reader to open. A directory, a FIFO or a device under it
+// is the I/O error report 5 (access denied), the way a file that cannot be
+// opened is; it is never opened (a FIFO would keep the reader waiting for
+// ever, a device give bytes without end).
+const std::string& ReadableSeriesFile(const std::string& name);
+
 // Deletes the files of the series after base + lastExtension, the last one a
 // run has written: those an earlier, longer run left behind (readable or
 // not), up to the first one that does not exist. Where the numbering comes round to a name before

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "common/series.h"
 #include "platform/characters.h"
 #include "platform/text_file.h"
 
@@ -115,7 +116,7 @@ void CloseBlock(const PlainBlock& block, std::int32_t lists, std::int32_t lineNu
 
 void ReadPlainFile(const std::string& fileName, std::int16_t listCount, const ItemSink& sink,
                    ErrorFile& errors) {
-  TextReader file(fileName);
+  TextReader file(ReadableSeriesFile(fileName));
   errors.Quoting(file.Encoding());
   errors.Note();
   errors.Note(std::string(kProcessing) + fileName);
@@ -164,7 +165,7 @@ void ReadPlainFile(const std::string& fileName, std::int16_t listCount, const It
 
 void ReadItemFile(const std::string& fileName, std::int32_t headerLines, MarkKind markKind,
                   std::int16_t listCount, const ItemSink& sink, ErrorFile& errors) {
-  TextReader file(fileName);
+  TextReader file(ReadableSeriesFile(fileName));
   errors.Quoting(file.Encoding());
   std::int32_t lineNumber = 0;
   std::string line;
