@@ -388,7 +388,7 @@ bool Allowed(const EditorState& state, Needs needs) {
     case Needs::kRoomToInsert:
       return state.editable && Languages(state) < kMaxLanguages;
     case Needs::kLanguageToDelete:
-      return state.editable && Languages(state) >= kFewestLanguages + 1;
+      return state.editable && Languages(state) >= kFewestEditedLanguages + 1;
     case Needs::kKeptLanguage:
       return state.deletedIndex > 0;
   }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "platform/text_file.h"
 #include "tree/drawn_tree.h"
 #include "tree/neighbour_joining.h"
@@ -11,8 +13,8 @@
 
 namespace {
 
-constexpr const char* kScaleLength = "length ";
-constexpr const char* kScaleFigure = " = figure ";
+// The scale of the picture: "length 100 = figure 905".
+constexpr std::string_view kScaleLabel = "length {} = figure {}";
 constexpr int kNoLoss = 1000;
 
 void WriteNewick(const RootedTree& tree, const std::string& fileName, TextEncoding encoding) {
@@ -33,7 +35,7 @@ void WritePicture(const RootedTree& tree, const TreeRun& run) {
   texts.subtitle = run.inputKind;
   texts.legend = DrawingLegend(run);
   texts.scaleLabel = [](int length) {
-    return kScaleLength + std::to_string(length) + kScaleFigure + std::to_string(Retention(length));
+    return fmt::format(kScaleLabel, length, Retention(length));
   };
   // A picture for a web browser is UTF-8, whatever the matrix's encoding.
   TextWriter file(run.File(kPictureFile), TextEncoding::kUtf8);

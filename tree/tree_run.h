@@ -11,17 +11,14 @@
 #include <string_view>
 
 #include "common/percentage_matrix.h"
-
-// A tree needs three languages at least: the distances from ancestors
-// divide by n - 2 and the times of splits by n div 3.
-inline constexpr int kFewestLanguages = 3;
+#include "common/study_size.h"
 
 // Working files of the run.
-inline constexpr const char* kDistancesFile = ".D$$";   // lexical distances, triangular
-inline constexpr const char* kAncestorsFile = ".A$$";   // distances from ancestors, square
-inline constexpr const char* kSplitTimesFile = ".S$$";  // times of splits, triangular
-inline constexpr const char* kLengthsFile = ".L$$";     // lengths of branches by level, square
-inline constexpr const char* kTreeFile = ".TRE";
+inline constexpr std::string_view kDistancesFile = ".D$$";   // lexical distances, triangular
+inline constexpr std::string_view kAncestorsFile = ".A$$";   // distances from ancestors, square
+inline constexpr std::string_view kSplitTimesFile = ".S$$";  // times of splits, triangular
+inline constexpr std::string_view kLengthsFile = ".L$$";     // lengths of branches by level, square
+inline constexpr std::string_view kTreeFile = ".TRE";
 
 // One text per language, entries 1 .. n: the character at position l names
 // the language's group at level l of the tree (codes 33 upward).
