@@ -511,7 +511,9 @@ class Fuzzer:
             files = sorted(p for p in work.rglob("*") if p.is_file())
             what = []
             if not files or rng.random() < 0.25:
-                args = mutate_args(rng, args, key)
+                # The editor tool's first argument is its keys script.
+                fixed = 1 if key == "editor" else 0
+                args = args[:fixed] + mutate_args(rng, args[fixed:], key)
                 what.append("arguments %s" % args)
             if files and (not what or rng.random() < 0.5):
                 target = rng.choice(files)
