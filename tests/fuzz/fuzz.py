@@ -79,12 +79,18 @@ class Result:
         return self.out.decode("utf-8", "replace") + self.err.decode("utf-8", "replace")
 
 
+RUNNING = set()  # the process groups of the runs under way
+RUNNING_LOCK = threading.Lock()
+
+
 def run(program, args, cwd, timeout=60, stdin=b""):
     """Runs the program in its own process group; on a timeout the group is killed."""
     start = time.monotonic()
-    process = subprocess.Popen([str(program)] + list(args), cwd=cwd, env=ENVIRONMENT,
-                               stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                               stderr=subprocess.PIPE, start_new_session=True)
+    with RUNNING_LOCK:
+        process = subprocess.Popen([str(program)] + list(args), cwd=cwd, env=ENVIRONMENT,
+                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, start_new_session=True)
+        RUNNING.add(process.pid)
     timed_out = False
     try:
         out, err = process.communicate(stdin, timeout=timeout)
@@ -92,7 +98,47 @@ def run(program, args, cwd, timeout=60, stdin=b""):
         timed_out = True
         os.killpg(process.pid, signal.SIGKILL)
         out, err = process.communicate()
+    finally:
+        with RUNNING_LOCK:
+            RUNNING.discard(process.pid)
     return Result(process.returncode, out, err, timed_out, time.monotonic() - start)
+
+
+def stop_runs(number, frame):
+    """Interrupted: the runs under way go with the driver."""
+    with RUNNING_LOCK:
+        for pid in RUNNING:
+            try:
+                os.killpg(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+    os._exit(2)
+
+
+class Drain:
+    """Reads a FIFO for as long as a run lasts. A program writes into a FIFO
+    or a device that stands under the name of one of its outputs, as a shell
+    redirection does, and a FIFO with no reader would keep it waiting: that
+    is no fault. A FIFO it is to read still has no writer."""
+
+    def __init__(self, path):
+        self.fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
+        self.stop = threading.Event()
+        self.thread = threading.Thread(target=self.read, daemon=True)
+        self.thread.start()
+
+    def read(self):
+        while not self.stop.is_set():
+            try:
+                if not os.read(self.fd, 65536):
+                    time.sleep(0.01)
+            except BlockingIOError:
+                time.sleep(0.01)
+
+    def close(self):
+        self.stop.set()
+        self.thread.join()
+        os.close(self.fd)
 
 
 # An output is written under a hidden name beside it, .DATA.PC.k3Xq9a, until
@@ -459,14 +505,17 @@ def mutate_args(rng, args, program):
 
 
 def special_file(rng, path):
+    """Puts a directory, a FIFO or a link to a device under the name; answers a Drain for a FIFO."""
     path.unlink()
     kind = rng.randrange(3)
     if kind == 0:
         path.mkdir()
     elif kind == 1:
         os.mkfifo(path)
+        return Drain(path)
     else:
         os.symlink(rng.choice(["/dev/zero", "/dev/null", "/dev/urandom"]), path)
+    return None
 
 
 def fixtures():
@@ -505,6 +554,7 @@ class Fuzzer:
         rng = random.Random("%d-%d" % (self.seed, number))
         name, key, inputs, args, stdin = rng.choice(self.cases)
         work = Path(tempfile.mkdtemp(prefix="fuzz-run-"))
+        drain = None
         try:
             if inputs:
                 shutil.copytree(inputs, work, dirs_exist_ok=True)
@@ -519,7 +569,7 @@ class Fuzzer:
                 target = rng.choice(files)
                 # The editor's keys are the test tool's script, not an input of the program.
                 if rng.random() < 0.05 and not (key == "editor" and target.name == "keys"):
-                    special_file(rng, target)
+                    drain = special_file(rng, target)
                     what.append("%s a special file" % target.relative_to(work))
                 else:
                     data = target.read_bytes()
@@ -537,6 +587,8 @@ class Fuzzer:
                 if faults:
                     self.record(number, name, key, args, what, faults, result, inputs, work)
         finally:
+            if drain:
+                drain.close()
             shutil.rmtree(work, ignore_errors=True)
 
     def record(self, number, name, key, args, what, faults, result, inputs, work):
@@ -582,6 +634,8 @@ def main():
         if not (Path(options.build) / path).exists():
             sys.exit("fuzz.py: %s is not built in %s" % (path, options.build))
     keep = options.keep or tempfile.mkdtemp(prefix="fuzz-faults-")
+    signal.signal(signal.SIGTERM, stop_runs)
+    signal.signal(signal.SIGINT, stop_runs)
 
     replay = Replay(options.build, options.findings)
     try:
