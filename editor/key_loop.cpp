@@ -11,6 +11,7 @@
 #include "editor/matrix_screen.h"
 #include "editor/printing.h"
 #include "platform/dos_names.h"
+#include "platform/file_queries.h"
 #include "platform/io_error.h"
 #include "platform/text_file.h"
 #include "platform/plain_text.h"

@@ -6,6 +6,7 @@
 
 #include "common/input_file.h"
 #include "platform/dos_names.h"
+#include "platform/file_queries.h"
 #include "platform/io_error.h"
 #include "platform/output_file.h"
 #include "platform/program.h"
@@ -99,7 +100,7 @@ bool SaveMatrixAs(EditorState& state, const std::string& baseName, IoFailure& fa
   if (FileExists(target)) target = ResolveExisting(target);
   target = FollowLinks(target);
   TextWriter file;
-  if (file.TryCreate(target, state.names.encoding)) {
+  if (file.TryCreate(state.outputs, target, state.names.encoding)) {
     WriteTriangular(state.matrix, state.names, file, LayoutOfWidth(kCellWidth));
     if (file.TryClose()) {
       state.baseName = baseName;

@@ -6,6 +6,7 @@
 
 #include "common/input_file.h"
 #include "platform/dos_names.h"
+#include "platform/file_queries.h"
 #include "platform/plain_text.h"
 
 namespace {
@@ -74,7 +75,13 @@ bool ReadStudyList(SimilarityRun& run) {
     const std::string_view why =
         WhyNoFile(ProbeFile(file), {kNotFound, kIsADirectory, kNotAFile, kCannotBeRead});
     if (!why.empty()) {
-      ReportError(run, name, why);
+      // A vocabulary looked for in two folders says in which.
+      const std::string where = WhereNotFound(study, file);
+      if (why == kNotFound && !where.empty()) {
+        ReportError(run, name, std::string(kNotFound) + where + ".");
+      } else {
+        ReportError(run, name, why);
+      }
       continue;
     }
     const std::int64_t size = FileSizeOf(file);

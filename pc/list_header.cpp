@@ -6,6 +6,7 @@
 #include "common/arithmetic.h"
 #include "common/input_file.h"
 #include "pc/cognate_counts.h"
+#include "platform/file_queries.h"
 #include "platform/plain_text.h"
 #include "platform/text_file.h"
 
