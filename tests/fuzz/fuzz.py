@@ -553,6 +553,8 @@ class Fuzzer:
     def one(self, number):
         rng = random.Random("%d-%d" % (self.seed, number))
         name, key, inputs, args, stdin = rng.choice(self.cases)
+        if inputs and not inputs.is_dir():
+            return  # a case removed from the checkout while the driver runs
         work = Path(tempfile.mkdtemp(prefix="fuzz-run-"))
         drain = None
         try:
