@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Fuzzing the eight programs under AddressSanitizer and UndefinedBehaviorSanitizer.
+"""Fuzzing the programs under AddressSanitizer and UndefinedBehaviorSanitizer.
 
     tests/fuzz/fuzz.py BUILD [--seconds N] [--seed S] [--jobs J] [--findings DIR] [--keep DIR]
 
@@ -45,6 +45,7 @@ PROGRAMS = {
     "lpp_memory": "lpp/lpp_with_memory",
     "merge": "merge/FENKMRG",
     "merge_memory": "merge/merge_with_memory",
+    "nex": "nex/FENKNEX",
     "pc": "pc/FENKPC",
     "pc_memory": "pc/pc_with_memory",
     "sim": "sim/FENKSIM",
@@ -523,7 +524,7 @@ def fixtures():
     cases = []
     golden = SOURCE / "tests/golden"
     folders = {"boot": "boot", "cldf": "cldf", "editor": "editor", "lpp": "lpp", "merge": "merge",
-               "pc": "pc", "sim": "sim", "tree": "tree"}
+               "nex": "nex", "pc": "pc", "sim": "sim", "tree": "tree"}
     for program, folder in folders.items():
         for case in sorted((golden / folder).iterdir()):
             args_file = case / "args"
