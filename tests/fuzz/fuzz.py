@@ -443,6 +443,9 @@ ODD_BYTES = [b"\x00", b"\x1a", b"\xff", b"\xe4", b"\xc3", b"\xcc\x81", b"\r", b"
              b"\xef\xbb\xbf", b"\xf0\x9f\x98\x80"]
 
 
+LARGEST_INPUT = 4 * 1024 * 1024
+
+
 def mutate_bytes(rng, data):
     if not data:
         return rng.choice(ODD_BYTES) * rng.randint(1, 3)
@@ -577,7 +580,11 @@ class Fuzzer:
                 else:
                     data = target.read_bytes()
                     for _ in range(rng.choice([1, 1, 2, 4])):
-                        data = mutate_bytes(rng, data)
+                        changed = mutate_bytes(rng, data)
+                        # Inputs of hundreds of megabytes take minutes under the
+                        # sanitizers, and their time says nothing.
+                        if len(changed) <= LARGEST_INPUT:
+                            data = changed
                     target.write_bytes(data)
                     what.append("%s changed" % target.relative_to(work))
             args = [str(rng.choice([0, 100, 5000, 70000, 400000, 3000000, 2 ** 31 - 1]))
