@@ -1,8 +1,10 @@
 #include "boot/boot_program.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -258,6 +260,72 @@ TEST(RunBoot, RefusalsWriteNothing) {
       EXPECT_EQ(after.erase(errors), 1u);
     }
     EXPECT_EQ(after, before);
+  }
+}
+
+// A later file of the series that is a directory, a FIFO or a device stops
+// the run as one that cannot be read does: support drawn from the files
+// before it alone would be support for another study.
+TEST(RunBoot, ALaterFileOfTheSeriesThatIsNoFileCannotBeRead) {
+  std::mt19937 random(23);
+  const TestSeries good = GrownFamily(random, 5, 12, 0.3);
+  const std::function<void()> specials[] = {
+      [] { std::filesystem::create_directory("GOOD.S01"); },
+      [] { ASSERT_EQ(::mkfifo("GOOD.S01", 0600), 0); },
+      [] { std::filesystem::create_symlink("/dev/zero", "GOOD.S01"); },
+  };
+  for (std::size_t special = 0; special < std::size(specials); ++special) {
+    SCOPED_TRACE("special file " + std::to_string(special));
+    ScratchDir scratch;
+    WriteBytes("GOOD.S00", SeriesText(good));
+    specials[special]();
+    const std::set<std::string> before = FilesHere();
+    try {
+      RunFenkboot({"GOOD.S00", "10", "SEED=1"});
+      ADD_FAILURE() << "no I/O error";
+    } catch (const IoFailure& failure) {
+      EXPECT_EQ(failure.number, kAccessDenied);
+      EXPECT_EQ(failure.fileName, "GOOD.S01");
+    }
+    EXPECT_EQ(FilesHere(), before);
+  }
+}
+
+// A count that will take more than 10 seconds says how long once its first
+// hundredth is done. The clock moves on by the same step at every reading:
+// it is read when the count starts and when its 1 % is done, so the count
+// takes a hundred steps.
+TEST(RunBoot, ALongCountSaysHowLongItWillTake) {
+  struct Case {
+    std::int64_t step;  // milliseconds
+    const char* line;   // "" for none
+  };
+  const Case cases[] = {
+      {100, ""},  // 10 seconds: not more
+      {101, "The replicates will take about 10 seconds.\n"},
+      {270, "The replicates will take about 27 seconds.\n"},
+      {995, "The replicates will take about 100 seconds.\n"},
+      {1000, "The replicates will take about 2 minutes.\n"},
+      {59970, "The replicates will take about 100 minutes.\n"},
+      {60000, "The replicates will take about 2 hours.\n"},
+  };
+  ScratchDir scratch;
+  std::mt19937 random(24);
+  WriteBytes("DATA.S00", SeriesText(GrownFamily(random, 5, 12, 0.3)));
+  for (const Case& c : cases) {
+    for (const char* replicates : {"100", "1000"}) {
+      SCOPED_TRACE(std::to_string(c.step) + " ms a step, " + replicates + " replicates");
+      Machine machine = MachineWith();
+      machine.steadyMilliseconds = [now = std::int64_t{0}, step = c.step]() mutable { return now += step; };
+      TestConsole io;
+      ASSERT_EQ(RunBoot({"DATA.S00", replicates, "SEED=1", "--threads", "3"}, machine, io.console), 0);
+      const std::string computing = std::string("Computing ") + replicates + " replicates of 12 items...";
+      const std::string expected = computing + (*c.line ? "\n" : "") + c.line +
+                                   " 10% 20% 30% 40% 50% 60% 70% 80% 90% 100% Done.\n";
+      const std::string out = io.out.str();
+      ASSERT_NE(out.find(computing), std::string::npos) << out;
+      EXPECT_EQ(out.substr(out.find(computing), expected.size()), expected);
+    }
   }
 }
 

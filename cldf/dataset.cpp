@@ -5,6 +5,7 @@
 
 #include "cldf/csv_reader.h"
 #include "platform/file_queries.h"
+#include "platform/text_encoding.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -36,6 +37,10 @@ class TableRows {
     reader_.emplace(ReadFileBytes(layout_.file), layout_.delimiter);
     switch (reader_->Next(header_)) {
       case CsvStatus::kRecord:
+        if (!IsUtf8(header_)) {
+          problem = {layout_.file, header_.line, "not UTF-8"};
+          return false;
+        }
         nulls_.assign(header_.fields.size(), nullptr);
         return true;
       case CsvStatus::kEnd:
@@ -93,6 +98,10 @@ class TableRows {
       case CsvStatus::kRecord:
         break;
     }
+    if (!IsUtf8(record_)) {
+      problem = {layout_.file, record_.line, "not UTF-8"};
+      return RowStatus::kFault;
+    }
     if (record_.fields.size() != header_.fields.size()) {
       problem = {layout_.file, record_.line,
                  std::to_string(record_.fields.size()) + " fields where the header line has " +
@@ -118,6 +127,17 @@ class TableRows {
   InputProblem ProblemHere(std::string what) const { return {layout_.file, record_.line, std::move(what)}; }
 
  private:
+  // The tables of a dataset are UTF-8 by definition. A byte that is no part
+  // of a UTF-8 sequence (a letter of some single-byte code page) would make
+  // the vocabulary written from it a file of code page 437 as a whole, every
+  // valid letter beside it read as two symbols.
+  static bool IsUtf8(const CsvRecord& record) {
+    for (const std::string& field : record.fields) {
+      if (EncodingOfBytes(field) == TextEncoding::kCp437) return false;
+    }
+    return true;
+  }
+
   const TableLayout& layout_;
   const std::string& metadataFile_;
   std::optional<CsvReader> reader_;

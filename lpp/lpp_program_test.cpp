@@ -316,7 +316,7 @@ TEST(RunLpp, EveryThreadCountWritesTheSameFilesInSeveralBlocks) {
   std::mt19937 random(31);
   std::vector<std::string> list;
   for (int i = 1; i <= 12; ++i) {
-    // Two of them short of items: their warnings come again with every load.
+    // Two of them short of items: loaded again and again, each is told once.
     const int lines = i % 5 == 0 ? 180 : 200;
     WriteVocabulary("V" + std::to_string(i) + ".VOC", "Language " + std::to_string(i), 200,
                     RandomItems(random, lines, 3 + i % 4, 7));
@@ -336,9 +336,14 @@ TEST(RunLpp, EveryThreadCountWritesTheSameFilesInSeveralBlocks) {
   const std::int32_t need = sizes[0] + 256 + sizes[1] + 256 + 4096;
   const std::int32_t figure = names + 64800 + need + 2 * (sizes[0] + 256);
   ExpectSameRuns("study", figure);
-  // The short ones were loaded more than once: the schedule had several blocks.
+  // The schedule had several blocks: the pairs come in another order than in
+  // one. The warnings are those of one block, one line each.
   const ThreadRuns one = RunWithThreads("study", 1, figure);
-  EXPECT_GT(std::count(one.errors.begin(), one.errors.end(), '\n'), 2);
+  const ThreadRuns oneBlock = RunWithThreads("study", 1, kBudget * 10);
+  EXPECT_NE(one.pairs, oneBlock.pairs);
+  EXPECT_EQ(one.errors, oneBlock.errors);
+  EXPECT_EQ(one.errors, "V5.VOC is short: 180 items.\r\nV10.VOC is short: 180 items.\r\n");
+  EXPECT_NE(one.console.find("Errors or warnings reading .VOC files: 2\n"), std::string::npos);
 }
 
 // On the published studies, where the build names them (SUITE_REALDATA).

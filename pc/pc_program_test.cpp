@@ -1,9 +1,11 @@
 #include "pc/pc_program.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -394,6 +396,46 @@ TEST(RunPc, ListsOnAReadOnlyDiskAndFilesThatCannotBeRead) {
   }
   std::filesystem::permissions("cdrom", std::filesystem::perms(0755));
   EXPECT_FALSE(Exists("cdrom/DATA.ERR"));
+}
+
+// A later file of the series that is a directory, a FIFO or a device is
+// there and cannot be read, as one without access: the run stops with the
+// I/O error report on it. Ended there in silence, the series would be
+// counted without it and every pair would be wrong.
+TEST(RunPc, ALaterFileOfTheSeriesThatIsNoFileCannotBeRead) {
+  struct Layout {
+    const char* first;
+    std::string firstBytes;
+    const char* later;
+  };
+  const Layout layouts[] = {
+      {"DATA.000", "item #1\r\na\r\na\r\nb\r\n", "DATA.001"},
+      {"DATA.S00", "characters\r\n3\r\nA\r\nB\r\nC\r\nitem a a b\r\n", "DATA.S01"},
+      {"DATA.G00", "characters\r\n10 items\r\n3\r\nA\r\nB\r\nC\r\nlist aaaaabbbbb\r\n", "DATA.G01"},
+  };
+  const std::function<void(const char*)> specials[] = {
+      [](const char* name) { std::filesystem::create_directory(name); },
+      [](const char* name) { ASSERT_EQ(::mkfifo(name, 0600), 0); },
+      [](const char* name) { std::filesystem::create_symlink("/dev/zero", name); },
+  };
+  for (const Layout& layout : layouts) {
+    for (std::size_t special = 0; special < std::size(specials); ++special) {
+      SCOPED_TRACE(std::string(layout.later) + ", special file " + std::to_string(special));
+      ScratchDir scratch;
+      WriteBytes("DATA.NAM", "Hindi\r\nUrdu\r\nBengali\r\n");
+      WriteBytes(layout.first, layout.firstBytes);
+      specials[special](layout.later);
+      TestConsole io;
+      try {
+        RunPc({layout.first}, MachineWith(), io.console);
+        ADD_FAILURE() << "no I/O error: " << io.out.str();
+      } catch (const IoFailure& failure) {
+        EXPECT_EQ(failure.number, kAccessDenied);
+        EXPECT_EQ(failure.fileName, layout.later);
+      }
+      EXPECT_FALSE(Exists("DATA.PC"));
+    }
+  }
 }
 
 TEST(RunPc, AFullDiskLeavesTheEarlierMatrixAndErrors) {
