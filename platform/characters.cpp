@@ -3,6 +3,7 @@
 #include <utf8proc.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -80,6 +81,32 @@ int ColumnsOf(char32_t codePoint) {
   if (codePoint < 0x7F) return codePoint < 0x20 ? 0 : 1;
   if (codePoint > 0x10FFFF) return 1;
   return utf8proc_charwidth(static_cast<utf8proc_int32_t>(codePoint));
+}
+
+namespace {
+
+// The text mapped by utf8proc with the options; bytes that are not UTF-8
+// come back as they are.
+std::string Mapped(std::string_view text, int options) {
+  utf8proc_uint8_t* mapped = nullptr;
+  const utf8proc_ssize_t length =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()), static_cast<utf8proc_ssize_t>(text.size()),
+                   &mapped, static_cast<utf8proc_option_t>(options));
+  if (length < 0) return std::string(text);
+  std::string result(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(length));
+  std::free(mapped);
+  return result;
+}
+
+}  // namespace
+
+std::string Nfc(std::string_view text) {
+  if (IsAscii(text)) return std::string(text);
+  return Mapped(text, UTF8PROC_STABLE | UTF8PROC_COMPOSE);
+}
+
+std::string NfcFolded(std::string_view text) {
+  return Mapped(text, UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD);
 }
 
 std::size_t CharacterEnd(std::string_view text, std::size_t at) {
