@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -163,6 +164,24 @@ TEST(OutputFile, WhatStandsUnderTheName) {
   EXPECT_EQ(full.Failure().number, 101);
   EXPECT_FALSE(full.Finish());
   EXPECT_TRUE(S_ISCHR(ModeOf("/dev/full")));
+}
+
+// Root replacing a user's file (an edit run with sudo, a study in a shared
+// folder) gives the replacement to the file's owner and group: left to root,
+// the user could no longer write it.
+TEST(OutputFile, AReplacementKeepsTheOwnerAndGroupOfTheFileItReplaces) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  ScratchDir scratch;
+  const uid_t user = 12345;
+  const gid_t group = 12346;
+  WriteBytes("DATA.PC", "the user's matrix");
+  ASSERT_EQ(::chown("DATA.PC", user, group), 0);
+  ASSERT_TRUE(WriteWhole("DATA.PC", "root's matrix"));
+  struct stat info {};
+  ASSERT_EQ(::lstat("DATA.PC", &info), 0);
+  EXPECT_EQ(info.st_uid, user);
+  EXPECT_EQ(info.st_gid, group);
+  EXPECT_EQ(ReadBytes("DATA.PC"), "root's matrix");
 }
 
 TEST(OutputFile, AFullDiskLeavesTheEarlierFileAndNoTemporary) {

@@ -30,6 +30,7 @@ TEST(TextReader, LineEndsOfEveryKindAndTheEndOfFileByte) {
   EXPECT_EQ(AllLines("a\rb"), (Lines{"a", "b"}));
   EXPECT_EQ(AllLines("a\r\n\r\nb"), (Lines{"a", "", "b"}));
   EXPECT_EQ(AllLines("a\r\nb\x1A" "c\r\n"), (Lines{"a", "b"}));
+  EXPECT_EQ(AllLines("a\r\nb\x1A" "c\r\nd\x1A" "e\r\n"), (Lines{"a", "b"}));  // the first ends it
   EXPECT_EQ(AllLines(""), Lines{});
   EXPECT_EQ(AllLines(std::string("a\0b\r\n", 5)), (Lines{std::string("a\0b", 3)}));
 }
