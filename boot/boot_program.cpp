@@ -264,7 +264,7 @@ void PrintClosing(const MarkedSeries& series, const Support& support, const std:
                   std::ostream& out) {
   const std::string& name = series.name.name;
   out << '\n';
-  for (const std::string& line : WeakGroupsTable(support, series.header.names)) out << line << '\n';
+  for (const std::string& line : WeakGroupsTable(support, series.header.names, series.header.listCount)) out << line << '\n';
   out << '\n';
   out << kDrawingIsIn << name << kDrawingFile << '\n';
   out << kNewickIsIn << name << kNewickFile << '\n';

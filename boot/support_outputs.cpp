@@ -5,6 +5,7 @@
 #include "platform/characters.h"
 #include "tree/drawn_tree.h"
 #include "tree/readable_tree.h"
+#include "tree/rooted_tree.h"
 
 namespace {
 
@@ -72,7 +73,12 @@ std::string JoiningSupportNewick(const JoinedTree& joined, const LanguageNames& 
   return NewickText(tree);
 }
 
-std::vector<std::string> WeakGroupsTable(const Support& support, const LanguageNames& names) {
+std::vector<std::string> WeakGroupsTable(const Support& support, const LanguageNames& matrixNames, int languages) {
+  // The names as the Newick files show them: alike ones with their numbers.
+  std::vector<NamedLanguage> named;
+  for (int i = 1; i <= languages; ++i) named.push_back({matrixNames[i], i});
+  const std::vector<std::string> told = NamesTold(named);
+  const auto names = [&](int i) -> const std::string& { return told[At(i - 1)]; };
   std::vector<std::string> lines;
   for (std::size_t k = 0; k < support.groups.size(); ++k) {
     const std::int32_t percent = SupportPercent(support.groupsHeld[k], support.replicates);
@@ -81,13 +87,13 @@ std::vector<std::string> WeakGroupsTable(const Support& support, const LanguageN
     std::string line = std::string(4 - std::min<std::size_t>(4, number.size()), ' ') + number + kPercent;
     const std::size_t indent = line.size();
     bool first = true;
-    for (int i = 1; i <= kMatrixSize; ++i) {
+    for (int i = 1; i <= languages; ++i) {
       if (!support.groups[k][At(i)]) continue;
-      std::string entry = first ? names[i] : kNameSeparator + names[i];
+      std::string entry = first ? names(i) : kNameSeparator + names(i);
       // Room is left for the comma that may follow.
       if (!first && CharacterCount(line) + CharacterCount(entry) + 1 > kLineWidth) {
         lines.push_back(line + ",");
-        line = std::string(indent, ' ') + names[i];
+        line = std::string(indent, ' ') + names(i);
       } else {
         line += entry;
       }

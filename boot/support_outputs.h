@@ -43,9 +43,11 @@ std::string JoiningSupportNewick(const JoinedTree& joined, const LanguageNames& 
 
 // The console's table: a heading, then one entry per group held by fewer
 // than kFirmSupport percent of the replicates, in the order of the groups,
-// its support and its languages, lines kept within 79 characters where the
-// names allow; or one line saying that there is none.
+// its support and its languages (of the matrix's `languages`, named as the
+// Newick files name them: alike names with their numbers, "Quechua (4)"),
+// lines kept within 79 characters where the names allow; or one line saying
+// that there is none.
 //
 //   Groups held by fewer than 70 % of the replicates:
 //     45 %  ALPHA, BETA
-std::vector<std::string> WeakGroupsTable(const Support& support, const LanguageNames& names);
+std::vector<std::string> WeakGroupsTable(const Support& support, const LanguageNames& matrixNames, int languages);
