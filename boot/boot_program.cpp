@@ -18,13 +18,14 @@
 #include "platform/text_file.h"
 #include "tree/branch_lengths.h"
 #include "tree/neighbour_joining.h"
+#include "tree/outgroup.h"
 #include "tree/readable_tree.h"
 #include "tree/reconstruction.h"
 
 namespace {
 
 constexpr std::string_view kProgramName = "FENKBOOT";
-constexpr OptionSpec kOptions[] = {kThreadsOptionSpec};
+constexpr OptionSpec kOptions[] = {kThreadsOptionSpec, {kOutgroupOption, true}};
 constexpr std::string_view kUsage[] = {
     "",
     "Usage:",
@@ -35,6 +36,8 @@ constexpr std::string_view kUsage[] = {
     "Replicates: from 10 to 100000; 1000 when none is given.",
     "Without SEED=n (n from 0 to 4294967295) the seed is taken from the clock.",
     "--threads N: the replicates run on N threads (1 to 256), else one per core.",
+    "--outgroup NAME[,NAME...]: the neighbour-joining tree (.BNJ) is rooted on these",
+    "languages instead of its midpoint.",
 };
 constexpr std::string_view kBadReplicates = "The number of replicates must be from 10 to 100000.";
 constexpr std::string_view kBadSeed = "SEED must be a whole number from 0 to 4294967295.";
@@ -239,7 +242,7 @@ void CountWithProgress(const MarkedItems& items, std::uint64_t seed, int threads
 }
 
 void WriteSupportFiles(const MarkedSeries& series, const WholeData& whole, const Support& support,
-                       std::uint64_t seed) {
+                       std::uint64_t seed, const std::vector<int>& outgroup) {
   const std::string& name = series.name.name;
   const LanguageNames& names = series.header.names;
   std::vector<std::string> drawing = {
@@ -257,7 +260,7 @@ void WriteSupportFiles(const MarkedSeries& series, const WholeData& whole, const
   WriteLines(name + std::string(kNewickFile), names.encoding,
              {SupportNewick(whole.lengths, whole.tree.groupPaths, names, support)});
   WriteLines(name + std::string(kJoiningFile), names.encoding,
-             {JoiningSupportNewick(whole.joined, names, support)});
+             {JoiningSupportNewick(whole.joined, names, support, outgroup)});
 }
 
 void PrintClosing(const MarkedSeries& series, const Support& support, const std::string& argument,
@@ -295,11 +298,25 @@ int RunBoot(const Arguments& arguments, const Machine& machine, Console& console
   Support support;
   support.replicates = boot.replicates;
   const WholeData whole = TreesOfWholeData(items, support, out);
+  std::vector<int> outgroup;
+  if (line.Has(kOutgroupOption)) {
+    // Refused before the replicates: names the series does not hold, or a
+    // group the neighbour-joining tree of the whole data does not.
+    const LanguageNames& names = series->header.names;
+    std::optional<std::string> refusal =
+        OutgroupLanguages(line.Value(kOutgroupOption).value_or(""), names, items.lists, series->firstFile, outgroup);
+    RootedTree rooted;
+    if (!refusal) refusal = RootedOnOutgroup(whole.joined, names, outgroup, rooted);
+    if (refusal) {
+      out << *refusal << '\n';
+      return kExitFailure;
+    }
+  }
   const std::uint64_t seed = SeedOfRun(boot, machine, out);
   CountWithProgress(items, seed, boot.threads, support, out);
   // The files of the run take their names together.
   OutputBatch outputs;
-  WriteSupportFiles(*series, whole, support, seed);
+  WriteSupportFiles(*series, whole, support, seed, outgroup);
   outputs.Commit();
   PrintClosing(*series, support, boot.series, out);
   return kExitSuccess;

@@ -61,9 +61,9 @@ std::string SupportNewick(const PercentageMatrix& lengths, const GroupPaths& pat
 }
 
 std::string JoiningSupportNewick(const JoinedTree& joined, const LanguageNames& names,
-                                 const Support& support) {
+                                 const Support& support, const std::vector<int>& outgroup) {
   const int n = joined.languages;
-  RootedTree tree = MidpointRooted(joined, names);
+  RootedTree tree = outgroup.empty() ? MidpointRooted(joined, names) : OutgroupRooted(joined, names, outgroup);
   LabelNodes(tree, [&](const LanguageSet& below) {
     const LanguageSet side = DivisionSide(below, n);
     // A division with a single language on one side is held by every tree.

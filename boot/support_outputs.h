@@ -36,10 +36,11 @@ std::vector<std::string> SupportDrawing(const PercentageMatrix& lengths, const G
 std::string SupportNewick(const PercentageMatrix& lengths, const GroupPaths& paths,
                           const LanguageNames& names, const Support& support);
 
-// The Newick of the neighbour-joining tree rooted at its midpoint, with the
-// support of the division every node below the root makes as its label.
+// The Newick of the neighbour-joining tree rooted at its midpoint (or on
+// the outgroup, which the tree holds as one group), with the support of the
+// division every node below the root makes as its label.
 std::string JoiningSupportNewick(const JoinedTree& joined, const LanguageNames& names,
-                                 const Support& support);
+                                 const Support& support, const std::vector<int>& outgroup = {});
 
 // The console's table: a heading, then one entry per group held by fewer
 // than kFirmSupport percent of the replicates, in the order of the groups,

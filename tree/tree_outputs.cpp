@@ -47,6 +47,8 @@ void WriteTreeOutputs(const TreeRun& run) {
   const RootedTree drawn = DrawnTree(run.lengths, run.groupPaths, run.wholeNames);
   WriteNewick(drawn, run.File(kNewickFile), run.wholeNames.encoding);
   WritePicture(drawn, run);
-  WriteNewick(MidpointRooted(NeighbourJoin(run.distances), run.wholeNames), run.File(kJoiningFile),
-              run.wholeNames.encoding);
+  const JoinedTree joined = NeighbourJoin(run.distances);
+  WriteNewick(run.outgroup.empty() ? MidpointRooted(joined, run.wholeNames)
+                                   : OutgroupRooted(joined, run.wholeNames, run.outgroup),
+              run.File(kJoiningFile), run.wholeNames.encoding);
 }

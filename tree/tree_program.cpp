@@ -12,6 +12,8 @@
 #include "tree/branch_lengths.h"
 #include "tree/branchings.h"
 #include "tree/distances.h"
+#include "tree/neighbour_joining.h"
+#include "tree/outgroup.h"
 #include "tree/readable_tree.h"
 #include "tree/tree_outputs.h"
 #include "tree/tree_run.h"
@@ -28,7 +30,11 @@ constexpr const char* kUsage[] = {
     "",
     "The filename extension must be .PC or none.",
     "If no extension is given, .PC will be used",
+    "",
+    "--outgroup NAME[,NAME...]: the neighbour-joining tree (.NJN) is rooted on these",
+    "languages instead of its midpoint.",
 };
+constexpr OptionSpec kOptions[] = {{kOutgroupOption, true}};
 constexpr const char* kWrongExtension = ": extension must be .PC (or none) or .LPP";
 constexpr const char* kDone = " Done.";
 
@@ -74,7 +80,7 @@ void RunStage(std::ostream& console, const char* text, const std::function<void(
 
 int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& console) {
   std::ostream& out = console.out;
-  const CommandLine line = ReadCommandLine(arguments);
+  const CommandLine line = ReadCommandLine(arguments, kOptions);
   if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
     return *answered;
   out << "\n\n";
@@ -122,6 +128,18 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
       return kExitFailure;
     }
     out << kDone << '\n';
+  }
+  if (line.Has(kOutgroupOption)) {
+    // Refused before anything is written: names the matrix does not hold, or
+    // a group the neighbour-joining tree does not.
+    std::optional<std::string> refusal = OutgroupLanguages(line.Value(kOutgroupOption).value_or(""), run.wholeNames,
+                                                           run.distances.rows, input, run.outgroup);
+    RootedTree rooted;
+    if (!refusal) refusal = RootedOnOutgroup(NeighbourJoin(run.distances), run.wholeNames, run.outgroup, rooted);
+    if (refusal) {
+      out << *refusal << '\n';
+      return kExitFailure;
+    }
   }
   RunStage(out, kAncestorDistances, [&] {
     ComputeAncestorDistances(run);

@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/percentage_matrix.h"
 
@@ -43,6 +44,9 @@ struct TreeRun {
   // they could never be seen and are not written; a stage run on its own
   // writes them.
   bool writesRemovedFiles = true;
+  // The languages the neighbour-joining tree is rooted on (--outgroup); none
+  // for its midpoint.
+  std::vector<int> outgroup;
 
   // The matrices, each from the stage that computes it (the file it writes).
   // A stage that is the last to use a matrix takes it over.
