@@ -11,9 +11,8 @@
 #include "boot/support_outputs.h"
 #include "common/threads_option.h"
 #include "pc/marked_series.h"
-#include "platform/command_line.h"
 #include "platform/dos_names.h"
-#include "platform/output_file.h"
+#include "platform/program_frame.h"
 #include "platform/plain_text.h"
 #include "platform/text_file.h"
 #include "tree/branch_lengths.h"
@@ -24,7 +23,6 @@
 
 namespace {
 
-constexpr std::string_view kProgramName = "FENKBOOT";
 constexpr OptionSpec kOptions[] = {kThreadsOptionSpec, {kOutgroupOption, true}};
 constexpr std::string_view kUsage[] = {
     "",
@@ -79,9 +77,9 @@ constexpr std::string_view kNextPurpose =
 constexpr std::string_view kNextPc = "  FENKPC ";
 constexpr std::string_view kNextTree = "  FENKTREE ";
 
-void PrintUsage(std::ostream& out) {
-  for (std::string_view line : kUsage) out << line << '\n';
-}
+void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
+
+constexpr ProgramFrame kFrame{.name = "FENKBOOT", .printUsage = PrintUsage, .options = kOptions};
 
 struct BootArguments {
   std::string series;
@@ -279,17 +277,14 @@ void PrintClosing(const MarkedSeries& series, const Support& support, const std:
   out << '\n';
 }
 
-}  // namespace
-
-int RunBoot(const Arguments& arguments, const Machine& machine, Console& console) {
-  std::ostream& out = console.out;
-  const CommandLine line = ReadCommandLine(arguments, kOptions);
-  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
-    return *answered;
+// The files of the run take their names together.
+int BootStages(Program& program) {
+  std::ostream& out = program.out;
+  const Machine& machine = program.machine;
   BootArguments boot;
   boot.threads = std::max(machine.coreCount(), 1);
-  const Reading reading = ReadArguments(line, out, boot);
-  if (reading == Reading::kUsage) PrintUsage(out);
+  const Reading reading = ReadArguments(program.line, out, boot);
+  if (reading == Reading::kUsage) return program.Usage();
   if (reading != Reading::kRead) return kExitFailure;
 
   std::optional<MarkedSeries> series;
@@ -299,25 +294,26 @@ int RunBoot(const Arguments& arguments, const Machine& machine, Console& console
   support.replicates = boot.replicates;
   const WholeData whole = TreesOfWholeData(items, support, out);
   std::vector<int> outgroup;
-  if (line.Has(kOutgroupOption)) {
+  if (program.line.Has(kOutgroupOption)) {
     // Refused before the replicates: names the series does not hold, or a
     // group the neighbour-joining tree of the whole data does not.
     const LanguageNames& names = series->header.names;
     std::optional<std::string> refusal =
-        OutgroupLanguages(line.Value(kOutgroupOption).value_or(""), names, items.lists, series->firstFile, outgroup);
+        OutgroupLanguages(program.line.Value(kOutgroupOption).value_or(""), names, items.lists, series->firstFile, outgroup);
     RootedTree rooted;
     if (!refusal) refusal = RootedOnOutgroup(whole.joined, names, outgroup, rooted);
-    if (refusal) {
-      out << *refusal << '\n';
-      return kExitFailure;
-    }
+    if (refusal) return program.Refuse(*refusal);
   }
   const std::uint64_t seed = SeedOfRun(boot, machine, out);
   CountWithProgress(items, seed, boot.threads, support, out);
-  // The files of the run take their names together.
-  OutputBatch outputs;
   WriteSupportFiles(*series, whole, support, seed, outgroup);
-  outputs.Commit();
+  program.CommitOutputs();
   PrintClosing(*series, support, boot.series, out);
   return kExitSuccess;
+}
+
+}  // namespace
+
+int RunBoot(const Arguments& arguments, const Machine& machine, Console& console) {
+  return RunFramed(kFrame, arguments, machine, console, BootStages);
 }
