@@ -11,8 +11,12 @@
 
 namespace {
 
-constexpr const char* kScaleLength = "length ";
-constexpr const char* kScaleFigure = " = figure ";
+// Under the scale bar, what a branch of its length means for the words: the
+// figure such a branch carries.
+constexpr const char* kScaleCognates = "A branch this long keeps ";
+constexpr const char* kScaleCognatesEnd = " of every 1000 words.";
+constexpr const char* kScaleSimilarities = "A branch this long keeps a similarity of ";
+constexpr const char* kScaleSimilaritiesEnd = " per 1000.";
 constexpr int kNoLoss = 1000;
 
 void WriteNewick(const RootedTree& tree, const std::string& fileName, TextEncoding encoding) {
@@ -32,8 +36,10 @@ void WritePicture(const RootedTree& tree, const TreeRun& run) {
   texts.title = DrawingHeading(run);
   texts.subtitle = run.inputKind;
   texts.legend = DrawingLegend(run);
-  texts.scaleLabel = [](int length) {
-    return kScaleLength + std::to_string(length) + kScaleFigure + std::to_string(Retention(length));
+  const bool cognates = run.FromCognates();
+  texts.scaleLabel = [cognates](int length) {
+    const std::string figure = std::to_string(Retention(length));
+    return cognates ? kScaleCognates + figure + kScaleCognatesEnd : kScaleSimilarities + figure + kScaleSimilaritiesEnd;
   };
   // A picture for a web browser is UTF-8, whatever the matrix's encoding.
   TextWriter file(run.File(kPictureFile), TextEncoding::kUtf8);
