@@ -265,7 +265,9 @@ void PrintClosing(const MarkedSeries& series, const Support& support, const std:
                   std::ostream& out) {
   const std::string& name = series.name.name;
   out << '\n';
-  for (const std::string& line : WeakGroupsTable(support, series.header.names, series.header.listCount)) out << line << '\n';
+  for (const std::string& line : WeakGroupsTable(support, series.header.names, series.header.listCount)) {
+    out << line << '\n';
+  }
   out << '\n';
   out << kDrawingIsIn << name << kDrawingFile << '\n';
   out << kNewickIsIn << name << kNewickFile << '\n';
@@ -298,8 +300,8 @@ int BootStages(Program& program) {
     // Refused before the replicates: names the series does not hold, or a
     // group the neighbour-joining tree of the whole data does not.
     const LanguageNames& names = series->header.names;
-    std::optional<std::string> refusal =
-        OutgroupLanguages(program.line.Value(kOutgroupOption).value_or(""), names, items.lists, series->firstFile, outgroup);
+    std::optional<std::string> refusal = OutgroupLanguages(program.line.Value(kOutgroupOption).value_or(""), names,
+                                                           items.lists, series->firstFile, outgroup);
     RootedTree rooted;
     if (!refusal) refusal = RootedOnOutgroup(whole.joined, names, outgroup, rooted);
     if (refusal) return program.Refuse(*refusal);

@@ -100,7 +100,8 @@ constexpr std::string_view kExcludedOne = "1 language is left out, as ";
 constexpr std::string_view kExcludedMany = " languages are left out, as ";
 constexpr std::string_view kExcludedEnd = " asks.";
 constexpr std::string_view kRemovedOne = " of the earlier run is removed: this study does not take its language.";
-constexpr std::string_view kRemovedMany = " .VOC files of the earlier run are removed: this study does not take their languages.";
+constexpr std::string_view kRemovedMany =
+    " .VOC files of the earlier run are removed: this study does not take their languages.";
 constexpr std::string_view kAlike = " look alike in the matrices, which keep the first 20 characters of a name";
 constexpr std::string_view kNoCognates = "The dataset has no cognate sets: no ";
 constexpr std::string_view kNoCognatesEnd = " is written.";

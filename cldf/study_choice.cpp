@@ -43,7 +43,8 @@ KeyIndex OtherKeys(const Keys& keys, std::string (*keyOf)(std::string_view)) {
     for (std::size_t k = 1; k < keys[i].size(); ++k) {
       if (keys[i][k].empty()) continue;
       std::vector<std::int32_t>& things = index[keyOf(keys[i][k])];
-      if (things.empty() || things.back() != static_cast<std::int32_t>(i)) things.push_back(static_cast<std::int32_t>(i));
+      const auto thing = static_cast<std::int32_t>(i);
+      if (things.empty() || things.back() != thing) things.push_back(thing);
     }
   }
   return index;

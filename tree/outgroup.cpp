@@ -22,19 +22,25 @@ std::vector<std::string> GivenNames(std::string_view value) {
   std::size_t at = 0;
   for (;;) {
     const std::size_t comma = value.find(',', at);
-    given.push_back(Nfc(Trimmed(value.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at))));
+    const std::size_t length = comma == std::string_view::npos ? std::string_view::npos : comma - at;
+    given.push_back(Nfc(Trimmed(value.substr(at, length))));
     if (comma == std::string_view::npos) return given;
     at = comma + 1;
   }
+}
+
+// The languages 1 .. languages named as the Newick files name them.
+std::vector<std::string> Labels(const LanguageNames& names, int languages) {
+  std::vector<NamedLanguage> named;
+  for (int i = 1; i <= languages; ++i) named.push_back({names[i], i});
+  return NamesTold(named);
 }
 
 }  // namespace
 
 std::optional<std::string> OutgroupLanguages(std::string_view value, const LanguageNames& names, int languages,
                                              const std::string& matrixFile, std::vector<int>& outgroup) {
-  std::vector<NamedLanguage> named;
-  for (int i = 1; i <= languages; ++i) named.push_back({names[i], i});
-  const std::vector<std::string> labels = NamesTold(named);
+  const std::vector<std::string> labels = Labels(names, languages);
   // Every language under its label, and under its name trimmed; a name that
   // several languages share stands for none of them.
   std::unordered_map<std::string, std::vector<int>> byName;
@@ -78,9 +84,7 @@ std::optional<std::string> RootedOnOutgroup(const JoinedTree& joined, const Lang
                                             const std::vector<int>& outgroup, RootedTree& tree) {
   tree = OutgroupRooted(joined, names, outgroup);
   if (!tree.nodes.empty()) return std::nullopt;
-  std::vector<NamedLanguage> named;
-  for (int i = 1; i <= joined.languages; ++i) named.push_back({names[i], i});
-  const std::vector<std::string> labels = NamesTold(named);
+  const std::vector<std::string> labels = Labels(names, joined.languages);
   std::string listed;
   for (int language : outgroup) {
     listed += (listed.empty() ? "" : ", ") + labels[static_cast<std::size_t>(language - 1)];

@@ -69,7 +69,9 @@ TEST(OutgroupLanguages, NamesAsTheMatrixOrTheNewickFilesGiveThemAndTheRefusals) 
        "do, \"Semitic language of  (3)\"."},
       {"Hittite,Hittite", {}, "\"Hittite\" is named twice in --outgroup."},
       {"", {}, "--outgroup takes the names of languages separated by commas, such as --outgroup \"Gothic,Old Norse\"."},
-      {"Hittite,", {}, "--outgroup takes the names of languages separated by commas, such as --outgroup \"Gothic,Old Norse\"."},
+      {"Hittite,",
+       {},
+       "--outgroup takes the names of languages separated by commas, such as --outgroup \"Gothic,Old Norse\"."},
       {"Gothic,Old Norse,Semitic language of  (3),Semitic language of  (4),Hittite,Tocharian",
        {},
        "--outgroup names every language of DATA.PC: an outgroup must leave some out."},
@@ -79,7 +81,9 @@ TEST(OutgroupLanguages, NamesAsTheMatrixOrTheNewickFilesGiveThemAndTheRefusals) 
     std::vector<int> outgroup;
     const std::optional<std::string> refusal = OutgroupLanguages(c.value, names, 6, "DATA.PC", outgroup);
     EXPECT_EQ(refusal.value_or(""), c.refusal);
-    if (!refusal) EXPECT_EQ(outgroup, c.outgroup);
+    if (!refusal) {
+      EXPECT_EQ(outgroup, c.outgroup);
+    }
   }
 }
 

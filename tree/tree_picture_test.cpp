@@ -203,7 +203,9 @@ TEST(TreePicture, NoTextOverAnotherAtShortAndNegativeBranches) {
   std::vector<std::string> figures(tree.nodes.size());
   for (std::size_t i = 1; i < figures.size(); ++i) figures[i] = std::to_string(995 + 3 * i);  // 998 ... 1028
   PictureTexts texts = Texts();
-  texts.scaleLabel = [](int length) { return "A branch this long keeps " + std::to_string(length) + " of every 1000."; };
+  texts.scaleLabel = [](int length) {
+    return "A branch this long keeps " + std::to_string(length) + " of every 1000.";
+  };
   const std::vector<PlacedText> placed = TextsOf(TreePicture(tree, figures, texts));
   // Every figure is there, once each, and so is every name.
   for (std::size_t i = 1; i < figures.size(); ++i) {
