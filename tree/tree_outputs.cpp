@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "platform/text_file.h"
 #include "tree/drawn_tree.h"
 #include "tree/neighbour_joining.h"
@@ -13,10 +15,8 @@ namespace {
 
 // Under the scale bar, what a branch of its length means for the words: the
 // figure such a branch carries.
-constexpr const char* kScaleCognates = "A branch this long keeps ";
-constexpr const char* kScaleCognatesEnd = " of every 1000 words.";
-constexpr const char* kScaleSimilarities = "A branch this long keeps a similarity of ";
-constexpr const char* kScaleSimilaritiesEnd = " per 1000.";
+constexpr std::string_view kScaleCognates = "A branch this long keeps {} of every 1000 words.";
+constexpr std::string_view kScaleSimilarities = "A branch this long keeps a similarity of {} per 1000.";
 constexpr int kNoLoss = 1000;
 
 void WriteNewick(const RootedTree& tree, const std::string& fileName, TextEncoding encoding) {
@@ -38,8 +38,8 @@ void WritePicture(const RootedTree& tree, const TreeRun& run) {
   texts.legend = DrawingLegend(run);
   const bool cognates = run.FromCognates();
   texts.scaleLabel = [cognates](int length) {
-    const std::string figure = std::to_string(Retention(length));
-    return cognates ? kScaleCognates + figure + kScaleCognatesEnd : kScaleSimilarities + figure + kScaleSimilaritiesEnd;
+    const std::int32_t figure = Retention(length);
+    return cognates ? fmt::format(kScaleCognates, figure) : fmt::format(kScaleSimilarities, figure);
   };
   // A picture for a web browser is UTF-8, whatever the matrix's encoding.
   TextWriter file(run.File(kPictureFile), TextEncoding::kUtf8);
