@@ -66,8 +66,8 @@ constexpr std::string_view kNameWithDirectory =
     ": the study is written into the current directory; give its name without a directory";
 constexpr std::string_view kNameExtension = ": extension must be .LST or none";
 constexpr std::string_view kNameEmpty = ": the study needs a name of letters or digits";
-constexpr std::string_view kNameTooLong = ": a study's name is at most 8 characters long, the DOS rule for file names.";
-constexpr std::size_t kLongestName = 8;
+constexpr std::string_view kNameTooLong =
+    "{}: a study's name is at most {} characters long, the DOS rule for file names.";
 
 
 constexpr std::string_view kRead = "Read ";
@@ -89,21 +89,20 @@ constexpr std::string_view kMarksReplaced =
     " cognate set IDs cannot be marks as they stand: they are marked #1, #2 ...";
 constexpr std::string_view kLoanApart = " borrowed form is marked cognate with no other (--loans unique)";
 constexpr std::string_view kLoansApart = " borrowed forms are marked cognate with no other (--loans unique)";
-constexpr std::string_view kLoanMissing = " borrowed form counts as no word (--loans missing).";
-constexpr std::string_view kLoansMissing = " borrowed forms count as no word (--loans missing).";
+constexpr std::string_view kLoanMissing = "{} borrowed form counts as no word (--loans missing).";
+constexpr std::string_view kLoansMissing = "{} borrowed forms count as no word (--loans missing).";
 constexpr std::string_view kNoLoans =
-    "No form of the study is flagged as borrowed (by a BorrowingTable or a Loan column): --loans ";
-constexpr std::string_view kNoLoansEnd = " changes nothing.";
-constexpr std::string_view kUnjudgedMissing = " form in no cognate set counts as no word (--unjudged missing).";
-constexpr std::string_view kUnjudgedsMissing = " forms in no cognate set count as no word (--unjudged missing).";
-constexpr std::string_view kWithoutSegment = " form has no segments: its Form is taken.";
-constexpr std::string_view kWithoutSegments = " forms have no segments: their Form is taken.";
-constexpr std::string_view kExcludedOne = "1 language is left out, as ";
-constexpr std::string_view kExcludedMany = " languages are left out, as ";
-constexpr std::string_view kExcludedEnd = " asks.";
-constexpr std::string_view kRemovedOne = " of the earlier run is removed: this study does not take its language.";
+    "No form of the study is flagged as borrowed (by a BorrowingTable or a Loan column): --loans {} changes "
+    "nothing.";
+constexpr std::string_view kUnjudgedMissing = "{} form in no cognate set counts as no word (--unjudged missing).";
+constexpr std::string_view kUnjudgedsMissing = "{} forms in no cognate set count as no word (--unjudged missing).";
+constexpr std::string_view kWithoutSegment = "{} form has no segments: its Form is taken.";
+constexpr std::string_view kWithoutSegments = "{} forms have no segments: their Form is taken.";
+constexpr std::string_view kExcludedOne = "{} language is left out, as {} asks.";
+constexpr std::string_view kExcludedMany = "{} languages are left out, as {} asks.";
+constexpr std::string_view kRemovedOne = "{} of the earlier run is removed: this study does not take its language.";
 constexpr std::string_view kRemovedMany =
-    " .VOC files of the earlier run are removed: this study does not take their languages.";
+    "{} .VOC files of the earlier run are removed: this study does not take their languages.";
 constexpr std::string_view kAlike = " look alike in the matrices, which keep the first 20 characters of a name";
 constexpr std::string_view kNoCognates = "The dataset has no cognate sets: no ";
 constexpr std::string_view kNoCognatesEnd = " is written.";
@@ -193,8 +192,8 @@ bool StudyName(const std::string& typed, std::string& name, std::string& refusal
   // The name part as typed, before the cut to 8 that would make SEMITIC12
   // the study SEMITIC1 without a word.
   const std::string echoed = EchoArgument(typed);
-  if (CharacterCount(std::string_view(echoed).substr(0, echoed.find('.'))) > kLongestName) {
-    return refusal = echoed + std::string(kNameTooLong), false;
+  if (CharacterCount(std::string_view(echoed).substr(0, echoed.find('.'))) > kNamePartLength) {
+    return refusal = fmt::format(kNameTooLong, echoed, kNamePartLength), false;
   }
   name = split.name;
   return true;
@@ -332,12 +331,15 @@ bool ReadStudy(const Command& command, StudyInput& input, std::ostream& console)
   console << '\n';
   const std::size_t excluded = input.study.excluded.size();
   if (excluded > 0) {
-    console << (excluded == 1 ? std::string(kExcludedOne) : std::to_string(excluded) + std::string(kExcludedMany))
-            << command.choice.excludeFile << kExcludedEnd << '\n';
+    const std::string& file = command.choice.excludeFile;
+    console << (excluded == 1 ? fmt::format(kExcludedOne, excluded, file) : fmt::format(kExcludedMany, excluded, file))
+            << '\n';
   }
   const std::int32_t withoutSegments = input.dataset.withoutSegments;
   if (withoutSegments > 0) {
-    console << withoutSegments << (withoutSegments == 1 ? kWithoutSegment : kWithoutSegments) << '\n';
+    console << (withoutSegments == 1 ? fmt::format(kWithoutSegment, withoutSegments)
+                                     : fmt::format(kWithoutSegments, withoutSegments))
+            << '\n';
   }
   return true;
 }
@@ -374,24 +376,25 @@ void PrintClosing(const std::string& name, const StudyInput& input, const StudyO
     console << marks.replaced << (marks.replaced == 1 ? kMarkReplaced : kMarksReplaced) << '\n';
   }
   if (output.removed.size() == 1) {
-    console << output.removed.front() << kRemovedOne << '\n';
+    console << fmt::format(kRemovedOne, output.removed.front()) << '\n';
   } else if (!output.removed.empty()) {
-    console << output.removed.size() << kRemovedMany << '\n';
+    console << fmt::format(kRemovedMany, output.removed.size()) << '\n';
   }
   const Loans loans = command.loans;
   if (dataset.hasCognates && loans != Loans::kKeep) {
     const std::size_t borrowed = BorrowedInStudy(dataset, input.study);
     if (borrowed == 0) {
-      console << kNoLoans << (loans == Loans::kUnique ? "unique" : "missing") << kNoLoansEnd << '\n';
+      console << fmt::format(kNoLoans, loans == Loans::kUnique ? "unique" : "missing") << '\n';
     } else if (loans == Loans::kUnique) {
       console << borrowed << (borrowed == 1 ? kLoanApart : kLoansApart) << '\n';
     } else {
-      console << borrowed << (borrowed == 1 ? kLoanMissing : kLoansMissing) << '\n';
+      console << (borrowed == 1 ? fmt::format(kLoanMissing, borrowed) : fmt::format(kLoansMissing, borrowed)) << '\n';
     }
   }
   if (dataset.hasCognates && command.unjudged == Unjudged::kMissing) {
     const std::size_t unjudged = UnjudgedInStudy(dataset, input.study, loans);
-    console << unjudged << (unjudged == 1 ? kUnjudgedMissing : kUnjudgedsMissing) << '\n';
+    console << (unjudged == 1 ? fmt::format(kUnjudgedMissing, unjudged) : fmt::format(kUnjudgedsMissing, unjudged))
+            << '\n';
   }
   if (!dataset.hasCognates) console << kNoCognates << name << ".S00" << kNoCognatesEnd << '\n';
   for (const std::string& line : NamesAlike(dataset, input.study)) console << line << '\n';

@@ -2,12 +2,23 @@
 
 #include <unordered_map>
 
+#include <fmt/format.h>
+
 #include "platform/characters.h"
 #include "tree/rooted_tree.h"
 
 namespace {
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+constexpr std::string_view kNoNames =
+    "{} takes the names of languages separated by commas, such as {} \"Gothic,Old Norse\".";
+constexpr std::string_view kNotAName = "\"{}\" is not the name of a language of {}.";
+constexpr std::string_view kShared =
+    "\"{}\" is the name of {} languages of {}: give it with its number, as the Newick files do, \"{}\".";
+constexpr std::string_view kTwice = "\"{}\" is named twice in {}.";
+constexpr std::string_view kEveryLanguage = "{} names every language of {}: an outgroup must leave some out.";
+constexpr std::string_view kNotAGroup =
+    "The neighbour-joining tree does not hold {} as one group apart from the other languages, so it cannot be "
+    "rooted on them.";
 
 std::string_view Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -53,30 +64,19 @@ std::optional<std::string> OutgroupLanguages(std::string_view value, const Langu
   outgroup.clear();
   std::vector<bool> taken(static_cast<std::size_t>(languages) + 1, false);
   for (const std::string& name : GivenNames(value)) {
-    if (name.empty()) {
-      return std::string(kOutgroupOption) + " takes the names of languages separated by commas, such as " +
-             "--outgroup \"Gothic,Old Norse\".";
-    }
+    if (name.empty()) return fmt::format(kNoNames, kOutgroupOption, kOutgroupOption);
     const auto found = byName.find(name);
-    if (found == byName.end()) {
-      return Quoted(name) + " is not the name of a language of " + matrixFile + ".";
-    }
+    if (found == byName.end()) return fmt::format(kNotAName, name, matrixFile);
     if (found->second.size() > 1) {
-      return Quoted(name) + " is the name of " + std::to_string(found->second.size()) + " languages of " +
-             matrixFile + ": give it with its number, as the Newick files do, " +
-             Quoted(labels[static_cast<std::size_t>(found->second.front() - 1)]) + ".";
+      return fmt::format(kShared, name, found->second.size(), matrixFile,
+                         labels[static_cast<std::size_t>(found->second.front() - 1)]);
     }
     const int language = found->second.front();
-    if (taken[static_cast<std::size_t>(language)]) {
-      return Quoted(name) + " is named twice in " + std::string(kOutgroupOption) + ".";
-    }
+    if (taken[static_cast<std::size_t>(language)]) return fmt::format(kTwice, name, kOutgroupOption);
     taken[static_cast<std::size_t>(language)] = true;
     outgroup.push_back(language);
   }
-  if (static_cast<int>(outgroup.size()) == languages) {
-    return std::string(kOutgroupOption) + " names every language of " + matrixFile +
-           ": an outgroup must leave some out.";
-  }
+  if (static_cast<int>(outgroup.size()) == languages) return fmt::format(kEveryLanguage, kOutgroupOption, matrixFile);
   return std::nullopt;
 }
 
@@ -89,6 +89,5 @@ std::optional<std::string> RootedOnOutgroup(const JoinedTree& joined, const Lang
   for (int language : outgroup) {
     listed += (listed.empty() ? "" : ", ") + labels[static_cast<std::size_t>(language - 1)];
   }
-  return "The neighbour-joining tree does not hold " + listed +
-         " as one group apart from the other languages, so it cannot be rooted on them.";
+  return fmt::format(kNotAGroup, listed);
 }
