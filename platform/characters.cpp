@@ -2,6 +2,7 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -98,11 +99,35 @@ std::string Mapped(std::string_view text, int options) {
   return result;
 }
 
+// Text with no code point from U+0300 on (no lead byte from CCh on) is
+// composed already: every character below is, and what composes with them
+// (the combining marks) lies beyond. So is most of a word list, and only a
+// line with such a code point (a combining mark, Hangul, ...) can change; a
+// line end composes with nothing, so each line is composed on its own.
+bool MayCompose(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0xCC) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string Nfc(std::string_view text) {
-  if (IsAscii(text)) return std::string(text);
-  return Mapped(text, UTF8PROC_STABLE | UTF8PROC_COMPOSE);
+  if (!MayCompose(text)) return std::string(text);
+  std::string composed;
+  composed.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+    const std::string_view line = text.substr(at, end - at);
+    if (MayCompose(line)) {
+      composed += Mapped(line, UTF8PROC_STABLE | UTF8PROC_COMPOSE);
+    } else {
+      composed += line;
+    }
+    at = end;
+  }
+  return composed;
 }
 
 std::string NfcFolded(std::string_view text) {

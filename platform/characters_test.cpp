@@ -121,6 +121,9 @@ TEST(Nfc, ComposedAndDecomposedLettersBecomeOne) {
       {"marks in canonical order", "e\xCC\x81\xCC\xA3", "\xE1\xBA\xB9\xCC\x81"},
       {"the same, written the other way", "e\xCC\xA3\xCC\x81", "\xE1\xBA\xB9\xCC\x81"},
       {"bytes that are not UTF-8 stay", "a\x82" "b", "a\x82" "b"},
+      {"line by line", "\xC3\xA9\r\na\xCC\x88\nx\n\xC9\x94\xCC\x83", "\xC3\xA9\r\n\xC3\xA4\nx\n\xC9\x94\xCC\x83"},
+      {"a line end composes with nothing", "a\n\xCC\x88", "a\n\xCC\x88"},
+      {"Hangul jamo", "\xE1\x84\x80\xE1\x85\xA1", "\xEA\xB0\x80"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
