@@ -81,7 +81,21 @@ void PrintUsage(std::ostream& out) {
   }
 }
 
-constexpr ProgramFrame kFrame{.name = "FENKBOOT", .printUsage = PrintUsage, .options = kOptions};
+// --help: the usage text, then the files it reads and writes.
+constexpr std::string_view kHelp[] = {
+    "",
+    "Reads:   the series, from the first file on up to the first number missing",
+    "         (MYDATA.000 ... with MYDATA.NAM, MYDATA.S00 ..., MYDATA.C00 ...,",
+    "         MYDATA.G00 ...)",
+    "Writes, into the current directory:",
+    "  MYDATA.BTR   the tree drawing with the support of every group",
+    "  MYDATA.BNW   that tree in Newick, the support as the labels",
+    "  MYDATA.BNJ   the neighbour-joining tree in Newick, with its support",
+    "  MYDATA.ERR   the errors in the series, beside it (only when there are any)",
+};
+
+constexpr ProgramFrame kFrame{.name = "FENKBOOT", .printUsage = PrintUsage,
+                               .options = kOptions, .help = kHelp};
 
 struct BootArguments {
   std::string series;
@@ -172,22 +186,23 @@ class ProgressLine {
 };
 
 // In the encoding of the names, as the series holds them.
-void WriteLines(const std::string& fileName, TextEncoding encoding,
+void WriteLines(Outputs& outputs, const std::string& fileName, TextEncoding encoding,
                 const std::vector<std::string>& lines) {
-  TextWriter file(fileName, encoding);
+  TextWriter file(outputs, fileName, encoding);
   for (const std::string& line : lines) file.WriteLine(line);
   file.Close();
 }
 
 // Reads the series into items; answers false, its refusal told, when the
 // series cannot give trees to compare.
-bool ReadItems(const BootArguments& boot, const Machine& machine, std::ostream& out,
-               std::optional<MarkedSeries>& series, MarkedItems& items) {
-  series = ReadMarkedSeries(boot.series, machine.largestFreeBlock(), kReading,
+bool ReadItems(Outputs& outputs, const BootArguments& boot, const Machine& machine,
+               std::ostream& out, std::optional<MarkedSeries>& series, MarkedItems& items) {
+  series = ReadMarkedSeries(outputs, boot.series, machine.largestFreeBlock(), kReading,
                             [&items](const ItemGroups& groups) { items.items.push_back(groups); },
                             out);
   if (!series) return false;
   out << kDone << '\n';
+  PrintWhatWasRead(*series, out);
   items.lists = series->header.listCount;
   // A names file may name fewer lists than a header may declare.
   if (items.lists < kFewestLanguages) {
@@ -240,8 +255,8 @@ void CountWithProgress(const MarkedItems& items, std::uint64_t seed, int threads
   out << ' ' << kDone << '\n';
 }
 
-void WriteSupportFiles(const MarkedSeries& series, const WholeData& whole, const Support& support,
-                       std::uint64_t seed, const std::vector<int>& outgroup) {
+void WriteSupportFiles(Outputs& outputs, const MarkedSeries& series, const WholeData& whole,
+                       const Support& support, std::uint64_t seed, const std::vector<int>& outgroup) {
   const std::string& name = series.name.name;
   const LanguageNames& names = series.header.names;
   std::vector<std::string> drawing = {
@@ -254,10 +269,10 @@ void WriteSupportFiles(const MarkedSeries& series, const WholeData& whole, const
     drawing.push_back(std::move(line));
   }
   drawing.insert(drawing.end(), {"", DrawingLegend(true), std::string(kSupportLegend)});
-  WriteLines(name + std::string(kDrawingFile), names.encoding, drawing);
-  WriteLines(name + std::string(kNewickFile), names.encoding,
+  WriteLines(outputs, name + std::string(kDrawingFile), names.encoding, drawing);
+  WriteLines(outputs, name + std::string(kNewickFile), names.encoding,
              {SupportNewick(whole.lengths, whole.tree.groupPaths, names, support)});
-  WriteLines(name + std::string(kJoiningFile), names.encoding,
+  WriteLines(outputs, name + std::string(kJoiningFile), names.encoding,
              {JoiningSupportNewick(whole.joined, names, support, outgroup)});
 }
 
@@ -291,7 +306,7 @@ int BootStages(Program& program) {
 
   std::optional<MarkedSeries> series;
   MarkedItems items;
-  if (!ReadItems(boot, machine, out, series, items)) return kExitFailure;
+  if (!ReadItems(program.outputs, boot, machine, out, series, items)) return kExitFailure;
   Support support;
   support.replicates = boot.replicates;
   const WholeData whole = TreesOfWholeData(items, support, out);
@@ -308,7 +323,7 @@ int BootStages(Program& program) {
   }
   const std::uint64_t seed = SeedOfRun(boot, machine, out);
   CountWithProgress(items, seed, boot.threads, support, out);
-  WriteSupportFiles(*series, whole, support, seed, outgroup);
+  WriteSupportFiles(program.outputs, *series, whole, support, seed, outgroup);
   program.CommitOutputs();
   PrintClosing(*series, support, boot.series, out);
   return kExitSuccess;

@@ -150,10 +150,10 @@ TEST(RunCldf, AStudyWrittenWithTheCommandsThatComeNext) {
             "No form of the study is flagged as borrowed (by a BorrowingTable or a Loan column): --loans unique "
             "changes nothing.\n"
             "\n"
-            "To compute cognate percentages issue the command:\n"
-            "  FENKPC STUDY.S00\n"
-            "To compare the word forms instead:\n"
-            "  FENKLPP STUDY\n"
+            "To compute cognate percentages and their tree, in the folder cognates:\n"
+            "  (mkdir -p cognates && cd cognates && FENKPC ../STUDY.S00 && FENKTREE STUDY)\n"
+            "To compare the word forms instead, with their tree in this folder:\n"
+            "  FENKLPP STUDY && FENKTREE STUDY.LPP\n"
             "\n");
   EXPECT_EQ(FilesWritten(), (Strings{"LANGUAG2.VOC", "LANGUAG3.VOC", "LANGUAG4.VOC", "LANGUAGE.VOC", "STUDY.ITM",
                                      "STUDY.LST", "STUDY.S00"}));
@@ -243,8 +243,8 @@ TEST(RunCldf, WithoutCognateSetsOnlyTheVocabulariesAndTheSecondRoad) {
             "Meanings of the items are in file STUDY.ITM\n"
             "The dataset has no cognate sets: no STUDY.S00 is written.\n"
             "\n"
-            "To compare the word forms:\n"
-            "  FENKLPP STUDY\n"
+            "To compare the word forms, with their tree in this folder:\n"
+            "  FENKLPP STUDY && FENKTREE STUDY.LPP\n"
             "\n");
   EXPECT_FALSE(Exists("STUDY.S00"));
 }

@@ -35,6 +35,7 @@
 #include "cldf/cognate_marks.h"
 #include "cldf/dataset.h"
 #include "cldf/study_choice.h"
+#include "platform/output_file.h"
 
 // The vocabulary files in the current directory ("SOUTHSAA.VOC") that an
 // earlier run of the study NAME wrote: those its NAME.LST names.
@@ -46,9 +47,9 @@ std::set<std::string> EarlierVocabularies(const std::string& name);
 std::set<std::string> ForeignVocabularies(const std::string& name);
 
 // Removes the earlier run's vocabulary files that this run does not write
-// (with the run's other files, when a batch is open), so that no language
-// left out stays behind under the study's name; answers them in order.
-std::vector<std::string> RemoveEarlierVocabularies(const std::set<std::string>& earlier,
+// (when the run's outputs take their places), so that no language left out
+// stays behind under the study's name; answers them in order.
+std::vector<std::string> RemoveEarlierVocabularies(Outputs& outputs, const std::set<std::string>& earlier,
                                                    const std::vector<std::string>& written);
 
 // One vocabulary file name per language of the study: its name's letters
@@ -61,13 +62,14 @@ std::vector<std::string> VocabularyFileNames(const Dataset& dataset, const Study
 std::string VocabularyLine(const Dataset& dataset, const Study& study, std::size_t language, std::size_t item);
 
 // Writes NAME.LST and the vocabulary files.
-void WriteVocabularies(const std::string& name, const Dataset& dataset, const Study& study,
-                       const std::vector<std::string>& fileNames);
+void WriteVocabularies(Outputs& outputs, const std::string& name, const Dataset& dataset,
+                       const Study& study, const std::vector<std::string>& fileNames);
 
 // Writes the series and removes the files of an earlier, longer one that
 // follow it; answers the extension of its last file (".S00" ...).
-std::string WriteCognateSeries(const std::string& name, const Dataset& dataset, const Study& study,
-                               const CognateMarks& marks);
+std::string WriteCognateSeries(Outputs& outputs, const std::string& name, const Dataset& dataset,
+                               const Study& study, const CognateMarks& marks);
 
 // Writes NAME.ITM.
-void WriteItemIndex(const std::string& name, const Dataset& dataset, const Study& study);
+void WriteItemIndex(Outputs& outputs, const std::string& name, const Dataset& dataset,
+                    const Study& study);

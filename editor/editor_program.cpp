@@ -57,15 +57,32 @@ void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
 
 // A saved matrix holds the user's edits, which nothing can compute again:
 // each save takes its name at once.
-constexpr ProgramFrame kFrame{.name = "FENKED", .printUsage = PrintUsage, .holdsOutputs = false};
+// --help: the usage text, then the files it reads and writes.
+constexpr std::string_view kHelp[] = {
+    "",
+    "FENKED MYDATA.TPC views a matrix that cannot be changed (also .DPC, .LPP,",
+    ".TLP, .DLP). FENKED MYDATA.PC US uses the US keyboard table, whatever",
+    "FENKED.CFG holds.",
+    "",
+    "Reads and writes:",
+    "  MYDATA.PC    the matrix (S saves it under another name)",
+    "  FENKED.CFG   the key table, beside the program",
+    "Writes, with F:",
+    "  MYDATA.PPC   the staircase for printing (.PTP, .PDP, .PLP, .PTL, .PDL",
+    "               for the other kinds)",
+};
+
+constexpr ProgramFrame kFrame{.name = "FENKED", .printUsage = PrintUsage,
+                               .help = kHelp, .holdsOutputs = false};
 
 struct ClosingLines {
   std::string first;
   std::string second;
 };
 
-ClosingLines RunEditor(TextScreen& screen, KeyConfig& keys, const MatrixArgument& line) {
-  EditorState state(screen, keys);
+ClosingLines RunEditor(Outputs& outputs, TextScreen& screen, KeyConfig& keys,
+                       const MatrixArgument& line) {
+  EditorState state(outputs, screen, keys);
   state.matrix.rows = state.matrix.columns = kNewLanguages;
   OpenMatrix(state, line.directory, line.name, line.extension);
 
@@ -97,7 +114,7 @@ ClosingLines RunEditor(TextScreen& screen, KeyConfig& keys, const MatrixArgument
 int EditorStages(Program& program) {
   const Machine& machine = program.machine;
   // The saves reach the disk itself before they take their names.
-  FlushOutputsToDisk(true);
+  program.outputs.FlushToDisk(true);
   TextScreen screen(program.console.terminal);
   InitScreen(screen);
   KeyConfig keys;
@@ -112,7 +129,7 @@ int EditorStages(Program& program) {
     SetCursorShape(screen, screen.cursorAtStart);
     return kExitFailure;
   }
-  const ClosingLines closing = RunEditor(screen, keys, line);
+  const ClosingLines closing = RunEditor(program.outputs, screen, keys, line);
   screen.textAttr = textAttrAtStart;
   SetCursorShape(screen, screen.cursorAtStart);
   ClearScreen(screen);

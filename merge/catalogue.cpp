@@ -56,17 +56,20 @@ std::int32_t Saturated32(std::int64_t value) {
 
 }  // namespace
 
-Catalogue BuildCatalogue(const std::string& baseName) {
+Catalogue BuildCatalogue(Outputs& outputs, const std::string& baseName) {
   Catalogue catalogue;
   std::int64_t totalSize = 0;
   // Written as the list is read; it takes its name with the merged lists,
   // when the merge is done.
-  GatheringWriter names(baseName + std::string(kNamesExtension));
-  for (const std::string& file : ListEntries(baseName).files) {
+  GatheringWriter names(outputs, baseName + std::string(kNamesExtension));
+  const StudyList study = ListEntries(baseName);
+  for (const std::string& file : study.files) {
     const std::string_view why =
         WhyNoFile(ProbeFile(file), {kNotFound, kIsADirectory, kNotAFile, kCannotBeRead});
     if (!why.empty()) {
-      catalogue.leftOutFiles.push_back({file, std::string(why)});
+      // A vocabulary looked for in two folders says in which.
+      catalogue.leftOutFiles.push_back(
+          {file, std::string(why) + (why == kNotFound ? WhereNotFound(study, file) : "")});
       continue;
     }
     std::int32_t size = Saturated32(FileSizeOf(file));

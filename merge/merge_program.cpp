@@ -125,7 +125,16 @@ void PrintMarkedRefusal(const std::string& baseName, const std::string& markedFi
 
 void PrintUsage(std::ostream& out) { PrintListUsage(kProgramName, out); }
 
-constexpr ProgramFrame kFrame{.name = kProgramName, .printUsage = PrintUsage};
+// --help: the usage text, then the files it reads and writes.
+constexpr std::string_view kHelp[] = {
+    "",
+    "Reads:   MYDATA.LST and the vocabularies (.VOC) it names",
+    "Writes, beside MYDATA.LST:",
+    "  MYDATA.NAM   the names of the languages taken",
+    "  MYDATA.000, MYDATA.001, ...  the merged lists, to be marked for FENKPC",
+};
+
+constexpr ProgramFrame kFrame{.name = kProgramName, .printUsage = PrintUsage, .help = kHelp};
 
 // The names file and the merged lists take their names together, at the
 // end: a merge that fails or is killed leaves the earlier ones as they were.
@@ -141,7 +150,7 @@ int MergeStages(Program& program) {
     return kExitFailure;
   }
 
-  Catalogue catalogue = BuildCatalogue(*baseName);
+  Catalogue catalogue = BuildCatalogue(program.outputs, *baseName);
   if (catalogue.languages.empty()) {
     program.DropOutputs();
     PrintNothingToMerge(*baseName, out);
@@ -157,12 +166,13 @@ int MergeStages(Program& program) {
 
   out << "\n\n";
   MergeRun run;
+  run.outputs = &program.outputs;
   run.baseName = *baseName;
   run.catalogue = &catalogue;
   run.itemsPerPass = static_cast<std::int16_t>(plan.itemsPerPass);  // at most n
   RunPasses(run, out);
   // Merged lists an earlier, longer run left behind.
-  RemoveSeriesAfter(run.baseName, run.extension, SeriesKind::kPlain);
+  RemoveSeriesAfter(program.outputs, run.baseName, run.extension, SeriesKind::kPlain);
   program.CommitOutputs();
   PrintClosing(run.baseName, run.extension, out);
   PrintLeftOutFiles(catalogue, out);

@@ -8,9 +8,8 @@ Program::Program(const ProgramFrame& runFrame, CommandLine commandLine, const Ma
       line(std::move(commandLine)),
       machine(runMachine),
       console(runConsole),
-      out(runConsole.out) {
-  if (frame.holdsOutputs) outputs_.emplace();
-}
+      out(runConsole.out),
+      outputs(frame.holdsOutputs ? Outputs::Placing::kTogether : Outputs::Placing::kAtOnce) {}
 
 int Program::Usage() const {
   frame.printUsage(out);
@@ -22,21 +21,15 @@ int Program::Refuse(std::string_view refusal) const {
   return kExitFailure;
 }
 
-void Program::CommitOutputs() {
-  if (outputs_) outputs_->Commit();
-}
-
-void Program::DropOutputs() {
-  if (!outputs_) return;
-  outputs_.reset();
-  outputs_.emplace();
-}
-
 int RunFramed(const ProgramFrame& frame, const Arguments& arguments, const Machine& machine,
               Console& console, Stages stages) {
   CommandLine line = ReadCommandLine(arguments, frame.options);
+  const auto printHelp = [&frame](std::ostream& out) {
+    frame.printUsage(out);
+    PrintLines(frame.help, out);
+  };
   if (const std::optional<int> answered =
-          AnswerHelpOrVersion(line, frame.name, frame.printUsage, console.out)) {
+          AnswerHelpOrVersion(line, frame.name, printHelp, console.out)) {
     return *answered;
   }
   Program run(frame, std::move(line), machine, console);

@@ -22,9 +22,6 @@ constexpr std::size_t kWriteBlock = 1 << 16;
 constexpr std::size_t kWriteSlack = 1 << 12;
 constexpr int kEndOfFileByte = 0x1A;
 
-// Bytes that writers hold and have not handed to the system yet.
-std::int64_t bytesAwaitingDisk = 0;
-
 }  // namespace
 
 bool ParseWholeNumber(std::string_view token, std::int32_t& value) {
@@ -137,6 +134,21 @@ std::size_t TextReader::LineEnd() const {
   return at;
 }
 
+int TextReader::LineNumberAt(std::size_t at) const {
+  const char* const text = text_.data();
+  const std::size_t end = std::min(at, text_.size());
+  int line = 1;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text_.size() || text[i + 1] != '\n'))) {
+      ++line;
+    }
+  }
+  // The last line of a file without a line end after it: the end is the
+  // line after it all the same.
+  if (at >= text_.size() && end > 0 && text[end - 1] != '\n' && text[end - 1] != '\r') ++line;
+  return line;
+}
+
 std::string TextReader::ReadText(std::size_t limit) {
   const std::string_view line = std::string_view(text_).substr(pos_, LineEnd() - pos_);
   const std::string_view kept = FirstCharacters(line, limit);
@@ -213,7 +225,9 @@ bool TextReader::TryReadInt32(std::int32_t& value) {
   if (ReadPlainNumber(value)) return true;
   const std::optional<std::string_view> token = ReadToken();
   if (!token) return false;
-  if (!ParseWholeNumber(*token, value)) FailIo(kInvalidNumericFormat, name_);
+  if (!ParseWholeNumber(*token, value)) {
+    FailIoOnLine(kInvalidNumericFormat, name_, LineNumberAt(pos_ - token->size()));
+  }
   return true;
 }
 
@@ -222,7 +236,7 @@ bool TextReader::TryReadInt16(std::int16_t& value) {
   if (!TryReadInt32(wide)) return false;
   if (wide < std::numeric_limits<std::int16_t>::min() ||
       wide > std::numeric_limits<std::int16_t>::max()) {
-    FailIo(kInvalidNumericFormat, name_);
+    FailIoOnLine(kInvalidNumericFormat, name_, LineNumberAt(pos_));
   }
   value = static_cast<std::int16_t>(wide);
   return true;
@@ -230,30 +244,33 @@ bool TextReader::TryReadInt16(std::int16_t& value) {
 
 std::int32_t TextReader::ReadInt32() {
   std::int32_t value = 0;
-  if (!TryReadInt32(value)) FailIo(kDiskReadError, name_);
+  if (!TryReadInt32(value)) FailIoOnLine(kDiskReadError, name_, LineNumberAt(pos_));
   return value;
 }
 
 std::int16_t TextReader::ReadInt16() {
   std::int16_t value = 0;
-  if (!TryReadInt16(value)) FailIo(kDiskReadError, name_);
+  if (!TryReadInt16(value)) FailIoOnLine(kDiskReadError, name_, LineNumberAt(pos_));
   return value;
 }
 
 // ---------------------------------------------------------------- TextWriter
 
-TextWriter::TextWriter(std::string dosName, TextEncoding encoding) {
-  Create(std::move(dosName), encoding);
+TextWriter::TextWriter(Outputs& outputs, std::string dosName, TextEncoding encoding) {
+  Create(outputs, std::move(dosName), encoding);
 }
 
 TextWriter::~TextWriter() { SetBuffered(0); }
 
 void TextWriter::SetBuffered(std::size_t size) {
-  bytesAwaitingDisk += static_cast<std::int64_t>(size) - static_cast<std::int64_t>(counted_);
+  if (awaiting_ != nullptr) {
+    *awaiting_ += static_cast<std::int64_t>(size) - static_cast<std::int64_t>(counted_);
+  }
   counted_ = size;
 }
 
-bool TextWriter::Start(std::string dosName, bool answering, TextEncoding encoding) {
+bool TextWriter::Start(Outputs& outputs, std::string dosName, bool answering,
+                       TextEncoding encoding) {
   if (file_.IsOpen()) Close();
   buffer_.clear();
   // Room for a whole block and what the write that fills it brings, made at
@@ -261,18 +278,19 @@ bool TextWriter::Start(std::string dosName, bool answering, TextEncoding encodin
   // next one cannot take, and the program's memory grows with each.
   buffer_.reserve(kWriteBlock + kWriteSlack);
   SetBuffered(0);
+  awaiting_ = &outputs.AwaitingCount();
   written_ = 0;
   answering_ = answering;
   encoding_ = encoding;
-  return file_.Open(std::move(dosName));
+  return file_.Open(outputs, std::move(dosName));
 }
 
-bool TextWriter::TryCreate(std::string dosName, TextEncoding encoding) {
-  return Start(std::move(dosName), true, encoding);
+bool TextWriter::TryCreate(Outputs& outputs, std::string dosName, TextEncoding encoding) {
+  return Start(outputs, std::move(dosName), true, encoding);
 }
 
-void TextWriter::Create(std::string dosName, TextEncoding encoding) {
-  if (!Start(std::move(dosName), false, encoding)) RaiseFailure(file_.Failure());
+void TextWriter::Create(Outputs& outputs, std::string dosName, TextEncoding encoding) {
+  if (!Start(outputs, std::move(dosName), false, encoding)) RaiseFailure(file_.Failure());
 }
 
 void TextWriter::Flush() {
@@ -435,13 +453,12 @@ void TextWriter::Discard() {
   file_.Drop();
 }
 
-std::int64_t BytesAwaitingDisk() { return bytesAwaitingDisk; }
-
 // ---------------------------------------------------------------- GatheringWriter
 
-void GatheringWriter::Create(std::string dosName) {
+void GatheringWriter::Create(Outputs& outputs, std::string dosName) {
+  outputs_ = &outputs;
   text_.clear();
-  file_.Create(std::move(dosName), encoding_);
+  file_.Create(outputs, std::move(dosName), encoding_);
 }
 
 void GatheringWriter::Gather(TextEncoding source) {
@@ -452,7 +469,7 @@ void GatheringWriter::Gather(TextEncoding source) {
   // Nothing of the file is in place before it is closed: it starts again.
   std::string name = file_.Name();
   file_.Discard();
-  file_.Create(std::move(name), encoding_);
+  file_.Create(*outputs_, std::move(name), encoding_);
   file_.Write(text_);
 }
 

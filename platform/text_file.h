@@ -71,7 +71,8 @@ class TextReader {
   std::string ReadChar();
 
   // A whole number in free format. At the end of the file: FailIo 100; a token
-  // that is not a whole number or does not fit: FailIo 106.
+  // that is not a whole number or does not fit: FailIo 106. Both reports name
+  // the line: the token's, or the line after the file's last one.
   std::int16_t ReadInt16();
   std::int32_t ReadInt32();
   // As above, but the end of the file before any token answers false.
@@ -81,6 +82,9 @@ class TextReader {
  private:
   int Peek() const;   // next byte of the text, or -1 at the end
   std::size_t LineEnd() const;  // where the current line ends
+  // The number of the line that holds the text at `at` (1 for the first);
+  // at the end of the file, the line after its last one.
+  int LineNumberAt(std::size_t at) const;
   void SkipLineEnd();
   // The next token of a whole number: what stands between blanks, TABs and
   // line ends (other control characters before it skipped), its first 65
@@ -104,20 +108,21 @@ class TextReader {
 class TextWriter {
  public:
   TextWriter() = default;
-  // Creates the file anew for text in the encoding; FailIo when it cannot.
-  TextWriter(std::string dosName, TextEncoding encoding);
+  // Creates the file anew for text in the encoding, one of the outputs;
+  // FailIo when it cannot.
+  TextWriter(Outputs& outputs, std::string dosName, TextEncoding encoding);
   // Drops the file when it was not closed; never raises.
   ~TextWriter();
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
   // Creates the file anew and raises FailIo on every failure, at once.
-  void Create(std::string dosName, TextEncoding encoding);
+  void Create(Outputs& outputs, std::string dosName, TextEncoding encoding);
   // The foreseen road: creates the file anew and answers false when it
   // cannot. Nothing of this file raises afterwards: a write that fails is
   // kept (Failed, Failure), the writes after it are dropped, and TryClose
   // answers.
-  bool TryCreate(std::string dosName, TextEncoding encoding);
+  bool TryCreate(Outputs& outputs, std::string dosName, TextEncoding encoding);
 
   bool IsOpen() const { return file_.IsOpen(); }
   const std::string& Name() const { return file_.Name(); }
@@ -145,15 +150,16 @@ class TextWriter {
   std::int64_t BytesWritten() const { return written_; }
 
  private:
-  bool Start(std::string dosName, bool answering, TextEncoding encoding);
+  bool Start(Outputs& outputs, std::string dosName, bool answering, TextEncoding encoding);
   void Flush();
   void SetBuffered(std::size_t size);
 
   OutputFile file_;
+  std::int64_t* awaiting_ = nullptr;  // the outputs' count of bytes not yet handed on
   TextEncoding encoding_ = TextEncoding::kAscii;
   bool answering_ = false;
   std::string buffer_;
-  std::size_t counted_ = 0;  // of buffer_, in BytesAwaitingDisk
+  std::size_t counted_ = 0;  // of buffer_, in the outputs' BytesAwaitingDisk
   std::int64_t written_ = 0;
 };
 
@@ -166,9 +172,9 @@ class TextWriter {
 class GatheringWriter {
  public:
   GatheringWriter() = default;
-  // Creates the file anew; FailIo when it cannot.
-  explicit GatheringWriter(std::string dosName) { Create(std::move(dosName)); }
-  void Create(std::string dosName);
+  // Creates the file anew, one of the outputs; FailIo when it cannot.
+  GatheringWriter(Outputs& outputs, std::string dosName) { Create(outputs, std::move(dosName)); }
+  void Create(Outputs& outputs, std::string dosName);
 
   void Gather(TextEncoding source);
   void WriteLine(std::string_view text = {});
@@ -183,13 +189,10 @@ class GatheringWriter {
 
  private:
   TextWriter file_;
+  Outputs* outputs_ = nullptr;
   TextEncoding encoding_ = TextEncoding::kAscii;
   std::string text_;  // every line written, for writing them again
 };
-
-// The bytes that every writer still holds and has not handed to the system:
-// what the disk will have to take on top of what its free space shows.
-std::int64_t BytesAwaitingDisk();
 
 // Opens the file for reading and closes it again: FailIo as a TextReader
 // raises it when the file cannot be opened (a directory: access denied).

@@ -7,6 +7,7 @@
 
 #include "platform/io_error.h"
 #include "tests/support/io_failure.h"
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -69,6 +70,41 @@ TEST(TextReader, BadNumbersFailWith106) {
     WriteBytes("B.TXT", text);
     TextReader reader("B.TXT");
     EXPECT_EQ(IoFailureNumber([&] { reader.ReadInt16(); }), 106);
+  }
+}
+
+TEST(TextReader, TheReportOfABadNumberOrAnEarlyEndNamesTheLine) {
+  ScratchDir scratch;
+  struct Case {
+    const char* what;
+    std::string text;
+    int numbers;  // read before the one that fails
+    std::string report;
+  };
+  const Case cases[] = {
+      {"a bad number after blank lines", "3\r\n\r\n \r\n\t\r\n  x7\r\n", 1,
+       "I/O error 106 (invalid numeric format): B.TXT, line 5"},
+      {"beyond 16 bits", "1 2\n40000\n", 2, "I/O error 106 (invalid numeric format): B.TXT, line 2"},
+      {"line ends of CR alone", "1\r2\rz\r", 2,
+       "I/O error 106 (invalid numeric format): B.TXT, line 3"},
+      {"on the first line", "ten", 0, "I/O error 106 (invalid numeric format): B.TXT, line 1"},
+      {"the end after a line end", "1\r\n2\r\n", 2, "I/O error 100 (disk read error): B.TXT, line 3"},
+      {"the end after a last line", "1\r\n2", 2, "I/O error 100 (disk read error): B.TXT, line 3"},
+      {"the end after blank lines", "7\n\n  \n", 1, "I/O error 100 (disk read error): B.TXT, line 4"},
+      {"an empty file", "", 0, "I/O error 100 (disk read error): B.TXT, line 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("B.TXT", c.text);
+    TextReader reader("B.TXT");
+    for (int i = 0; i < c.numbers; ++i) reader.ReadInt16();
+    std::string report;
+    try {
+      reader.ReadInt16();
+    } catch (const IoFailure& failure) {
+      report = IoErrorLine(failure);
+    }
+    EXPECT_EQ(report, c.report);
   }
 }
 
@@ -201,7 +237,7 @@ TEST(TextReader, OpeningFailures) {
 
 TEST(TextWriter, WritesCrLfAndCountsBytes) {
   ScratchDir scratch;
-  TextWriter writer("OUT.TXT", TextEncoding::kAscii);
+  TextWriter writer(AtOnce(), "OUT.TXT", TextEncoding::kAscii);
   writer.Write("12");
   writer.WriteLine(" lists");
   writer.WriteLine();
@@ -215,11 +251,11 @@ TEST(TextWriter, TextGoesIntoTheFileInItsEncoding) {
   ScratchDir scratch;
   const std::string text = "Fran\xC3\xA7" "ais \xC5\x81";  // Français Ł
   {
-    TextWriter cp437("CP.TXT", TextEncoding::kCp437);
+    TextWriter cp437(AtOnce(), "CP.TXT", TextEncoding::kCp437);
     cp437.WriteLine(text);
     EXPECT_EQ(cp437.BytesWritten(), 13);
     cp437.Close();
-    TextWriter utf8("U8.TXT", TextEncoding::kUtf8);
+    TextWriter utf8(AtOnce(), "U8.TXT", TextEncoding::kUtf8);
     utf8.WriteLine(text);
     utf8.Close();
   }
@@ -229,7 +265,7 @@ TEST(TextWriter, TextGoesIntoTheFileInItsEncoding) {
 
 TEST(TextWriter, LinesOfNumbersRightAligned) {
   ScratchDir scratch;
-  TextWriter writer("OUT.TXT", TextEncoding::kCp437);
+  TextWriter writer(AtOnce(), "OUT.TXT", TextEncoding::kCp437);
   const std::int16_t four[] = {7, 0, -12, 999};
   writer.WriteNumberLine(four, 4);
   const std::int16_t six[] = {-32768, 32767, 5};  // -32768 fills its field
@@ -258,7 +294,7 @@ TEST(TextWriter, TextOfManyBlocksArrivesWhole) {
   ScratchDir scratch;
   std::string expected;
   {
-    TextWriter writer("BIG.TXT", TextEncoding::kAscii);
+    TextWriter writer(AtOnce(), "BIG.TXT", TextEncoding::kAscii);
     std::uint32_t seed = 5;
     for (int piece = 0; piece < 400; ++piece) {
       seed = seed * 1103515245u + 12345u;
@@ -280,12 +316,12 @@ TEST(TextWriter, TextOfManyBlocksArrivesWhole) {
 TEST(TextWriter, FullDiskAndMissingDirectory) {
   ScratchDir scratch;
   EXPECT_EQ(IoFailureNumber([] {
-              TextWriter writer("/dev/full", TextEncoding::kAscii);
+              TextWriter writer(AtOnce(), "/dev/full", TextEncoding::kAscii);
               writer.WriteLine("x");
               writer.Close();
             }),
             101);
-  EXPECT_EQ(IoFailureNumber([] { TextWriter writer("nodir/X.TXT", TextEncoding::kAscii); }), 3);
+  EXPECT_EQ(IoFailureNumber([] { TextWriter writer(AtOnce(), "nodir/X.TXT", TextEncoding::kAscii); }), 3);
   TextWriter quiet;
-  EXPECT_FALSE(quiet.TryCreate("nodir/X.TXT", TextEncoding::kAscii));
+  EXPECT_FALSE(quiet.TryCreate(AtOnce(), "nodir/X.TXT", TextEncoding::kAscii));
 }

@@ -1,6 +1,7 @@
 #include "sim/sim_program.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "common/error_file.h"
@@ -43,6 +44,18 @@ constexpr std::string_view kEncounteredIn = " encountered in ";
 constexpr std::string_view kSee = "See ";
 constexpr std::string_view kForDetails = " for details.";
 constexpr std::string_view kNoTree = "No family tree found";
+
+// An error file of the simulator, by its first lines: the empty file of a stop
+// before the checks, a record of the tree (an empty line, then the line of
+// the tree; the cognate percentage program's file starts with an empty line
+// too, then its note of the file it reads), the tree missing or misaligned,
+// or the note of a borrowing in error ("Error: 1000 English Proto 10%").
+bool IsSimulationErrorFile(std::span<const std::string> firstLines) {
+  if (firstLines.empty()) return true;
+  const std::string& first = firstLines[0];
+  if (first.empty()) return firstLines.size() < 2 || !firstLines[1].starts_with(kProcessingNote);
+  return first == kNoTree || first == kMisalignedTree || first.starts_with(kBorrowingNote);
+}
 
 // The memory check.
 constexpr std::int32_t kFixedNeed = 88800;  // percentage cells and the two rate tables
@@ -90,12 +103,13 @@ constexpr std::string_view kVocabularyListExtension = ".LST";
 // file is written with its first error; the stops before the checks leave it
 // behind empty, and checks without an error remove the earlier run's.
 struct SimRun {
-  explicit SimRun(SimNames runNames)
+  SimRun(SimNames runNames, Outputs& runOutputs)
       : names(std::move(runNames)),
         commandFile(names.baseName + std::string(kCommandExtension)),
         logFile(names.baseName + std::string(kLogExtension)),
         commands(std::in_place, commandFile),
-        errors(names.baseName + std::string(kErrorExtension)) {
+        errors(runOutputs, names.baseName + std::string(kErrorExtension), IsSimulationErrorFile),
+        outputs(runOutputs) {
     // Every output is in the command file's encoding.
     family.encoding = commands->Encoding();
     errors.Quoting(family.encoding);
@@ -106,6 +120,7 @@ struct SimRun {
   std::string logFile;
   std::optional<TextReader> commands;
   ErrorFile errors;
+  Outputs& outputs;  // of the run: every file it writes is among them
   SimSettings settings;
   Family family;
   bool logOk = false;
@@ -174,7 +189,7 @@ bool SimulateHistory(SimRun& run, const Machine& machine, DiskGauge& disk, std::
   // The log is one of the outputs whose full disk is foreseen: said on the
   // console, the run goes on.
   TextWriter logWriter;
-  if (!logWriter.TryCreate(run.logFile, run.family.encoding)) {
+  if (!logWriter.TryCreate(run.outputs, run.logFile, run.family.encoding)) {
     RaiseUnlessDiskFull(logWriter.Failure());
   }
   logWriter.WriteLine(std::string(kLogHeading) + run.commandFile);
@@ -204,8 +219,9 @@ bool SimulateHistory(SimRun& run, const Machine& machine, DiskGauge& disk, std::
 // disk had no room for the percentages: no word lists are saved then.
 bool SavePercentages(SimRun& run, DiskGauge& disk, std::ostream& out) {
   out << kCalculating << std::flush;
-  const bool percentagesOk = WriteSimulatedPercentages(
-      ComputePercentages(run.family, run.settings), run.family, run.names.resultBaseName, disk);
+  const bool percentagesOk =
+      WriteSimulatedPercentages(run.outputs, ComputePercentages(run.family, run.settings),
+                                run.family, run.names.resultBaseName, disk);
   out << (percentagesOk ? kDone : kNoDisk) << '\n';
   return percentagesOk;
 }
@@ -218,15 +234,15 @@ bool SaveWordLists(SimRun& run, DiskGauge& disk, std::ostream& out) {
   bool allSaved = true;
   if (mode == LogMode::kVocabularies || mode == LogMode::kAll) {
     out << kByLanguage << std::flush;
-    run.vocabulariesOk =
-        WriteVocabularies(run.family, run.settings, run.names.resultBaseName, disk, out);
+    run.vocabulariesOk = WriteVocabularies(run.outputs, run.family, run.settings,
+                                           run.names.resultBaseName, disk, out);
     out << (run.vocabulariesOk ? kDone : kErased) << '\n';
     allSaved = allSaved && run.vocabulariesOk;
   }
   if (mode == LogMode::kItems || mode == LogMode::kAll) {
     out << kByItem << std::flush;
-    run.vocabulariesOk = WriteItemLists(run.family, run.settings, run.names.resultBaseName, disk,
-                                        run.lastListExtension);
+    run.vocabulariesOk = WriteItemLists(run.outputs, run.family, run.settings,
+                                        run.names.resultBaseName, disk, run.lastListExtension);
     out << (run.vocabulariesOk ? kDone : kErased) << '\n';
     allSaved = allSaved && run.vocabulariesOk;
   }
@@ -252,7 +268,20 @@ void PrintClosing(const SimRun& run, std::ostream& out) {
 
 void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
 
-constexpr ProgramFrame kFrame{.name = "FENKSIM", .printUsage = PrintUsage};
+// --help: the usage text, then the files it reads and writes.
+constexpr std::string_view kHelp[] = {
+    "",
+    "Reads:   MYDATA.SIM, the commands",
+    "Writes:",
+    "  MYDATA.LOG   the history period by period",
+    "  MYDATA$.PC   the simulated cognate percentages",
+    "  MYDATA$.S00, MYDATA$.S01, ...  item lists for FENKPC (LOG=ITEMS or ALL)",
+    "  MYDATA$.LST and a .VOC per language  vocabularies for FENKMRG and",
+    "               FENKLPP (LOG=VOCABULARIES or ALL)",
+    "  MYDATA.ERR   the errors in the commands (only when there are any)",
+};
+
+constexpr ProgramFrame kFrame{.name = "FENKSIM", .printUsage = PrintUsage, .help = kHelp};
 
 }  // namespace
 
@@ -311,8 +340,9 @@ int SimStages(Program& program) {
   SimNames names;
   if (!CheckArgument(program.line.words, out, names)) return kExitFailure;
   out << '\n';
-  SimRun run(std::move(names));
-  DiskGauge disk([&machine, &run] { return machine.freeDiskSpace(run.names.diskDirectory); });
+  SimRun run(std::move(names), program.outputs);
+  DiskGauge disk(program.outputs,
+                 [&machine, &run] { return machine.freeDiskSpace(run.names.diskDirectory); });
   if (!CheckMemory(run, machine, out)) return kExitFailure;
   if (!CheckCommandFile(run, out)) return kExitFailure;
   if (!SimulateHistory(run, machine, disk, out)) return kExitFailure;

@@ -19,8 +19,9 @@ constexpr std::string_view kScaleCognates = "A branch this long keeps {} of ever
 constexpr std::string_view kScaleSimilarities = "A branch this long keeps a similarity of {} per 1000.";
 constexpr int kNoLoss = 1000;
 
-void WriteNewick(const RootedTree& tree, const std::string& fileName, TextEncoding encoding) {
-  TextWriter file(fileName, encoding);
+void WriteNewick(Outputs& outputs, const RootedTree& tree, const std::string& fileName,
+                 TextEncoding encoding) {
+  TextWriter file(outputs, fileName, encoding);
   file.WriteLine(NewickText(tree));
   file.Close();
 }
@@ -42,7 +43,7 @@ void WritePicture(const RootedTree& tree, const TreeRun& run) {
     return cognates ? fmt::format(kScaleCognates, figure) : fmt::format(kScaleSimilarities, figure);
   };
   // A picture for a web browser is UTF-8, whatever the matrix's encoding.
-  TextWriter file(run.File(kPictureFile), TextEncoding::kUtf8);
+  TextWriter file(run.outputs, run.File(kPictureFile), TextEncoding::kUtf8);
   file.Write(TreePicture(tree, figures, texts));
   file.Close();
 }
@@ -51,10 +52,11 @@ void WritePicture(const RootedTree& tree, const TreeRun& run) {
 
 void WriteTreeOutputs(const TreeRun& run) {
   const RootedTree drawn = DrawnTree(run.lengths, run.groupPaths, run.wholeNames);
-  WriteNewick(drawn, run.File(kNewickFile), run.wholeNames.encoding);
+  WriteNewick(run.outputs, drawn, run.File(kNewickFile), run.wholeNames.encoding);
   WritePicture(drawn, run);
   const JoinedTree joined = NeighbourJoin(run.distances);
-  WriteNewick(run.outgroup.empty() ? MidpointRooted(joined, run.wholeNames)
+  WriteNewick(run.outputs,
+              run.outgroup.empty() ? MidpointRooted(joined, run.wholeNames)
                                    : OutgroupRooted(joined, run.wholeNames, run.outgroup),
               run.File(kJoiningFile), run.wholeNames.encoding);
 }

@@ -4,8 +4,11 @@
 #include <functional>
 #include <ostream>
 
+#include <fmt/format.h>
+
 #include "common/input_file.h"
 #include "platform/dos_names.h"
+#include "platform/file_queries.h"
 #include "platform/output_file.h"
 #include "platform/program_frame.h"
 #include "platform/text_file.h"
@@ -29,9 +32,6 @@ constexpr std::string_view kUsage[] = {
     "",
     "The filename extension must be .PC or none.",
     "If no extension is given, .PC will be used",
-    "",
-    "--outgroup NAME[,NAME...]: the neighbour-joining tree (.NJN) is rooted on these",
-    "languages instead of its midpoint.",
 };
 constexpr std::string_view kWrongExtension = ": extension must be .PC (or none) or .LPP";
 constexpr std::string_view kDone = " Done.";
@@ -51,6 +51,12 @@ constexpr std::string_view kDifferencesAreIn = "               Differences betwe
 constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in ";
 constexpr std::string_view kPictureIsIn = "                      A picture of the tree is in ";
 constexpr std::string_view kJoiningIsIn = "       The neighbour-joining tree in Newick is in ";
+// The tree files, the earlier tree's matrix and this run's.
+constexpr std::string_view kOtherRoadReplaced =
+    "{}, {}, {} and {} held the tree reconstructed from {} and now hold the tree of {}.";
+// The earlier matrix's predicted percentages and differences, and the matrix.
+constexpr std::string_view kOtherRoadStays =
+    "{} and {} are still those of {}: to keep both trees, give each road a folder of its own.";
 
 // A matrix the tree cannot be built from:
 //   "DATA.PC: a tree needs at least 3 languages, the file holds 2."
@@ -66,8 +72,47 @@ std::string Refusal(const std::string& file, std::int32_t count) {
 
 void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
 
+// --help: the usage text, then the files it reads and writes.
+constexpr std::string_view kHelp[] = {
+    "",
+    "FENKTREE MYDATA.LPP reads lexicophonological percentages instead.",
+    "",
+    "Reads:   MYDATA.PC or MYDATA.LPP (a directory part stays in every name)",
+    "Writes, beside it:",
+    "  MYDATA.TRE   the tree drawing, words retained per 1000 on every branch",
+    "  MYDATA.TPC   the percentages the tree predicts (MYDATA.TLP from a .LPP)",
+    "  MYDATA.DPC   observed minus predicted (MYDATA.DLP from a .LPP)",
+    "  MYDATA.NWK   the same tree in Newick",
+    "  MYDATA.SVG   a picture of the tree, for a web browser",
+    "  MYDATA.NJN   the neighbour-joining tree of the same distances, in Newick",
+    "  MYDATA.A$$   working file: distances from ancestors",
+    "  MYDATA.L$$   working file: lengths of branches by level",
+    "",
+    "--outgroup NAME[,NAME...]: the neighbour-joining tree (.NJN) is rooted on these",
+    "languages instead of its midpoint.",
+};
+
 constexpr OptionSpec kOptions[] = {{kOutgroupOption, true}};
-constexpr ProgramFrame kFrame{.name = "FENKTREE", .printUsage = PrintUsage, .options = kOptions};
+constexpr ProgramFrame kFrame{.name = "FENKTREE", .printUsage = PrintUsage, .options = kOptions, .help = kHelp};
+
+// A tree of the other road of the study that this run replaces: the cognate
+// road and the word-form road write the same tree files beside one matrix
+// name (DATA.PC and DATA.LPP), but not the same predicted percentages.
+//   "DATA.TRE, DATA.NWK, DATA.SVG and DATA.NJN held the tree reconstructed
+//    from DATA.LPP and now hold the tree of DATA.PC."
+//   "DATA.TLP and DATA.DLP are still those of DATA.LPP: to keep both trees,
+//    give each road a folder of its own."
+void PrintOtherRoadReplaced(const TreeRun& run, const EarlierDrawing& earlier, std::ostream& out) {
+  out << fmt::format(kOtherRoadReplaced, run.File(kTreeFile), run.File(kNewickFile),
+                     run.File(kPictureFile), run.File(kJoiningFile), earlier.input, run.InputFile())
+      << '\n';
+  const std::string theoretical = run.File(earlier.fromCognates ? ".TPC" : ".TLP");
+  const std::string differences = run.File(earlier.fromCognates ? ".DPC" : ".DLP");
+  if (FileExists(theoretical) || FileExists(differences)) {
+    out << fmt::format(kOtherRoadStays, theoretical, differences, earlier.input) << '\n';
+  }
+  out << '\n';
+}
 
 void RunStage(std::ostream& console, std::string_view text, const std::function<void()>& work) {
   console << text << std::flush;
@@ -84,7 +129,7 @@ int TreeStages(Program& program) {
   if (!typed.extension.empty() && typed.extension != ".PC" && typed.extension != ".LPP") {
     return program.Refuse(EchoArgument(argument) + std::string(kWrongExtension));
   }
-  TreeRun run;
+  TreeRun run(program.outputs);
   run.baseName = BaseName(typed);
   if (typed.extension == ".LPP") {
     run.inputExtension = ".LPP";
@@ -93,6 +138,8 @@ int TreeStages(Program& program) {
   }
   const std::string input = run.InputFile();
   if (const std::optional<std::string> refusal = InputRefusal(input)) return program.Refuse(*refusal);
+  // Read before any file of this run takes its name.
+  const std::optional<EarlierDrawing> earlier = ReadEarlierDrawing(run);
   // Every file of the run takes its name when the tree is done: a run that
   // fails or is killed leaves the earlier ones as they were.
   {
@@ -124,12 +171,12 @@ int TreeStages(Program& program) {
     ComputeAncestorDistances(run);
     // Not written by this run (tree/distances.h); one that an earlier run
     // left goes all the same.
-    RemoveOutput(run.File(kDistancesFile));
+    RemoveOutput(run.outputs, run.File(kDistancesFile));
   });
   RunStage(out, kSplitTimes, [&] { ComputeSplitTimes(run); });
   RunStage(out, kBranchings, [&] {
     ComputeBranchings(run);
-    RemoveOutput(run.File(kSplitTimesFile));
+    RemoveOutput(run.outputs, run.File(kSplitTimesFile));
   });
   RunStage(out, kBranchLengths, [&] { ComputeBranchLengths(run); });
   RunStage(out, kTheoretical, [&] { ComputeTheoreticalPercentages(run); });
@@ -148,6 +195,9 @@ int TreeStages(Program& program) {
   out << kPictureIsIn << run.File(kPictureFile) << '\n';
   out << kJoiningIsIn << run.File(kJoiningFile) << '\n';
   out << '\n';
+  if (earlier && earlier->fromCognates != run.FromCognates()) {
+    PrintOtherRoadReplaced(run, *earlier, out);
+  }
   return kExitSuccess;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/io_error.h"
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_disk.h"
@@ -33,9 +34,7 @@ std::set<std::string> FilesHere() {
 
 const char kUsage[] =
     "\n\n\n\nUsage:\nFENKTREE <file of cognate percentages>\nFor example: FENKTREE MYDATA.PC\n\n"
-    "The filename extension must be .PC or none.\nIf no extension is given, .PC will be used\n\n"
-    "--outgroup NAME[,NAME...]: the neighbour-joining tree (.NJN) is rooted on these\n"
-    "languages instead of its midpoint.\n";
+    "The filename extension must be .PC or none.\nIf no extension is given, .PC will be used\n";
 
 // A matrix file in the layout the other programs write.
 std::string MatrixText(const std::vector<std::string>& names, const std::vector<std::vector<int>>& lower) {
@@ -192,6 +191,58 @@ TEST(RunTree, AFailingStageLeavesTheEarlierFiles) {
 
 // A run hands the lexical distances and the times of splits on in memory;
 // the files of them that a killed run of an older program left go.
+TEST(RunTree, SaysWhenItReplacesATreeOfTheOtherKindOfMatrix) {
+  ScratchDir scratch;
+  std::filesystem::create_directory("study");
+  WriteBytes("study/DATA.PC", kSixLanguages);
+  // The same matrix as similarities: only the kind of the tree differs.
+  std::string similarities = kSixLanguages;
+  similarities.replace(similarities.find("% (cognates per hundred)"),
+                       std::string_view("% (cognates per hundred)").size(),
+                       "Lexicophonological percentages");
+  WriteBytes("study/data.lpp", similarities);
+  const std::string closing = "The neighbour-joining tree in Newick is in study/DATA.NJN\n\n";
+  const std::string fromSimilarities =
+      "study/DATA.TRE, study/DATA.NWK, study/DATA.SVG and study/DATA.NJN held the tree "
+      "reconstructed from study/DATA.LPP and now hold the tree of study/DATA.PC.\n"
+      "study/DATA.TLP and study/DATA.DLP are still those of study/DATA.LPP: to keep both trees, "
+      "give each road a folder of its own.\n\n";
+  const std::string fromCognates =
+      "study/DATA.TRE, study/DATA.NWK, study/DATA.SVG and study/DATA.NJN held the tree "
+      "reconstructed from study/DATA.PC and now hold the tree of study/DATA.LPP.\n"
+      "study/DATA.TPC and study/DATA.DPC are still those of study/DATA.PC: to keep both trees, "
+      "give each road a folder of its own.\n\n";
+  const struct {
+    const char* what;
+    const char* argument;
+    std::string after;  // what follows the closing lines
+  } runs[] = {
+      {"the first tree", "study/data", ""},
+      {"the same kind again", "study/data.pc", ""},
+      {"similarities after cognates", "study/data.lpp", fromCognates},
+      {"similarities again", "study/data.lpp", ""},
+      {"cognates after similarities", "study/data", fromSimilarities},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.what);
+    const ProgramRun tree = RunFenktree({run.argument});
+    ASSERT_EQ(tree.exitCode, 0) << tree.out;
+    const std::size_t at = tree.out.find(closing);
+    ASSERT_NE(at, std::string::npos) << tree.out;
+    EXPECT_EQ(tree.out.substr(at + closing.size()), run.after);
+  }
+  // Without the matrix files of the other kind, only the tree is said.
+  std::filesystem::remove("study/DATA.TPC");
+  std::filesystem::remove("study/DATA.DPC");
+  const ProgramRun tree = RunFenktree({"study/data.lpp"});
+  EXPECT_EQ(tree.out.substr(tree.out.find(closing) + closing.size()),
+            fromCognates.substr(0, fromCognates.find('\n') + 1) + "\n");
+  // A drawing of another heading (notes under the name) is no tree of either kind.
+  WriteBytes("study/DATA.TRE", "\r\nNotes on the Bantu tree\r\n");
+  const ProgramRun afterNotes = RunFenktree({"study/data"});
+  EXPECT_EQ(afterNotes.out.substr(afterNotes.out.find(closing) + closing.size()), "");
+}
+
 TEST(RunTree, RemovesTheDistancesAndSplitTimesAnEarlierRunLeft) {
   ScratchDir scratch;
   WriteBytes("DATA.PC", kSixLanguages);
@@ -284,7 +335,7 @@ TEST(TreeStages, HandTheirMatricesOnInMemory) {
   std::filesystem::create_directory("stages");
   std::filesystem::current_path("stages");
   WriteBytes("DATA.PC", kSixLanguages);
-  TreeRun run;
+  TreeRun run(AtOnce());
   run.baseName = "DATA";
   std::int32_t languages = 0;
   {

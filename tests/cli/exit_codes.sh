@@ -83,10 +83,10 @@ run 1    FENKLPP            -
 run 1    FENKLPP            -                                  mydata.txt
 run 1    FENKLPP            -                                  nosuch
 run 1    FENKLPP            golden/lpp/too_few_in_a_folder/in  study/two
-run 1    FENKLPP            golden/lpp/wrong_video_mode/in     data                 # no terminal
+run 0    FENKLPP            golden/lpp/without_a_terminal/in   data                 # no terminal: as --batch
 run 106  FENKLPP            golden/lpp/bad_count/in            data
 run 1    FENKLPP            -                                  --threads 0 data     # a bad option
-run 0    FENKLPP            golden/lpp/wrong_video_mode/in     --batch data         # without the screen
+run 0    FENKLPP            golden/lpp/without_a_terminal/in   --batch data         # without the screen
 run 1    FENKLPP            golden/lpp/batch/in                --batch data         # errors, answered y
 run 1    FENKLPP            golden/lpp/batch/in                --batch --stop-on-errors data
 run 1    FENKLPP            golden/lpp/too_few_in_a_folder/in  --batch study/two
