@@ -280,7 +280,8 @@ std::vector<std::string> NamesAlike(const Dataset& dataset, const Study& study) 
   std::map<std::string, std::string, std::less<>> seen;  // the name kept, the first whole name
   for (std::int32_t language : study.languages) {
     const std::string& name = dataset.languages[static_cast<std::size_t>(language)].name;
-    std::string kept(FirstCharacters(name, kNameLength));
+    // As the matrices will hold it: read composed, cut to 20 characters.
+    std::string kept(FirstCharacters(Nfc(name), kNameLength));
     auto [earlier, added] = seen.emplace(kept, name);
     if (!added) lines.push_back("\"" + earlier->second + "\" and \"" + name + "\"" + std::string(kAlike));
   }

@@ -382,3 +382,21 @@ TEST(RunCldf, FormsFromTheSegmentsColumn) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out, "\ndata/forms.csv, line 1: no column Segments\n");
 }
+
+TEST(RunCldf, NamesAlikeOnceComposedAreTold) {
+  ScratchDir scratch;
+  WriteDataset("data", 3, 10);
+  // Sámi written with one code point, then with a and U+0301: the
+  // matrices, which read both composed, keep "Sámi language of th" of each.
+  WriteBytes("data/languages.csv",
+             "ID,Name,Glottocode\n"
+             "L1,S\xc3\xa1mi language of the north,\n"
+             "L2,Sa\xcc\x81mi language of the south,\n"
+             "L3,Other,\n");
+  ProgramRun run = RunFenkcldf({"data", "study"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("\"S\xc3\xa1mi language of the north\" and \"Sa\xcc\x81mi language of the south\" look alike "
+                         "in the matrices, which keep the first 20 characters of a name\n"),
+            std::string::npos)
+      << run.out;
+}

@@ -78,8 +78,8 @@ TEST(ChooseStudy, ChoiceFilesByIdNameOrGlottocodeInTheirOrder) {
 
 TEST(ChooseStudy, NamesMatchComposedAndMeaningsWithoutRegardToCase) {
   ScratchDir scratch;
-  // The dataset writes S\u00e1mi and the ashes composed, the files write
-  // them decomposed (a and U+0301); a meaning's name in any case.
+  // The dataset writes Sámi and Äis composed, the files write them
+  // decomposed (a and U+0301, a and U+0308); a meaning's name in any case.
   Dataset dataset = MakeDataset({{"sa", "S\xc3\xa1mi", ""}, {"fi", "Finnish", ""}, {"et", "Estonian", ""}},
                                 {{"ash", "Ashes"}, {"bark", "bark"}, {"Bark", "Bark"}, {"ice", "\xc3\x84is"}},
                                 {{"sa", "ash", "x"}, {"fi", "ash", "y"}, {"et", "ash", "z"}});

@@ -802,7 +802,7 @@ TEST(RunLpp, WritingALanguagesSymbolsWithOtherCharactersChangesNoResult) {
 TEST(RunLpp, ASoundSymbolComposedOrDecomposedIsOneSymbol) {
   ScratchDir scratch;
   WriteLetterStudy();
-  // Every a of L1 written as \u00e4, one code point.
+  // Every a of L1 written as ä, one code point.
   Rewrite("L1.VOC", {{'a', "\xC3\xA4"}});
   ScriptedTerminal composed;
   ASSERT_EQ(RunFenklpp(composed, {"study"}, 1 << 24), 0);
