@@ -30,7 +30,7 @@ struct StudyChoice {
   std::string languagesFile;  // "" for every language
   std::string meaningsFile;   // "" for every meaning
   double minCoverage = 0;     // 0 to 1
-  std::string excludeFile;    // "" for none
+  std::string excludeFile = "";  // "" for none
 };
 
 struct Study {
