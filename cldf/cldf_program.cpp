@@ -100,6 +100,8 @@ constexpr std::string_view kWithoutSegment = "{} form has no segments: its Form 
 constexpr std::string_view kWithoutSegments = "{} forms have no segments: their Form is taken.";
 constexpr std::string_view kExcludedOne = "{} language is left out, as {} asks.";
 constexpr std::string_view kExcludedMany = "{} languages are left out, as {} asks.";
+constexpr std::string_view kExcludedTooManyOne = "{} language was left out as {} asks: name fewer there.";
+constexpr std::string_view kExcludedTooMany = "{} languages were left out as {} asks: name fewer there.";
 constexpr std::string_view kRemovedOne = "{} of the earlier run is removed: this study does not take its language.";
 constexpr std::string_view kRemovedMany =
     "{} .VOC files of the earlier run are removed: this study does not take their languages.";
@@ -241,6 +243,10 @@ std::vector<std::string> LimitFaults(const Dataset& dataset, const Study& study,
     if (!study.leftOut.empty()) {
       lines.push_back(Plural(study.leftOut.size(), "language") + " fell below --min-coverage " +
                       Percent(choice.minCoverage) + ": a smaller share keeps more.");
+    } else if (!study.excluded.empty()) {
+      const std::size_t excluded = study.excluded.size();
+      lines.push_back(excluded == 1 ? fmt::format(kExcludedTooManyOne, excluded, choice.excludeFile)
+                                    : fmt::format(kExcludedTooMany, excluded, choice.excludeFile));
     } else if (!choice.languagesFile.empty()) {
       lines.push_back("Name at least " + std::to_string(kFewestLanguages) + " in " + choice.languagesFile + ".");
     } else {

@@ -356,6 +356,19 @@ TEST(RunCldf, ExcludedLanguagesBorrowedAndUnjudgedFormsAsNoWord) {
   }
 }
 
+TEST(RunCldf, AnExclusionThatLeavesTooFewSaysSo) {
+  ScratchDir scratch;
+  WriteDataset("data", 3, 10);
+  WriteBytes("exclude.txt", "L3\n");
+  ProgramRun run = RunFenkcldf({"data", "study", "--exclude", "exclude.txt"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("The study would have 2 languages; the suite takes 3 to 180.\n"
+                         "1 language was left out as exclude.txt asks: name fewer there.\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(FilesWritten(), (Strings{"exclude.txt"}));
+}
+
 TEST(RunCldf, FormsFromTheSegmentsColumn) {
   ScratchDir scratch;
   WriteDataset("data", 3, 10);
