@@ -127,6 +127,8 @@ constexpr std::string_view kToCompareOnly =
     "To compare the word forms, with their tree in this folder:";
 // The study's name, twice.
 constexpr std::string_view kCompareCommand = "  FENKLPP {} && FENKTREE {}.LPP";
+constexpr std::string_view kToOtherTools = "To write the cognate sets for the field's other tools (NEXUS, PHYLIP):";
+constexpr std::string_view kExchangeCommand = "  FENKNEX ";
 
 constexpr std::string_view kLanguagesOption = "--languages";
 constexpr std::string_view kMeaningsOption = "--meanings";
@@ -428,7 +430,9 @@ void PrintClosing(const std::string& name, const StudyInput& input, const StudyO
   } else {
     console << kToCompareOnly << '\n';
   }
-  console << fmt::format(kCompareCommand, name, name) << '\n' << '\n';
+  console << fmt::format(kCompareCommand, name, name) << '\n';
+  if (dataset.hasCognates) console << kToOtherTools << '\n' << kExchangeCommand << name << '\n';
+  console << '\n';
 }
 
 // The study's files take their names together: a run killed half-way

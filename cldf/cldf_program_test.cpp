@@ -154,6 +154,8 @@ TEST(RunCldf, AStudyWrittenWithTheCommandsThatComeNext) {
             "  (mkdir -p cognates && cd cognates && FENKPC ../STUDY.S00 && FENKTREE STUDY)\n"
             "To compare the word forms instead, with their tree in this folder:\n"
             "  FENKLPP STUDY && FENKTREE STUDY.LPP\n"
+            "To write the cognate sets for the field's other tools (NEXUS, PHYLIP):\n"
+            "  FENKNEX STUDY\n"
             "\n");
   EXPECT_EQ(FilesWritten(), (Strings{"LANGUAG2.VOC", "LANGUAG3.VOC", "LANGUAG4.VOC", "LANGUAGE.VOC", "STUDY.ITM",
                                      "STUDY.LST", "STUDY.S00"}));

@@ -57,6 +57,9 @@ constexpr std::string_view kOtherRoadReplaced =
 // The earlier matrix's predicted percentages and differences, and the matrix.
 constexpr std::string_view kOtherRoadStays =
     "{} and {} are still those of {}: to keep both trees, give each road a folder of its own.";
+constexpr std::string_view kToOtherTools = "To write the study for the field's other tools (NEXUS, PHYLIP, CSV):";
+constexpr std::string_view kExchangeCommand = "  FENKNEX ";
+constexpr std::string_view kSimilaritiesOption = " --lpp";
 
 // A matrix the tree cannot be built from:
 //   "DATA.PC: a tree needs at least 3 languages, the file holds 2."
@@ -198,6 +201,9 @@ int TreeStages(Program& program) {
   if (earlier && earlier->fromCognates != run.FromCognates()) {
     PrintOtherRoadReplaced(run, *earlier, out);
   }
+  out << kToOtherTools << '\n';
+  out << kExchangeCommand << run.baseName << (run.FromCognates() ? "" : kSimilaritiesOption) << '\n';
+  out << '\n';
   return kExitSuccess;
 }
 

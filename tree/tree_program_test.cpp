@@ -202,6 +202,13 @@ TEST(RunTree, SaysWhenItReplacesATreeOfTheOtherKindOfMatrix) {
                        "Lexicophonological percentages");
   WriteBytes("study/data.lpp", similarities);
   const std::string closing = "The neighbour-joining tree in Newick is in study/DATA.NJN\n\n";
+  // What stands between the list of files and the hint of FENKNEX.
+  const auto afterClosing = [&closing](const std::string& out) {
+    const std::size_t from = out.find(closing);
+    const std::size_t to = out.find("To write the study for the field's other tools");
+    if (from == std::string::npos || to == std::string::npos || to < from) return std::string("(not found)");
+    return out.substr(from + closing.size(), to - from - closing.size());
+  };
   const std::string fromSimilarities =
       "study/DATA.TRE, study/DATA.NWK, study/DATA.SVG and study/DATA.NJN held the tree "
       "reconstructed from study/DATA.LPP and now hold the tree of study/DATA.PC.\n"
@@ -227,20 +234,18 @@ TEST(RunTree, SaysWhenItReplacesATreeOfTheOtherKindOfMatrix) {
     SCOPED_TRACE(run.what);
     const ProgramRun tree = RunFenktree({run.argument});
     ASSERT_EQ(tree.exitCode, 0) << tree.out;
-    const std::size_t at = tree.out.find(closing);
-    ASSERT_NE(at, std::string::npos) << tree.out;
-    EXPECT_EQ(tree.out.substr(at + closing.size()), run.after);
+    EXPECT_EQ(afterClosing(tree.out), run.after) << tree.out;
   }
   // Without the matrix files of the other kind, only the tree is said.
   std::filesystem::remove("study/DATA.TPC");
   std::filesystem::remove("study/DATA.DPC");
   const ProgramRun tree = RunFenktree({"study/data.lpp"});
-  EXPECT_EQ(tree.out.substr(tree.out.find(closing) + closing.size()),
+  EXPECT_EQ(afterClosing(tree.out),
             fromCognates.substr(0, fromCognates.find('\n') + 1) + "\n");
   // A drawing of another heading (notes under the name) is no tree of either kind.
   WriteBytes("study/DATA.TRE", "\r\nNotes on the Bantu tree\r\n");
   const ProgramRun afterNotes = RunFenktree({"study/data"});
-  EXPECT_EQ(afterNotes.out.substr(afterNotes.out.find(closing) + closing.size()), "");
+  EXPECT_EQ(afterClosing(afterNotes.out), "");
 }
 
 TEST(RunTree, RemovesTheDistancesAndSplitTimesAnEarlierRunLeft) {

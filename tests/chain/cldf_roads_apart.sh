@@ -22,10 +22,11 @@ cp -R "$dataset" germanic
 
 FENKCLDF germanic germanic --min-coverage 0.5 > cldf.out || problem "FENKCLDF exit code $?"
 mapfile -t hints < <(grep -A1 '^To ' cldf.out | grep '^  ' | sed 's/^  //')
-[ "${#hints[@]}" = 2 ] || problem "FENKCLDF gave ${#hints[@]} commands: ${hints[*]}"
+[ "${#hints[@]}" = 3 ] || problem "FENKCLDF gave ${#hints[@]} commands: ${hints[*]}"
 [ "${hints[0]}" = "(mkdir -p cognates && cd cognates && FENKPC ../GERMANIC.S00 && FENKTREE GERMANIC)" ] ||
   problem "the cognate road: ${hints[0]}"
 [ "${hints[1]}" = "FENKLPP GERMANIC && FENKTREE GERMANIC.LPP" ] || problem "the word-form road: ${hints[1]}"
+[ "${hints[2]}" = "FENKNEX GERMANIC" ] || problem "the way to other tools: ${hints[2]}"
 
 for k in 0 1; do
   bash -c "${hints[$k]}" < /dev/null > road$k.out 2> road$k.err || problem "'${hints[$k]}': exit code $?"
@@ -46,7 +47,8 @@ grep -q "held the tree" road0.out road1.out && problem "a road replaced the othe
 # The cognate road's matrix brought beside the word-form road's tree.
 cp cognates/GERMANIC.PC .
 FENKTREE GERMANIC > mixed.out || problem "FENKTREE exit code $?"
-tail -3 mixed.out > said
+# The lines between the list of files and FENKNEX's hint.
+tail -6 mixed.out | head -3 > said
 printf '%s\n' \
   "GERMANIC.TRE, GERMANIC.NWK, GERMANIC.SVG and GERMANIC.NJN held the tree reconstructed from GERMANIC.LPP and now hold the tree of GERMANIC.PC." \
   "GERMANIC.TLP and GERMANIC.DLP are still those of GERMANIC.LPP: to keep both trees, give each road a folder of its own." \

@@ -40,10 +40,11 @@ declare -A names=(
   [FENKED]='US MYDATA.TPC .DPC .LPP .TLP .DLP MYDATA.PC FENKED.CFG MYDATA.PPC'
   [FENKSIM]='MYDATA.SIM MYDATA.LOG MYDATA$.PC MYDATA$.S00 MYDATA$.LST .VOC MYDATA.ERR'
   [FENKCLDF]='--languages --meanings --exclude --min-coverage --forms --loans --unjudged .LST .VOC .S00 .ITM'
-  [FENKBOOT]='SEED=n --threads --outgroup MYDATA.000 MYDATA.NAM MYDATA.S00 MYDATA.C00 MYDATA.G00 MYDATA.BTR MYDATA.BNW MYDATA.BNJ MYDATA.ERR')
+  [FENKBOOT]='SEED=n --threads --outgroup MYDATA.000 MYDATA.NAM MYDATA.S00 MYDATA.C00 MYDATA.G00 MYDATA.BTR MYDATA.BNW MYDATA.BNJ MYDATA.ERR'
+  [FENKNEX]='--lpp MYDATA.PC MYDATA.LPP MYDATA.000 MYDATA.NAM MYDATA.S00 MYDATA.C00 MYDATA.G00 MYDATA.NWK MYDATA.NJN MYDATA.BNW MYDATA.BNJ MYDATA.NEX MYDATA.PHY MYDATA.BIN MYDATA.TAX MYDATA.CSV')
 
 declare -A folder=([FENKTREE]=tree [FENKPC]=pc [FENKMRG]=merge [FENKLPP]=lpp [FENKED]=editor
-                   [FENKSIM]=sim [FENKCLDF]=cldf [FENKBOOT]=boot)
+                   [FENKSIM]=sim [FENKCLDF]=cldf [FENKBOOT]=boot [FENKNEX]=nex)
 for program in "$@"; do
   name=$(basename "$program")
   usage=$(cat "$golden/${folder[$name]}/usage/expected/stdout"; echo .); usage=${usage%.}
