@@ -21,12 +21,13 @@
 #include "platform/text_file.h"
 #include "tree/branch_lengths.h"
 #include "tree/neighbour_joining.h"
+#include "tree/outgroup.h"
 #include "tree/readable_tree.h"
 #include "tree/reconstruction.h"
 
 namespace {
 
-constexpr OptionSpec kOptions[] = {kThreadsOptionSpec};
+constexpr OptionSpec kOptions[] = {kThreadsOptionSpec, {kOutgroupOption, true}};
 constexpr std::string_view kUsage[] = {
     "",
     "Usage:",
@@ -38,6 +39,8 @@ constexpr std::string_view kUsage[] = {
     "Replicates: from {0} to {1}; {2} when none is given.",
     "Without SEED=n (n from 0 to {3}) the seed is taken from the clock.",
     "--threads N: the replicates run on N threads (1 to {4}), else one per core.",
+    "--outgroup NAME[,NAME...]: the neighbour-joining tree (.BNJ) is rooted on these",
+    "languages instead of its midpoint.",
 };
 constexpr std::string_view kSeedWord = "SEED=";
 constexpr std::int32_t kFewestReplicates = 10;
@@ -281,7 +284,7 @@ void CountWithProgress(const MarkedItems& items, std::uint64_t seed, int threads
 }
 
 void WriteSupportFiles(Outputs& outputs, const MarkedSeries& series, const WholeData& whole,
-                       const Support& support, std::uint64_t seed) {
+                       const Support& support, std::uint64_t seed, const std::vector<int>& outgroup) {
   const std::string& name = series.name.name;
   const LanguageNames& names = series.header.names;
   std::vector<std::string> drawing = {
@@ -298,14 +301,16 @@ void WriteSupportFiles(Outputs& outputs, const MarkedSeries& series, const Whole
   WriteLines(outputs, name + std::string(kNewickFile), names.encoding,
              {SupportNewick(whole.lengths, whole.tree.groupPaths, names, support)});
   WriteLines(outputs, name + std::string(kJoiningFile), names.encoding,
-             {JoiningSupportNewick(whole.joined, names, support)});
+             {JoiningSupportNewick(whole.joined, names, support, outgroup)});
 }
 
 void PrintClosing(const MarkedSeries& series, const Support& support, const std::string& argument,
                   std::ostream& out) {
   const std::string& name = series.name.name;
   out << '\n';
-  for (const std::string& line : WeakGroupsTable(support, series.header.names)) out << line << '\n';
+  for (const std::string& line : WeakGroupsTable(support, series.header.names, series.header.listCount)) {
+    out << line << '\n';
+  }
   out << '\n';
   out << kDrawingIsIn << name << kDrawingFile << '\n';
   out << kNewickIsIn << name << kNewickFile << '\n';
@@ -333,9 +338,20 @@ int BootStages(Program& program) {
   Support support;
   support.replicates = boot.replicates;
   const WholeData whole = TreesOfWholeData(items, support, out);
+  std::vector<int> outgroup;
+  if (program.line.Has(kOutgroupOption)) {
+    // Refused before the replicates: names the series does not hold, or a
+    // group the neighbour-joining tree of the whole data does not.
+    const LanguageNames& names = series->header.names;
+    std::optional<std::string> refusal = OutgroupLanguages(program.line.Value(kOutgroupOption).value_or(""), names,
+                                                           items.lists, series->firstFile, outgroup);
+    RootedTree rooted;
+    if (!refusal) refusal = RootedOnOutgroup(whole.joined, names, outgroup, rooted);
+    if (refusal) return program.Refuse(*refusal);
+  }
   const std::uint64_t seed = SeedOfRun(boot, machine, out);
   CountWithProgress(items, seed, boot.threads, support, machine, out);
-  WriteSupportFiles(program.outputs, *series, whole, support, seed);
+  WriteSupportFiles(program.outputs, *series, whole, support, seed, outgroup);
   program.CommitOutputs();
   PrintClosing(*series, support, boot.series, out);
   return kExitSuccess;

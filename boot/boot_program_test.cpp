@@ -195,7 +195,9 @@ TEST(RunBoot, RefusalsWriteNothing) {
       "The series is one that FENKPC reads: .000 (with its .NAM), .S00, .C00 or .G00.\n"
       "Replicates: from 10 to 100000; 1000 when none is given.\n"
       "Without SEED=n (n from 0 to 4294967295) the seed is taken from the clock.\n"
-      "--threads N: the replicates run on N threads (1 to 256), else one per core.\n";
+      "--threads N: the replicates run on N threads (1 to 256), else one per core.\n"
+      "--outgroup NAME[,NAME...]: the neighbour-joining tree (.BNJ) is rooted on these\n"
+      "languages instead of its midpoint.\n";
   const std::string replicates = "The number of replicates must be from 10 to 100000.\n";
   const std::string seed = "SEED must be a whole number from 0 to 4294967295.\n";
   const std::vector<Case> cases = {
@@ -231,6 +233,10 @@ TEST(RunBoot, RefusalsWriteNothing) {
        "\nReading the marked series... Done.\n"
        "9 items of 5 lists were read from FEW.S00.\n"
        "Support needs at least 10 items to draw from; FEW.S00 holds 9.\n",
+       false},
+      {{"GOOD.S00", "--outgroup", "L2,L9"},
+       "\nReading the marked series... Done.\n12 items of 5 lists were read from GOOD.S00.\n"
+       "Computing the tree of the whole data... Done.\n\"L9\" is not the name of a language of GOOD.S00.\n",
        false},
   };
   std::mt19937 random(21);
@@ -395,4 +401,27 @@ TEST(RunBoot, TheConsoleOfARun) {
   EXPECT_EQ(drawing[drawing.size() - 2], "(Figures on branches are words retained per 1000)");
   EXPECT_EQ(drawing.back(),
             "(Figures in parentheses: the percentage of the replicates that hold the group)");
+}
+
+TEST(RunBoot, AnOutgroupRootsTheNeighbourJoiningTreeOnly) {
+  ScratchDir scratch;
+  std::mt19937 random(23);
+  WriteBytes("DATA.S00", SeriesText(GrownFamily(random, 8, 300, 0.15)));
+  ASSERT_EQ(RunFenkboot({"DATA.S00", "20", "SEED=5"}).code, 0);
+  const std::string drawing = ReadBytes("DATA.BTR");
+  const std::string newick = ReadBytes("DATA.BNW");
+  const std::string midpoint = ReadBytes("DATA.BNJ");
+  const BootRun rooted = RunFenkboot({"DATA.S00", "20", "SEED=5", "--outgroup", "L8"});
+  ASSERT_EQ(rooted.code, 0) << rooted.out;
+  EXPECT_EQ(ReadBytes("DATA.BTR"), drawing);
+  EXPECT_EQ(ReadBytes("DATA.BNW"), newick);
+  const std::string joining = ReadBytes("DATA.BNJ");
+  EXPECT_NE(joining, midpoint);
+  // L8 alone on one side of the root, the last of its two groups: the
+  // comma before it stands within the root's parentheses only.
+  const std::size_t comma = joining.rfind(",L8:");
+  ASSERT_NE(comma, std::string::npos) << joining;
+  const std::string before = joining.substr(0, comma);
+  EXPECT_EQ(std::count(before.begin(), before.end(), '(') - std::count(before.begin(), before.end(), ')'), 1)
+      << joining;
 }

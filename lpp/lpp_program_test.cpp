@@ -804,6 +804,32 @@ TEST(RunLpp, WritingALanguagesSymbolsWithOtherCharactersChangesNoResult) {
   EXPECT_EQ(ReadBytes("STUDY.LPP"), matrix);
 }
 
+TEST(RunLpp, ASoundSymbolComposedOrDecomposedIsOneSymbol) {
+  ScratchDir scratch;
+  WriteLetterStudy();
+  // Every a of L1 written as ä, one code point.
+  Rewrite("L1.VOC", {{'a', "\xC3\xA4"}});
+  ScriptedTerminal composed;
+  ASSERT_EQ(RunFenklpp(composed, {"study"}, 1 << 24), 0);
+  const std::string matrix = ReadBytes("STUDY.LPP");
+  // Every other one written as a and U+0308, as some editors write it: the
+  // same sound symbol, so the same similarities.
+  const std::string bytes = ReadBytes("L1.VOC");
+  std::string mixed;
+  bool decompose = false;
+  for (std::size_t at = bytes.find("\xC3\xA4"), from = 0;; from = at + 2, at = bytes.find("\xC3\xA4", from)) {
+    mixed += bytes.substr(from, at == std::string::npos ? std::string::npos : at - from);
+    if (at == std::string::npos) break;
+    mixed += decompose ? "a\xCC\x88" : "\xC3\xA4";
+    decompose = !decompose;
+  }
+  ASSERT_NE(mixed, bytes);
+  WriteBytes("L1.VOC", mixed);
+  ScriptedTerminal mixedRun;
+  ASSERT_EQ(RunFenklpp(mixedRun, {"study"}, 1 << 24), 0);
+  EXPECT_EQ(ReadBytes("STUDY.LPP"), matrix);
+}
+
 TEST(RunLpp, NamesOfBothEncodingsMakeAMatrixInUtf8) {
   ScratchDir scratch;
   WriteFourLanguages();

@@ -275,14 +275,27 @@ TEST(RunPc, MarksAndNamesInUtf8) {
   // third name has a combining mark on its 20th character, which the cut
   // keeps with its letter.
   WriteBytes("DATA.S00",
-             "characters\r\n3\r\nF\xC3\xA9roe\r\nAbc\r\n" + std::string(19, 'x') + "e\xCC\x81 and more\r\n"
+             "characters\r\n3\r\nF\xC3\xA9roe\r\nAbc\r\n" + std::string(19, 'x') + "\xC9\x94\xCC\x83 and more\r\n"
              "item \xC3\xA4 \xC3\xA4 \xC3\xB6\r\n"
              "item \xC9\x94\xCC\x83 \xC9\x94\xCC\x83 \xC9\x94\r\n"
              "item a - a\r\n");
   EXPECT_EQ(RunFenkpc({"data.s00"}).substr(0, 41), "\nComputing cognate percentages...  Done.\n");
   EXPECT_FALSE(std::filesystem::exists("DATA.ERR"));
   EXPECT_EQ(ReadBytes("DATA.PC"), "3 lists\r\n% (cognates per hundred)\r\nF\xC3\xA9roe\r\n2 Abc\r\n"
-                                  "  67\r\n3 " + std::string(19, 'x') + "e\xCC\x81\r\n  33   0\r\n");
+                                  "  67\r\n3 " + std::string(19, 'x') + "\xC9\x94\xCC\x83\r\n  33   0\r\n");
+}
+
+TEST(RunPc, MarksComposedAndDecomposedAreOneMark) {
+  ScratchDir scratch;
+  // The first list writes its marks as one code point each, the second as a
+  // letter and a combining mark: the same marks, so 100 %; names likewise.
+  WriteBytes("DATA.S00",
+             "strings\r\n3\r\nS\xC3\xA4mi\r\nSa\xCC\x88mi\r\nOther\r\n"
+             "item \xC3\xA4 a\xCC\x88 x\r\n"
+             "item \xC3\xB6-1 o\xCC\x88-1 o\xCC\x88-1\r\n");
+  RunFenkpc({"data.s00"});
+  EXPECT_EQ(ReadBytes("DATA.PC"), "3 lists\r\n% (cognates per hundred)\r\nS\xC3\xA4mi\r\n2 S\xC3\xA4mi\r\n"
+                                  " 100\r\n3 Other\r\n  50  50\r\n");
 }
 
 TEST(RunPc, AByteOrderMarkBeforeTheFirstLineOfEveryKind) {
