@@ -56,8 +56,6 @@ std::string WithoutLabels(const std::string& newick) {
   return std::regex_replace(newick, std::regex("\\)[0-9]+"), ")");
 }
 
-std::filesystem::path RealData() { return std::filesystem::path(SUITE_REALDATA_DIR); }
-
 // The whole data's tree of FENKBOOT against what FENKPC then FENKTREE make
 // of the same series, in the current directory: the percentages, the
 // drawing, and both trees in Newick, byte for byte.
@@ -100,17 +98,19 @@ void ExpectTheTreeOfFenkpcAndFenktree(const std::string& seriesFile, const std::
 
 }  // namespace
 
+// Built where the build names the published studies (SUITE_REALDATA).
+#ifdef SUITE_REALDATA_DIR
 TEST(RunBoot, TheWholeDataTreeIsFenkpcThenFenktreeOnPublishedStudies) {
-  if (!std::filesystem::exists(RealData() / "uralex")) GTEST_SKIP() << "no real data at " << RealData();
   for (const char* study : {"uralex", "walworth"}) {
     SCOPED_TRACE(study);
     const std::string name = UpperCaseDos(study);
-    const std::filesystem::path source = RealData() / study / (name + ".S00");
+    const std::filesystem::path source = std::filesystem::path(SUITE_REALDATA_DIR) / study / (name + ".S00");
     ScratchDir scratch;
     std::filesystem::copy_file(source, name + ".S00");
     ExpectTheTreeOfFenkpcAndFenktree(name + ".S00", name);
   }
 }
+#endif
 
 TEST(RunBoot, TheWholeDataTreeIsFenkpcThenFenktreeOnAGrownFamily) {
   // A family with missing forms, lone forms and one-character marks, in

@@ -12,8 +12,8 @@
 #include "lpp/similarity.h"
 #include "platform/io_error.h"
 #include "platform/machine_figures.h"
+#include "lpp/lpp_fixtures.h"
 #include "tests/support/error_files.h"
-#include "tests/support/lpp_run.h"
 #include "tests/support/random_text.h"
 #include "tests/support/program_run.h"
 

@@ -9,7 +9,7 @@
 
 #include "lpp/study_list.h"
 #include "platform/characters.h"
-#include "tests/support/lpp_run.h"
+#include "lpp/lpp_fixtures.h"
 
 namespace {
 

@@ -30,6 +30,8 @@ TEST(TextReader, LineEndsOfEveryKindAndTheEndOfFileByte) {
   EXPECT_EQ(AllLines("a\nb\n"), (Lines{"a", "b"}));
   EXPECT_EQ(AllLines("a\rb"), (Lines{"a", "b"}));
   EXPECT_EQ(AllLines("a\r\n\r\nb"), (Lines{"a", "", "b"}));
+  EXPECT_EQ(AllLines("a\n\nb"), (Lines{"a", "", "b"}));
+  EXPECT_EQ(AllLines("a\r\rb"), (Lines{"a", "", "b"}));
   EXPECT_EQ(AllLines("a\r\nb\x1A" "c\r\n"), (Lines{"a", "b"}));
   EXPECT_EQ(AllLines("a\r\nb\x1A" "c\r\nd\x1A" "e\r\n"), (Lines{"a", "b"}));  // the first ends it
   EXPECT_EQ(AllLines(""), Lines{});

@@ -6,7 +6,7 @@
 #include <random>
 #include <sstream>
 
-#include "sim/command_file_for_test.h"
+#include "sim/sim_fixtures.h"
 #include "platform/machine_figures.h"
 #include "tests/support/program_run.h"
 #include "tests/support/error_files.h"
