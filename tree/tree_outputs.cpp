@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/text_file.h"
+#include "tree/dated_outputs.h"
 #include "tree/drawn_tree.h"
 #include "tree/neighbour_joining.h"
 #include "tree/readable_tree.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr const char* kScaleLength = "length ";
 constexpr const char* kScaleFigure = " = figure ";
 constexpr int kNoLoss = 1000;
+constexpr const char* kYearsAxis = "years before present";
 
 void WriteNewick(const RootedTree& tree, const std::string& fileName, TextEncoding encoding) {
   TextWriter file(fileName, encoding);
@@ -21,7 +23,8 @@ void WriteNewick(const RootedTree& tree, const std::string& fileName, TextEncodi
   file.Close();
 }
 
-void WritePicture(const RootedTree& tree, const TreeRun& run) {
+// tree: the drawn tree; dated: the same in years, or null.
+void WritePicture(const RootedTree& tree, const RootedTree* inYears, const TreeRun& run) {
   // Every branch carries the figure the drawing shows on it.
   std::vector<std::string> figures;
   for (const TreeNode& node : tree.nodes) {
@@ -35,18 +38,29 @@ void WritePicture(const RootedTree& tree, const TreeRun& run) {
   texts.scaleLabel = [](int length) {
     return kScaleLength + std::to_string(length) + kScaleFigure + std::to_string(Retention(length));
   };
+  if (inYears != nullptr) {
+    // Every leaf is at the present: the way down the first children is as
+    // long as any.
+    double present = 0;
+    for (int node = 0; !inYears->nodes[static_cast<std::size_t>(node)].children.empty();) {
+      node = inYears->nodes[static_cast<std::size_t>(node)].children.front();
+      present += inYears->nodes[static_cast<std::size_t>(node)].length;
+    }
+    texts.present = present;
+    texts.axisTitle = kYearsAxis;
+  }
   // A picture for a web browser is UTF-8, whatever the matrix's encoding.
   TextWriter file(run.File(kPictureFile), TextEncoding::kUtf8);
-  file.Write(TreePicture(tree, figures, texts));
+  file.Write(TreePicture(inYears != nullptr ? *inYears : tree, figures, texts));
   file.Close();
 }
 
 }  // namespace
 
-void WriteTreeOutputs(const TreeRun& run) {
+void WriteTreeOutputs(const TreeRun& run, const DatedTree* dated) {
   const RootedTree drawn = DrawnTree(run.lengths, run.groupPaths, run.wholeNames);
   WriteNewick(drawn, run.File(kNewickFile), run.wholeNames.encoding);
-  WritePicture(drawn, run);
+  WritePicture(drawn, dated != nullptr ? &dated->inYears : nullptr, run);
   WriteNewick(MidpointRooted(NeighbourJoin(run.distances), run.wholeNames), run.File(kJoiningFile),
               run.wholeNames.encoding);
 }

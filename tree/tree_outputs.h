@@ -11,5 +11,8 @@ inline constexpr const char* kNewickFile = ".NWK";
 inline constexpr const char* kPictureFile = ".SVG";
 inline constexpr const char* kJoiningFile = ".NJN";
 
-// Writes the three files.
-void WriteTreeOutputs(const TreeRun& run);
+struct DatedTree;
+
+// Writes the three files; with the dates of a dated run, the picture shows
+// the tree in years, with an axis of the years before present.
+void WriteTreeOutputs(const TreeRun& run, const DatedTree* dated = nullptr);

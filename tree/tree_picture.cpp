@@ -106,6 +106,30 @@ int BarLength(double longest) {
   return bar;
 }
 
+// The axis of a tree in years, under it: a line from the root to the
+// present with a tick and its years before present every round number of
+// years, the present (0) at the right end.
+void AddYearsAxis(std::string& svg, double left, double scale, double present, double y,
+                  const std::string& title) {
+  const double end = left + present * scale;
+  const int step = BarLength(present);
+  AddLine(svg, {"<g stroke=\"black\" stroke-width=\"1\">"});
+  AddLine(svg, {"<path d=\"M", Number(left), " ", Number(y), "H", Number(end), "\"/>"});
+  for (int years = 0; years <= present; years += step) {
+    const double x = end - years * scale;
+    AddLine(svg, {"<path d=\"M", Number(x), " ", Number(y), "V", Number(y + 4), "\"/>"});
+  }
+  AddLine(svg, {"</g>"});
+  AddLine(svg, {"<g font-size=\"", Number(kFigureFont), "\" text-anchor=\"middle\">"});
+  for (int years = 0; years <= present; years += step) {
+    AddLine(svg, {"<text x=\"", Number(end - years * scale), "\" y=\"", Number(y + 15), "\">",
+                  std::to_string(years), "</text>"});
+  }
+  AddLine(svg, {"</g>"});
+  AddLine(svg, {"<text x=\"", Number(end + kNameGap), "\" y=\"", Number(y + 4), "\" font-size=\"",
+                Number(kSubtitleFont), "\">", XmlText(title), "</text>"});
+}
+
 struct Layout {
   std::vector<double> x;  // of every node
   std::vector<double> y;
@@ -209,7 +233,9 @@ std::string TreePicture(const RootedTree& tree, const std::vector<std::string>& 
   }
   AddLine(svg, {"</g>"});
 
-  if (scale > 0) {
+  if (scale > 0 && texts.present) {
+    AddYearsAxis(svg, left, scale, *texts.present, barY, texts.axisTitle);
+  } else if (scale > 0) {
     const int bar = BarLength(layout.longest);
     const double barEnd = left + bar * scale;
     AddLine(svg, {"<path d=\"M", Number(left), " ", Number(barY - 4), "V", Number(barY + 4), "M",

@@ -11,6 +11,8 @@
 #include "platform/text_file.h"
 #include "tree/branch_lengths.h"
 #include "tree/branchings.h"
+#include "tree/dated_outputs.h"
+#include "tree/dating.h"
 #include "tree/distances.h"
 #include "tree/readable_tree.h"
 #include "tree/tree_outputs.h"
@@ -39,6 +41,7 @@ constexpr const char* kBranchings = "Computing branchings from times of splits..
 constexpr const char* kBranchLengths = "Computing lengths of branches...";
 constexpr const char* kTheoretical = "Computing theoretical percentages and differences...";
 constexpr const char* kReadableTree = "Building a readable tree...";
+constexpr const char* kDating = "Dating the branchings...";
 
 constexpr const char* kTreeIsIn = "                The reconstructed tree is in file ";
 constexpr const char* kCognatesAreIn = "           Theoretical cognate percentages are in ";
@@ -47,6 +50,11 @@ constexpr const char* kDifferencesAreIn = "               Differences between th
 constexpr const char* kNewickIsIn = "             The same tree in Newick format is in ";
 constexpr const char* kPictureIsIn = "                      A picture of the tree is in ";
 constexpr const char* kJoiningIsIn = "       The neighbour-joining tree in Newick is in ";
+constexpr const char* kDatesAreIn = "          The dates of the branchings are in file ";
+constexpr const char* kYearsNewickIsIn = "         The tree in years in Newick format is in ";
+
+// Dating the tree: --date RATE, or --calibrate "A,B=YEARS" (repeatable).
+constexpr OptionSpec kOptions[] = {kDateOptionSpec, kCalibrateOptionSpec};
 
 // A matrix the tree cannot be built from:
 //   "DATA.PC: a tree needs at least 3 languages, the file holds 2."
@@ -74,12 +82,18 @@ void RunStage(std::ostream& console, const char* text, const std::function<void(
 
 int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& console) {
   std::ostream& out = console.out;
-  const CommandLine line = ReadCommandLine(arguments);
+  const CommandLine line = ReadCommandLine(arguments, kOptions);
   if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
     return *answered;
   out << "\n\n";
   if (line.words.size() != 1) {
     PrintUsage(out);
+    return kExitFailure;
+  }
+  std::string refusal;
+  std::optional<DatingRequest> dating = ReadDatingRequest(line, refusal);
+  if (!refusal.empty()) {
+    out << refusal << '\n';
     return kExitFailure;
   }
   const std::string& argument = line.words[0];
@@ -122,6 +136,12 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
       return kExitFailure;
     }
     out << kDone << '\n';
+    if (dating) {
+      if (const std::optional<std::string> unknown = FindCalibrated(*dating, run.wholeNames, languages, input)) {
+        out << *unknown << '\n';
+        return kExitFailure;
+      }
+    }
   }
   RunStage(out, kAncestorDistances, [&] {
     ComputeAncestorDistances(run);
@@ -136,9 +156,21 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
   });
   RunStage(out, kBranchLengths, [&] { ComputeBranchLengths(run); });
   RunStage(out, kTheoretical, [&] { ComputeTheoreticalPercentages(run); });
+  std::optional<DatedTree> dated;
+  if (dating) {
+    out << kDating << std::flush;
+    dated = DateTree(run, *dating, refusal);
+    if (!dated) {
+      out << '\n' << refusal << '\n';
+      return kExitFailure;
+    }
+    WriteDates(run, *dated);
+    out << kDone << '\n';
+    for (const std::string& text : DatingConsoleLines(*dated)) out << text << '\n';
+  }
   RunStage(out, kReadableTree, [&] {
     WriteReadableTree(run);
-    WriteTreeOutputs(run);
+    WriteTreeOutputs(run, dated ? &*dated : nullptr);
   });
   outputs.Commit();
 
@@ -150,6 +182,10 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
   out << kNewickIsIn << run.File(kNewickFile) << '\n';
   out << kPictureIsIn << run.File(kPictureFile) << '\n';
   out << kJoiningIsIn << run.File(kJoiningFile) << '\n';
+  if (dated) {
+    out << kDatesAreIn << run.File(kDatesFile) << '\n';
+    out << kYearsNewickIsIn << run.File(kDatedNewickFile) << '\n';
+  }
   out << '\n';
   return kExitSuccess;
 }
