@@ -17,6 +17,8 @@
 #include "platform/plain_text.h"
 #include "platform/text_file.h"
 #include "tree/branch_lengths.h"
+#include "tree/dating.h"
+#include "tree/drawn_tree.h"
 #include "tree/neighbour_joining.h"
 #include "tree/readable_tree.h"
 #include "tree/reconstruction.h"
@@ -24,7 +26,7 @@
 namespace {
 
 constexpr std::string_view kProgramName = "FENKBOOT";
-constexpr OptionSpec kOptions[] = {kThreadsOptionSpec};
+constexpr OptionSpec kOptions[] = {kThreadsOptionSpec, kDateOptionSpec, kCalibrateOptionSpec};
 constexpr std::string_view kUsage[] = {
     "",
     "Usage:",
@@ -71,6 +73,9 @@ constexpr std::string_view kJoiningFile = ".BNJ";
 constexpr std::string_view kDrawingIsIn = "                  The tree with its support is in ";
 constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in ";
 constexpr std::string_view kJoiningIsIn = "The neighbour-joining tree with its support is in ";
+constexpr std::string_view kDatesIsIn = "   The intervals of the dates for FENKTREE are in ";
+constexpr std::string_view kDatesHeading = "Dates of the branchings over ";
+
 constexpr std::string_view kNextPurpose =
     "For the percentages, and the tree with the percentages it predicts:";
 constexpr std::string_view kNextPc = "  FENKPC ";
@@ -85,6 +90,8 @@ struct BootArguments {
   std::int32_t replicates = kDefaultReplicates;
   std::optional<std::uint64_t> seed;
   int threads = 1;
+  std::optional<DatingRequest> dating;
+  std::string datingWords;  // the dating options as given, for the FENKTREE line
 };
 
 bool AllDigits(std::string_view word) {
@@ -110,6 +117,16 @@ Reading ReadArguments(const CommandLine& line, std::ostream& out, BootArguments&
   if (!ThreadsOption(line, boot.threads)) {
     out << kBadThreads << '\n';
     return Reading::kRefused;
+  }
+  std::string refusal;
+  boot.dating = ReadDatingRequest(line, refusal);
+  if (!refusal.empty()) {
+    out << refusal << '\n';
+    return Reading::kRefused;
+  }
+  for (const GivenOption& option : line.options) {
+    if (option.name == kDateOption) boot.datingWords = " " + option.name + " " + *option.value;
+    if (option.name == kCalibrateOption) boot.datingWords += " " + option.name + " \"" + *option.value + "\"";
   }
   const Arguments& words = line.words;
   if (words.empty()) return Reading::kUsage;
@@ -214,6 +231,9 @@ WholeData TreesOfWholeData(const MarkedItems& items, Support& support, std::ostr
   whole.joined = NeighbourJoin(whole.tree.distances);
   support.groups = GroupsOfTree(whole.tree.groupPaths, items.lists);
   support.divisions = DivisionsOfJoinedTree(whole.joined);
+  if (support.dating) {
+    support.datedSides = BranchingsOf(DrawnTree(whole.lengths, whole.tree.groupPaths, LanguageNames{})).sides;
+  }
   out << kDone << '\n';
   return whole;
 }
@@ -238,6 +258,22 @@ void CountWithProgress(const MarkedItems& items, std::uint64_t seed, int threads
   out << ' ' << kDone << '\n';
 }
 
+// The 95 % interval of every branching's date, for the tree program.
+void WriteDatesFile(const MarkedSeries& series, const Support& support, std::uint64_t seed) {
+  BootDates dates;
+  dates.heading = std::string(kDatesHeading) + std::to_string(support.replicates) +
+                  std::string(kReplicatesSeed) + std::to_string(seed);
+  dates.key = RequestKey(*support.dating);
+  for (int i = 1; i <= series.header.listCount; ++i) dates.names.push_back(series.header.names[i]);
+  for (std::size_t k = 0; k < support.datedSides.size(); ++k) {
+    if (const std::optional<Interval> interval = IntervalOf(support.dates[k])) {
+      dates.sides.push_back(support.datedSides[k]);
+      dates.intervals.push_back(*interval);
+    }
+  }
+  WriteLines(series.name.name + kBootDatesFile, series.header.names.encoding, BootDatesLines(dates));
+}
+
 void WriteSupportFiles(const MarkedSeries& series, const WholeData& whole, const Support& support,
                        std::uint64_t seed) {
   const std::string& name = series.name.name;
@@ -258,10 +294,12 @@ void WriteSupportFiles(const MarkedSeries& series, const WholeData& whole, const
              {SupportNewick(whole.lengths, whole.tree.groupPaths, names, support)});
   WriteLines(name + std::string(kJoiningFile), names.encoding,
              {JoiningSupportNewick(whole.joined, names, support)});
+  if (support.dating) WriteDatesFile(series, support, seed);
 }
 
-void PrintClosing(const MarkedSeries& series, const Support& support, const std::string& argument,
+void PrintClosing(const MarkedSeries& series, const Support& support, const BootArguments& boot,
                   std::ostream& out) {
+  const std::string& argument = boot.series;
   const std::string& name = series.name.name;
   out << '\n';
   for (const std::string& line : WeakGroupsTable(support, series.header.names)) out << line << '\n';
@@ -269,10 +307,11 @@ void PrintClosing(const MarkedSeries& series, const Support& support, const std:
   out << kDrawingIsIn << name << kDrawingFile << '\n';
   out << kNewickIsIn << name << kNewickFile << '\n';
   out << kJoiningIsIn << name << kJoiningFile << '\n';
+  if (support.dating) out << kDatesIsIn << name << kBootDatesFile << '\n';
   out << '\n';
   out << kNextPurpose << '\n';
   out << kNextPc << EchoArgument(argument) << '\n';
-  out << kNextTree << name << '\n';
+  out << kNextTree << name << boot.datingWords << '\n';
   out << '\n';
 }
 
@@ -294,13 +333,25 @@ int RunBoot(const Arguments& arguments, const Machine& machine, Console& console
   if (!ReadItems(boot, machine, out, series, items)) return kExitFailure;
   Support support;
   support.replicates = boot.replicates;
+  if (boot.dating) {
+    if (const std::optional<std::string> unknown =
+            FindCalibrated(*boot.dating, series->header.names, items.lists, series->firstFile)) {
+      out << *unknown << '\n';
+      return kExitFailure;
+    }
+    support.dating = boot.dating;
+  }
   const WholeData whole = TreesOfWholeData(items, support, out);
+  if (support.dating && !DateBranchings(support.datedSides, whole.tree.distances, *support.dating)) {
+    out << kNoRateFromCalibrations << '\n';
+    return kExitFailure;
+  }
   const std::uint64_t seed = SeedOfRun(boot, machine, out);
   CountWithProgress(items, seed, boot.threads, support, out);
   // The files of the run take their names together.
   OutputBatch outputs;
   WriteSupportFiles(*series, whole, support, seed);
   outputs.Commit();
-  PrintClosing(*series, support, boot.series, out);
+  PrintClosing(*series, support, boot, out);
   return kExitSuccess;
 }

@@ -100,7 +100,7 @@ std::optional<DatedTree> DateTree(const TreeRun& run, const DatingRequest& reque
   dated.branchings = BranchingsOf(drawn);
   std::optional<Dates> dates = DateBranchings(dated.branchings.sides, run.distances, request);
   if (!dates) {
-    refusal = "--calibrate: the distances place a calibrated split at the present, so they give no rate.";
+    refusal = kNoRateFromCalibrations;
     return std::nullopt;
   }
   dated.dates = std::move(*dates);

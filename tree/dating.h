@@ -42,6 +42,10 @@ inline constexpr const char* kDatesFile = ".DAT";       // the dates of the bran
 inline constexpr const char* kDatedNewickFile = ".DNW";  // the tree in years, Newick
 inline constexpr const char* kBootDatesFile = ".BDT";   // the intervals of a support run
 
+// The refusal of calibrations that the distances cannot give a rate for.
+inline constexpr const char* kNoRateFromCalibrations =
+    "--calibrate: the distances place a calibrated split at the present, so they give no rate.";
+
 // A known split: languages a and b (1 .. n) parted `years` before present.
 struct Calibration {
   std::string pair;    // "A,B" as given

@@ -26,7 +26,7 @@ RootedTree FourLeaves(const std::vector<std::string>& names) {
 
 PictureTexts Texts() {
   return {"Tree of DATA.PC", "% (cognates per hundred)", "(Figures are retained per 1000)",
-          [](int length) { return std::to_string(length) + " units"; }};
+          [](int length) { return std::to_string(length) + " units"; }, {}, {}};
 }
 
 // The picture with its lines ended by LF alone, every one by CR LF as read.
