@@ -11,9 +11,8 @@
 #include "boot/support_outputs.h"
 #include "common/threads_option.h"
 #include "pc/marked_series.h"
-#include "platform/command_line.h"
 #include "platform/dos_names.h"
-#include "platform/output_file.h"
+#include "platform/program_frame.h"
 #include "platform/plain_text.h"
 #include "platform/text_file.h"
 #include "tree/branch_lengths.h"
@@ -25,7 +24,6 @@
 
 namespace {
 
-constexpr std::string_view kProgramName = "FENKBOOT";
 constexpr OptionSpec kOptions[] = {kThreadsOptionSpec, kDateOptionSpec, kCalibrateOptionSpec};
 constexpr std::string_view kUsage[] = {
     "",
@@ -75,15 +73,14 @@ constexpr std::string_view kNewickIsIn = "             The same tree in Newick f
 constexpr std::string_view kJoiningIsIn = "The neighbour-joining tree with its support is in ";
 constexpr std::string_view kDatesIsIn = "   The intervals of the dates for FENKTREE are in ";
 constexpr std::string_view kDatesHeading = "Dates of the branchings over ";
-
 constexpr std::string_view kNextPurpose =
     "For the percentages, and the tree with the percentages it predicts:";
 constexpr std::string_view kNextPc = "  FENKPC ";
 constexpr std::string_view kNextTree = "  FENKTREE ";
 
-void PrintUsage(std::ostream& out) {
-  for (std::string_view line : kUsage) out << line << '\n';
-}
+void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
+
+constexpr ProgramFrame kFrame{.name = "FENKBOOT", .printUsage = PrintUsage, .options = kOptions};
 
 struct BootArguments {
   std::string series;
@@ -315,17 +312,14 @@ void PrintClosing(const MarkedSeries& series, const Support& support, const Boot
   out << '\n';
 }
 
-}  // namespace
-
-int RunBoot(const Arguments& arguments, const Machine& machine, Console& console) {
-  std::ostream& out = console.out;
-  const CommandLine line = ReadCommandLine(arguments, kOptions);
-  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
-    return *answered;
+// The files of the run take their names together.
+int BootStages(Program& program) {
+  std::ostream& out = program.out;
+  const Machine& machine = program.machine;
   BootArguments boot;
   boot.threads = std::max(machine.coreCount(), 1);
-  const Reading reading = ReadArguments(line, out, boot);
-  if (reading == Reading::kUsage) PrintUsage(out);
+  const Reading reading = ReadArguments(program.line, out, boot);
+  if (reading == Reading::kUsage) return program.Usage();
   if (reading != Reading::kRead) return kExitFailure;
 
   std::optional<MarkedSeries> series;
@@ -336,22 +330,24 @@ int RunBoot(const Arguments& arguments, const Machine& machine, Console& console
   if (boot.dating) {
     if (const std::optional<std::string> unknown =
             FindCalibrated(*boot.dating, series->header.names, items.lists, series->firstFile)) {
-      out << *unknown << '\n';
-      return kExitFailure;
+      return program.Refuse(*unknown);
     }
     support.dating = boot.dating;
   }
   const WholeData whole = TreesOfWholeData(items, support, out);
   if (support.dating && !DateBranchings(support.datedSides, whole.tree.distances, *support.dating)) {
-    out << kNoRateFromCalibrations << '\n';
-    return kExitFailure;
+    return program.Refuse(kNoRateFromCalibrations);
   }
   const std::uint64_t seed = SeedOfRun(boot, machine, out);
   CountWithProgress(items, seed, boot.threads, support, out);
-  // The files of the run take their names together.
-  OutputBatch outputs;
   WriteSupportFiles(*series, whole, support, seed);
-  outputs.Commit();
+  program.CommitOutputs();
   PrintClosing(*series, support, boot, out);
   return kExitSuccess;
+}
+
+}  // namespace
+
+int RunBoot(const Arguments& arguments, const Machine& machine, Console& console) {
+  return RunFramed(kFrame, arguments, machine, console, BootStages);
 }

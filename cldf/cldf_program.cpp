@@ -14,13 +14,11 @@
 #include "common/percentage_matrix.h"
 #include "common/study_size.h"
 #include "platform/characters.h"
-#include "platform/command_line.h"
 #include "platform/dos_names.h"
-#include "platform/output_file.h"
+#include "platform/program_frame.h"
 
 namespace {
 
-constexpr std::string_view kProgramName = "FENKCLDF";
 constexpr std::string_view kUsage[] = {
     "",
     "Usage:",
@@ -98,9 +96,9 @@ struct Command {
   Loans loans = Loans::kKeep;
 };
 
-void PrintUsage(std::ostream& out) {
-  for (std::string_view line : kUsage) out << line << '\n';
-}
+void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
+
+constexpr ProgramFrame kFrame{.name = "FENKCLDF", .printUsage = PrintUsage, .options = kOptions};
 
 bool ParseShare(const std::string& text, double& share) {
   const char* end = text.data() + text.size();
@@ -311,33 +309,27 @@ void PrintClosing(const std::string& name, const StudyInput& input, const StudyO
   console << kCompareCommand << name << '\n' << '\n';
 }
 
-}  // namespace
-
-int RunCldf(const Arguments& arguments, const Machine&, Console& io) {
-  std::ostream& console = io.out;
-  const CommandLine line = ReadCommandLine(arguments, kOptions);
-  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, console))
-    return *answered;
+// The study's files take their names together: a run killed half-way
+// leaves an earlier study of that name as it was.
+int CldfStages(Program& program) {
+  std::ostream& console = program.out;
   Command command;
   std::string refusal;
-  bool parsed = ParseCommand(line, command, refusal);
-  if (parsed && command.positional.size() != 2) {
-    PrintUsage(console);
-    return kExitFailure;
-  }
+  bool parsed = ParseCommand(program.line, command, refusal);
+  if (parsed && command.positional.size() != 2) return program.Usage();
   console << '\n';
   std::string name;
-  if (!parsed || !StudyName(command.positional[1], name, refusal)) {
-    console << refusal << '\n';
-    return kExitFailure;
-  }
+  if (!parsed || !StudyName(command.positional[1], name, refusal)) return program.Refuse(refusal);
   StudyInput input;
   if (!ReadStudy(command, input, console)) return kExitFailure;
-  // The study's files take their names together: a run killed half-way
-  // leaves an earlier study of that name as it was.
-  OutputBatch outputs;
   StudyOutput output = WriteStudy(name, input, command.loans);
-  outputs.Commit();
+  program.CommitOutputs();
   PrintClosing(name, input, output, command.loans, console);
   return kExitSuccess;
+}
+
+}  // namespace
+
+int RunCldf(const Arguments& arguments, const Machine& machine, Console& console) {
+  return RunFramed(kFrame, arguments, machine, console, CldfStages);
 }

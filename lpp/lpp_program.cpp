@@ -14,8 +14,7 @@
 #include "lpp/comparison_schedule.h"
 #include "lpp/similarity_run.h"
 #include "lpp/study_list.h"
-#include "platform/command_line.h"
-#include "platform/output_file.h"
+#include "platform/program_frame.h"
 
 namespace {
 
@@ -30,6 +29,8 @@ constexpr OptionSpec kOptions[] = {
     kThreadsOptionSpec, {kBatchOption, false}, {kStopOnErrorsOption, false}};
 
 void PrintUsage(std::ostream& out) { PrintListUsage(kProgramName, out); }
+
+constexpr ProgramFrame kFrame{.name = kProgramName, .printUsage = PrintUsage, .options = kOptions};
 
 constexpr const char* kListExtension = ".LST";
 constexpr const char* kErrorExtension = ".ERR";
@@ -103,14 +104,13 @@ void PrintClosing(SimilarityRun& run) {
   WriteLine(screen, kSavedIn + base + kErrorExtension);
 }
 
-}  // namespace
-
-int RunLpp(const Arguments& arguments, const Machine& machine, Console& console) {
-  // The usage text and the version need no screen.
-  const CommandLine line = ReadCommandLine(arguments, kOptions);
-  if (const std::optional<int> answered =
-          AnswerHelpOrVersion(line, kProgramName, PrintUsage, console.out))
-    return *answered;
+// The usage text and the version, which the frame answers, need no screen.
+// The matrix and the error file take their names together when the run
+// ends: a run that fails or is killed leaves the earlier ones as they were.
+int LppStages(Program& program) {
+  const CommandLine& line = program.line;
+  const Machine& machine = program.machine;
+  Console& console = program.console;
   TextScreen screen(console.terminal);
   WriteLine(screen);
 
@@ -126,13 +126,10 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
     return kExitFailure;
   }
   WriteText(screen, kReading + *baseName + kListExtension + kEllipsis);
-  // The matrix and the error file take their names together when the run
-  // ends: a run that fails or is killed leaves the earlier ones as they were.
-  OutputBatch outputs;
   SimilarityRun run(screen, *baseName);
   const auto finish = [&](int exitCode) {
     run.errorFile.Close();
-    outputs.Commit();
+    program.CommitOutputs();
     return exitCode;
   };
   std::optional<BatchLog> batch;
@@ -182,4 +179,10 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
   // Vocabularies left out, or pairs not compared: the matrix is written, but
   // it is not the whole study.
   return run.errors == 0 && everyPair ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace
+
+int RunLpp(const Arguments& arguments, const Machine& machine, Console& console) {
+  return RunFramed(kFrame, arguments, machine, console, LppStages);
 }

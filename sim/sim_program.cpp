@@ -6,10 +6,9 @@
 #include "common/error_file.h"
 #include "common/input_file.h"
 #include "common/percentage_matrix.h"
-#include "platform/command_line.h"
 #include "platform/dos_names.h"
 #include "platform/io_error.h"
-#include "platform/output_file.h"
+#include "platform/program_frame.h"
 #include "platform/text_file.h"
 #include "sim/borrowings.h"
 #include "sim/disk_gauge.h"
@@ -23,8 +22,7 @@
 
 namespace {
 
-constexpr std::string_view kProgramName = "FENKSIM";
-constexpr const char* kUsage[] = {
+constexpr std::string_view kUsage[] = {
     "",
     "",
     "Usage:",
@@ -252,9 +250,9 @@ void PrintClosing(const SimRun& run, std::ostream& out) {
   }
 }
 
-void PrintUsage(std::ostream& out) {
-  for (const char* line : kUsage) out << line << '\n';
-}
+void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
+
+constexpr ProgramFrame kFrame{.name = "FENKSIM", .printUsage = PrintUsage};
 
 }  // namespace
 
@@ -301,30 +299,33 @@ void ReportErrorSummary(std::uint32_t errorCount, const std::string& baseName,
   console << kSee << baseName << kErrorExtension << kForDetails << '\n';
 }
 
-int RunSim(const Arguments& arguments, const Machine& machine, Console& console) {
-  std::ostream& out = console.out;
-  const CommandLine line = ReadCommandLine(arguments);
-  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
-    return *answered;
+namespace {
+
+// The log and the results take their names together when the run ends, each
+// that was written whole, and so does the error file of the checks: a run
+// killed half-way, or stopped by an I/O error, leaves the files of the
+// earlier run as they were.
+int SimStages(Program& program) {
+  std::ostream& out = program.out;
+  const Machine& machine = program.machine;
   SimNames names;
-  if (!CheckArgument(line.words, out, names)) return kExitFailure;
+  if (!CheckArgument(program.line.words, out, names)) return kExitFailure;
   out << '\n';
   SimRun run(std::move(names));
   DiskGauge disk([&machine, &run] { return machine.freeDiskSpace(run.names.diskDirectory); });
   if (!CheckMemory(run, machine, out)) return kExitFailure;
   if (!CheckCommandFile(run, out)) return kExitFailure;
-  // The log and the results take their names together when the run ends,
-  // each that was written whole: a run killed half-way, or stopped by an I/O
-  // error, leaves the files of the earlier run as they were.
-  OutputBatch outputs;
   if (!SimulateHistory(run, machine, disk, out)) return kExitFailure;
-  if (!SavePercentages(run, disk, out)) {
-    outputs.Commit();
-    return kExitFailure;
-  }
+  if (!SavePercentages(run, disk, out)) return kExitFailure;
   const bool listsSaved = SaveWordLists(run, disk, out);
-  outputs.Commit();
+  program.CommitOutputs();
   PrintClosing(run, out);
   // A log or word lists that the disk could not hold: not all of the job.
   return run.logOk && listsSaved ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace
+
+int RunSim(const Arguments& arguments, const Machine& machine, Console& console) {
+  return RunFramed(kFrame, arguments, machine, console, SimStages);
 }
