@@ -72,7 +72,7 @@ constexpr std::string_view kDrawingIsIn = "                  The tree with its s
 constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in ";
 constexpr std::string_view kJoiningIsIn = "The neighbour-joining tree with its support is in ";
 constexpr std::string_view kDatesIsIn = "   The intervals of the dates for FENKTREE are in ";
-constexpr std::string_view kDatesHeading = "Dates of the branchings over ";
+constexpr std::string_view kDatesHeading = "FENKBOOT: dates of the branchings over ";
 constexpr std::string_view kNextPurpose =
     "For the percentages, and the tree with the percentages it predicts:";
 constexpr std::string_view kNextPc = "  FENKPC ";

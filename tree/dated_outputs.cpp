@@ -17,9 +17,8 @@ constexpr const char* kOnEveryBranch = " per 1000 years on every branch";
 constexpr const char* kFittedTo = ", fitted to:";
 constexpr const char* kGiven = ": given ";
 constexpr const char* kFitted = ", fitted ";
-constexpr const char* kIntervalsFrom = "95 % intervals from ";
 constexpr const char* kColumns = "  Date   Sides";
-constexpr const char* kColumnsWithIntervals = "  Date   95 % interval   Sides";
+constexpr const char* kColumnsWithIntervals = "  Date     95 % interval   Sides";
 constexpr const char* kNoDate = "?";
 constexpr const char* kSideSeparator = " | ";
 constexpr const char* kNameSeparator = ", ";
@@ -78,7 +77,7 @@ void MatchIntervals(const TreeRun& run, DatedTree& dated) {
     const auto found = std::find(boot->sides.begin(), boot->sides.end(), dated.branchings.sides[k]);
     if (found != boot->sides.end()) dated.intervals[k] = boot->intervals[At(static_cast<int>(found - boot->sides.begin()))];
   }
-  dated.intervalsNote = kIntervalsOf + file + ": " + boot->heading;
+  dated.intervalsNote = kIntervalsOf + file + " (" + boot->heading + ")";
 }
 
 std::string CalibrationLine(const Calibration& calibration, double fitted) {

@@ -129,7 +129,7 @@ struct Interval {
 std::optional<Interval> IntervalOf(std::vector<float> dates);
 
 // The file of a support run's intervals, the lines as written:
-//   Dates of the branchings over 1000 replicates, seed 7
+//   FENKBOOT: dates of the branchings over 1000 replicates, seed 7
 //   --date 810
 //   6 languages
 //   ALPHA               (one line per language, as the matrix names them)

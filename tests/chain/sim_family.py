@@ -28,41 +28,32 @@ class Node:
 
 def random_tree(rng, languages, root_date, shortest=150):
     """A binary tree of `languages` leaves named L1, L2, ...; each split
-    between 0.35 and 0.85 of its parent's date, none nearer to another
-    split's date than 10 years, none later than `shortest` years."""
+    between 0.35 and 0.85 of its parent's date (none later than `shortest`
+    years where its parent leaves room), no two splits within 10 years of
+    each other."""
     names = ["L%d" % (k + 1) for k in range(languages)]
     used = set()
 
-    def distinct(date):
+    def distinct(date, parent):
         date = int(round(date))
         while any(abs(date - other) < 10 for other in used):
-            date += 11
+            date -= 11
+        assert 0 < date < parent, "no room for a split"
         used.add(date)
         return date
 
     def grow(members, date):
-        if len(members) == 1:
-            return Node(name=members[0])
-        cut = rng.randint(1, len(members) - 1)
         children = []
+        cut = rng.randint(1, len(members) - 1)
         for part in (members[:cut], members[cut:]):
             if len(part) == 1:
                 children.append(Node(name=part[0]))
             else:
-                children.append(grow(part, max(shortest, date * rng.uniform(0.35, 0.85))))
+                later = max(date * rng.uniform(0.35, 0.85), min(shortest, date * 0.85))
+                children.append(grow(part, distinct(later, date)))
         return Node(date=date, children=children)
 
-    root = grow(names, root_date)
-    for node in root.nodes():
-        if node.children:
-            node.date = distinct(node.date)
-    # Parents stay older than their children after the nudges.
-    def check(node):
-        for child in node.children:
-            assert child.date < node.date
-            check(child)
-    check(root)
-    return root
+    return grow(names, distinct(root_date, root_date + 1))
 
 
 def true_splits(root):
