@@ -335,8 +335,9 @@ int BootStages(Program& program) {
     support.dating = boot.dating;
   }
   const WholeData whole = TreesOfWholeData(items, support, out);
-  if (support.dating && !DateBranchings(support.datedSides, whole.tree.distances, *support.dating)) {
-    return program.Refuse(kNoRateFromCalibrations);
+  if (std::string refusal;
+      support.dating && !DateBranchings(support.datedSides, whole.tree.distances, *support.dating, refusal)) {
+    return program.Refuse(refusal);
   }
   const std::uint64_t seed = SeedOfRun(boot, machine, out);
   CountWithProgress(items, seed, boot.threads, support, out);

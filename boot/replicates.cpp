@@ -42,7 +42,10 @@ ReplicateTrees TreesOfReplicate(const MarkedItems& items, std::uint64_t seed, st
   trees.divisions = DivisionsOfJoinedTree(NeighbourJoin(tree.distances));
   if (dating != nullptr && dating->dating) {
     trees.dates.assign(dating->datedSides.size(), NAN);
-    if (const std::optional<Dates> dates = DateBranchings(dating->datedSides, tree.distances, *dating->dating)) {
+    // A replicate whose calibrations give no rate has no dates.
+    std::string refusal;
+    if (const std::optional<Dates> dates =
+            DateBranchings(dating->datedSides, tree.distances, *dating->dating, refusal)) {
       for (std::size_t k = 0; k < dates->years.size(); ++k) {
         if (dates->years[k]) trees.dates[k] = static_cast<float>(*dates->years[k]);
       }

@@ -97,11 +97,8 @@ std::optional<DatedTree> DateTree(const TreeRun& run, const DatingRequest& reque
   dated.request = request;
   const RootedTree drawn = DrawnTree(run.lengths, run.groupPaths, run.wholeNames);
   dated.branchings = BranchingsOf(drawn);
-  std::optional<Dates> dates = DateBranchings(dated.branchings.sides, run.distances, request);
-  if (!dates) {
-    refusal = kNoRateFromCalibrations;
-    return std::nullopt;
-  }
+  std::optional<Dates> dates = DateBranchings(dated.branchings.sides, run.distances, request, refusal);
+  if (!dates) return std::nullopt;
   dated.dates = std::move(*dates);
   dated.inYears = TreeInYears(drawn, dated.branchings, dated.dates);
   MatchIntervals(run, dated);

@@ -21,6 +21,10 @@ constexpr const char* kBadRate =
 constexpr const char* kBadCalibration =
     "--calibrate must be followed by \"A,B=YEARS\": two languages of the matrix and the years "
     "since their split, from 1 to 1000000";
+constexpr const char* kNoRateFromCalibrations =
+    "--calibrate: the distances place a calibrated split at the present, so they give no rate.";
+constexpr const char* kFittedRateIs = "--calibrate: the calibrations give a retention of ";
+constexpr const char* kOutsideRates = " per 1000 years, outside 1 to 999.";
 constexpr const char* kRateOrCalibrations =
     "--date and --calibrate cannot be given together: the rate is either given or fitted";
 
@@ -233,7 +237,7 @@ int SeparatingBranching(const std::vector<Sides>& sides, int a, int b) {
 }
 
 std::optional<Dates> DateBranchings(const std::vector<Sides>& sides, const PercentageMatrix& distances,
-                                    const DatingRequest& request) {
+                                    const DatingRequest& request, std::string& refusal) {
   std::vector<std::optional<double>> heights;
   for (const Sides& branching : sides) heights.push_back(HeightAcross(branching, distances));
   Dates dates;
@@ -244,7 +248,18 @@ std::optional<Dates> DateBranchings(const std::vector<Sides>& sides, const Perce
   }
   if (!request.calibrations.empty()) {
     const std::optional<double> rate = FittedRate(calibrated, request.calibrations);
-    if (!rate) return std::nullopt;
+    if (!rate) {
+      refusal = kNoRateFromCalibrations;
+      return std::nullopt;
+    }
+    // Beyond 999 a date runs to millions of years; below 1 nothing is kept.
+    if (*rate < kLowestRate || *rate > kHighestRate) {
+      std::ostringstream figure;
+      figure.precision(6);
+      figure << *rate;
+      refusal = kFittedRateIs + figure.str() + kOutsideRates;
+      return std::nullopt;
+    }
     dates.rate = *rate;
   }
   for (const std::optional<double>& height : heights) {

@@ -42,10 +42,6 @@ inline constexpr const char* kDatesFile = ".DAT";       // the dates of the bran
 inline constexpr const char* kDatedNewickFile = ".DNW";  // the tree in years, Newick
 inline constexpr const char* kBootDatesFile = ".BDT";   // the intervals of a support run
 
-// The refusal of calibrations that the distances cannot give a rate for.
-inline constexpr const char* kNoRateFromCalibrations =
-    "--calibrate: the distances place a calibrated split at the present, so they give no rate.";
-
 // A known split: languages a and b (1 .. n) parted `years` before present.
 struct Calibration {
   std::string pair;    // "A,B" as given
@@ -105,15 +101,17 @@ std::optional<double> FittedRate(const std::vector<std::optional<double>>& heigh
 int SeparatingBranching(const std::vector<Sides>& sides, int a, int b);
 
 // The dates of the branchings in years (nothing where a height is missing),
-// and the rate used. `failure` tells why there are none: a calibrated split
-// that the distances do not place above the present.
+// and the rate used. Nothing, with `refusal` set to the console line, when
+// the calibrations give no rate from 1 to 999: a calibrated split that the
+// distances do not place above the present, or dates that no such rate
+// reaches.
 struct Dates {
   double rate = 0;
   std::vector<std::optional<double>> years;
   std::vector<std::optional<double>> calibratedYears;  // of calibration k, fitted
 };
 std::optional<Dates> DateBranchings(const std::vector<Sides>& sides, const PercentageMatrix& distances,
-                                    const DatingRequest& request);
+                                    const DatingRequest& request, std::string& refusal);
 
 // The tree with its lengths in years: every leaf at the present, every inner
 // node at its date (a branching without one at the latest date below it).

@@ -227,3 +227,35 @@ TEST(Dating, TheFileOfASupportRunReadsBack) {
     EXPECT_FALSE(ReadBootDates("DATA.BDT").has_value());
   }
 }
+
+TEST(Dating, CalibrationsThatGiveNoRateAreRefused) {
+  // Percentages 99 (2-1), 40 (3-1), 40 (3-2).
+  const PercentageMatrix distances = DistancesOf({{}, {99}, {40, 40}});
+  const std::vector<Sides> sides = {{{1, 2}, {3}}, {{1}, {2}}};
+  const LanguageNames names = Names({"A", "B", "C"});
+  struct Case {
+    const char* calibration;
+    std::string refusal;
+  };
+  const std::vector<Case> cases = {
+      {"A,B=700", ""},
+      // Words shared by 99 % over a million years: a rate of 999.995.
+      {"A,B=1000000", "--calibrate: the calibrations give a retention of 999.995 per 1000 years, outside 1 to 999."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.calibration);
+    std::string refusal;
+    DatingRequest request = *Read({"data", "--calibrate", c.calibration}, refusal);
+    ASSERT_EQ(FindCalibrated(request, names, 3, "DATA.PC"), std::nullopt);
+    const std::optional<Dates> dates = DateBranchings(sides, distances, request, refusal);
+    EXPECT_EQ(refusal, c.refusal);
+    EXPECT_EQ(dates.has_value(), c.refusal.empty());
+  }
+  // Languages that share every word: their split is at the present.
+  const PercentageMatrix same = DistancesOf({{}, {100}, {40, 40}});
+  std::string refusal;
+  DatingRequest request = *Read({"data", "--calibrate", "A,B=700"}, refusal);
+  ASSERT_EQ(FindCalibrated(request, names, 3, "DATA.PC"), std::nullopt);
+  EXPECT_FALSE(DateBranchings(sides, same, request, refusal).has_value());
+  EXPECT_EQ(refusal, "--calibrate: the distances place a calibrated split at the present, so they give no rate.");
+}
