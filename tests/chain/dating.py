@@ -131,6 +131,11 @@ with tempfile.TemporaryDirectory() as work:
         if interval is not None:
             check(interval[0] <= date <= interval[1] and interval[0] < interval[1],
                   "%d within its interval %d - %d" % (date, *interval))
+    for words, message in [
+            (["--date", "0"], "--date must be followed by a retention rate from 1 to 999"),
+            (["--calibrate", "L1,Nowhere=300"], "--calibrate: FAM$.S00 has no language Nowhere.")]:
+        result = run(work, fenkboot, "FAM$.S00", "10", *words)
+        check(result.returncode == 1 and message in result.stdout, "FENKBOOT %s refused: %s" % (" ".join(words), message))
     result = run(work, fenktree, "FAM$", "--date", "860")
     check("FAM$.BDT holds the dates of FENKBOOT for --date 810, not for --date 860: no intervals." in result.stdout
           and all(interval is None for _, _, interval in dates(work)),
