@@ -5,12 +5,15 @@
 #include <optional>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "cldf/cognate_marks.h"
 #include "cldf/dataset.h"
 #include "cldf/input_problem.h"
 #include "cldf/metadata.h"
 #include "cldf/study_choice.h"
 #include "cldf/study_files.h"
+#include "common/item_lists.h"
 #include "common/percentage_matrix.h"
 #include "common/study_size.h"
 #include "platform/characters.h"
@@ -53,9 +56,6 @@ constexpr std::string_view kNameWithDirectory =
 constexpr std::string_view kNameExtension = ": extension must be .LST or none";
 constexpr std::string_view kNameEmpty = ": the study needs a name of letters or digits";
 
-constexpr int kFewestLanguages = 3;
-constexpr int kFewestItems = 10;
-constexpr int kMostItems = 1000;
 
 constexpr std::string_view kRead = "Read ";
 constexpr std::string_view kStandardFiles = " (no metadata: the standard files)";
@@ -67,8 +67,10 @@ constexpr std::string_view kAndVocabularies = " and its .VOC files, ";
 constexpr std::string_view kSeriesIn = "Cognate sets are in file ";
 constexpr std::string_view kSeriesInFiles = "Cognate sets are in files ";
 constexpr std::string_view kItemsIn = "Meanings of the items are in file ";
-constexpr std::string_view kMarkCut = " cognate set ID is longer than 30 characters: its mark is cut short";
-constexpr std::string_view kMarksCut = " cognate set IDs are longer than 30 characters: their marks are cut short";
+constexpr std::string_view kMarkCut =
+    "{} cognate set ID is longer than {} characters: its mark is cut short";
+constexpr std::string_view kMarksCut =
+    "{} cognate set IDs are longer than {} characters: their marks are cut short";
 constexpr std::string_view kMarkReplaced = " cognate set ID cannot be a mark as it stands: it is marked #1";
 constexpr std::string_view kMarksReplaced =
     " cognate set IDs cannot be marks as they stand: they are marked #1, #2 ...";
@@ -180,13 +182,13 @@ std::vector<std::string> LimitFaults(const Dataset& dataset, const Study& study,
       lines.push_back("The dataset holds too few languages for the suite.");
     }
   }
-  if (items > static_cast<std::size_t>(kMostItems)) {
+  if (items > static_cast<std::size_t>(kMostMergedItems)) {
     lines.push_back("The study would have " + std::to_string(items) + " meanings; the suite takes " +
-                    std::to_string(kFewestItems) + " to " + std::to_string(kMostItems) + ".");
-    lines.push_back("Choose at most " + std::to_string(kMostItems) + " with --meanings FILE.");
+                    std::to_string(kFewestItems) + " to " + std::to_string(kMostMergedItems) + ".");
+    lines.push_back("Choose at most " + std::to_string(kMostMergedItems) + " with --meanings FILE.");
   } else if (items < static_cast<std::size_t>(kFewestItems)) {
     lines.push_back("The study would have " + Plural(items, "meaning") + "; the suite takes " +
-                    std::to_string(kFewestItems) + " to " + std::to_string(kMostItems) + ".");
+                    std::to_string(kFewestItems) + " to " + std::to_string(kMostMergedItems) + ".");
     if (!choice.meaningsFile.empty() && dataset.meanings.size() >= static_cast<std::size_t>(kFewestItems)) {
       lines.push_back("Name at least " + std::to_string(kFewestItems) + " in " + choice.meaningsFile + ".");
     } else {
@@ -290,7 +292,8 @@ void PrintClosing(const std::string& name, const StudyInput& input, const StudyO
   }
   console << kItemsIn << name << ".ITM\n";
   const CognateMarks& marks = output.marks;
-  if (marks.cut > 0) console << marks.cut << (marks.cut == 1 ? kMarkCut : kMarksCut) << '\n';
+  if (marks.cut == 1) console << fmt::format(kMarkCut, marks.cut, kMaxMarkLength) << '\n';
+  if (marks.cut > 1) console << fmt::format(kMarksCut, marks.cut, kMaxMarkLength) << '\n';
   if (marks.replaced > 0) {
     console << marks.replaced << (marks.replaced == 1 ? kMarkReplaced : kMarksReplaced) << '\n';
   }

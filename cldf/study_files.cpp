@@ -4,6 +4,7 @@
 #include "common/vocabulary_files.h"
 #include "platform/characters.h"
 #include "platform/dos_names.h"
+#include "platform/file_queries.h"
 #include "platform/text_file.h"
 
 namespace {

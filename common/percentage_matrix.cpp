@@ -38,11 +38,8 @@ void ReadName(TextReader& file, int i, LanguageNames& names, LanguageNames* whol
 
 }  // namespace
 
-PercentageMatrix::PercentageMatrix()
-    : cells_(static_cast<std::size_t>(kMatrixSize) * kMatrixSize, 0) {}
-
 PercentageMatrix::PercentageMatrix(std::int16_t rows, std::int16_t columns, std::string_view kind)
-    : PercentageMatrix() {
+    : cells_(static_cast<std::size_t>(kMatrixSize) * kMatrixSize, 0) {
   if (!Fits(rows)) OutsideTable(rows, 0);
   if (!Fits(columns)) OutsideTable(0, columns);
   this->rows = rows;

@@ -43,17 +43,15 @@ class TextWriter;
 constexpr int kMatrixSize = kMaxLanguages + 1;
 constexpr std::size_t kNameLength = 20;  // characters of a name kept on reading
 
-// A matrix is a value: made with its cells (all 181 x 181 of them, 0), copied
-// whole, handed on and returned like any other.
+// A matrix is a value: made with its size, its kind line and its cells (all
+// 181 x 181 of them, 0), copied whole, handed on and returned like any other.
+// A matrix made without them is one that a later step computes and assigns:
+// no rows, no kind line and no table until then (a cell asked for before
+// stops loudly, as for a matrix moved away), so that a record of a run's
+// matrices costs nothing before they are made.
 struct PercentageMatrix {
-  // No rows, no kind line, every cell 0.
-  PercentageMatrix();
+  PercentageMatrix() = default;
   PercentageMatrix(std::int16_t rows, std::int16_t columns, std::string_view kind);
-  // A matrix that a later step computes and assigns: no table until then
-  // (a cell asked for before stops loudly, as for a matrix moved away), so
-  // that a record of a run's matrices costs nothing before they are made.
-  struct ToBeComputed {};
-  explicit PercentageMatrix(ToBeComputed) {}
 
   std::int16_t rows = 0;
   std::int16_t columns = 0;

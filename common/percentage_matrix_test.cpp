@@ -226,10 +226,14 @@ TEST(Square, OtherKindsHaveNoCellsAcrossLine) {
 }
 
 TEST(PercentageMatrix, AValueWithEveryCellFromTheStart) {
-  const PercentageMatrix empty;
+  const PercentageMatrix empty(0, 0, "");
   EXPECT_EQ(empty.rows, 0);
   EXPECT_EQ(empty.columns, 0);
   EXPECT_EQ(empty.kind, "");
+  EXPECT_EQ(empty.Cell(181, 181), 0);
+  const PercentageMatrix toBeComputed;
+  EXPECT_EQ(toBeComputed.rows, 0);
+  EXPECT_EQ(toBeComputed.kind, "");
   PercentageMatrix matrix(3, 2, "L (Lengths of branches)");
   EXPECT_EQ(matrix.rows, 3);
   EXPECT_EQ(matrix.columns, 2);

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/file_queries.h"
 #include "platform/plain_text.h"
 #include "platform/text_file.h"
 

@@ -39,7 +39,7 @@ struct ScheduleFixture {
   PairLineRecorder terminal;
   TextScreen screen;
   SimilarityRun run;
-  PercentageMatrix similarities;
+  PercentageMatrix similarities{0, 0, ""};
   std::int32_t textSize = 0;
 };
 
@@ -253,7 +253,7 @@ TEST(WriteSimilarities, TheMatrixFile) {
   f.run.At(1).name = "Latin";
   f.run.At(2).name = "Italian of the Tuscan hills, as spoken";
   f.run.At(3).name = "Spanish";
-  PercentageMatrix similarities;
+  PercentageMatrix similarities{0, 0, ""};
   similarities.Cell(2, 1) = 48;
   similarities.Cell(3, 1) = 101;
   similarities.Cell(3, 2) = 0;

@@ -29,7 +29,7 @@
 #include "lpp/batch_log.h"
 #include "platform/text_file.h"
 
-constexpr ItemCountRange kLppItemRange{10, 2000};
+constexpr ItemCountRange kLppItemRange{kFewestItems, kMostItems};
 // Bytes of a language's character table, taken off the budget with its items.
 constexpr std::int32_t kCharacterTableBytes = 256;
 

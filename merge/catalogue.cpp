@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/input_file.h"
+#include "platform/file_queries.h"
 #include "platform/text_file.h"
 
 namespace {

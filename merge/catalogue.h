@@ -16,7 +16,7 @@
 #include "common/study_size.h"
 #include "common/vocabulary_files.h"
 
-constexpr ItemCountRange kMergeItemRange{10, 1000};
+constexpr ItemCountRange kMergeItemRange{kFewestItems, kMostMergedItems};
 // Fewer items than this in one pass would take very long: the merge is refused.
 constexpr std::int32_t kFewestItemsPerPass = 5;
 // Bytes of the largest free block kept back for everything but the slices.

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "merge/passes.h"
+#include "platform/file_queries.h"
 #include "platform/text_file.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"

@@ -189,42 +189,6 @@ class GatheringWriter {
 // what the disk will have to take on top of what its free space shows.
 std::int64_t BytesAwaitingDisk();
 
-// What stands under a name that a program is to read.
-enum class FileProbe {
-  kReadable,    // a file that can be opened for reading
-  kMissing,     // nothing, or a folder of the path is missing
-  kDirectory,   // a directory
-  kNotAFile,    // a FIFO, a device, a socket: no file to read
-  kUnreadable,  // a file that cannot be opened (access denied)
-};
-FileProbe ProbeFile(std::string_view dosName);
-
 // Opens the file for reading and closes it again: FailIo as a TextReader
 // raises it when the file cannot be opened (a directory: access denied).
 void CheckOpensForReading(std::string_view dosName);
-
-// Yes when the name holds a file that can be opened for reading (it is
-// closed again at once); a directory, a FIFO or a device, a missing file or
-// one that cannot be opened counts as absent.
-bool FileExists(std::string_view dosName);
-
-// The size of an existing file in bytes; FailIo when it cannot be measured.
-std::int64_t FileSizeOf(std::string_view dosName);
-
-// Deletes the file; FailIo when it cannot.
-void DeleteFile(std::string_view dosName);
-
-// Deletes the file when it exists (opens); a missing file is passed over.
-void RemoveIfPresent(std::string_view dosName);
-
-// Files read whole, such as the tables of a published dataset: the bytes as
-// they are (ResolveExisting applies); FailIo when the file cannot be opened
-// or read.
-std::string ReadFileBytes(const std::string& path);
-
-// Yes when the path names a directory.
-bool IsDirectory(const std::string& path);
-
-// The names of the files in a directory that are not directories, in byte
-// order; empty when the directory cannot be read.
-std::vector<std::string> FileNamesIn(const std::string& directory);

@@ -148,11 +148,6 @@ PercentageMatrix SplitTimes(const PercentageMatrix& ancestors) {
   return splitTimes;
 }
 
-bool ComputeLexicalDistances(TreeRun& run, std::int32_t& languages) {
-  TextReader input(run.InputFile());
-  return ComputeLexicalDistances(run, input, languages);
-}
-
 bool ComputeLexicalDistances(TreeRun& run, TextReader& input, std::int32_t& languages) {
   std::optional<PercentageMatrix> observed = ReadTriangular(input, run.names, &run.wholeNames);
   languages = observed ? observed->rows : DeclaredLanguages(input);
@@ -160,7 +155,6 @@ bool ComputeLexicalDistances(TreeRun& run, TextReader& input, std::int32_t& lang
   run.inputKind = observed->kind;
   run.observed = std::move(*observed);
   run.distances = LexicalDistances(run.observed);
-  if (run.writesRemovedFiles) WriteTriangular(run.distances, run.names, run.File(kDistancesFile));
   return true;
 }
 
@@ -171,5 +165,4 @@ void ComputeAncestorDistances(TreeRun& run) {
 
 void ComputeSplitTimes(TreeRun& run) {
   run.splitTimes = SplitTimes(run.ancestors);
-  if (run.writesRemovedFiles) WriteTriangular(run.splitTimes, run.names, run.File(kSplitTimesFile));
 }

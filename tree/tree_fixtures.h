@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/percentage_matrix.h"
+#include "platform/text_file.h"
 #include "tree/branchings.h"
 #include "tree/distances.h"
 #include "tree/tree_run.h"
@@ -45,7 +46,8 @@ inline TreeRun RunToBranchings(const std::string& baseName) {
   TreeRun run;
   run.baseName = baseName;
   std::int32_t languages = 0;
-  EXPECT_TRUE(ComputeLexicalDistances(run, languages));
+  TextReader input(run.InputFile());
+  EXPECT_TRUE(ComputeLexicalDistances(run, input, languages));
   ComputeAncestorDistances(run);
   ComputeSplitTimes(run);
   ComputeBranchings(run);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "platform/text_file.h"
 #include "tree/dated_outputs.h"
 #include "tree/drawn_tree.h"
@@ -12,8 +14,8 @@
 
 namespace {
 
-constexpr const char* kScaleLength = "length ";
-constexpr const char* kScaleFigure = " = figure ";
+// The scale of the picture: "length 100 = figure 905".
+constexpr std::string_view kScaleLabel = "length {} = figure {}";
 constexpr int kNoLoss = 1000;
 constexpr const char* kYearsAxis = "years before present";
 
@@ -36,7 +38,7 @@ void WritePicture(const RootedTree& tree, const RootedTree* inYears, const TreeR
   texts.subtitle = run.inputKind;
   texts.legend = DrawingLegend(run);
   texts.scaleLabel = [](int length) {
-    return kScaleLength + std::to_string(length) + kScaleFigure + std::to_string(Retention(length));
+    return fmt::format(kScaleLabel, length, Retention(length));
   };
   if (inYears != nullptr) {
     // Every leaf is at the present: the way down the first children is as

@@ -91,7 +91,6 @@ int TreeStages(Program& program) {
   }
   TreeRun run;
   run.baseName = BaseName(typed);
-  run.writesRemovedFiles = false;
   if (typed.extension == ".LPP") {
     run.inputExtension = ".LPP";
     run.theoreticalExtension = ".TLP";
@@ -125,8 +124,8 @@ int TreeStages(Program& program) {
   }
   RunStage(out, kAncestorDistances, [&] {
     ComputeAncestorDistances(run);
-    // Not written by this run (see TreeRun::writesRemovedFiles); one that an
-    // earlier run left goes all the same.
+    // Not written by this run (tree/distances.h); one that an earlier run
+    // left goes all the same.
     RemoveOutput(run.File(kDistancesFile));
   });
   RunStage(out, kSplitTimes, [&] { ComputeSplitTimes(run); });

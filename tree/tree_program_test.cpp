@@ -288,12 +288,13 @@ TEST(TreeStages, HandTheirMatricesOnInMemory) {
   TreeRun run;
   run.baseName = "DATA";
   std::int32_t languages = 0;
-  ASSERT_TRUE(ComputeLexicalDistances(run, languages));
-  std::filesystem::remove("DATA.D$$");
+  {
+    TextReader input(run.InputFile());
+    ASSERT_TRUE(ComputeLexicalDistances(run, input, languages));
+  }
   ComputeAncestorDistances(run);
   std::filesystem::remove("DATA.A$$");
   ComputeSplitTimes(run);
-  std::filesystem::remove("DATA.S$$");
   ComputeBranchings(run);
   ComputeBranchLengths(run);
   std::filesystem::remove("DATA.L$$");
