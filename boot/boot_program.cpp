@@ -68,7 +68,7 @@ constexpr std::string_view kDrawingIsIn = "                  The tree with its s
 constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in ";
 constexpr std::string_view kJoiningIsIn = "The neighbour-joining tree with its support is in ";
 constexpr std::string_view kDatesIsIn = "   The intervals of the dates for FENKTREE are in ";
-constexpr std::string_view kDatesHeading = "FENKBOOT: dates of the branchings over ";
+constexpr std::string_view kDatesHeading = "FENKBOOT: dates of the branchings over {} replicates, seed {}";
 constexpr std::string_view kNextPurpose =
     "For the percentages, and the tree with the percentages it predicts:";
 constexpr std::string_view kNextPc = "  FENKPC ";
@@ -259,8 +259,7 @@ void CountWithProgress(const MarkedItems& items, std::uint64_t seed, int threads
 // The 95 % interval of every branching's date, for the tree program.
 void WriteDatesFile(const MarkedSeries& series, const Support& support, std::uint64_t seed) {
   BootDates dates;
-  dates.heading = std::string(kDatesHeading) + std::to_string(support.replicates) +
-                  std::string(kReplicatesSeed) + std::to_string(seed);
+  dates.heading = fmt::format(kDatesHeading, support.replicates, seed);
   dates.key = RequestKey(*support.dating);
   for (int i = 1; i <= series.header.listCount; ++i) dates.names.push_back(series.header.names[i]);
   for (std::size_t k = 0; k < support.datedSides.size(); ++k) {

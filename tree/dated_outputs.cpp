@@ -2,35 +2,34 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "common/arithmetic.h"
+#include "platform/file_queries.h"
 #include "platform/text_file.h"
 #include "tree/drawn_tree.h"
 #include "tree/readable_tree.h"
 
 namespace {
 
-constexpr const char* kDatesHeading = "Dates of the branchings of the tree reconstructed from ";
-constexpr const char* kCognates = "cognate percentages in ";
-constexpr const char* kSimilarities = "lexicophonological percentages in ";
-constexpr const char* kInYears = "In years before present, at a retention of ";
-constexpr const char* kOnEveryBranch = " per 1000 years on every branch";
-constexpr const char* kFittedTo = ", fitted to:";
-constexpr const char* kGiven = ": given ";
-constexpr const char* kFitted = ", fitted ";
+constexpr std::string_view kDatesHeading = "Dates of the branchings of the tree reconstructed from {} in {}";
+constexpr std::string_view kCognates = "cognate percentages";
+constexpr std::string_view kSimilarities = "lexicophonological percentages";
+constexpr std::string_view kInYears = "In years before present, at a retention of {} per 1000 years on every branch";
+constexpr std::string_view kInYearsFitted =
+    "In years before present, at a retention of {} per 1000 years on every branch, fitted to:";
+constexpr std::string_view kCalibration = "  {}, {}: given {}, fitted {}";
 constexpr const char* kColumns = "  Date   Sides";
 constexpr const char* kColumnsWithIntervals = "  Date     95 % interval   Sides";
 constexpr const char* kNoDate = "?";
 constexpr const char* kSideSeparator = " | ";
 constexpr const char* kNameSeparator = ", ";
 
-constexpr const char* kRateFitted = "Retention fitted to the calibrations: ";
-constexpr const char* kPerThousandYears = " per 1000 years";
-constexpr const char* kOtherOption = " holds the dates of FENKBOOT for ";
-constexpr const char* kNotFor = ", not for ";
-constexpr const char* kNoIntervals = ": no intervals.";
-constexpr const char* kOtherLanguages = " is of other languages than ";
-constexpr const char* kNotBootDates = " is not a file of dates of FENKBOOT";
-constexpr const char* kIntervalsOf = "The 95 % intervals of the dates are from ";
+constexpr std::string_view kRateFitted = "Retention fitted to the calibrations: {} per 1000 years";
+constexpr std::string_view kOtherOption = "{} holds the dates of FENKBOOT for {}, not for {}: no intervals.";
+constexpr std::string_view kOtherLanguages = "{} is of other languages than {}: no intervals.";
+constexpr std::string_view kNotBootDates = "{} is not a file of dates of FENKBOOT: no intervals.";
+constexpr std::string_view kIntervalsOf = "The 95 % intervals of the dates are from {} ({})";
 
 constexpr std::size_t kDateWidth = 6;
 
@@ -58,31 +57,30 @@ void MatchIntervals(const TreeRun& run, DatedTree& dated) {
   if (!FileExists(file)) return;
   const std::optional<BootDates> boot = ReadBootDates(file);
   if (!boot) {
-    dated.intervalsNote = file + kNotBootDates + kNoIntervals;
+    dated.intervalsNote = fmt::format(kNotBootDates, file);
     return;
   }
   const int n = run.lengths.rows;
   bool sameLanguages = static_cast<int>(boot->names.size()) == n;
   for (int i = 1; sameLanguages && i <= n; ++i) sameLanguages = boot->names[At(i - 1)] == run.wholeNames[i];
   if (!sameLanguages) {
-    dated.intervalsNote = file + kOtherLanguages + run.InputFile() + kNoIntervals;
+    dated.intervalsNote = fmt::format(kOtherLanguages, file, run.InputFile());
     return;
   }
   const std::string key = RequestKey(dated.request);
   if (boot->key != key) {
-    dated.intervalsNote = file + kOtherOption + boot->key + kNotFor + key + kNoIntervals;
+    dated.intervalsNote = fmt::format(kOtherOption, file, boot->key, key);
     return;
   }
   for (std::size_t k = 0; k < dated.branchings.sides.size(); ++k) {
     const auto found = std::find(boot->sides.begin(), boot->sides.end(), dated.branchings.sides[k]);
     if (found != boot->sides.end()) dated.intervals[k] = boot->intervals[At(static_cast<int>(found - boot->sides.begin()))];
   }
-  dated.intervalsNote = kIntervalsOf + file + " (" + boot->heading + ")";
+  dated.intervalsNote = fmt::format(kIntervalsOf, file, boot->heading);
 }
 
 std::string CalibrationLine(const Calibration& calibration, double fitted) {
-  return calibration.first + kNameSeparator + calibration.second + kGiven +
-         std::to_string(calibration.years) + kFitted + Years(fitted);
+  return fmt::format(kCalibration, calibration.first, calibration.second, calibration.years, Years(fitted));
 }
 
 bool HasIntervals(const DatedTree& dated) {
@@ -107,12 +105,11 @@ std::optional<DatedTree> DateTree(const TreeRun& run, const DatingRequest& reque
 
 std::vector<std::string> DatesLines(const TreeRun& run, const DatedTree& dated) {
   std::vector<std::string> lines;
-  lines.push_back(kDatesHeading + std::string(run.FromCognates() ? kCognates : kSimilarities) +
-                  run.InputFile());
+  lines.push_back(fmt::format(kDatesHeading, run.FromCognates() ? kCognates : kSimilarities, run.InputFile()));
   const bool fitted = !dated.request.calibrations.empty();
-  lines.push_back(kInYears + RateText(dated.dates.rate) + kOnEveryBranch + (fitted ? kFittedTo : ""));
+  lines.push_back(fmt::format(fmt::runtime(fitted ? kInYearsFitted : kInYears), RateText(dated.dates.rate)));
   for (std::size_t c = 0; fitted && c < dated.request.calibrations.size(); ++c) {
-    lines.push_back("  " + CalibrationLine(dated.request.calibrations[c], *dated.dates.calibratedYears[c]));
+    lines.push_back(CalibrationLine(dated.request.calibrations[c], *dated.dates.calibratedYears[c]));
   }
   const bool intervals = HasIntervals(dated);
   if (intervals) lines.push_back(dated.intervalsNote);
@@ -160,9 +157,9 @@ void WriteDates(const TreeRun& run, const DatedTree& dated) {
 std::vector<std::string> DatingConsoleLines(const DatedTree& dated) {
   std::vector<std::string> lines;
   if (!dated.request.calibrations.empty()) {
-    lines.push_back(kRateFitted + RateText(dated.dates.rate) + kPerThousandYears);
+    lines.push_back(fmt::format(kRateFitted, RateText(dated.dates.rate)));
     for (std::size_t c = 0; c < dated.request.calibrations.size(); ++c) {
-      lines.push_back("  " + CalibrationLine(dated.request.calibrations[c], *dated.dates.calibratedYears[c]));
+      lines.push_back(CalibrationLine(dated.request.calibrations[c], *dated.dates.calibratedYears[c]));
     }
   }
   if (!dated.intervalsNote.empty()) lines.push_back(dated.intervalsNote);

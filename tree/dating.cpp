@@ -5,28 +5,35 @@
 #include <sstream>
 #include <tuple>
 
+#include <fmt/format.h>
+
 #include "common/arithmetic.h"
 #include "platform/text_file.h"
 #include "tree/distances.h"
 
 namespace {
 
+// Retention rates in thousandths per 1000 years: a rate of 1000 keeps every
+// word and dates nothing; beyond 999 a date runs to millions of years.
 constexpr std::int32_t kLowestRate = 1;
 constexpr std::int32_t kHighestRate = 999;
+constexpr std::int32_t kFewestYears = 1;
 constexpr std::int32_t kMostYears = 1000000;
 constexpr double kPerThousand = 1000.0;
 
-constexpr const char* kBadRate =
-    "--date must be followed by a retention rate from 1 to 999 (thousandths kept per 1000 years)";
-constexpr const char* kBadCalibration =
+constexpr std::string_view kBadRate =
+    "--date must be followed by a retention rate from {} to {} (thousandths kept per 1000 years)";
+constexpr std::string_view kBadCalibration =
     "--calibrate must be followed by \"A,B=YEARS\": two languages of the matrix and the years "
-    "since their split, from 1 to 1000000";
-constexpr const char* kNoRateFromCalibrations =
-    "--calibrate: the distances place a calibrated split at the present, so they give no rate.";
-constexpr const char* kFittedRateIs = "--calibrate: the calibrations give a retention of ";
-constexpr const char* kOutsideRates = " per 1000 years, outside 1 to 999.";
-constexpr const char* kRateOrCalibrations =
+    "since their split, from {} to {}";
+constexpr std::string_view kRateOrCalibrations =
     "--date and --calibrate cannot be given together: the rate is either given or fitted";
+constexpr std::string_view kNoSuchLanguage = "--calibrate: {} has no language {}.";
+constexpr std::string_view kOneLanguage = "--calibrate {}={}: a split needs two different languages.";
+constexpr std::string_view kNoRateFromCalibrations =
+    "--calibrate: the distances place a calibrated split at the present, so they give no rate.";
+constexpr std::string_view kFittedRateOutside =
+    "--calibrate: the calibrations give a retention of {:.6g} per 1000 years, outside {} to {}.";
 
 constexpr std::string_view kLanguagesWord = " languages";
 constexpr char kSideSeparator = '/';
@@ -99,7 +106,7 @@ std::optional<DatingRequest> ReadDatingRequest(const CommandLine& line, std::str
   for (const GivenOption& option : line.options) {
     if (option.name == kDateOption) {
       if (!option.value || !ReadBounded(*option.value, kLowestRate, kHighestRate, request.rate)) {
-        refusal = kBadRate;
+        refusal = fmt::format(kBadRate, kLowestRate, kHighestRate);
         return std::nullopt;
       }
       rateGiven = true;
@@ -109,8 +116,8 @@ std::optional<DatingRequest> ReadDatingRequest(const CommandLine& line, std::str
       Calibration calibration;
       const std::string pair = text.substr(0, equals == std::string::npos ? 0 : equals);
       if (equals == std::string::npos || pair.find(',') == std::string::npos ||
-          !ReadBounded(std::string_view(text).substr(equals + 1), 1, kMostYears, calibration.years)) {
-        refusal = kBadCalibration;
+          !ReadBounded(std::string_view(text).substr(equals + 1), kFewestYears, kMostYears, calibration.years)) {
+        refusal = fmt::format(kBadCalibration, kFewestYears, kMostYears);
         return std::nullopt;
       }
       // Which comma divides the two names is known only from the matrix.
@@ -119,7 +126,7 @@ std::optional<DatingRequest> ReadDatingRequest(const CommandLine& line, std::str
     }
   }
   if (rateGiven && !request.calibrations.empty()) {
-    refusal = kRateOrCalibrations;
+    refusal = std::string(kRateOrCalibrations);
     return std::nullopt;
   }
   if (!rateGiven && request.calibrations.empty()) return std::nullopt;
@@ -145,12 +152,9 @@ std::optional<std::string> FindCalibrated(DatingRequest& request, const Language
     calibration.b = FindName(names, n, calibration.second);
     for (const auto& [number, name] : {std::pair{calibration.a, calibration.first},
                                        std::pair{calibration.b, calibration.second}}) {
-      if (number == 0) return "--calibrate: " + matrixFile + " has no language " + name + ".";
+      if (number == 0) return fmt::format(kNoSuchLanguage, matrixFile, name);
     }
-    if (calibration.a == calibration.b) {
-      return "--calibrate " + pair + "=" + std::to_string(calibration.years) +
-             ": a split needs two different languages.";
-    }
+    if (calibration.a == calibration.b) return fmt::format(kOneLanguage, pair, calibration.years);
   }
   return std::nullopt;
 }
@@ -249,15 +253,11 @@ std::optional<Dates> DateBranchings(const std::vector<Sides>& sides, const Perce
   if (!request.calibrations.empty()) {
     const std::optional<double> rate = FittedRate(calibrated, request.calibrations);
     if (!rate) {
-      refusal = kNoRateFromCalibrations;
+      refusal = std::string(kNoRateFromCalibrations);
       return std::nullopt;
     }
-    // Beyond 999 a date runs to millions of years; below 1 nothing is kept.
     if (*rate < kLowestRate || *rate > kHighestRate) {
-      std::ostringstream figure;
-      figure.precision(6);
-      figure << *rate;
-      refusal = kFittedRateIs + figure.str() + kOutsideRates;
+      refusal = fmt::format(kFittedRateOutside, *rate, kLowestRate, kHighestRate);
       return std::nullopt;
     }
     dates.rate = *rate;
