@@ -81,8 +81,9 @@ with tempfile.TemporaryDirectory() as work:
                 try:
                     run(work, fenktree, "FAM$", *words)
                 except RuntimeError as refusal:
-                    # A calibrated split whose languages share every word.
-                    if "give no rate" not in str(refusal):
+                    # Calibrations that give no rate from 1 to 999 (a split whose
+                    # languages share every word): the family counts as missed.
+                    if "--calibrate: " not in str(refusal):
                         raise
                     results[(spread, how)][1][1] += len(truth) - 1
                     continue
