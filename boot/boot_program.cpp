@@ -11,6 +11,7 @@
 #include "boot/replicates.h"
 #include "boot/resampling.h"
 #include "boot/support_outputs.h"
+#include "common/arithmetic.h"
 #include "common/threads_option.h"
 #include "pc/marked_series.h"
 #include "platform/dos_names.h"
@@ -219,6 +220,7 @@ struct WholeData {
   Reconstruction tree;
   PercentageMatrix lengths;
   JoinedTree joined;
+  std::optional<Dates> dates;  // of the branchings, when the run dates them
 };
 
 WholeData TreesOfWholeData(const MarkedItems& items, Support& support, std::ostream& out) {
@@ -257,14 +259,18 @@ void CountWithProgress(const MarkedItems& items, std::uint64_t seed, int threads
 }
 
 // The 95 % interval of every branching's date, for the tree program.
-void WriteDatesFile(const MarkedSeries& series, const Support& support, std::uint64_t seed) {
+void WriteDatesFile(const MarkedSeries& series, const Support& support, const Dates& whole,
+                    std::uint64_t seed) {
+  // Each branching with the whole data's date beside its interval.
   BootDates dates;
   dates.heading = fmt::format(kDatesHeading, support.replicates, seed);
   dates.key = RequestKey(*support.dating);
   for (int i = 1; i <= series.header.listCount; ++i) dates.names.push_back(series.header.names[i]);
   for (std::size_t k = 0; k < support.datedSides.size(); ++k) {
-    if (const std::optional<Interval> interval = IntervalOf(support.dates[k])) {
+    const std::optional<Interval> interval = IntervalOf(support.dates[k]);
+    if (interval && whole.years[k]) {
       dates.sides.push_back(support.datedSides[k]);
+      dates.dates.push_back(RoundHalfAway(*whole.years[k]));
       dates.intervals.push_back(*interval);
     }
   }
@@ -290,7 +296,7 @@ void WriteSupportFiles(const MarkedSeries& series, const WholeData& whole, const
              {SupportNewick(whole.lengths, whole.tree.groupPaths, names, support)});
   WriteLines(name + std::string(kJoiningFile), names.encoding,
              {JoiningSupportNewick(whole.joined, names, support)});
-  if (support.dating) WriteDatesFile(series, support, seed);
+  if (whole.dates) WriteDatesFile(series, support, *whole.dates, seed);
 }
 
 void PrintClosing(const MarkedSeries& series, const Support& support, const BootArguments& boot,
@@ -333,10 +339,11 @@ int BootStages(Program& program) {
     }
     support.dating = boot.dating;
   }
-  const WholeData whole = TreesOfWholeData(items, support, out);
-  if (std::string refusal;
-      support.dating && !DateBranchings(support.datedSides, whole.tree.distances, *support.dating, refusal)) {
-    return program.Refuse(refusal);
+  WholeData whole = TreesOfWholeData(items, support, out);
+  if (support.dating) {
+    std::string refusal;
+    whole.dates = DateBranchings(support.datedSides, whole.tree.distances, *support.dating, refusal);
+    if (!whole.dates) return program.Refuse(refusal);
   }
   const std::uint64_t seed = SeedOfRun(boot, machine, out);
   CountWithProgress(items, seed, boot.threads, support, out);

@@ -28,6 +28,7 @@ constexpr const char* kNameSeparator = ", ";
 constexpr std::string_view kRateFitted = "Retention fitted to the calibrations: {} per 1000 years";
 constexpr std::string_view kOtherOption = "{} holds the dates of FENKBOOT for {}, not for {}: no intervals.";
 constexpr std::string_view kOtherLanguages = "{} is of other languages than {}: no intervals.";
+constexpr std::string_view kOtherPercentages = "{} was written for other percentages than {}: no intervals.";
 constexpr std::string_view kNotBootDates = "{} is not a file of dates of FENKBOOT: no intervals.";
 constexpr std::string_view kIntervalsOf = "The 95 % intervals of the dates are from {} ({})";
 
@@ -74,7 +75,16 @@ void MatchIntervals(const TreeRun& run, DatedTree& dated) {
   }
   for (std::size_t k = 0; k < dated.branchings.sides.size(); ++k) {
     const auto found = std::find(boot->sides.begin(), boot->sides.end(), dated.branchings.sides[k]);
-    if (found != boot->sides.end()) dated.intervals[k] = boot->intervals[At(static_cast<int>(found - boot->sides.begin()))];
+    if (found == boot->sides.end()) continue;
+    const std::size_t at = static_cast<std::size_t>(found - boot->sides.begin());
+    // The support run dated its whole data as this run dates these
+    // percentages, or the file is of other data.
+    if (!dated.dates.years[k] || RoundHalfAway(*dated.dates.years[k]) != boot->dates[at]) {
+      dated.intervals.assign(dated.branchings.sides.size(), std::nullopt);
+      dated.intervalsNote = fmt::format(kOtherPercentages, file, run.InputFile());
+      return;
+    }
+    dated.intervals[k] = boot->intervals[at];
   }
   dated.intervalsNote = fmt::format(kIntervalsOf, file, boot->heading);
 }

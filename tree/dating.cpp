@@ -20,6 +20,9 @@ constexpr std::int32_t kHighestRate = 999;
 constexpr std::int32_t kFewestYears = 1;
 constexpr std::int32_t kMostYears = 1000000;
 constexpr double kPerThousand = 1000.0;
+// Above any date: half the distance of a pair that shares nothing at the
+// highest rate is some 3 million years.
+constexpr std::int32_t kMostDatedYears = 999999999;
 
 constexpr std::string_view kBadRate =
     "--date must be followed by a retention rate from {} to {} (thousandths kept per 1000 years)";
@@ -314,8 +317,8 @@ std::vector<std::string> BootDatesLines(const BootDates& dates) {
       if (!line.empty()) line += std::string(" ") + kSideSeparator;
       for (int language : side) line += (line.empty() ? "" : " ") + std::to_string(language);
     }
-    line += ": " + std::to_string(RoundHalfAway(dates.intervals[k].low)) + " " +
-            std::to_string(RoundHalfAway(dates.intervals[k].high));
+    line += fmt::format(": {} {} {}", dates.dates[k], RoundHalfAway(dates.intervals[k].low),
+                        RoundHalfAway(dates.intervals[k].high));
     lines.push_back(line);
   }
   return lines;
@@ -341,16 +344,20 @@ std::optional<BootDates> ReadBootDates(const std::string& fileName) {
     if (colon == std::string::npos) return std::nullopt;
     const std::optional<Sides> sides = SidesOf(std::string_view(line).substr(0, colon), n);
     std::istringstream numbers(line.substr(colon + 1));
+    std::string date;
     std::string low;
     std::string high;
     std::string rest;
+    std::int32_t years = 0;
     std::int32_t lowYears = 0;
     std::int32_t highYears = 0;
-    if (!sides || !(numbers >> low >> high) || (numbers >> rest) ||
-        !ReadBounded(low, 0, 1000000000, lowYears) || !ReadBounded(high, lowYears, 1000000000, highYears)) {
+    if (!sides || !(numbers >> date >> low >> high) || (numbers >> rest) ||
+        !ReadBounded(date, 0, kMostDatedYears, years) || !ReadBounded(low, 0, kMostDatedYears, lowYears) ||
+        !ReadBounded(high, lowYears, kMostDatedYears, highYears)) {
       return std::nullopt;
     }
     dates.sides.push_back(*sides);
+    dates.dates.push_back(years);
     dates.intervals.push_back(Interval{static_cast<double>(lowYears), static_cast<double>(highYears)});
   }
   return dates;

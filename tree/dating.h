@@ -132,13 +132,16 @@ std::optional<Interval> IntervalOf(std::vector<float> dates);
 //   6 languages
 //   ALPHA               (one line per language, as the matrix names them)
 //   ...
-//   1 2 3 / 4 5 6: 2810 3204
-// (the languages of each side by their numbers, then the interval in years).
+//   1 2 3 / 4 5 6: 3012 2810 3204
+// (the languages of each side by their numbers, then the date of the whole
+// data and the interval, in whole years: a tree of the same percentages
+// dates the branching alike).
 struct BootDates {
   std::string heading;               // its first line
   std::string key;                   // RequestKey of the option
   std::vector<std::string> names;    // languages 1 .. n
   std::vector<Sides> sides;
+  std::vector<std::int32_t> dates;   // of the whole data
   std::vector<Interval> intervals;
 };
 std::vector<std::string> BootDatesLines(const BootDates& dates);

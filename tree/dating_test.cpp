@@ -197,11 +197,12 @@ TEST(Dating, TheFileOfASupportRunReadsBack) {
   dates.key = "--date 810";
   dates.names = {"ALPHA", "BETA", "GAMMA"};
   dates.sides = {{{1, 2}, {3}}, {{1}, {2}}};
+  dates.dates = {1350, 350};
   dates.intervals = {{1200.4, 1500.6}, {300, 410}};
   const std::vector<std::string> lines = BootDatesLines(dates);
   EXPECT_EQ(lines, (std::vector<std::string>{"Dates of the branchings over 100 replicates, seed 7", "--date 810",
-                                             "3 languages", "ALPHA", "BETA", "GAMMA", "1 2 / 3: 1200 1501",
-                                             "1 / 2: 300 410"}));
+                                             "3 languages", "ALPHA", "BETA", "GAMMA", "1 2 / 3: 1350 1200 1501",
+                                             "1 / 2: 350 300 410"}));
   auto write = [](const std::vector<std::string>& text) {
     std::ofstream file("DATA.BDT", std::ios::binary);
     for (const std::string& line : text) file << line << "\r\n";
@@ -212,16 +213,18 @@ TEST(Dating, TheFileOfASupportRunReadsBack) {
   EXPECT_EQ(read->key, dates.key);
   EXPECT_EQ(read->names, dates.names);
   EXPECT_EQ(read->sides, dates.sides);
+  EXPECT_EQ(read->dates, dates.dates);
   EXPECT_EQ(read->intervals[0].high, 1501);
   // Files that are not of this kind.
   for (const std::vector<std::string>& bad :
        std::vector<std::vector<std::string>>{{"heading", "--date 810"},
                                              {"heading", "--date 810", "many languages"},
                                              {"heading", "--date 810", "2 languages", "A"},
-                                             {"heading", "--date 810", "2 languages", "A", "B", "1 / 3: 1 2"},
-                                             {"heading", "--date 810", "2 languages", "A", "B", "1 2: 1 2"},
-                                             {"heading", "--date 810", "2 languages", "A", "B", "1 / 2: 5 2"},
-                                             {"heading", "--date 810", "2 languages", "A", "B", "1 / 2 1 2"}}) {
+                                             {"heading", "--date 810", "2 languages", "A", "B", "1 / 3: 1 1 2"},
+                                             {"heading", "--date 810", "2 languages", "A", "B", "1 2: 1 1 2"},
+                                             {"heading", "--date 810", "2 languages", "A", "B", "1 / 2: 3 5 2"},
+                                             {"heading", "--date 810", "2 languages", "A", "B", "1 / 2 1 1 2"},
+                                             {"heading", "--date 810", "2 languages", "A", "B", "1 / 2: 1 2"}}) {
     SCOPED_TRACE(bad.back());
     write(bad);
     EXPECT_FALSE(ReadBootDates("DATA.BDT").has_value());

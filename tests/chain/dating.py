@@ -140,5 +140,11 @@ with tempfile.TemporaryDirectory() as work:
     check("FAM$.BDT holds the dates of FENKBOOT for --date 810, not for --date 860: no intervals." in result.stdout
           and all(interval is None for _, _, interval in dates(work)),
           "no intervals for another option")
+    # Other percentages of the same languages: the file is of other data.
+    simulate(work, 400, "ITEMS", 10)
+    result = run(work, fenktree, "FAM$", "--date", str(RATE))
+    check("FAM$.BDT was written for other percentages than FAM$.PC: no intervals." in result.stdout
+          and all(interval is None for _, _, interval in dates(work)),
+          "no intervals from the support run of other percentages")
 
 sys.exit(1 if failures else 0)
