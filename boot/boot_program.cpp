@@ -186,18 +186,18 @@ class ProgressLine {
 };
 
 // In the encoding of the names, as the series holds them.
-void WriteLines(const std::string& fileName, TextEncoding encoding,
+void WriteLines(Outputs& outputs, const std::string& fileName, TextEncoding encoding,
                 const std::vector<std::string>& lines) {
-  TextWriter file(fileName, encoding);
+  TextWriter file(outputs, fileName, encoding);
   for (const std::string& line : lines) file.WriteLine(line);
   file.Close();
 }
 
 // Reads the series into items; answers false, its refusal told, when the
 // series cannot give trees to compare.
-bool ReadItems(const BootArguments& boot, const Machine& machine, std::ostream& out,
-               std::optional<MarkedSeries>& series, MarkedItems& items) {
-  series = ReadMarkedSeries(boot.series, machine.largestFreeBlock(), kReading,
+bool ReadItems(Outputs& outputs, const BootArguments& boot, const Machine& machine,
+               std::ostream& out, std::optional<MarkedSeries>& series, MarkedItems& items) {
+  series = ReadMarkedSeries(outputs, boot.series, machine.largestFreeBlock(), kReading,
                             [&items](const ItemGroups& groups) { items.items.push_back(groups); },
                             out);
   if (!series) return false;
@@ -259,8 +259,8 @@ void CountWithProgress(const MarkedItems& items, std::uint64_t seed, int threads
 }
 
 // The 95 % interval of every branching's date, for the tree program.
-void WriteDatesFile(const MarkedSeries& series, const Support& support, const Dates& whole,
-                    std::uint64_t seed) {
+void WriteDatesFile(Outputs& outputs, const MarkedSeries& series, const Support& support,
+                    const Dates& whole, std::uint64_t seed) {
   // Each branching with the whole data's date beside its interval.
   BootDates dates;
   dates.heading = fmt::format(kDatesHeading, support.replicates, seed);
@@ -274,11 +274,12 @@ void WriteDatesFile(const MarkedSeries& series, const Support& support, const Da
       dates.intervals.push_back(*interval);
     }
   }
-  WriteLines(series.name.name + kBootDatesFile, series.header.names.encoding, BootDatesLines(dates));
+  WriteLines(outputs, series.name.name + kBootDatesFile, series.header.names.encoding,
+             BootDatesLines(dates));
 }
 
-void WriteSupportFiles(const MarkedSeries& series, const WholeData& whole, const Support& support,
-                       std::uint64_t seed) {
+void WriteSupportFiles(Outputs& outputs, const MarkedSeries& series, const WholeData& whole,
+                       const Support& support, std::uint64_t seed) {
   const std::string& name = series.name.name;
   const LanguageNames& names = series.header.names;
   std::vector<std::string> drawing = {
@@ -291,12 +292,12 @@ void WriteSupportFiles(const MarkedSeries& series, const WholeData& whole, const
     drawing.push_back(std::move(line));
   }
   drawing.insert(drawing.end(), {"", DrawingLegend(true), std::string(kSupportLegend)});
-  WriteLines(name + std::string(kDrawingFile), names.encoding, drawing);
-  WriteLines(name + std::string(kNewickFile), names.encoding,
+  WriteLines(outputs, name + std::string(kDrawingFile), names.encoding, drawing);
+  WriteLines(outputs, name + std::string(kNewickFile), names.encoding,
              {SupportNewick(whole.lengths, whole.tree.groupPaths, names, support)});
-  WriteLines(name + std::string(kJoiningFile), names.encoding,
+  WriteLines(outputs, name + std::string(kJoiningFile), names.encoding,
              {JoiningSupportNewick(whole.joined, names, support)});
-  if (whole.dates) WriteDatesFile(series, support, *whole.dates, seed);
+  if (whole.dates) WriteDatesFile(outputs, series, support, *whole.dates, seed);
 }
 
 void PrintClosing(const MarkedSeries& series, const Support& support, const BootArguments& boot,
@@ -329,7 +330,7 @@ int BootStages(Program& program) {
 
   std::optional<MarkedSeries> series;
   MarkedItems items;
-  if (!ReadItems(boot, machine, out, series, items)) return kExitFailure;
+  if (!ReadItems(program.outputs, boot, machine, out, series, items)) return kExitFailure;
   Support support;
   support.replicates = boot.replicates;
   if (boot.dating) {
@@ -347,7 +348,7 @@ int BootStages(Program& program) {
   }
   const std::uint64_t seed = SeedOfRun(boot, machine, out);
   CountWithProgress(items, seed, boot.threads, support, out);
-  WriteSupportFiles(*series, whole, support, seed);
+  WriteSupportFiles(program.outputs, *series, whole, support, seed);
   program.CommitOutputs();
   PrintClosing(*series, support, boot, out);
   return kExitSuccess;

@@ -268,15 +268,17 @@ bool ReadStudy(const Command& command, StudyInput& input, std::ostream& console)
   return true;
 }
 
-StudyOutput WriteStudy(const std::string& name, const StudyInput& input, Loans loans) {
+StudyOutput WriteStudy(Outputs& outputs, const std::string& name, const StudyInput& input,
+                       Loans loans) {
   StudyOutput output;
   output.vocabularies = VocabularyFileNames(input.dataset, input.study, ForeignVocabularies(name));
-  WriteVocabularies(name, input.dataset, input.study, output.vocabularies);
+  WriteVocabularies(outputs, name, input.dataset, input.study, output.vocabularies);
   if (input.dataset.hasCognates) {
     output.marks = AssignMarks(input.dataset, input.study, loans);
-    output.lastSeriesExtension = WriteCognateSeries(name, input.dataset, input.study, output.marks);
+    output.lastSeriesExtension =
+        WriteCognateSeries(outputs, name, input.dataset, input.study, output.marks);
   }
-  WriteItemIndex(name, input.dataset, input.study);
+  WriteItemIndex(outputs, name, input.dataset, input.study);
   return output;
 }
 
@@ -325,7 +327,7 @@ int CldfStages(Program& program) {
   if (!parsed || !StudyName(command.positional[1], name, refusal)) return program.Refuse(refusal);
   StudyInput input;
   if (!ReadStudy(command, input, console)) return kExitFailure;
-  StudyOutput output = WriteStudy(name, input, command.loans);
+  StudyOutput output = WriteStudy(program.outputs, name, input, command.loans);
   program.CommitOutputs();
   PrintClosing(name, input, output, command.loans, console);
   return kExitSuccess;

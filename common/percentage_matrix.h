@@ -35,6 +35,7 @@
 #include "common/study_size.h"
 #include "platform/text_encoding.h"
 
+class Outputs;
 class TextReader;
 class TextWriter;
 
@@ -114,10 +115,11 @@ std::optional<PercentageMatrix> ReadTriangular(const std::string& fileName, Lang
 // The same from a file being read, from where its reader stands.
 std::optional<PercentageMatrix> ReadTriangular(TextReader& file, LanguageNames& names,
                                                LanguageNames* wholeNames = nullptr);
-void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
+// The file is one of the outputs.
+void WriteTriangular(Outputs& outputs, const PercentageMatrix& matrix, const LanguageNames& names,
                      const std::string& fileName, ValueLayout layout);
 // With the width of the matrix's kind line (ValueWidth).
-void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
+void WriteTriangular(Outputs& outputs, const PercentageMatrix& matrix, const LanguageNames& names,
                      const std::string& fileName);
 // Into a file the caller has created (and closes).
 void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names, TextWriter& file,
@@ -126,6 +128,7 @@ void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
 // Reads a square-form file; answers nothing as ReadTriangular does, also for
 // a " cells across" figure beyond the matrix.
 std::optional<PercentageMatrix> ReadSquare(const std::string& fileName);
-void WriteSquare(const PercentageMatrix& matrix, const std::string& fileName, ValueLayout layout);
+void WriteSquare(Outputs& outputs, const PercentageMatrix& matrix, const std::string& fileName,
+                 ValueLayout layout);
 // With the width of the matrix's kind line (ValueWidth).
-void WriteSquare(const PercentageMatrix& matrix, const std::string& fileName);
+void WriteSquare(Outputs& outputs, const PercentageMatrix& matrix, const std::string& fileName);

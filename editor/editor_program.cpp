@@ -64,8 +64,9 @@ struct ClosingLines {
   std::string second;
 };
 
-ClosingLines RunEditor(TextScreen& screen, KeyConfig& keys, const MatrixArgument& line) {
-  EditorState state(screen, keys);
+ClosingLines RunEditor(Outputs& outputs, TextScreen& screen, KeyConfig& keys,
+                       const MatrixArgument& line) {
+  EditorState state(outputs, screen, keys);
   state.matrix.rows = state.matrix.columns = kNewLanguages;
   OpenMatrix(state, line.directory, line.name, line.extension);
 
@@ -97,7 +98,7 @@ ClosingLines RunEditor(TextScreen& screen, KeyConfig& keys, const MatrixArgument
 int EditorStages(Program& program) {
   const Machine& machine = program.machine;
   // The saves reach the disk itself before they take their names.
-  FlushOutputsToDisk(true);
+  program.outputs.FlushToDisk(true);
   TextScreen screen(program.console.terminal);
   InitScreen(screen);
   KeyConfig keys;
@@ -112,7 +113,7 @@ int EditorStages(Program& program) {
     SetCursorShape(screen, screen.cursorAtStart);
     return kExitFailure;
   }
-  const ClosingLines closing = RunEditor(screen, keys, line);
+  const ClosingLines closing = RunEditor(program.outputs, screen, keys, line);
   screen.textAttr = textAttrAtStart;
   SetCursorShape(screen, screen.cursorAtStart);
   ClearScreen(screen);

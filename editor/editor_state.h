@@ -11,6 +11,7 @@
 
 #include "common/percentage_matrix.h"
 #include "common/text_screen.h"
+#include "platform/output_file.h"
 
 // The editor holds at most kMaxLanguages (180) languages; a deletion leaves
 // at least 2.
@@ -52,8 +53,10 @@ struct EditedMatrix {
 };
 
 struct EditorState : EditedMatrix {
-  EditorState(TextScreen& screen, KeyConfig& keys) : screen(screen), keys(keys) {}
+  EditorState(Outputs& outputs, TextScreen& screen, KeyConfig& keys)
+      : outputs(outputs), screen(screen), keys(keys) {}
 
+  Outputs& outputs;  // the saves, the formatted copies and the key configuration
   TextScreen& screen;
   KeyConfig& keys;
 

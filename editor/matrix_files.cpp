@@ -100,7 +100,7 @@ bool SaveMatrixAs(EditorState& state, const std::string& baseName, IoFailure& fa
   if (FileExists(target)) target = ResolveExisting(target);
   target = FollowLinks(target);
   TextWriter file;
-  if (file.TryCreate(target, state.names.encoding)) {
+  if (file.TryCreate(state.outputs, target, state.names.encoding)) {
     WriteTriangular(state.matrix, state.names, file, LayoutOfWidth(kCellWidth));
     if (file.TryClose()) {
       state.baseName = baseName;

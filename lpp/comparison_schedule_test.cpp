@@ -15,7 +15,7 @@ namespace {
 // Six languages L1 .. L6 of 30 items, all of one text size, on the progress
 // screen of an 80 x 25 terminal.
 struct ScheduleFixture {
-  ScheduleFixture() : screen(terminal), run(screen, "STUDY") {
+  ScheduleFixture() : screen(terminal), run(outputs, screen, "STUDY") {
     std::mt19937 random(7);
     std::vector<std::string> list;
     for (int i = 1; i <= 6; ++i) {
@@ -38,6 +38,7 @@ struct ScheduleFixture {
   ScratchDir scratch;
   PairLineRecorder terminal;
   TextScreen screen;
+  Outputs outputs{Outputs::Placing::kAtOnce};
   SimilarityRun run;
   PercentageMatrix similarities{0, 0, ""};
   std::int32_t textSize = 0;

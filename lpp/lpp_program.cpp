@@ -127,7 +127,7 @@ int LppStages(Program& program) {
     return kExitFailure;
   }
   WriteText(screen, fmt::format(kReading, *baseName + std::string(kListExtension)));
-  SimilarityRun run(screen, *baseName);
+  SimilarityRun run(program.outputs, screen, *baseName);
   const auto finish = [&](int exitCode) {
     run.errorFile.Close();
     program.CommitOutputs();

@@ -141,7 +141,7 @@ int MergeStages(Program& program) {
     return kExitFailure;
   }
 
-  Catalogue catalogue = BuildCatalogue(*baseName);
+  Catalogue catalogue = BuildCatalogue(program.outputs, *baseName);
   if (catalogue.languages.empty()) {
     program.DropOutputs();
     PrintNothingToMerge(*baseName, out);
@@ -157,12 +157,13 @@ int MergeStages(Program& program) {
 
   out << "\n\n";
   MergeRun run;
+  run.outputs = &program.outputs;
   run.baseName = *baseName;
   run.catalogue = &catalogue;
   run.itemsPerPass = static_cast<std::int16_t>(plan.itemsPerPass);  // at most n
   RunPasses(run, out);
   // Merged lists an earlier, longer run left behind.
-  RemoveSeriesAfter(run.baseName, run.extension, SeriesKind::kPlain);
+  RemoveSeriesAfter(program.outputs, run.baseName, run.extension, SeriesKind::kPlain);
   program.CommitOutputs();
   PrintClosing(run.baseName, run.extension, out);
   PrintLeftOutFiles(catalogue, out);

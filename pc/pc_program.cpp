@@ -40,13 +40,13 @@ int PcStages(Program& program) {
   if (program.line.words.size() != 1) return program.Usage();
   CountMatrix counts;
   const std::optional<MarkedSeries> series =
-      ReadMarkedSeries(program.line.words[0], program.machine.largestFreeBlock(), kComputing,
+      ReadMarkedSeries(program.outputs, program.line.words[0], program.machine.largestFreeBlock(), kComputing,
                        CountInto(counts), out);
   if (!series) return kExitFailure;
 
   counts.listCount = series->header.listCount;
   const std::string& name = series->name.name;
-  WritePercentages(counts, series->header.names, name + std::string(kMatrixExtension));
+  WritePercentages(program.outputs, counts, series->header.names, name + std::string(kMatrixExtension));
   program.CommitOutputs();
   out << kDone << '\n';
   out << kResultIn << name << kMatrixExtension << '\n';

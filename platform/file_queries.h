@@ -5,7 +5,7 @@
 // that no check foresees goes through FailIo.
 //
 // Nothing here creates, replaces or removes a file: that is the outputs'
-// work (platform/output_file.h), which a run's batch puts in place.
+// work (platform/output_file.h), whose run's Outputs put them in place.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 
 #include "platform/output_file.h"
 #include "tests/support/io_failure.h"
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/scratch_dir.h"
 
 TEST(Files, ExistsAndSize) {
@@ -21,8 +22,8 @@ TEST(Files, ExistsAndSize) {
   EXPECT_FALSE(FileExists("NONE.VOC"));
   // A file goes the way of every output (platform/output_file.h); a missing
   // one is passed over.
-  RemoveOutput("NONE.VOC");
-  RemoveOutput("A.VOC");
+  RemoveOutput(AtOnce(), "NONE.VOC");
+  RemoveOutput(AtOnce(), "A.VOC");
   EXPECT_FALSE(Exists("a.voc"));
   EXPECT_FALSE(FileExists("A.VOC"));
 }

@@ -8,9 +8,8 @@ Program::Program(const ProgramFrame& runFrame, CommandLine commandLine, const Ma
       line(std::move(commandLine)),
       machine(runMachine),
       console(runConsole),
-      out(runConsole.out) {
-  if (frame.holdsOutputs) outputs_.emplace();
-}
+      out(runConsole.out),
+      outputs(frame.holdsOutputs ? Outputs::Placing::kTogether : Outputs::Placing::kAtOnce) {}
 
 int Program::Usage() const {
   frame.printUsage(out);
@@ -20,16 +19,6 @@ int Program::Usage() const {
 int Program::Refuse(std::string_view refusal) const {
   out << refusal << '\n';
   return kExitFailure;
-}
-
-void Program::CommitOutputs() {
-  if (outputs_) outputs_->Commit();
-}
-
-void Program::DropOutputs() {
-  if (!outputs_) return;
-  outputs_.reset();
-  outputs_.emplace();
 }
 
 int RunFramed(const ProgramFrame& frame, const Arguments& arguments, const Machine& machine,

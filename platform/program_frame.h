@@ -14,7 +14,8 @@
 //   int PcStages(Program& program) {
 //     if (program.line.words.size() != 1) return program.Usage();  // usage text, exit code 1
 //     if (refused) return program.Refuse(refusal);  // one line, exit code 1
-//     ... the stages, their console lines on program.out ...
+//     ... the stages, their files written into program.outputs,
+//         their console lines on program.out ...
 //     program.CommitOutputs();  // every file of the run takes its name
 //     ... the closing lines ...
 //     return kExitSuccess;
@@ -26,17 +27,16 @@
 //     return RunFramed(kFrame, arguments, machine, console, PcStages);
 //   }
 //
-// The outputs: from the start of the stages every finished output waits
-// (platform/output_file.h), and when the stages return, what waits takes
-// its name; a run that fails or is killed before leaves every file of the
-// earlier run as it was. The closing lines name files that are in place, so
+// The outputs: the run's Outputs (platform/output_file.h), which the stages
+// hand to every writer. Every finished output waits, and when the stages
+// return, what waits takes its name; a run that fails or is killed before
+// leaves every file of the earlier run as it was. The closing lines name files that are in place, so
 // the stages commit before they print them (a failure there is the I/O error
 // report, with no closing lines). A run that stops without its files drops
 // them (DropOutputs). A program whose outputs must reach their names at once
 // (the editor's saves are the user's own edits) says so in its frame.
 #pragma once
 
-#include <optional>
 #include <ostream>
 #include <span>
 #include <string_view>
@@ -70,6 +70,7 @@ class Program {
   const Machine& machine;
   Console& console;
   std::ostream& out;  // console.out, where the console lines go
+  Outputs outputs;    // of the run, for every writer of the stages
 
   // Prints the usage text on out; answers the exit code 1.
   int Usage() const;
@@ -79,12 +80,9 @@ class Program {
   // Every output written whole so far takes its name (and every stale one
   // goes); what is written after takes its name at once. FailIo when one
   // cannot. Also what the frame does when the stages return.
-  void CommitOutputs();
+  void CommitOutputs() { outputs.Commit(); }
   // Every output written so far is dropped: the names keep what they had.
-  void DropOutputs();
-
- private:
-  std::optional<OutputBatch> outputs_;
+  void DropOutputs() { outputs.Drop(); }
 };
 
 using Stages = int (*)(Program& program);

@@ -15,8 +15,8 @@ constexpr std::string_view kUsage[] = {"", "Usage:", "FENKTEST <file>"};
 void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
 constexpr OptionSpec kOptions[] = {{"--twice", false}};
 
-void WriteFile(const std::string& name, std::string_view text) {
-  TextWriter file(name, TextEncoding::kAscii);
+void WriteFile(Outputs& outputs, const std::string& name, std::string_view text) {
+  TextWriter file(outputs, name, TextEncoding::kAscii);
   file.WriteLine(text);
   file.Close();
 }
@@ -35,7 +35,7 @@ int TestStages(Program& program) {
   if (program.line.words.size() != 1) return program.Usage();
   const std::string& how = program.line.words[0];
   if (how == "refuse") return program.Refuse("REFUSED.TXT: no such study");
-  WriteFile("OUT.TXT", program.line.Has("--twice") ? "twice" : "once");
+  WriteFile(program.outputs, "OUT.TXT", program.line.Has("--twice") ? "twice" : "once");
   if (how == "look") {
     program.out << FirstLine("OUT.TXT") << '\n';
     program.CommitOutputs();

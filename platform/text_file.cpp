@@ -22,9 +22,6 @@ constexpr std::size_t kWriteBlock = 1 << 16;
 constexpr std::size_t kWriteSlack = 1 << 12;
 constexpr int kEndOfFileByte = 0x1A;
 
-// Bytes that writers hold and have not handed to the system yet.
-std::int64_t bytesAwaitingDisk = 0;
-
 }  // namespace
 
 bool ParseWholeNumber(std::string_view token, std::int32_t& value) {
@@ -238,18 +235,21 @@ std::int16_t TextReader::ReadInt16() {
 
 // ---------------------------------------------------------------- TextWriter
 
-TextWriter::TextWriter(std::string dosName, TextEncoding encoding) {
-  Create(std::move(dosName), encoding);
+TextWriter::TextWriter(Outputs& outputs, std::string dosName, TextEncoding encoding) {
+  Create(outputs, std::move(dosName), encoding);
 }
 
 TextWriter::~TextWriter() { SetBuffered(0); }
 
 void TextWriter::SetBuffered(std::size_t size) {
-  bytesAwaitingDisk += static_cast<std::int64_t>(size) - static_cast<std::int64_t>(counted_);
+  if (awaiting_ != nullptr) {
+    *awaiting_ += static_cast<std::int64_t>(size) - static_cast<std::int64_t>(counted_);
+  }
   counted_ = size;
 }
 
-bool TextWriter::Start(std::string dosName, bool answering, TextEncoding encoding) {
+bool TextWriter::Start(Outputs& outputs, std::string dosName, bool answering,
+                       TextEncoding encoding) {
   if (file_.IsOpen()) Close();
   buffer_.clear();
   // Room for a whole block and what the write that fills it brings, made at
@@ -257,18 +257,19 @@ bool TextWriter::Start(std::string dosName, bool answering, TextEncoding encodin
   // next one cannot take, and the program's memory grows with each.
   buffer_.reserve(kWriteBlock + kWriteSlack);
   SetBuffered(0);
+  awaiting_ = &outputs.AwaitingCount();
   written_ = 0;
   answering_ = answering;
   encoding_ = encoding;
-  return file_.Open(std::move(dosName));
+  return file_.Open(outputs, std::move(dosName));
 }
 
-bool TextWriter::TryCreate(std::string dosName, TextEncoding encoding) {
-  return Start(std::move(dosName), true, encoding);
+bool TextWriter::TryCreate(Outputs& outputs, std::string dosName, TextEncoding encoding) {
+  return Start(outputs, std::move(dosName), true, encoding);
 }
 
-void TextWriter::Create(std::string dosName, TextEncoding encoding) {
-  if (!Start(std::move(dosName), false, encoding)) RaiseFailure(file_.Failure());
+void TextWriter::Create(Outputs& outputs, std::string dosName, TextEncoding encoding) {
+  if (!Start(outputs, std::move(dosName), false, encoding)) RaiseFailure(file_.Failure());
 }
 
 void TextWriter::Flush() {
@@ -431,13 +432,12 @@ void TextWriter::Discard() {
   file_.Drop();
 }
 
-std::int64_t BytesAwaitingDisk() { return bytesAwaitingDisk; }
-
 // ---------------------------------------------------------------- GatheringWriter
 
-void GatheringWriter::Create(std::string dosName) {
+void GatheringWriter::Create(Outputs& outputs, std::string dosName) {
+  outputs_ = &outputs;
   text_.clear();
-  file_.Create(std::move(dosName), encoding_);
+  file_.Create(outputs, std::move(dosName), encoding_);
 }
 
 void GatheringWriter::Gather(TextEncoding source) {
@@ -448,7 +448,7 @@ void GatheringWriter::Gather(TextEncoding source) {
   // Nothing of the file is in place before it is closed: it starts again.
   std::string name = file_.Name();
   file_.Discard();
-  file_.Create(std::move(name), encoding_);
+  file_.Create(*outputs_, std::move(name), encoding_);
   file_.Write(text_);
 }
 

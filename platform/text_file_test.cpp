@@ -7,6 +7,7 @@
 
 #include "platform/io_error.h"
 #include "tests/support/io_failure.h"
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -190,7 +191,7 @@ TEST(TextReader, OpeningFailures) {
 
 TEST(TextWriter, WritesCrLfAndCountsBytes) {
   ScratchDir scratch;
-  TextWriter writer("OUT.TXT", TextEncoding::kAscii);
+  TextWriter writer(AtOnce(), "OUT.TXT", TextEncoding::kAscii);
   writer.Write("12");
   writer.WriteLine(" lists");
   writer.WriteLine();
@@ -204,11 +205,11 @@ TEST(TextWriter, TextGoesIntoTheFileInItsEncoding) {
   ScratchDir scratch;
   const std::string text = "Fran\xC3\xA7" "ais \xC5\x81";  // Français Ł
   {
-    TextWriter cp437("CP.TXT", TextEncoding::kCp437);
+    TextWriter cp437(AtOnce(), "CP.TXT", TextEncoding::kCp437);
     cp437.WriteLine(text);
     EXPECT_EQ(cp437.BytesWritten(), 13);
     cp437.Close();
-    TextWriter utf8("U8.TXT", TextEncoding::kUtf8);
+    TextWriter utf8(AtOnce(), "U8.TXT", TextEncoding::kUtf8);
     utf8.WriteLine(text);
     utf8.Close();
   }
@@ -218,7 +219,7 @@ TEST(TextWriter, TextGoesIntoTheFileInItsEncoding) {
 
 TEST(TextWriter, LinesOfNumbersRightAligned) {
   ScratchDir scratch;
-  TextWriter writer("OUT.TXT", TextEncoding::kCp437);
+  TextWriter writer(AtOnce(), "OUT.TXT", TextEncoding::kCp437);
   const std::int16_t four[] = {7, 0, -12, 999};
   writer.WriteNumberLine(four, 4);
   const std::int16_t six[] = {-32768, 32767, 5};  // -32768 fills its field
@@ -247,7 +248,7 @@ TEST(TextWriter, TextOfManyBlocksArrivesWhole) {
   ScratchDir scratch;
   std::string expected;
   {
-    TextWriter writer("BIG.TXT", TextEncoding::kAscii);
+    TextWriter writer(AtOnce(), "BIG.TXT", TextEncoding::kAscii);
     std::uint32_t seed = 5;
     for (int piece = 0; piece < 400; ++piece) {
       seed = seed * 1103515245u + 12345u;
@@ -269,12 +270,12 @@ TEST(TextWriter, TextOfManyBlocksArrivesWhole) {
 TEST(TextWriter, FullDiskAndMissingDirectory) {
   ScratchDir scratch;
   EXPECT_EQ(IoFailureNumber([] {
-              TextWriter writer("/dev/full", TextEncoding::kAscii);
+              TextWriter writer(AtOnce(), "/dev/full", TextEncoding::kAscii);
               writer.WriteLine("x");
               writer.Close();
             }),
             101);
-  EXPECT_EQ(IoFailureNumber([] { TextWriter writer("nodir/X.TXT", TextEncoding::kAscii); }), 3);
+  EXPECT_EQ(IoFailureNumber([] { TextWriter writer(AtOnce(), "nodir/X.TXT", TextEncoding::kAscii); }), 3);
   TextWriter quiet;
-  EXPECT_FALSE(quiet.TryCreate("nodir/X.TXT", TextEncoding::kAscii));
+  EXPECT_FALSE(quiet.TryCreate(AtOnce(), "nodir/X.TXT", TextEncoding::kAscii));
 }

@@ -90,12 +90,13 @@ constexpr std::string_view kVocabularyListExtension = ".LST";
 // file is written with its first error; the stops before the checks leave it
 // behind empty, and checks without an error remove the earlier run's.
 struct SimRun {
-  explicit SimRun(SimNames runNames)
+  SimRun(SimNames runNames, Outputs& runOutputs)
       : names(std::move(runNames)),
         commandFile(names.baseName + std::string(kCommandExtension)),
         logFile(names.baseName + std::string(kLogExtension)),
         commands(std::in_place, commandFile),
-        errors(names.baseName + std::string(kErrorExtension)) {
+        errors(runOutputs, names.baseName + std::string(kErrorExtension)),
+        outputs(runOutputs) {
     // Every output is in the command file's encoding.
     family.encoding = commands->Encoding();
     errors.Quoting(family.encoding);
@@ -106,6 +107,7 @@ struct SimRun {
   std::string logFile;
   std::optional<TextReader> commands;
   ErrorFile errors;
+  Outputs& outputs;  // of the run: every file it writes is among them
   SimSettings settings;
   Family family;
   bool logOk = false;
@@ -174,7 +176,7 @@ bool SimulateHistory(SimRun& run, const Machine& machine, DiskGauge& disk, std::
   // The log is one of the outputs whose full disk is foreseen: said on the
   // console, the run goes on.
   TextWriter logWriter;
-  if (!logWriter.TryCreate(run.logFile, run.family.encoding)) {
+  if (!logWriter.TryCreate(run.outputs, run.logFile, run.family.encoding)) {
     RaiseUnlessDiskFull(logWriter.Failure());
   }
   logWriter.WriteLine(std::string(kLogHeading) + run.commandFile);
@@ -204,8 +206,9 @@ bool SimulateHistory(SimRun& run, const Machine& machine, DiskGauge& disk, std::
 // disk had no room for the percentages: no word lists are saved then.
 bool SavePercentages(SimRun& run, DiskGauge& disk, std::ostream& out) {
   out << kCalculating << std::flush;
-  const bool percentagesOk = WriteSimulatedPercentages(
-      ComputePercentages(run.family, run.settings), run.family, run.names.resultBaseName, disk);
+  const bool percentagesOk =
+      WriteSimulatedPercentages(run.outputs, ComputePercentages(run.family, run.settings),
+                                run.family, run.names.resultBaseName, disk);
   out << (percentagesOk ? kDone : kNoDisk) << '\n';
   return percentagesOk;
 }
@@ -218,15 +221,15 @@ bool SaveWordLists(SimRun& run, DiskGauge& disk, std::ostream& out) {
   bool allSaved = true;
   if (mode == LogMode::kVocabularies || mode == LogMode::kAll) {
     out << kByLanguage << std::flush;
-    run.vocabulariesOk =
-        WriteVocabularies(run.family, run.settings, run.names.resultBaseName, disk, out);
+    run.vocabulariesOk = WriteVocabularies(run.outputs, run.family, run.settings,
+                                           run.names.resultBaseName, disk, out);
     out << (run.vocabulariesOk ? kDone : kErased) << '\n';
     allSaved = allSaved && run.vocabulariesOk;
   }
   if (mode == LogMode::kItems || mode == LogMode::kAll) {
     out << kByItem << std::flush;
-    run.vocabulariesOk = WriteItemLists(run.family, run.settings, run.names.resultBaseName, disk,
-                                        run.lastListExtension);
+    run.vocabulariesOk = WriteItemLists(run.outputs, run.family, run.settings,
+                                        run.names.resultBaseName, disk, run.lastListExtension);
     out << (run.vocabulariesOk ? kDone : kErased) << '\n';
     allSaved = allSaved && run.vocabulariesOk;
   }
@@ -311,8 +314,9 @@ int SimStages(Program& program) {
   SimNames names;
   if (!CheckArgument(program.line.words, out, names)) return kExitFailure;
   out << '\n';
-  SimRun run(std::move(names));
-  DiskGauge disk([&machine, &run] { return machine.freeDiskSpace(run.names.diskDirectory); });
+  SimRun run(std::move(names), program.outputs);
+  DiskGauge disk(program.outputs,
+                 [&machine, &run] { return machine.freeDiskSpace(run.names.diskDirectory); });
   if (!CheckMemory(run, machine, out)) return kExitFailure;
   if (!CheckCommandFile(run, out)) return kExitFailure;
   if (!SimulateHistory(run, machine, disk, out)) return kExitFailure;

@@ -156,10 +156,10 @@ std::vector<std::string> DatesLines(const TreeRun& run, const DatedTree& dated) 
 }
 
 void WriteDates(const TreeRun& run, const DatedTree& dated) {
-  TextWriter dates(run.File(kDatesFile), run.wholeNames.encoding);
+  TextWriter dates(run.outputs, run.File(kDatesFile), run.wholeNames.encoding);
   for (const std::string& line : DatesLines(run, dated)) dates.WriteLine(line);
   dates.Close();
-  TextWriter newick(run.File(kDatedNewickFile), run.wholeNames.encoding);
+  TextWriter newick(run.outputs, run.File(kDatedNewickFile), run.wholeNames.encoding);
   newick.WriteLine(NewickText(dated.inYears));
   newick.Close();
 }

@@ -160,7 +160,7 @@ bool ComputeLexicalDistances(TreeRun& run, TextReader& input, std::int32_t& lang
 
 void ComputeAncestorDistances(TreeRun& run) {
   run.ancestors = AncestorDistances(run.distances);
-  WriteSquare(run.ancestors, run.File(kAncestorsFile));
+  WriteSquare(run.outputs, run.ancestors, run.File(kAncestorsFile));
 }
 
 void ComputeSplitTimes(TreeRun& run) {

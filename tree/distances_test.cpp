@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/text_file.h"
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/scratch_dir.h"
 #include "tree/tree_fixtures.h"
 
@@ -36,7 +37,7 @@ TEST(DistanceOfPercent, TableFollowsTheLogarithm) {
 // The lexical distances and the times of splits in triangular form, as the
 // tree program's earlier working files showed them.
 std::string Triangular(const PercentageMatrix& matrix, const LanguageNames& names) {
-  WriteTriangular(matrix, names, "SHOWN.TXT");
+  WriteTriangular(AtOnce(), matrix, names, "SHOWN.TXT");
   return ReadBytes("SHOWN.TXT");
 }
 
@@ -44,7 +45,7 @@ std::string Triangular(const PercentageMatrix& matrix, const LanguageNames& name
 TEST(Distances, ThreeLanguagesThroughTheWorkingFiles) {
   ScratchDir scratch;
   WriteBytes("THREE.PC", "3 lists\r\n% (cognates per hundred)\r\nA\r\n2 B\r\n  80\r\n3 C\r\n  40  40\r\n");
-  TreeRun run;
+  TreeRun run(AtOnce());
   run.baseName = "THREE";
   std::int32_t languages = 0;
   TextReader input(run.InputFile());
@@ -136,7 +137,7 @@ TEST(SplitTimes, MeansOfTheLargestAndTruncatedHalves) {
 
 TEST(ComputeLexicalDistances, RefusesTooFewAndTooManyLanguagesWritingNothing) {
   ScratchDir scratch;
-  TreeRun run;
+  TreeRun run(AtOnce());
   run.baseName = "M";
   std::int32_t languages = 0;
   WriteBytes("M.PC", "2 lists\r\n%\r\nA\r\n2 B\r\n  50\r\n");

@@ -150,7 +150,7 @@ void WriteReadableTree(const TreeRun& run) {
   const std::vector<std::string> drawing =
       DrawTree(run.lengths, run.groupPaths, run.names);
 
-  TextWriter file(run.File(kTreeFile), run.names.encoding);
+  TextWriter file(run.outputs, run.File(kTreeFile), run.names.encoding);
   file.WriteLine();
   file.WriteLine(DrawingHeading(run));
   file.WriteLine();

@@ -19,8 +19,9 @@ constexpr std::string_view kScaleLabel = "length {} = figure {}";
 constexpr int kNoLoss = 1000;
 constexpr const char* kYearsAxis = "years before present";
 
-void WriteNewick(const RootedTree& tree, const std::string& fileName, TextEncoding encoding) {
-  TextWriter file(fileName, encoding);
+void WriteNewick(Outputs& outputs, const RootedTree& tree, const std::string& fileName,
+                 TextEncoding encoding) {
+  TextWriter file(outputs, fileName, encoding);
   file.WriteLine(NewickText(tree));
   file.Close();
 }
@@ -52,7 +53,7 @@ void WritePicture(const RootedTree& tree, const RootedTree* inYears, const TreeR
     texts.axisTitle = kYearsAxis;
   }
   // A picture for a web browser is UTF-8, whatever the matrix's encoding.
-  TextWriter file(run.File(kPictureFile), TextEncoding::kUtf8);
+  TextWriter file(run.outputs, run.File(kPictureFile), TextEncoding::kUtf8);
   file.Write(TreePicture(inYears != nullptr ? *inYears : tree, figures, texts));
   file.Close();
 }
@@ -61,8 +62,8 @@ void WritePicture(const RootedTree& tree, const RootedTree* inYears, const TreeR
 
 void WriteTreeOutputs(const TreeRun& run, const DatedTree* dated) {
   const RootedTree drawn = DrawnTree(run.lengths, run.groupPaths, run.wholeNames);
-  WriteNewick(drawn, run.File(kNewickFile), run.wholeNames.encoding);
+  WriteNewick(run.outputs, drawn, run.File(kNewickFile), run.wholeNames.encoding);
   WritePicture(drawn, dated != nullptr ? &dated->inYears : nullptr, run);
-  WriteNewick(MidpointRooted(NeighbourJoin(run.distances), run.wholeNames), run.File(kJoiningFile),
-              run.wholeNames.encoding);
+  WriteNewick(run.outputs, MidpointRooted(NeighbourJoin(run.distances), run.wholeNames),
+              run.File(kJoiningFile), run.wholeNames.encoding);
 }

@@ -89,7 +89,7 @@ int TreeStages(Program& program) {
   if (!typed.extension.empty() && typed.extension != ".PC" && typed.extension != ".LPP") {
     return program.Refuse(EchoArgument(argument) + std::string(kWrongExtension));
   }
-  TreeRun run;
+  TreeRun run(program.outputs);
   run.baseName = BaseName(typed);
   if (typed.extension == ".LPP") {
     run.inputExtension = ".LPP";
@@ -126,12 +126,12 @@ int TreeStages(Program& program) {
     ComputeAncestorDistances(run);
     // Not written by this run (tree/distances.h); one that an earlier run
     // left goes all the same.
-    RemoveOutput(run.File(kDistancesFile));
+    RemoveOutput(run.outputs, run.File(kDistancesFile));
   });
   RunStage(out, kSplitTimes, [&] { ComputeSplitTimes(run); });
   RunStage(out, kBranchings, [&] {
     ComputeBranchings(run);
-    RemoveOutput(run.File(kSplitTimesFile));
+    RemoveOutput(run.outputs, run.File(kSplitTimesFile));
   });
   RunStage(out, kBranchLengths, [&] { ComputeBranchLengths(run); });
   RunStage(out, kTheoretical, [&] { ComputeTheoreticalPercentages(run); });

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/io_error.h"
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_disk.h"
@@ -285,7 +286,7 @@ TEST(TreeStages, HandTheirMatricesOnInMemory) {
   std::filesystem::create_directory("stages");
   std::filesystem::current_path("stages");
   WriteBytes("DATA.PC", kSixLanguages);
-  TreeRun run;
+  TreeRun run(AtOnce());
   run.baseName = "DATA";
   std::int32_t languages = 0;
   {

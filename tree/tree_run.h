@@ -12,6 +12,7 @@
 
 #include "common/percentage_matrix.h"
 #include "common/study_size.h"
+#include "platform/output_file.h"
 
 // Working files of the run.
 inline constexpr std::string_view kDistancesFile = ".D$$";   // lexical distances, triangular
@@ -25,6 +26,9 @@ inline constexpr std::string_view kTreeFile = ".TRE";
 using GroupPaths = std::array<std::string, kMatrixSize + 1>;
 
 struct TreeRun {
+  explicit TreeRun(Outputs& runOutputs) : outputs(runOutputs) {}
+
+  Outputs& outputs;      // every file the stages write is one of them
   std::string baseName;  // directory part as typed, then the upper-cased name part
   std::string inputExtension = ".PC";
   std::string theoreticalExtension = ".TPC";
