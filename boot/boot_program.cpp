@@ -94,14 +94,6 @@ struct BootArguments {
   std::string datingWords;  // the dating options as given, for the FENKTREE line
 };
 
-bool AllDigits(std::string_view word) {
-  if (word.empty()) return false;
-  for (char c : word) {
-    if (!IsDigit(c)) return false;
-  }
-  return true;
-}
-
 // A whole number of at most 10 digits, as written.
 bool ParseSeed(std::string_view text, std::uint64_t& seed) {
   if (!AllDigits(text) || text.size() > 10) return false;

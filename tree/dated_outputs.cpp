@@ -6,6 +6,7 @@
 
 #include "common/arithmetic.h"
 #include "platform/file_queries.h"
+#include "platform/plain_text.h"
 #include "platform/text_file.h"
 #include "tree/drawn_tree.h"
 #include "tree/readable_tree.h"
@@ -32,13 +33,9 @@ constexpr std::string_view kOtherPercentages = "{} was written for other percent
 constexpr std::string_view kNotBootDates = "{} is not a file of dates of FENKBOOT: no intervals.";
 constexpr std::string_view kIntervalsOf = "The 95 % intervals of the dates are from {} ({})";
 
-constexpr std::size_t kDateWidth = 6;
+constexpr int kDateWidth = 6;
 
 std::size_t At(int index) { return static_cast<std::size_t>(index); }
-
-std::string RightAligned(const std::string& text, std::size_t width) {
-  return std::string(width - std::min(width, text.size()), ' ') + text;
-}
 
 std::string Years(double years) { return std::to_string(RoundHalfAway(years)); }
 
@@ -139,7 +136,7 @@ std::vector<std::string> DatesLines(const TreeRun& run, const DatedTree& dated) 
       const std::optional<Interval>& interval = dated.intervals[k];
       line += interval ? RightAligned(Years(interval->low), kDateWidth) + " - " +
                              RightAligned(Years(interval->high), kDateWidth)
-                       : std::string(2 * kDateWidth + 3, ' ');
+                       : std::string(static_cast<std::size_t>(2 * kDateWidth + 3), ' ');
       line += "   ";
     }
     const Sides& sides = dated.branchings.sides[k];

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "common/arithmetic.h"
+#include "platform/plain_text.h"
 #include "platform/text_file.h"
 #include "tree/distances.h"
 
@@ -43,13 +44,9 @@ constexpr char kSideSeparator = '/';
 
 std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
-bool Digits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // A whole number of plain digits within the bounds.
 bool ReadBounded(std::string_view text, std::int32_t low, std::int32_t high, std::int32_t& value) {
-  return Digits(text) && text.size() <= 9 && ParseWholeNumber(text, value) && value >= low && value <= high;
+  return AllDigits(text) && text.size() <= 9 && ParseWholeNumber(text, value) && value >= low && value <= high;
 }
 
 int FindName(const LanguageNames& names, int n, std::string_view name) {
