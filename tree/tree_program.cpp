@@ -4,8 +4,11 @@
 #include <functional>
 #include <ostream>
 
+#include <fmt/format.h>
+
 #include "common/input_file.h"
 #include "platform/dos_names.h"
+#include "platform/file_queries.h"
 #include "platform/output_file.h"
 #include "platform/program_frame.h"
 #include "platform/text_file.h"
@@ -54,6 +57,15 @@ constexpr std::string_view kYearsNewickIsIn = "         The tree in years in New
 
 // Dating the tree: --date RATE, or --calibrate "A,B=YEARS" (repeatable).
 constexpr OptionSpec kOptions[] = {kDateOptionSpec, kCalibrateOptionSpec};
+// The tree files, the earlier tree's matrix and this run's.
+constexpr std::string_view kOtherRoadReplaced =
+    "{}, {}, {} and {} held the tree reconstructed from {} and now hold the tree of {}.";
+// The earlier matrix's predicted percentages and differences, and the matrix.
+constexpr std::string_view kOtherRoadStays =
+    "{} and {} are still those of {}: to keep both trees, give each road a folder of its own.";
+constexpr std::string_view kToOtherTools = "To write the study for the field's other tools (NEXUS, PHYLIP, CSV):";
+constexpr std::string_view kExchangeCommand = "  FENKNEX ";
+constexpr std::string_view kSimilaritiesOption = " --lpp";
 
 // A matrix the tree cannot be built from:
 //   "DATA.PC: a tree needs at least 3 languages, the file holds 2."
@@ -69,7 +81,53 @@ std::string Refusal(const std::string& file, std::int32_t count) {
 
 void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
 
-constexpr ProgramFrame kFrame{.name = "FENKTREE", .printUsage = PrintUsage, .options = kOptions};
+// --help: the usage text, then the files it reads and writes.
+constexpr std::string_view kHelp[] = {
+    "",
+    "FENKTREE MYDATA.LPP reads lexicophonological percentages instead.",
+    "",
+    "Options:",
+    "  --date RATE              date the branchings in years before present at a",
+    "                           retention of RATE per 1000 in 1000 years",
+    "  --calibrate \"A,B=YEARS\"  the same at the rate fitted to known splits: A and B",
+    "                           parted YEARS ago (repeatable)",
+    "",
+    "Reads:   MYDATA.PC or MYDATA.LPP (a directory part stays in every name)",
+    "         and, when dated, MYDATA.BDT of FENKBOOT with the same option",
+    "Writes, beside it:",
+    "  MYDATA.TRE   the tree drawing, words retained per 1000 on every branch",
+    "  MYDATA.TPC   the percentages the tree predicts (MYDATA.TLP from a .LPP)",
+    "  MYDATA.DPC   observed minus predicted (MYDATA.DLP from a .LPP)",
+    "  MYDATA.NWK   the same tree in Newick",
+    "  MYDATA.SVG   a picture of the tree, for a web browser",
+    "  MYDATA.NJN   the neighbour-joining tree of the same distances, in Newick",
+    "  MYDATA.A$$   working file: distances from ancestors",
+    "  MYDATA.L$$   working file: lengths of branches by level",
+    "  MYDATA.DAT   when dated: the dates of the branchings",
+    "  MYDATA.DNW   when dated: the tree in years, in Newick",
+};
+
+constexpr ProgramFrame kFrame{
+    .name = "FENKTREE", .printUsage = PrintUsage, .options = kOptions, .help = kHelp};
+
+// A tree of the other road of the study that this run replaces: the cognate
+// road and the word-form road write the same tree files beside one matrix
+// name (DATA.PC and DATA.LPP), but not the same predicted percentages.
+//   "DATA.TRE, DATA.NWK, DATA.SVG and DATA.NJN held the tree reconstructed
+//    from DATA.LPP and now hold the tree of DATA.PC."
+//   "DATA.TLP and DATA.DLP are still those of DATA.LPP: to keep both trees,
+//    give each road a folder of its own."
+void PrintOtherRoadReplaced(const TreeRun& run, const EarlierDrawing& earlier, std::ostream& out) {
+  out << fmt::format(kOtherRoadReplaced, run.File(kTreeFile), run.File(kNewickFile),
+                     run.File(kPictureFile), run.File(kJoiningFile), earlier.input, run.InputFile())
+      << '\n';
+  const std::string theoretical = run.File(earlier.fromCognates ? ".TPC" : ".TLP");
+  const std::string differences = run.File(earlier.fromCognates ? ".DPC" : ".DLP");
+  if (FileExists(theoretical) || FileExists(differences)) {
+    out << fmt::format(kOtherRoadStays, theoretical, differences, earlier.input) << '\n';
+  }
+  out << '\n';
+}
 
 void RunStage(std::ostream& console, std::string_view text, const std::function<void()>& work) {
   console << text << std::flush;
@@ -98,6 +156,8 @@ int TreeStages(Program& program) {
   }
   const std::string input = run.InputFile();
   if (const std::optional<std::string> refusal = InputRefusal(input)) return program.Refuse(*refusal);
+  // Read before any file of this run takes its name.
+  const std::optional<EarlierDrawing> earlier = ReadEarlierDrawing(run);
   // Every file of the run takes its name when the tree is done: a run that
   // fails or is killed leaves the earlier ones as they were.
   {
@@ -166,6 +226,12 @@ int TreeStages(Program& program) {
     out << kDatesAreIn << run.File(kDatesFile) << '\n';
     out << kYearsNewickIsIn << run.File(kDatedNewickFile) << '\n';
   }
+  out << '\n';
+  if (earlier && earlier->fromCognates != run.FromCognates()) {
+    PrintOtherRoadReplaced(run, *earlier, out);
+  }
+  out << kToOtherTools << '\n';
+  out << kExchangeCommand << run.baseName << (run.FromCognates() ? "" : kSimilaritiesOption) << '\n';
   out << '\n';
   return kExitSuccess;
 }
