@@ -17,6 +17,8 @@
 #include "tree/dated_outputs.h"
 #include "tree/dating.h"
 #include "tree/distances.h"
+#include "tree/neighbour_joining.h"
+#include "tree/outgroup.h"
 #include "tree/readable_tree.h"
 #include "tree/tree_outputs.h"
 #include "tree/tree_run.h"
@@ -54,9 +56,6 @@ constexpr std::string_view kPictureIsIn = "                      A picture of th
 constexpr std::string_view kJoiningIsIn = "       The neighbour-joining tree in Newick is in ";
 constexpr std::string_view kDatesAreIn = "          The dates of the branchings are in file ";
 constexpr std::string_view kYearsNewickIsIn = "         The tree in years in Newick format is in ";
-
-// Dating the tree: --date RATE, or --calibrate "A,B=YEARS" (repeatable).
-constexpr OptionSpec kOptions[] = {kDateOptionSpec, kCalibrateOptionSpec};
 // The tree files, the earlier tree's matrix and this run's.
 constexpr std::string_view kOtherRoadReplaced =
     "{}, {}, {} and {} held the tree reconstructed from {} and now hold the tree of {}.";
@@ -86,12 +85,6 @@ constexpr std::string_view kHelp[] = {
     "",
     "FENKTREE MYDATA.LPP reads lexicophonological percentages instead.",
     "",
-    "Options:",
-    "  --date RATE              date the branchings in years before present at a",
-    "                           retention of RATE per 1000 in 1000 years",
-    "  --calibrate \"A,B=YEARS\"  the same at the rate fitted to known splits: A and B",
-    "                           parted YEARS ago (repeatable)",
-    "",
     "Reads:   MYDATA.PC or MYDATA.LPP (a directory part stays in every name)",
     "         and, when dated, MYDATA.BDT of FENKBOOT with the same option",
     "Writes, beside it:",
@@ -105,10 +98,17 @@ constexpr std::string_view kHelp[] = {
     "  MYDATA.L$$   working file: lengths of branches by level",
     "  MYDATA.DAT   when dated: the dates of the branchings",
     "  MYDATA.DNW   when dated: the tree in years, in Newick",
+    "",
+    "--outgroup NAME[,NAME...]: the neighbour-joining tree (.NJN) is rooted on these",
+    "languages instead of its midpoint.",
+    "--date RATE: the branchings dated in years before present at a retention of",
+    "RATE per 1000 in 1000 years.",
+    "--calibrate \"A,B=YEARS\" (repeatable): the same at the rate fitted to known",
+    "splits, A and B parted YEARS ago.",
 };
 
-constexpr ProgramFrame kFrame{
-    .name = "FENKTREE", .printUsage = PrintUsage, .options = kOptions, .help = kHelp};
+constexpr OptionSpec kOptions[] = {{kOutgroupOption, true}, kDateOptionSpec, kCalibrateOptionSpec};
+constexpr ProgramFrame kFrame{.name = "FENKTREE", .printUsage = PrintUsage, .options = kOptions, .help = kHelp};
 
 // A tree of the other road of the study that this run replaces: the cognate
 // road and the word-form road write the same tree files beside one matrix
@@ -181,6 +181,15 @@ int TreeStages(Program& program) {
         return program.Refuse(*unknown);
       }
     }
+  }
+  if (program.line.Has(kOutgroupOption)) {
+    // Refused before anything is written: names the matrix does not hold, or
+    // a group the neighbour-joining tree does not.
+    std::optional<std::string> refusal = OutgroupLanguages(program.line.Value(kOutgroupOption).value_or(""),
+                                                           run.wholeNames, run.distances.rows, input, run.outgroup);
+    RootedTree rooted;
+    if (!refusal) refusal = RootedOnOutgroup(NeighbourJoin(run.distances), run.wholeNames, run.outgroup, rooted);
+    if (refusal) return program.Refuse(*refusal);
   }
   RunStage(out, kAncestorDistances, [&] {
     ComputeAncestorDistances(run);
