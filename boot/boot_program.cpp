@@ -109,7 +109,7 @@ constexpr std::string_view kHelp[] = {
     "Reads:   the series, from the first file on up to the first number missing",
     "         (MYDATA.000 ... with MYDATA.NAM, MYDATA.S00 ..., MYDATA.C00 ...,",
     "         MYDATA.G00 ...)",
-    "         with --combine M, the counts of the parts: MYDATA.B01 ... of part M",
+    "         with --combine M, also the counts of parts 1 to M: MYDATA.B01 ...",
     "Writes, into the current directory:",
     "  MYDATA.BTR   the tree drawing with the support of every group",
     "  MYDATA.BNW   that tree in Newick, the support as the labels",
