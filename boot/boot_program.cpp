@@ -21,6 +21,8 @@
 #include "platform/plain_text.h"
 #include "platform/text_file.h"
 #include "tree/branch_lengths.h"
+#include "tree/dating.h"
+#include "tree/drawn_tree.h"
 #include "tree/neighbour_joining.h"
 #include "tree/outgroup.h"
 #include "tree/readable_tree.h"
@@ -30,8 +32,8 @@ namespace {
 
 constexpr std::string_view kPartOption = "--part";
 constexpr std::string_view kCombineOption = "--combine";
-constexpr OptionSpec kOptions[] = {kThreadsOptionSpec, {kOutgroupOption, true}, {kPartOption, true},
-                                   {kCombineOption, true}};
+constexpr OptionSpec kOptions[] = {kThreadsOptionSpec, {kOutgroupOption, true}, kDateOptionSpec,
+                                   kCalibrateOptionSpec, {kPartOption, true}, {kCombineOption, true}};
 constexpr std::string_view kUsage[] = {
     "",
     "Usage:",
@@ -90,6 +92,8 @@ constexpr std::string_view kJoiningFile = ".BNJ";
 constexpr std::string_view kDrawingIsIn = "                  The tree with its support is in ";
 constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in ";
 constexpr std::string_view kJoiningIsIn = "The neighbour-joining tree with its support is in ";
+constexpr std::string_view kDatesIsIn = "   The intervals of the dates for FENKTREE are in ";
+constexpr std::string_view kDatesHeading = "FENKBOOT: dates of the branchings over {} replicates, seed {}";
 constexpr std::string_view kNextPurpose =
     "For the percentages, and the tree with the percentages it predicts:";
 constexpr std::string_view kNextPc = "  FENKPC ";
@@ -106,6 +110,10 @@ void PrintUsage(std::ostream& out) {
 // --help: the usage text, then the files it reads and writes.
 constexpr std::string_view kHelp[] = {
     "",
+    "Options:",
+    "  --date RATE, --calibrate \"A,B=YEARS\"  as FENKTREE's: the dates of the",
+    "      branchings in every replicate, for FENKTREE with the same option",
+    "",
     "Reads:   the series, from the first file on up to the first number missing",
     "         (MYDATA.000 ... with MYDATA.NAM, MYDATA.S00 ..., MYDATA.C00 ...,",
     "         MYDATA.G00 ...)",
@@ -115,6 +123,7 @@ constexpr std::string_view kHelp[] = {
     "  MYDATA.BNW   that tree in Newick, the support as the labels",
     "  MYDATA.BNJ   the neighbour-joining tree in Newick, with its support",
     "  MYDATA.ERR   the errors in the series, beside it (only when there are any)",
+    "  MYDATA.BDT   when dated: the 95 % intervals of the dates, for FENKTREE",
     "  with --part K/M, instead of the three files of the tree:",
     "  MYDATA.B01   the counts of part 1 (.B02 of part 2 ...), for --combine M",
 };
@@ -127,18 +136,12 @@ struct BootArguments {
   std::int32_t replicates = kDefaultReplicates;
   std::optional<std::uint64_t> seed;
   int threads = 1;
+  std::optional<DatingRequest> dating;
+  std::string datingWords;  // the dating options as given, for the FENKTREE line
   // A part: --part K/M; the run that combines M parts: parts M, part 0.
   std::int32_t part = 0;
   std::int32_t parts = 0;
 };
-
-bool AllDigits(std::string_view word) {
-  if (word.empty()) return false;
-  for (char c : word) {
-    if (!IsDigit(c)) return false;
-  }
-  return true;
-}
 
 // A whole number of at most 10 digits, as written.
 bool ParseSeed(std::string_view text, std::uint64_t& seed) {
@@ -183,6 +186,16 @@ Reading ReadArguments(const CommandLine& line, std::ostream& out, BootArguments&
   if (!ThreadsOption(line, boot.threads)) {
     out << BadThreadsRefusal() << '\n';
     return Reading::kRefused;
+  }
+  std::string refusal;
+  boot.dating = ReadDatingRequest(line, refusal);
+  if (!refusal.empty()) {
+    out << refusal << '\n';
+    return Reading::kRefused;
+  }
+  for (const GivenOption& option : line.options) {
+    if (option.name == kDateOption) boot.datingWords = " " + option.name + " " + *option.value;
+    if (option.name == kCalibrateOption) boot.datingWords += " " + option.name + " \"" + *option.value + "\"";
   }
   const Arguments& words = line.words;
   if (words.empty()) return Reading::kUsage;
@@ -304,6 +317,7 @@ struct WholeData {
   Reconstruction tree;
   PercentageMatrix lengths;
   JoinedTree joined;
+  std::optional<Dates> dates;  // of the branchings, when the run dates them
 };
 
 WholeData TreesOfWholeData(const MarkedItems& items, Support& support, std::ostream& out) {
@@ -315,6 +329,9 @@ WholeData TreesOfWholeData(const MarkedItems& items, Support& support, std::ostr
   whole.joined = NeighbourJoin(whole.tree.distances);
   support.groups = GroupsOfTree(whole.tree.groupPaths, items.lists);
   support.divisions = DivisionsOfJoinedTree(whole.joined);
+  if (support.dating) {
+    support.datedSides = BranchingsOf(DrawnTree(whole.lengths, whole.tree.groupPaths, LanguageNames{})).sides;
+  }
   out << kDone << '\n';
   return whole;
 }
@@ -357,13 +374,34 @@ void CountPart(Program& program, const BootArguments& boot, const MarkedSeries& 
   out << '\n';
   out << fmt::format(kPartIsIn, share.part, share.parts, file) << '\n';
   out << kCombineLater << '\n';
-  std::string command = fmt::format(kCombineCommand, EchoArgument(boot.series), boot.replicates, run.seed, boot.parts);
+  std::string command = fmt::format(kCombineCommand, EchoArgument(boot.series), boot.replicates, run.seed, boot.parts) +
+                        boot.datingWords;
   if (const std::optional<std::string> outgroup = program.line.Value(kOutgroupOption)) {
     const bool quoted = outgroup->find(' ') != std::string::npos;
     command += " " + std::string(kOutgroupOption) + (quoted ? " \"" + *outgroup + "\"" : " " + *outgroup);
   }
   out << command << '\n';
   out << '\n';
+}
+
+// The 95 % interval of every branching's date, for the tree program.
+void WriteDatesFile(Outputs& outputs, const MarkedSeries& series, const Support& support,
+                    const Dates& whole, std::uint64_t seed) {
+  // Each branching with the whole data's date beside its interval.
+  BootDates dates;
+  dates.heading = fmt::format(kDatesHeading, support.replicates, seed);
+  dates.key = RequestKey(*support.dating);
+  for (int i = 1; i <= series.header.listCount; ++i) dates.names.push_back(series.header.names[i]);
+  for (std::size_t k = 0; k < support.datedSides.size(); ++k) {
+    const std::optional<Interval> interval = IntervalOf(support.dates[k]);
+    if (interval && whole.years[k]) {
+      dates.sides.push_back(support.datedSides[k]);
+      dates.dates.push_back(RoundHalfAway(*whole.years[k]));
+      dates.intervals.push_back(*interval);
+    }
+  }
+  WriteLines(outputs, series.name.name + kBootDatesFile, series.header.names.encoding,
+             BootDatesLines(dates));
 }
 
 void WriteSupportFiles(Outputs& outputs, const MarkedSeries& series, const WholeData& whole,
@@ -385,10 +423,12 @@ void WriteSupportFiles(Outputs& outputs, const MarkedSeries& series, const Whole
              {SupportNewick(whole.lengths, whole.tree.groupPaths, names, support)});
   WriteLines(outputs, name + std::string(kJoiningFile), names.encoding,
              {JoiningSupportNewick(whole.joined, names, support, outgroup)});
+  if (whole.dates) WriteDatesFile(outputs, series, support, *whole.dates, seed);
 }
 
-void PrintClosing(const MarkedSeries& series, const Support& support, const std::string& argument,
+void PrintClosing(const MarkedSeries& series, const Support& support, const BootArguments& boot,
                   std::ostream& out) {
+  const std::string& argument = boot.series;
   const std::string& name = series.name.name;
   out << '\n';
   for (const std::string& line : WeakGroupsTable(support, series.header.names, series.header.listCount)) {
@@ -398,10 +438,11 @@ void PrintClosing(const MarkedSeries& series, const Support& support, const std:
   out << kDrawingIsIn << name << kDrawingFile << '\n';
   out << kNewickIsIn << name << kNewickFile << '\n';
   out << kJoiningIsIn << name << kJoiningFile << '\n';
+  if (support.dating) out << kDatesIsIn << name << kBootDatesFile << '\n';
   out << '\n';
   out << kNextPurpose << '\n';
   out << kNextPc << EchoArgument(argument) << '\n';
-  out << kNextTree << name << '\n';
+  out << kNextTree << name << boot.datingWords << '\n';
   out << '\n';
 }
 
@@ -420,7 +461,14 @@ int BootStages(Program& program) {
   if (!ReadItems(program.outputs, boot, machine, out, series, items)) return kExitFailure;
   Support support;
   support.replicates = boot.replicates;
-  const WholeData whole = TreesOfWholeData(items, support, out);
+  if (boot.dating) {
+    if (const std::optional<std::string> unknown =
+            FindCalibrated(*boot.dating, series->header.names, items.lists, series->firstFile)) {
+      return program.Refuse(*unknown);
+    }
+    support.dating = boot.dating;
+  }
+  WholeData whole = TreesOfWholeData(items, support, out);
   std::vector<int> outgroup;
   if (program.line.Has(kOutgroupOption)) {
     // Refused before the replicates: names the series does not hold, or a
@@ -432,6 +480,11 @@ int BootStages(Program& program) {
     if (!refusal) refusal = RootedOnOutgroup(whole.joined, names, outgroup, rooted);
     if (refusal) return program.Refuse(*refusal);
   }
+  if (support.dating) {
+    std::string refusal;
+    whole.dates = DateBranchings(support.datedSides, whole.tree.distances, *support.dating, refusal);
+    if (!whole.dates) return program.Refuse(refusal);
+  }
   const std::uint64_t seed = SeedOfRun(boot, machine, out);
   // The parts of a run know it by its series, its data and its figures.
   const PartRun run{.series = SplitDosName(series->firstFile).name + SplitDosName(series->firstFile).extension,
@@ -439,7 +492,8 @@ int BootStages(Program& program) {
                     .items = items.items.size(),
                     .check = DataCheck(items),
                     .replicates = boot.replicates,
-                    .seed = seed};
+                    .seed = seed,
+                    .dating = support.dating ? RequestKey(*support.dating) : std::string()};
   if (boot.part > 0) {
     CountPart(program, boot, *series, items, run, support);
     return kExitSuccess;
@@ -456,7 +510,7 @@ int BootStages(Program& program) {
   }
   WriteSupportFiles(program.outputs, *series, whole, support, seed, outgroup);
   program.CommitOutputs();
-  PrintClosing(*series, support, boot.series, out);
+  PrintClosing(*series, support, boot, out);
   return kExitSuccess;
 }
 

@@ -1,5 +1,9 @@
 #include "boot/support_parts.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -19,13 +23,19 @@ constexpr std::string_view kItemsLine = "Items: {}";
 constexpr std::string_view kCheckLine = "Data check: {:016X}";
 constexpr std::string_view kReplicatesLine = "Replicates: {}";
 constexpr std::string_view kSeedLine = "Seed: {}";
+constexpr std::string_view kDatingLine = "Dating: {}";
+constexpr std::string_view kUndated = "none";
 constexpr std::string_view kPartLine = "Part: {} of {}";
 constexpr std::string_view kShareLine = "Replicates of the part: {} to {}";
 constexpr std::string_view kGroupsLine = "Groups: {}";
 constexpr std::string_view kDivisionsLine = "Divisions: {}";
+constexpr std::string_view kDatesLine = "Dates: {} branchings in each replicate";
+// A branching a replicate gives no date.
+constexpr std::string_view kNoDate = "-";
 
 // The header's lines in order, and what a line of another run means.
-enum HeaderLine { kTitleAt, kSeriesAt, kLanguagesAt, kItemsAt, kCheckAt, kReplicatesAt, kSeedAt, kPartAt, kShareAt };
+enum HeaderLine { kTitleAt, kSeriesAt, kLanguagesAt, kItemsAt, kCheckAt, kReplicatesAt, kSeedAt, kDatingAt, kPartAt,
+                  kShareAt };
 
 constexpr std::string_view kMissingPart = "Part {} of {} is missing: there is no {} here.";
 constexpr std::string_view kNotAPart = "{} is not a file of counts as FENKBOOT --part writes it: its line {} is not.";
@@ -34,6 +44,7 @@ constexpr std::string_view kSeriesChanged =
     "{} holds the counts of {} as it was when the part ran: the series has changed since.";
 constexpr std::string_view kOtherReplicates = "{} holds a part of a run of {} replicates, not of {}.";
 constexpr std::string_view kOtherSeed = "{} holds a part of the run with seed {}, not seed {}.";
+constexpr std::string_view kOtherDating = "{} holds a part of a run whose dating is {}, not {}.";
 constexpr std::string_view kOtherPart = "{} holds part {}, not part {} of {}.";
 
 std::vector<std::string> HeaderLines(const PartRun& run, const PartShare& share) {
@@ -45,6 +56,7 @@ std::vector<std::string> HeaderLines(const PartRun& run, const PartShare& share)
       fmt::format(kCheckLine, run.check),
       fmt::format(kReplicatesLine, run.replicates),
       fmt::format(kSeedLine, run.seed),
+      fmt::format(kDatingLine, run.dating.empty() ? kUndated : run.dating),
       fmt::format(kPartLine, share.part, share.parts),
       fmt::format(kShareLine, share.first, share.last),
   };
@@ -67,6 +79,8 @@ std::string OtherRun(HeaderLine at, const std::string& file, const std::string& 
     case kCheckAt: return fmt::format(kSeriesChanged, file, run.series);
     case kReplicatesAt: return fmt::format(kOtherReplicates, file, value, run.replicates);
     case kSeedAt: return fmt::format(kOtherSeed, file, value, run.seed);
+    case kDatingAt:
+      return fmt::format(kOtherDating, file, value, run.dating.empty() ? std::string(kUndated) : run.dating);
     case kPartAt: return fmt::format(kOtherPart, file, value, share.part, share.parts);
     default: return fmt::format(kNotAPart, file, static_cast<int>(at) + 1);
   }
@@ -86,6 +100,37 @@ bool ReadCounts(TextReader& file, std::string_view key, std::size_t count, std::
     held[k] += value;
   }
   return true;
+}
+
+// A replicate's dates: one per branching, in the shortest figures that
+// read back as the same float, kNoDate for none.
+std::string DatesLine(const std::vector<std::vector<float>>& dates, std::size_t replicate) {
+  std::string line;
+  for (const std::vector<float>& branching : dates) {
+    if (!line.empty()) line += ' ';
+    const float date = branching[replicate];
+    line += std::isnan(date) ? std::string(kNoDate) : fmt::format("{}", date);
+  }
+  return line;
+}
+
+// The dates line of a replicate back into `at` of every branching; false
+// for anything but as many dates as branchings.
+bool ReadDates(const std::string& line, std::vector<std::vector<float>>& dates, std::size_t at) {
+  const char* next = line.data();
+  const char* const end = line.data() + line.size();
+  for (std::size_t k = 0; k < dates.size(); ++k) {
+    if (k > 0 && (next == end || *next++ != ' ')) return false;
+    const char* const stop = std::find(next, end, ' ');
+    if (std::string_view(next, static_cast<std::size_t>(stop - next)) == kNoDate) {
+      dates[k][at] = NAN;
+    } else {
+      const auto [after, error] = std::from_chars(next, stop, dates[k][at]);
+      if (error != std::errc() || after != stop || !std::isfinite(dates[k][at])) return false;
+    }
+    next = stop;
+  }
+  return next == end;
 }
 
 // Adds the counts of one part's file; the refusal otherwise.
@@ -111,6 +156,20 @@ std::optional<std::string> AddPart(const std::string& file, const PartRun& run, 
   if (!ReadCounts(reader, kGroupsLine, support.groups.size(), most, support.groupsHeld, line) ||
       !ReadCounts(reader, kDivisionsLine, support.divisions.size(), most, support.divisionsHeld, line)) {
     return fmt::format(kNotAPart, file, line);
+  }
+  if (support.dating) {
+    std::string text;
+    ++line;
+    if (!reader.ReadLine(text) || text != fmt::format(kDatesLine, support.datedSides.size())) {
+      return fmt::format(kNotAPart, file, line);
+    }
+    for (std::int32_t r = share.first; r <= share.last; ++r) {
+      ++line;
+      if (!reader.ReadLine(text, std::numeric_limits<std::size_t>::max()) ||
+          !ReadDates(text, support.dates, static_cast<std::size_t>(r - 1))) {
+        return fmt::format(kNotAPart, file, line);
+      }
+    }
   }
   if (!reader.AtEnd()) return fmt::format(kNotAPart, file, line + 1);
   return std::nullopt;
@@ -156,6 +215,12 @@ void WritePartFile(Outputs& outputs, const std::string& fileName, const PartRun&
   for (std::int32_t held : support.groupsHeld) file.WriteLine(std::to_string(held));
   file.WriteLine(fmt::format(kDivisionsLine, support.divisionsHeld.size()));
   for (std::int32_t held : support.divisionsHeld) file.WriteLine(std::to_string(held));
+  if (support.dating) {
+    file.WriteLine(fmt::format(kDatesLine, support.datedSides.size()));
+    for (std::int32_t r = share.first; r <= share.last; ++r) {
+      file.WriteLine(DatesLine(support.dates, static_cast<std::size_t>(r - share.first)));
+    }
+  }
   file.Close();
 }
 
@@ -163,6 +228,8 @@ std::optional<std::string> CombineParts(const std::string& name, const PartRun& 
                                         Support& support) {
   support.groupsHeld.assign(support.groups.size(), 0);
   support.divisionsHeld.assign(support.divisions.size(), 0);
+  support.dates.assign(support.datedSides.size(),
+                       std::vector<float>(support.dating ? static_cast<std::size_t>(run.replicates) : 0));
   for (std::int32_t part = 1; part <= parts; ++part) {
     const std::optional<std::string> refusal =
         AddPart(PartFileName(name, part), run, ShareOf(run.replicates, part, parts), support);

@@ -19,6 +19,7 @@
 //   Data check: 5F1E0C9A83D2B467      a figure of the items' cognate sets
 //   Replicates: 100                   N, of the whole run
 //   Seed: 7
+//   Dating: none                      or the dating option: --date 810
 //   Part: 2 of 4                      K of M
 //   Replicates of the part: 26 to 50
 //   Groups: 3                         then one line per group of the tree
@@ -27,6 +28,17 @@
 //   ...
 //   Divisions: 3                      the same for the neighbour-joining
 //   ...                               tree's divisions
+//
+// and, when the run dates the branchings (--date, --calibrate), since their
+// intervals come from the dates of every replicate:
+//
+//   Dates: 5 branchings in each replicate
+//   1523.25 - 880.5 2210 371          one line per replicate of the part:
+//   ...                               its date of every branching of the
+//                                     whole data's tree, "-" for none
+//
+// each date in the shortest figures that read back as the same float, so
+// that the combined intervals are those of one run to the last bit.
 //
 // The data check is FNV-1a over the cognate set of every list in every item,
 // in order: a part of the same series edited since (the same counts of
@@ -65,21 +77,25 @@ struct PartRun {
   std::uint64_t check = 0;  // DataCheck of the items
   std::int32_t replicates = 0;
   std::uint64_t seed = 0;
+  std::string dating;  // RequestKey of --date or --calibrate; empty when undated
 };
 
 std::uint64_t DataCheck(const MarkedItems& items);
 
 // The part's file, one of the outputs, with the counts of support
-// (groupsHeld and divisionsHeld of the share's replicates alone).
+// (groupsHeld and divisionsHeld of the share's replicates alone, and its
+// dates when support.dating: dates[k][r - share.first]).
 void WritePartFile(Outputs& outputs, const std::string& fileName, const PartRun& run,
                    const PartShare& share, const Support& support);
 
 // Reads the files of parts 1 .. parts of the run (named after `name`, in the
 // current directory) and adds their counts into support's groupsHeld and
-// divisionsHeld, whose groups and divisions are the whole data's. Answers
+// divisionsHeld, whose groups and divisions are the whole data's, and when
+// support.dating their dates into dates[k][r - 1] for every replicate r. Answers
 // the refusal, naming the file, of the first part that is missing, that is
 // not such a file, or that belongs to another series, the same series
-// changed since, another number of replicates or parts, another seed, or is
+// changed since, another number of replicates or parts, another seed or
+// dating, or is
 // another part than its name says; support's counts are then not to be used.
 std::optional<std::string> CombineParts(const std::string& name, const PartRun& run, std::int32_t parts,
                                         Support& support);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -13,7 +14,7 @@ namespace {
 // A run of 10 replicates over two groups and one division.
 PartRun SmallRun() {
   return PartRun{.series = "DATA.S00", .languages = 6, .items = 40, .check = 0x5F1E0C9A83D2B467u,
-                 .replicates = 10, .seed = 7};
+                 .replicates = 10, .seed = 7, .dating = ""};
 }
 
 Support SmallSupport() {
@@ -83,6 +84,7 @@ TEST(WritePartFile, TheDocumentedLines) {
             "Data check: 5F1E0C9A83D2B467\r\n"
             "Replicates: 10\r\n"
             "Seed: 7\r\n"
+            "Dating: none\r\n"
             "Part: 2 of 3\r\n"
             "Replicates of the part: 4 to 6\r\n"
             "Groups: 2\r\n"
@@ -146,13 +148,15 @@ TEST(CombineParts, RefusesWhatIsNotAPartOfThisRun) {
       {"a key changed", [&] { replace("DATA.B02", "Seed: 7", "Seeds: 7"); },
        "DATA.B02 is not a file of counts as FENKBOOT --part writes it: its line 7 is not."},
       {"cut short", [&] { replace("DATA.B02", "Divisions: 1\r\n1\r\n", ""); },
-       "DATA.B02 is not a file of counts as FENKBOOT --part writes it: its line 13 is not."},
+       "DATA.B02 is not a file of counts as FENKBOOT --part writes it: its line 14 is not."},
       {"a count beyond the part", [&] { replace("DATA.B01", "Groups: 2\r\n3\r\n", "Groups: 2\r\n4\r\n"); },
-       "DATA.B01 is not a file of counts as FENKBOOT --part writes it: its line 11 is not."},
+       "DATA.B01 is not a file of counts as FENKBOOT --part writes it: its line 12 is not."},
       {"a count too many", [&] { replace("DATA.B01", "Groups: 2\r\n3\r\n1\r\n", "Groups: 2\r\n3\r\n1\r\n1\r\n"); },
-       "DATA.B01 is not a file of counts as FENKBOOT --part writes it: its line 13 is not."},
+       "DATA.B01 is not a file of counts as FENKBOOT --part writes it: its line 14 is not."},
       {"a line after", [&] { replace("DATA.B03", "Divisions: 1\r\n4\r\n", "Divisions: 1\r\n4\r\nmore\r\n"); },
-       "DATA.B03 is not a file of counts as FENKBOOT --part writes it: its line 15 is not."},
+       "DATA.B03 is not a file of counts as FENKBOOT --part writes it: its line 16 is not."},
+      {"dated", [&] { WritePart(other([](PartRun& r) { r.dating = "--date 810"; }), 2, 3, {0, 0}, {0}); },
+       "DATA.B02 holds a part of a run whose dating is --date 810, not none."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -164,4 +168,58 @@ TEST(CombineParts, RefusesWhatIsNotAPartOfThisRun) {
     Support support = SmallSupport();
     EXPECT_EQ(CombineParts("DATA", SmallRun(), 3, support), c.refusal);
   }
+}
+
+// The dates of a dated run: every replicate's, read back to the last bit,
+// "-" where a replicate has none, into the replicates' places of the run.
+TEST(CombineParts, TheDatesOfEveryReplicateExactly) {
+  ScratchDir scratch;
+  PartRun run = SmallRun();
+  run.dating = "--date 810";
+  const auto dated = [] {
+    Support support = SmallSupport();
+    support.dating = DatingRequest{.rate = 810, .calibrations = {}};
+    support.datedSides.resize(2);
+    return support;
+  };
+  // Replicates 1 .. 10, branching k: dates that need every digit of a float.
+  std::vector<std::vector<float>> dates(2, std::vector<float>(10));
+  for (std::size_t r = 0; r < 10; ++r) {
+    dates[0][r] = 1000.0f / 3.0f * static_cast<float>(r + 1);
+    dates[1][r] = r == 4 ? NAN : std::nextafter(1e-3f * static_cast<float>(r + 1), 1.0f);
+  }
+  for (std::int32_t part = 1; part <= 3; ++part) {
+    const PartShare share = ShareOf(10, part, 3);
+    Support support = dated();
+    support.groupsHeld = {0, 0};
+    support.divisionsHeld = {0};
+    support.dates.assign(2, {});
+    for (std::size_t k = 0; k < 2; ++k) {
+      support.dates[k].assign(dates[k].begin() + share.first - 1, dates[k].begin() + share.last);
+    }
+    WritePartFile(AtOnce(), PartFileName("DATA", part), run, share, support);
+  }
+  Support combined = dated();
+  ASSERT_EQ(CombineParts("DATA", run, 3, combined), std::nullopt);
+  ASSERT_EQ(combined.dates.size(), 2u);
+  for (std::size_t k = 0; k < 2; ++k) {
+    ASSERT_EQ(combined.dates[k].size(), 10u);
+    for (std::size_t r = 0; r < 10; ++r) {
+      if (std::isnan(dates[k][r])) {
+        EXPECT_TRUE(std::isnan(combined.dates[k][r]));
+      } else {
+        EXPECT_EQ(combined.dates[k][r], dates[k][r]) << k << " " << r;
+      }
+    }
+  }
+  // A part whose line of replicate 5 (its second) lacks a date is no
+  // part's file.
+  std::ifstream in("DATA.B02", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  bytes.replace(bytes.find(" -\r\n"), 5, "\r\n");
+  WriteBytes("DATA.B02", bytes);
+  Support refused = dated();
+  EXPECT_EQ(CombineParts("DATA", run, 3, refused),
+            "DATA.B02 is not a file of counts as FENKBOOT --part writes it: its line 18 is not.");
 }

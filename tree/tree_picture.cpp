@@ -116,6 +116,30 @@ int BarLength(double longest) {
   return bar;
 }
 
+// The axis of a tree in years, under it: a line from the root to the
+// present with a tick and its years before present every round number of
+// years, the present (0) at the right end.
+void AddYearsAxis(std::string& svg, double left, double scale, double present, double y,
+                  const std::string& title) {
+  const double end = left + present * scale;
+  const int step = BarLength(present);
+  AddLine(svg, {"<g stroke=\"black\" stroke-width=\"1\">"});
+  AddLine(svg, {"<path d=\"M", Number(left), " ", Number(y), "H", Number(end), "\"/>"});
+  for (int years = 0; years <= present; years += step) {
+    const double x = end - years * scale;
+    AddLine(svg, {"<path d=\"M", Number(x), " ", Number(y), "V", Number(y + 4), "\"/>"});
+  }
+  AddLine(svg, {"</g>"});
+  AddLine(svg, {"<g font-size=\"", Number(kFigureFont), "\" text-anchor=\"middle\">"});
+  for (int years = 0; years <= present; years += step) {
+    AddLine(svg, {"<text x=\"", Number(end - years * scale), "\" y=\"", Number(y + 15), "\">",
+                  std::to_string(years), "</text>"});
+  }
+  AddLine(svg, {"</g>"});
+  AddLine(svg, {"<text x=\"", Number(end + kNameGap), "\" y=\"", Number(y + 4), "\" font-size=\"",
+                Number(kSubtitleFont), "\">", XmlText(title), "</text>"});
+}
+
 // The room a text takes, estimated from its characters.
 struct Box {
   double left = 0, right = 0, top = 0, bottom = 0;
@@ -203,14 +227,17 @@ void Across(const RootedTree& tree, const Layout& layout, double scale, const st
 // meet only at the parent, other figures keep to the left of their branches'
 // ends, every name begins beyond its leaf). Each round draws one more branch
 // so at least, so the rounds end; a picture of branches long enough for
-// their figures has one, and every branch to scale.
+// their figures has one, and every branch to scale. A tree whose lengths are
+// years keeps every branch to scale, for its axis: there a figure that finds
+// no place stands above the middle of its branch all the same.
 struct Placed {
   std::vector<double> across;
   std::vector<std::pair<double, double>> figures;  // middle and baseline; none for ""
 };
 
 Placed PlaceEverything(const RootedTree& tree, const std::vector<std::string>& labels,
-                       const std::vector<std::string>& figures, const Layout& layout, double scale, double left) {
+                       const std::vector<std::string>& figures, const Layout& layout, double scale, double left,
+                       bool toScale) {
   const std::size_t n = tree.nodes.size();
   std::vector<double> widths(n, 0);
   for (std::size_t i = 1; i < n; ++i) {
@@ -235,8 +262,9 @@ Placed PlaceEverything(const RootedTree& tree, const std::vector<std::string>& l
         if (figures[c].empty()) continue;
         std::optional<std::pair<double, double>> spot =
             FigurePlace(placed.across[i], placed.across[c], layout.y[c], widths[c], taken);
-        if (!spot && least[c] > 0) {
-          // Drawn as long as itself already: its own branch is its place.
+        if (!spot && (least[c] > 0 || toScale)) {
+          // Drawn as long as itself already, or to scale: its own branch is
+          // its place.
           spot = {(placed.across[i] + placed.across[c]) / 2, layout.y[c] - kFigureAbove};
         } else if (!spot) {
           least[c] = widths[c] + 2 * kFigurePadding + kFigureStep;
@@ -263,7 +291,7 @@ std::string TreePicture(const RootedTree& tree, const std::vector<std::string>& 
   Place(tree, labels, 0, 0, layout);
   const double scale = layout.longest > 0 ? kTreeWidth / layout.longest : 0;
   const double left = kMargin + kRootStub;
-  const Placed placed = PlaceEverything(tree, labels, figures, layout, scale, left);
+  const Placed placed = PlaceEverything(tree, labels, figures, layout, scale, left, texts.present.has_value());
   double treeEnd = left + kTreeWidth;
   for (const double across : placed.across) treeEnd = std::max(treeEnd, across);
   auto x = [&](int index) { return placed.across[At(index)]; };
@@ -279,7 +307,12 @@ std::string TreePicture(const RootedTree& tree, const std::vector<std::string>& 
                                                                   CharacterCount(texts.subtitle),
                                                                   CharacterCount(texts.legend)})) *
                                         kLetterWidth * kTitleFont;
-  const double width = std::max(namesEnd, titleEnd) + kMargin;
+  // The axis of a tree in years has its title beyond the present.
+  const double axisEnd = texts.present ? left + *texts.present * scale + kNameGap +
+                                             static_cast<double>(CharacterCount(texts.axisTitle)) *
+                                                 kLetterWidth * kSubtitleFont
+                                       : 0;
+  const double width = std::max({namesEnd, titleEnd, axisEnd}) + kMargin;
 
   std::string svg;
   // About what a leaf's lines and its branches' take, so that the text grows
@@ -335,7 +368,9 @@ std::string TreePicture(const RootedTree& tree, const std::vector<std::string>& 
   }
   AddLine(svg, {"</g>"});
 
-  if (scale > 0) {
+  if (scale > 0 && texts.present) {
+    AddYearsAxis(svg, left, scale, *texts.present, barY, texts.axisTitle);
+  } else if (scale > 0) {
     const int bar = BarLength(layout.longest);
     const double barEnd = left + bar * scale;
     AddLine(svg, {"<path d=\"M", Number(left), " ", Number(barY - 4), "V", Number(barY + 4), "M",

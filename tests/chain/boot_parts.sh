@@ -2,7 +2,8 @@
 # A support run shared among parts: GNU parallel runs FENKBOOT --part K/M
 # for K = 1 .. M, then FENKBOOT --combine M must write byte for byte the
 # files one run of the same replicates and seed writes, for M that divides
-# the replicates and M that does not. Then the combining run's refusals: a
+# the replicates and M that does not, with --outgroup and with the dating
+# options (whose intervals come from every replicate's dates). Then the combining run's refusals: a
 # missing part, a part of another seed, a part given twice; each names the
 # file and leaves the files of the run before as they were.
 #
@@ -36,8 +37,10 @@ files="BTR BNW BNJ"
 check() {
   local stem=$1 replicates=$2 parts=$3; shift 3
   "$boot" "$stem.S00" "$replicates" SEED=11 "$@" > one.out || { cat one.out; fail "one run of $stem ended with $?"; }
+  local written=$files
+  [ ! -f "$stem.BDT" ] || written="$files BDT"
   mkdir -p one
-  for f in $files; do mv "$stem.$f" "one/$stem.$f"; done
+  for f in $written; do mv "$stem.$f" "one/$stem.$f"; done
   parallel --will-cite --halt now,fail=1 "$boot" "$stem.S00" "$replicates" SEED=11 --part {}/"$parts" \
     --threads 2 "$@" ">" part{}.out ::: $(seq 1 "$parts") || fail "a part of $stem in $parts parts failed"
   for ((k = 1; k <= parts; k++)); do
@@ -45,7 +48,7 @@ check() {
   done
   "$boot" "$stem.S00" "$replicates" SEED=11 --combine "$parts" "$@" > combined.out ||
     { cat combined.out; fail "combining $parts parts of $stem ended with $?"; }
-  for f in $files; do
+  for f in $written; do
     cmp "one/$stem.$f" "$stem.$f" || fail "$stem.$f of $parts parts is not that of one run"
   done
   # The console too, but for the line of the replicates computed.
@@ -58,6 +61,8 @@ check DATA 100 7 --outgroup ALPHA,BETA
 check MANY 250 4
 check MANY 250 3
 check MANY 250 10
+check MANY 250 7 --date 810
+check DATA 100 3 --calibrate ALPHA,GAMMA=1500 --outgroup ZETA
 
 # Refusals. The parts of MANY in 3, then each fault in turn; the files of
 # the last combining run stay as they are.
