@@ -74,9 +74,7 @@ TEST(DataCheck, TellsOtherSetsOfTheSameShapeApart) {
 TEST(WritePartFile, TheDocumentedLines) {
   ScratchDir scratch;
   WritePart(SmallRun(), 2, 3, {3, 0}, {2});
-  std::ifstream file("DATA.B02", std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(bytes,
+  EXPECT_EQ(ReadBytes("DATA.B02"),
             "FENKBOOT: the counts of a part of the replicates\r\n"
             "Series: DATA.S00\r\n"
             "Languages: 6\r\n"
@@ -109,9 +107,7 @@ TEST(CombineParts, AddsTheCountsOfEveryPart) {
 // the file and what is wrong.
 TEST(CombineParts, RefusesWhatIsNotAPartOfThisRun) {
   const auto replace = [](const std::string& file, const std::string& from, const std::string& to) {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
+    std::string bytes = ReadBytes(file);
     const std::size_t at = bytes.find(from);
     ASSERT_NE(at, std::string::npos) << from;
     bytes.replace(at, from.size(), to);
@@ -214,9 +210,7 @@ TEST(CombineParts, TheDatesOfEveryReplicateExactly) {
   }
   // A part whose line of replicate 5 (its second) lacks a date is no
   // part's file.
-  std::ifstream in("DATA.B02", std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
+  std::string bytes = ReadBytes("DATA.B02");
   bytes.replace(bytes.find(" -\r\n"), 5, "\r\n");
   WriteBytes("DATA.B02", bytes);
   Support refused = dated();

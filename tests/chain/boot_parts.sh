@@ -33,6 +33,11 @@ awk 'BEGIN {
 }' > MANY.S00
 
 files="BTR BNW BNJ"
+# A console without the lines from computing or combining the replicates
+# up to their "Done.".
+without_count() {
+  awk '/^(Computing [0-9]+ replicates|Combining the counts)/ { skip = 1 } !skip { print } skip && /Done\.$/ { skip = 0 }' "$1"
+}
 # series, replicates, parts, then the options of every run
 check() {
   local stem=$1 replicates=$2 parts=$3; shift 3
@@ -51,8 +56,9 @@ check() {
   for f in $written; do
     cmp "one/$stem.$f" "$stem.$f" || fail "$stem.$f of $parts parts is not that of one run"
   done
-  # The console too, but for the line of the replicates computed.
-  diff <(grep -v '^Computing [0-9]* replicates' one.out) <(grep -v '^Combining the counts' combined.out) ||
+  # The console too, but for the replicates computed (with the time they
+  # will take, on a busy machine) and their combining.
+  diff <(without_count one.out) <(without_count combined.out) ||
     fail "the console of combining $parts parts is not that of one run"
   rm -f "$stem".B[0-9][0-9] part*.out
 }
