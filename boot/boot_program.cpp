@@ -61,7 +61,7 @@ constexpr std::string_view kBadPart = "--part must be K/M, part K of M parts: M 
 constexpr std::string_view kBadCombine = "--combine must be the number of parts, from 1 to {}.";
 constexpr std::string_view kPartOrCombine = "A run either computes a part (--part) or combines the parts (--combine), not both.";
 constexpr std::string_view kPartsNeedSeed = "--part and --combine need SEED=n: every part must draw from the same seed.";
-constexpr std::string_view kTooManyParts = "{} replicates cannot be shared among {} parts: each part needs one at least.";
+constexpr std::string_view kTooManyParts = "{} replicates cannot be shared among {} parts: each part needs at least one.";
 
 constexpr std::string_view kReading = "Reading the marked series... ";
 constexpr std::string_view kDone = "Done.";

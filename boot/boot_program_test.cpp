@@ -261,7 +261,7 @@ TEST(RunBoot, RefusalsWriteNothing) {
       {{"GOOD.S00", "SEED=1", "--part", "1/2", "--combine", "2"},
        "A run either computes a part (--part) or combines the parts (--combine), not both.\n", false},
       {{"GOOD.S00", "10", "SEED=1", "--part", "1/11"},
-       "10 replicates cannot be shared among 11 parts: each part needs one at least.\n", false},
+       "10 replicates cannot be shared among 11 parts: each part needs at least one.\n", false},
       {{"GOOD.S00", "10", "SEED=1", "--combine", "2"},
        read + "Seed: 1\nCombining the counts of 2 parts of 10 replicates... \n"
               "Part 1 of 2 is missing: there is no GOOD.B01 here.\n",

@@ -197,11 +197,12 @@ std::uint64_t DataCheck(const MarkedItems& items) {
     hash ^= byte;
     hash *= 0x100000001B3u;
   };
+  // Each set's number in four bytes, low first, whatever the width of the
+  // numbers in memory.
   for (const ItemGroups& groups : items.items) {
-    for (std::int16_t group : groups) {
-      const auto bits = static_cast<std::uint16_t>(group);
-      add(bits & 0xFFu);
-      add(bits >> 8);
+    for (const auto group : groups) {
+      const auto bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(group));
+      for (int shift = 0; shift < 32; shift += 8) add((bits >> shift) & 0xFFu);
     }
   }
   return hash;

@@ -40,8 +40,8 @@
 // each date in the shortest figures that read back as the same float, so
 // that the combined intervals are those of one run to the last bit.
 //
-// The data check is FNV-1a over the cognate set of every list in every item,
-// in order: a part of the same series edited since (the same counts of
+// The data check is 64-bit FNV-1a over the number of the cognate set of
+// every list in every item, in order, each number in four bytes: a part of the same series edited since (the same counts of
 // languages and items, other sets) is told apart.
 #pragma once
 
