@@ -41,8 +41,9 @@
 // that the combined intervals are those of one run to the last bit.
 //
 // The data check is 64-bit FNV-1a over the number of the cognate set of
-// every list in every item, in order, each number in four bytes: a part of the same series edited since (the same counts of
-// languages and items, other sets) is told apart.
+// every list in every item, in order, each number in four bytes: a part of
+// the same series edited since (the same counts of languages and items,
+// other sets) is told apart.
 #pragma once
 
 #include <cstdint>
