@@ -57,11 +57,15 @@ constexpr std::int32_t kMostReplicates = 100000;
 constexpr std::int32_t kDefaultReplicates = 1000;
 constexpr std::string_view kBadReplicates = "The number of replicates must be from {} to {}.";
 constexpr std::string_view kBadSeed = "SEED must be a whole number from 0 to {}.";
-constexpr std::string_view kBadPart = "--part must be K/M, part K of M parts: M from 1 to {}, K from 1 to M.";
+constexpr std::string_view kBadPart =
+    "--part must be K/M, part K of M parts: M from 1 to {}, K from 1 to M.";
 constexpr std::string_view kBadCombine = "--combine must be the number of parts, from 1 to {}.";
-constexpr std::string_view kPartOrCombine = "A run either computes a part (--part) or combines the parts (--combine), not both.";
-constexpr std::string_view kPartsNeedSeed = "--part and --combine need SEED=n: every part must draw from the same seed.";
-constexpr std::string_view kTooManyParts = "{} replicates cannot be shared among {} parts: each part needs at least one.";
+constexpr std::string_view kPartOrCombine =
+    "A run either computes a part (--part) or combines the parts (--combine), not both.";
+constexpr std::string_view kPartsNeedSeed =
+    "--part and --combine need SEED=n: every part must draw from the same seed.";
+constexpr std::string_view kTooManyParts =
+    "{} replicates cannot be shared among {} parts: each part needs at least one.";
 
 constexpr std::string_view kReading = "Reading the marked series... ";
 constexpr std::string_view kDone = "Done.";
@@ -71,10 +75,12 @@ constexpr std::string_view kWholeTree = "Computing the tree of the whole data...
 constexpr std::string_view kSeedGiven = "Seed: {}";
 constexpr std::string_view kSeedFromClock = "Seed from the clock: {0} (SEED={0} repeats this run)";
 constexpr std::string_view kComputing = "Computing {} replicates of {} items...";
-constexpr std::string_view kComputingPart = "Computing part {} of {}: replicates {} to {} of {}, of {} items...";
+constexpr std::string_view kComputingPart =
+    "Computing part {} of {}: replicates {} to {} of {}, of {} items...";
 constexpr std::string_view kCombining = "Combining the counts of {} parts of {} replicates... ";
 constexpr std::string_view kPartIsIn = "The counts of part {} of {} are in {}.";
-constexpr std::string_view kCombineLater = "When every part is done, this writes the files of the whole run:";
+constexpr std::string_view kCombineLater =
+    "When every part is done, this writes the files of the whole run:";
 constexpr std::string_view kCombineCommand = "  FENKBOOT {} {} SEED={} --combine {}";
 // The span in words: "27 seconds".
 constexpr std::string_view kWillTake = "The replicates will take about {}.";
@@ -93,7 +99,8 @@ constexpr std::string_view kDrawingIsIn = "                  The tree with its s
 constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in ";
 constexpr std::string_view kJoiningIsIn = "The neighbour-joining tree with its support is in ";
 constexpr std::string_view kDatesIsIn = "   The intervals of the dates for FENKTREE are in ";
-constexpr std::string_view kDatesHeading = "FENKBOOT: dates of the branchings over {} replicates, seed {}";
+constexpr std::string_view kDatesHeading =
+    "FENKBOOT: dates of the branchings over {} replicates, seed {}";
 constexpr std::string_view kNextPurpose =
     "For the percentages, and the tree with the percentages it predicts:";
 constexpr std::string_view kNextPc = "  FENKPC ";
@@ -169,8 +176,9 @@ std::optional<std::string> ReadPartOptions(const CommandLine& line, BootArgument
   if (part) {
     const std::string value = line.Value(kPartOption).value_or("");
     const std::size_t slash = value.find('/');
-    if (slash == std::string::npos || !ParsePartCount(std::string_view(value).substr(slash + 1), boot.parts) ||
-        !ParsePartCount(std::string_view(value).substr(0, slash), boot.part) || boot.part > boot.parts) {
+    const std::string_view text = value;
+    if (slash == std::string::npos || !ParsePartCount(text.substr(slash + 1), boot.parts) ||
+        !ParsePartCount(text.substr(0, slash), boot.part) || boot.part > boot.parts) {
       return fmt::format(kBadPart, kMostParts);
     }
   } else if (!ParsePartCount(line.Value(kCombineOption).value_or(""), boot.parts)) {
@@ -356,8 +364,8 @@ void CountWithProgress(const MarkedItems& items, std::uint64_t seed, int threads
 }
 
 // Part K of M: its share of the replicates, counted into its file.
-void CountPart(Program& program, const BootArguments& boot, const MarkedSeries& series, const MarkedItems& items,
-               const PartRun& run, Support& support) {
+void CountPart(Program& program, const BootArguments& boot, const MarkedSeries& series,
+               const MarkedItems& items, const PartRun& run, Support& support) {
   std::ostream& out = program.out;
   const PartShare share = ShareOf(boot.replicates, boot.part, boot.parts);
   const std::int32_t count = share.last - share.first + 1;
@@ -374,8 +382,9 @@ void CountPart(Program& program, const BootArguments& boot, const MarkedSeries& 
   out << '\n';
   out << fmt::format(kPartIsIn, share.part, share.parts, file) << '\n';
   out << kCombineLater << '\n';
-  std::string command = fmt::format(kCombineCommand, EchoArgument(boot.series), boot.replicates, run.seed, boot.parts) +
-                        boot.datingWords;
+  std::string command =
+      fmt::format(kCombineCommand, EchoArgument(boot.series), boot.replicates, run.seed, boot.parts) +
+      boot.datingWords;
   if (const std::optional<std::string> outgroup = program.line.Value(kOutgroupOption)) {
     const bool quoted = outgroup->find(' ') != std::string::npos;
     command += " " + std::string(kOutgroupOption) + (quoted ? " \"" + *outgroup + "\"" : " " + *outgroup);
@@ -487,7 +496,8 @@ int BootStages(Program& program) {
   }
   const std::uint64_t seed = SeedOfRun(boot, machine, out);
   // The parts of a run know it by its series, its data and its figures.
-  const PartRun run{.series = SplitDosName(series->firstFile).name + SplitDosName(series->firstFile).extension,
+  const DosName first = SplitDosName(series->firstFile);
+  const PartRun run{.series = first.name + first.extension,
                     .languages = items.lists,
                     .items = items.items.size(),
                     .check = DataCheck(items),
@@ -500,7 +510,8 @@ int BootStages(Program& program) {
   }
   if (boot.parts > 0) {
     out << fmt::format(kCombining, boot.parts, boot.replicates) << std::flush;
-    if (const std::optional<std::string> refusal = CombineParts(series->name.name, run, boot.parts, support)) {
+    if (const std::optional<std::string> refusal =
+            CombineParts(series->name.name, run, boot.parts, support)) {
       out << '\n';
       return program.Refuse(*refusal);
     }

@@ -33,12 +33,14 @@ constexpr std::string_view kDatesLine = "Dates: {} branchings in each replicate"
 // A branching a replicate gives no date.
 constexpr std::string_view kNoDate = "-";
 
-// The header's lines in order, and what a line of another run means.
-enum HeaderLine { kTitleAt, kSeriesAt, kLanguagesAt, kItemsAt, kCheckAt, kReplicatesAt, kSeedAt, kDatingAt, kPartAt,
-                  kShareAt };
+// The header's lines, in order.
+enum HeaderLine {
+  kTitleAt, kSeriesAt, kLanguagesAt, kItemsAt, kCheckAt, kReplicatesAt, kSeedAt, kDatingAt, kPartAt, kShareAt
+};
 
 constexpr std::string_view kMissingPart = "Part {} of {} is missing: there is no {} here.";
-constexpr std::string_view kNotAPart = "{} is not a file of counts as FENKBOOT --part writes it: its line {} is not.";
+constexpr std::string_view kNotAPart =
+    "{} is not a file of counts as FENKBOOT --part writes it: its line {} is not.";
 constexpr std::string_view kOtherSeries = "{} holds the counts of another series, {}, not of {}.";
 constexpr std::string_view kSeriesChanged =
     "{} holds the counts of {} as it was when the part ran: the series has changed since.";
