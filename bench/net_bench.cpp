@@ -1,0 +1,72 @@
+// The network's core at a given size, without files: NeighborNet's order,
+// the split weights and the delta scores of a family grown as a tree with
+// noise on every distance (so that many splits compete), timed apart.
+//
+//   net_bench N [N ...]        prints one line per size
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "net/circular_order.h"
+#include "net/delta_score.h"
+#include "net/split_weights.h"
+
+namespace {
+
+std::uint64_t state = 12345;
+double Uniform() {
+  state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+  return static_cast<double>(state >> 11) / 9007199254740992.0;
+}
+
+// Languages [first, last) split in two, neither under a third, each half
+// at a lower height; two languages are twice their clade's height apart.
+void Grow(SquareTable& d, int first, int last, double height) {
+  const int size = last - first;
+  if (size < 2) return;
+  const int least = std::max(1, size / 3);
+  const int middle = first + least + static_cast<int>(Uniform() * (size - 2 * least + 1));
+  for (int i = middle; i < last; ++i) {
+    for (int j = first; j < middle; ++j) d(i, j) = d(j, i) = 2 * height;
+  }
+  Grow(d, first, middle, height * (0.45 + Uniform() * 0.3));
+  Grow(d, middle, last, height * (0.45 + Uniform() * 0.3));
+}
+
+double Seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int a = 1; a < argc; ++a) {
+    const int n = std::atoi(argv[a]);
+    SquareTable d(n);
+    Grow(d, 0, n, 900);
+    for (int i = 0; i < n; ++i) {
+      for (int j = i + 1; j < n; ++j) d(i, j) = d(j, i) = std::round(d(i, j) * (0.9 + 0.2 * Uniform()));
+    }
+    std::vector<int> order;
+    FittedSplits fitted;
+    DeltaScores delta;
+    const double orderTime = Seconds([&] { order = CircularOrder(d); });
+    const SquareTable byPosition = ByPosition(d, order);
+    const double weightTime = Seconds([&] { fitted = FitSplitWeights(byPosition); });
+    const double deltaTime = n <= 400 ? Seconds([&] { delta = ComputeDeltaScores(d); }) : -1;
+    int kept = 0;
+    for (double w : fitted.weights) kept += w > 0 ? 1 : 0;
+    std::printf("%5d languages: order %.3f s, weights %.3f s (%d splits, fit %.2f %%, optimality %.1e)",
+                n, orderTime, weightTime, kept, fitted.fitPercent,
+                OptimalityViolation(byPosition, fitted.weights));
+    if (deltaTime >= 0) std::printf(", delta %.3f s", deltaTime);
+    std::printf("\n");
+  }
+  return 0;
+}
