@@ -1,16 +1,12 @@
 #include "tree/tree_picture.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
-#include <cstdlib>
 #include <initializer_list>
-#include <iterator>
 #include <string_view>
 
-#include "common/arithmetic.h"
 #include "platform/characters.h"
-#include "platform/cp437.h"
+#include "tree/svg_text.h"
 
 namespace {
 
@@ -28,83 +24,6 @@ constexpr double kNameGap = 6;
 constexpr double kTreeTop = 72;
 
 std::size_t At(int index) { return static_cast<std::size_t>(index); }
-
-// A coordinate with at most one decimal, made where it stands.
-class Number {
- public:
-  explicit Number(double value) {
-    const std::int32_t tenths = RoundHalfAway(value * 10);
-    char* end = text_;
-    if (tenths < 0) *end++ = '-';
-    end = std::to_chars(end, std::end(text_), std::abs(tenths) / 10).ptr;
-    if (tenths % 10 != 0) {
-      *end++ = '.';
-      *end++ = static_cast<char>('0' + std::abs(tenths) % 10);
-    }
-    size_ = static_cast<std::size_t>(end - text_);
-  }
-  operator std::string_view() const { return {text_, size_}; }
-
- private:
-  char text_[16];
-  std::size_t size_ = 0;
-};
-
-// Appends a line of the picture: its pieces one after the other, then the
-// end of the line.
-void AddLine(std::string& text, std::initializer_list<std::string_view> pieces) {
-  for (const std::string_view piece : pieces) text += piece;
-  text += "\r\n";
-}
-
-// Text for an XML element or attribute: the markup characters escaped, the
-// control characters (which XML does not allow) shown as their code page 437
-// glyphs, and so is a byte that is no part of a UTF-8 character (only a file
-// name typed on the command line brings one), each on its own: the UTF-8
-// around it stays as it is.
-std::string XmlText(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    std::size_t length = 1;
-    switch (byte) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default:
-        if (byte < 0x20) {
-          AppendCp437AsUtf8(byte, out);
-        } else if (byte < 0x80) {
-          out += static_cast<char>(byte);
-        } else {
-          const char32_t code = DecodeAt(text, i, length);
-          if (length == 1) {
-            AppendCp437AsUtf8(byte, out);
-          } else if (code == 0xFFFE || code == 0xFFFF) {
-            out += "\xEF\xBF\xBD";  // no characters of XML
-          } else {
-            out.append(text, i, length);
-          }
-        }
-    }
-    i += length;
-  }
-  return out;
-}
-
-// A bar of a round length, 1, 2 or 5 times a power of ten, about a fifth of
-// the longest way.
-int BarLength(double longest) {
-  int bar = 1;
-  for (int power = 1; power <= 100000000; power *= 10) {
-    for (int step : {1, 2, 5}) {
-      if (step * power <= longest / 5) bar = step * power;
-    }
-  }
-  return bar;
-}
 
 struct Layout {
   std::vector<double> x;  // of every node
@@ -161,65 +80,65 @@ std::string TreePicture(const RootedTree& tree, const std::vector<std::string>& 
   // About what a leaf's lines and its branches' take, so that the text grows
   // once or not at all.
   svg.reserve(200 * tree.nodes.size() + 2048);
-  AddLine(svg, {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"});
-  AddLine(svg, {"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"", Number(width), "\" height=\"",
-                Number(height), "\" viewBox=\"0 0 ", Number(width), " ", Number(height),
+  AddSvgLine(svg, {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"});
+  AddSvgLine(svg, {"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"", SvgNumber(width), "\" height=\"",
+                SvgNumber(height), "\" viewBox=\"0 0 ", SvgNumber(width), " ", SvgNumber(height),
                 "\" font-family=\"sans-serif\">"});
-  AddLine(svg, {"<title>", XmlText(texts.title), "</title>"});
-  AddLine(svg, {"<rect width=\"100%\" height=\"100%\" fill=\"white\"/>"});
-  AddLine(svg, {"<text x=\"", Number(kMargin), "\" y=\"28\" font-size=\"", Number(kTitleFont),
+  AddSvgLine(svg, {"<title>", XmlText(texts.title), "</title>"});
+  AddSvgLine(svg, {"<rect width=\"100%\" height=\"100%\" fill=\"white\"/>"});
+  AddSvgLine(svg, {"<text x=\"", SvgNumber(kMargin), "\" y=\"28\" font-size=\"", SvgNumber(kTitleFont),
                 "\" font-weight=\"bold\">", XmlText(texts.title), "</text>"});
-  AddLine(svg, {"<text x=\"", Number(kMargin), "\" y=\"48\" font-size=\"", Number(kSubtitleFont),
+  AddSvgLine(svg, {"<text x=\"", SvgNumber(kMargin), "\" y=\"48\" font-size=\"", SvgNumber(kSubtitleFont),
                 "\">", XmlText(texts.subtitle), "</text>"});
 
   // The branches: a line across to every node, a line down through the
   // children of every inner node.
-  AddLine(svg, {"<g stroke=\"black\" stroke-width=\"1.5\" fill=\"none\" stroke-linecap=\"square\">"});
-  AddLine(svg, {"<path d=\"M", Number(kMargin), " ", Number(y(0)), "H", Number(x(0)), "\"/>"});
+  AddSvgLine(svg, {"<g stroke=\"black\" stroke-width=\"1.5\" fill=\"none\" stroke-linecap=\"square\">"});
+  AddSvgLine(svg, {"<path d=\"M", SvgNumber(kMargin), " ", SvgNumber(y(0)), "H", SvgNumber(x(0)), "\"/>"});
   for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
     const TreeNode& node = tree.nodes[i];
     const int index = static_cast<int>(i);
     if (node.children.empty()) continue;
-    AddLine(svg, {"<path d=\"M", Number(x(index)), " ", Number(y(node.children.front())), "V",
-                  Number(y(node.children.back())), "\"/>"});
+    AddSvgLine(svg, {"<path d=\"M", SvgNumber(x(index)), " ", SvgNumber(y(node.children.front())), "V",
+                  SvgNumber(y(node.children.back())), "\"/>"});
     for (int child : node.children) {
-      AddLine(svg, {"<path d=\"M", Number(x(index)), " ", Number(y(child)), "H", Number(x(child)), "\"/>"});
+      AddSvgLine(svg, {"<path d=\"M", SvgNumber(x(index)), " ", SvgNumber(y(child)), "H", SvgNumber(x(child)), "\"/>"});
     }
   }
-  AddLine(svg, {"</g>"});
+  AddSvgLine(svg, {"</g>"});
 
   // The figures, above the middle of their branches.
-  AddLine(svg, {"<g font-size=\"", Number(kFigureFont), "\" fill=\"#444\" text-anchor=\"middle\">"});
+  AddSvgLine(svg, {"<g font-size=\"", SvgNumber(kFigureFont), "\" fill=\"#444\" text-anchor=\"middle\">"});
   for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
     for (int child : tree.nodes[i].children) {
       const std::string& figure = figures[At(child)];
       if (figure.empty()) continue;
-      AddLine(svg, {"<text x=\"", Number((x(static_cast<int>(i)) + x(child)) / 2), "\" y=\"",
-                    Number(y(child) - 3), "\">", XmlText(figure), "</text>"});
+      AddSvgLine(svg, {"<text x=\"", SvgNumber((x(static_cast<int>(i)) + x(child)) / 2), "\" y=\"",
+                    SvgNumber(y(child) - 3), "\">", XmlText(figure), "</text>"});
     }
   }
-  AddLine(svg, {"</g>"});
+  AddSvgLine(svg, {"</g>"});
 
-  AddLine(svg, {"<g font-size=\"", Number(kNameFont), "\">"});
+  AddSvgLine(svg, {"<g font-size=\"", SvgNumber(kNameFont), "\">"});
   for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
     const int index = static_cast<int>(i);
     if (!tree.nodes[i].children.empty()) continue;
-    AddLine(svg, {"<text x=\"", Number(x(index) + kNameGap), "\" y=\"", Number(y(index) + 4.5),
+    AddSvgLine(svg, {"<text x=\"", SvgNumber(x(index) + kNameGap), "\" y=\"", SvgNumber(y(index) + 4.5),
                   "\">", XmlText(labels[i]), "</text>"});
   }
-  AddLine(svg, {"</g>"});
+  AddSvgLine(svg, {"</g>"});
 
   if (scale > 0) {
-    const int bar = BarLength(layout.longest);
+    const int bar = ScaleBarLength(layout.longest);
     const double barEnd = left + bar * scale;
-    AddLine(svg, {"<path d=\"M", Number(left), " ", Number(barY - 4), "V", Number(barY + 4), "M",
-                  Number(left), " ", Number(barY), "H", Number(barEnd), "M", Number(barEnd), " ",
-                  Number(barY - 4), "V", Number(barY + 4), "\" stroke=\"black\" stroke-width=\"1.5\"/>"});
-    AddLine(svg, {"<text x=\"", Number(barEnd + kNameGap), "\" y=\"", Number(barY + 4), "\" font-size=\"",
-                  Number(kSubtitleFont), "\">", XmlText(texts.scaleLabel(bar)), "</text>"});
+    AddSvgLine(svg, {"<path d=\"M", SvgNumber(left), " ", SvgNumber(barY - 4), "V", SvgNumber(barY + 4), "M",
+                  SvgNumber(left), " ", SvgNumber(barY), "H", SvgNumber(barEnd), "M", SvgNumber(barEnd), " ",
+                  SvgNumber(barY - 4), "V", SvgNumber(barY + 4), "\" stroke=\"black\" stroke-width=\"1.5\"/>"});
+    AddSvgLine(svg, {"<text x=\"", SvgNumber(barEnd + kNameGap), "\" y=\"", SvgNumber(barY + 4), "\" font-size=\"",
+                  SvgNumber(kSubtitleFont), "\">", XmlText(texts.scaleLabel(bar)), "</text>"});
   }
-  AddLine(svg, {"<text x=\"", Number(kMargin), "\" y=\"", Number(legendY), "\" font-size=\"",
-                Number(kSubtitleFont), "\">", XmlText(texts.legend), "</text>"});
-  AddLine(svg, {"</svg>"});
+  AddSvgLine(svg, {"<text x=\"", SvgNumber(kMargin), "\" y=\"", SvgNumber(legendY), "\" font-size=\"",
+                SvgNumber(kSubtitleFont), "\">", XmlText(texts.legend), "</text>"});
+  AddSvgLine(svg, {"</svg>"});
   return svg;
 }
