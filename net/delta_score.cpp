@@ -25,15 +25,19 @@ DeltaScores ComputeDeltaScores(const SquareTable& distances) {
         const double ik = rowI[k];
         const double jk = rowJ[k];
         double sumK = 0;
+#pragma omp simd reduction(+ : sumK)
         for (int l = k + 1; l < n; ++l) {
           const double a = ij + rowK[l];
           const double b = ik + rowJ[l];
           const double c = jk + rowI[l];
-          const double high = std::max(a, std::max(b, c));
-          const double low = std::min(a, std::min(b, c));
+          const double ab = a > b ? a : b;
+          const double high = ab > c ? ab : c;
+          const double aB = a < b ? a : b;
+          const double low = aB < c ? aB : c;
           const double middle = a + b + c - high - low;
+          // Where the three are equal, so are the two largest: 0 / 1.
           const double spread = high - low;
-          const double delta = spread > 0 ? (high - middle) / spread : 0.0;
+          const double delta = (high - middle) / (spread + (spread == 0 ? 1.0 : 0.0));
           deltas[static_cast<std::size_t>(l)] += delta;
           sumK += delta;
         }

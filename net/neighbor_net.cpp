@@ -7,8 +7,12 @@
 #include "net/split_weights.h"
 
 Network NeighborNet(const SquareTable& distances) {
+  return NeighborNetOnOrder(distances, CircularOrder(distances));
+}
+
+Network NeighborNetOnOrder(const SquareTable& distances, std::vector<int> order) {
   Network network;
-  network.order = CircularOrder(distances);
+  network.order = std::move(order);
   const int n = distances.size;
   if (n < 2) return network;
   const FittedSplits fitted = FitSplitWeights(ByPosition(distances, network.order));

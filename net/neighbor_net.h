@@ -23,3 +23,5 @@ struct Network {
 
 // The distances between languages 0 .. n-1 (symmetric, 0 on the diagonal).
 Network NeighborNet(const SquareTable& distances);
+// The same on the circular order already computed (CircularOrder).
+Network NeighborNetOnOrder(const SquareTable& distances, std::vector<int> order);

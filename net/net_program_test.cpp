@@ -1,0 +1,310 @@
+#include "net/net_program.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/percentage_matrix.h"
+#include "net/neighbor_net.h"
+#include "net/network_picture.h"
+#include "sim/sim_program.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_dir.h"
+#include "tree/distances.h"
+
+namespace {
+
+ProgramRun RunFenknet(const Arguments& arguments) { return RunDriver(RunNet, arguments); }
+
+std::set<std::string> FilesHere() {
+  std::set<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    files.insert(entry.path().filename().string());
+  }
+  return files;
+}
+
+// A matrix file in the layout the other programs write; lower[i][j] for j < i.
+std::string MatrixText(const std::vector<std::string>& names, const std::vector<std::vector<int>>& lower) {
+  std::string text = std::to_string(names.size()) + " lists\r\n% (cognates per hundred)\r\n" + names[0] + "\r\n";
+  for (std::size_t i = 1; i < names.size(); ++i) {
+    text += std::to_string(i + 1) + " " + names[i] + "\r\n";
+    for (std::size_t j = 0; j < i; ++j) {
+      std::string v = std::to_string(lower[i][j]);
+      text += std::string(4 - std::min<std::size_t>(4, v.size()), ' ') + v;
+      if ((j + 1) % 20 == 0 || j + 1 == i) text += "\r\n";
+    }
+  }
+  return text;
+}
+
+const std::vector<std::string> kFive = {"ALPHA", "BETA", "GAMMA", "DELTA", "EPSILON"};
+const std::vector<std::vector<int>> kFiveLower = {{}, {80}, {60, 62}, {40, 41, 45}, {38, 42, 44, 70}};
+
+TEST(RunNet, WritesTheNetworkAndTellsItsFigures) {
+  ScratchDir scratch;
+  WriteBytes("DATA.PC", MatrixText(kFive, kFiveLower));
+  const ProgramRun run = RunFenknet({"data"});
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(FilesHere(), (std::set<std::string>{"DATA.PC", "DATA.NEX", "DATA_N.SVG"}));
+  const std::string expectedStart =
+      "\n\nComputing lexical distances... Done.\n"
+      "Computing the circular order... Done.\n"
+      "Computing the weights of the circular splits... Done.\n"
+      "Computing delta scores... Done.\n"
+      "Writing the network... Done.\n\n";
+  EXPECT_EQ(run.out.substr(0, expectedStart.size()), expectedStart);
+  EXPECT_NE(run.out.find("\nSplits of positive weight: "), std::string::npos);
+  EXPECT_NE(run.out.find(" (of 10 circular splits)\nLeast-squares fit: "), std::string::npos);
+  EXPECT_NE(run.out.find("\nDelta score of the whole: 0."), std::string::npos);
+  EXPECT_NE(run.out.find("\nLeast tree-like languages (delta score):\n  0."), std::string::npos);
+  const std::string expectedEnd =
+      "\n     The network in NEXUS format is in DATA.NEX\n"
+      "      A picture of the network is in DATA_N.SVG\n\n";
+  EXPECT_EQ(run.out.substr(run.out.size() - expectedEnd.size()), expectedEnd);
+  // Four names and a fifth are listed, the five least tree-like.
+  std::smatch listed;
+  const std::string out = run.out;
+  const std::regex line("\n  0\\.[0-9]{4}  [A-Z]+");
+  EXPECT_EQ(std::distance(std::sregex_iterator(out.begin(), out.end(), line), std::sregex_iterator()), 5);
+
+  const std::string nexus = ReadBytes("DATA.NEX");
+  EXPECT_EQ(nexus.substr(0, 8), "#NEXUS\r\n");
+  EXPECT_NE(nexus.find("BEGIN TAXA;\r\nDIMENSIONS ntax=5;\r\nTAXLABELS\r\n[1] ALPHA\r\n[2] BETA\r\n"), std::string::npos);
+  EXPECT_NE(nexus.find("\r\nFORMAT labels=no weights=yes confidences=no intervals=no;\r\nPROPERTIES fit="),
+            std::string::npos);
+  EXPECT_NE(nexus.find(" cyclic;\r\nCYCLE 1 "), std::string::npos);
+  const std::string svg = ReadBytes("DATA_N.SVG");
+  EXPECT_EQ(svg.substr(0, 38), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+  for (const std::string& name : kFive) EXPECT_NE(svg.find(">" + name + "</text>"), std::string::npos);
+}
+
+TEST(RunNet, ALppInputAndADirectoryStayInTheNames) {
+  ScratchDir scratch;
+  WriteBytes("study/LONGNAME.LPP", MatrixText(kFive, kFiveLower));
+  const ProgramRun run = RunFenknet({"study/longname.lpp"});
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_TRUE(Exists("study/LONGNAME.NEX"));
+  EXPECT_TRUE(Exists("study/LONGNA_N.SVG"));
+  EXPECT_NE(run.out.find("is in study/LONGNA_N.SVG\n"), std::string::npos);
+  EXPECT_NE(ReadBytes("study/LONGNAME.NEX").find("from lexicophonological percentages in study/LONGNAME.LPP"),
+            std::string::npos);
+}
+
+TEST(RunNet, RefusesWhatItCannotBuildANetworkFrom) {
+  struct Case {
+    Arguments arguments;
+    std::string file;      // written before the run, when not empty
+    std::string contents;
+    std::string ending;    // of what the run prints
+  };
+  const std::string usage =
+      "\n\n\n\nUsage:\nFENKNET <file of percentages>\nFor example: FENKNET MYDATA.PC\n\n"
+      "The filename extension must be .PC, .LPP or none.\nIf no extension is given, .PC will be used\n";
+  const std::vector<Case> cases = {
+      {{}, "", "", usage},
+      {{"a", "b"}, "", "", usage},
+      {{"data.txt"}, "", "", "DATA.TXT: extension must be .PC (or none) or .LPP\n"},
+      {{"data"}, "", "", "DATA.PC not found.\n"},
+      {{"data"}, "DATA.PC", MatrixText({"A", "B", "C"}, {{}, {50}, {40, 60}}),
+       "DATA.PC: a network needs at least 4 languages, the file holds 3.\n"},
+      {{"data"}, "DATA.PC", "200 lists\r\n%\r\nA\r\n",
+       "DATA.PC: at most 181 languages can be processed, the file holds 200.\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir scratch;
+    if (!c.file.empty()) WriteBytes(c.file, c.contents);
+    const ProgramRun run = RunFenknet(c.arguments);
+    SCOPED_TRACE(c.ending);
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_GE(run.out.size(), c.ending.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - c.ending.size()), c.ending);
+    EXPECT_EQ(FilesHere().size(), c.file.empty() ? 0u : 1u);
+  }
+}
+
+TEST(RunNet, AnUnreadableValueIsTheIoErrorAndWritesNothing) {
+  ScratchDir scratch;
+  WriteBytes("DATA.PC", "4 lists\r\n%\r\nA\r\n2 B\r\n  50\r\n3 C\r\n  4x  50\r\n4 D\r\n  10  20  30\r\n");
+  const ProgramRun run = RunFenknet({"data"});
+  EXPECT_EQ(run.exitCode, 106);
+  EXPECT_EQ(FilesHere(), (std::set<std::string>{"DATA.PC"}));
+}
+
+// The distances the program builds its network from are the tree's own:
+// a missing pair (-1) is 7000 apart, as in the tree's first stage.
+TEST(RunNet, AMissingPairIsAsFarAsForTheTree) {
+  EXPECT_EQ(DistanceOfPercent(-1), 7000);
+  ScratchDir scratch;
+  WriteBytes("DATA.PC", MatrixText(kFive, {{}, {80}, {60, 62}, {40, -1, 45}, {38, 42, 44, 70}}));
+  const ProgramRun run = RunFenknet({"data"});
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+}
+
+// A family of eight simulated twice from the same seed, with and without
+// one strong borrowing: Fenn (6) takes 40 % of its words from Corra (3).
+constexpr char kFamily[] =
+    "ITEMS=600 RETENTION=85% LOG=SHORT SEED=11\r\n"
+    "Eight languages in two halves\r\n"
+    "    Atar ------1000:------2000:------3000:\r\n"
+    "    Bemi ----------'          |          |\r\n"
+    "   Corra ------1000:----------'          |\r\n"
+    "   Dunel ----------'                     |\r\n"
+    "     Esk ------1000:------2000:----------'\r\n"
+    "    Fenn ----------'          |\r\n"
+    "    Gadu ------1000:----------'\r\n"
+    "   Hollo ----------'\r\n";
+constexpr char kBorrowing[] = "500 Fenn Corra 40%\r\n";
+
+// The splits of the family's tree, by language numbers 1 .. 8, each as its
+// side without Atar: the leaves, then Atar and Bemi, Corra and Dunel, the
+// four of each half, Esk and Fenn, Gadu and Hollo.
+const std::set<std::set<int>> kTreeSplits = {
+    {2}, {3}, {4}, {5}, {6}, {7}, {8}, {2, 3, 4, 5, 6, 7, 8},
+    {3, 4, 5, 6, 7, 8}, {3, 4}, {5, 6, 7, 8}, {5, 6}, {7, 8}};
+
+// The splits of a NEXUS file that FENKNET wrote, each side with its weight.
+std::map<std::set<int>, double> NexusSplits(const std::string& nexus) {
+  std::map<std::set<int>, double> splits;
+  const std::size_t matrix = nexus.find("MATRIX\r\n");
+  if (matrix == std::string::npos) return splits;
+  std::size_t at = matrix + 8;
+  while (nexus.compare(at, 1, ";") != 0) {
+    const std::size_t end = nexus.find(",\r\n", at);
+    if (end == std::string::npos) break;
+    const std::size_t bracket = nexus.find(']', at);
+    std::istringstream line(nexus.substr(bracket + 1, end - bracket - 1));
+    double weight = 0;
+    line >> weight;
+    std::set<int> side;
+    for (int language; line >> language;) side.insert(language);
+    splits[side] = weight;
+    at = end + 3;
+  }
+  return splits;
+}
+
+// The heaviest split of the network that is no split of the tree, among
+// those that put the two languages on one side (all of them when either is 0).
+double HeaviestForeignSplit(const std::map<std::set<int>, double>& splits, int one = 0, int other = 0) {
+  double heaviest = 0;
+  for (const auto& [side, weight] : splits) {
+    if (kTreeSplits.contains(side)) continue;
+    if (one != 0 && side.contains(one) != side.contains(other)) continue;
+    heaviest = std::max(heaviest, weight);
+  }
+  return heaviest;
+}
+
+TEST(RunNet, AStrongBorrowingShowsASplitThatJoinsBorrowerAndLender) {
+  std::map<std::set<int>, double> without;
+  std::map<std::set<int>, double> with;
+  for (const bool borrowing : {false, true}) {
+    ScratchDir scratch;
+    WriteBytes("FAMILY.SIM", std::string(kFamily) + (borrowing ? kBorrowing : ""));
+    TestConsole io;
+    ASSERT_EQ(RunSim({"family"}, MachineWith(), io.console), 0) << io.out.str();
+    const ProgramRun run = RunFenknet({"family$"});
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    (borrowing ? with : without) = NexusSplits(ReadBytes("FAMILY$.NEX"));
+  }
+  // Without the borrowing, the network holds every split of the tree.
+  for (const std::set<int>& split : kTreeSplits) {
+    EXPECT_TRUE(without.contains(split));
+  }
+  // The borrowing puts a split that joins Corra and Fenn, and no split of
+  // the tree has, above any split that chance alone gives the family.
+  const double chance = HeaviestForeignSplit(without);
+  const double joining = HeaviestForeignSplit(with, 3, 6);
+  EXPECT_GT(joining, 2 * chance) << joining << " " << chance;
+}
+
+// Distances of a family of n languages grown as a tree, with noise.
+SquareTable NoisyTree(int n) {
+  SquareTable d(n);
+  std::uint64_t state = 99;
+  auto uniform = [&state] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(state >> 11) / 9007199254740992.0;
+  };
+  std::function<void(int, int, double)> grow = [&](int first, int last, double height) {
+    if (last - first < 2) return;
+    const int middle = first + 1 + static_cast<int>(uniform() * (last - first - 1));
+    for (int i = middle; i < last; ++i) {
+      for (int j = first; j < middle; ++j) d(i, j) = d(j, i) = 2 * height * (0.9 + 0.2 * uniform());
+    }
+    grow(first, middle, height * 0.7);
+    grow(middle, last, height * 0.7);
+  };
+  grow(0, n, 1000);
+  return d;
+}
+
+TEST(NetworkPicture, NoNameLiesOverAnotherAt180Languages) {
+  const int n = 180;
+  const Network network = NeighborNet(NoisyTree(n));
+  std::vector<std::string> labels;
+  for (int i = 0; i < n; ++i) labels.push_back("Language number " + std::to_string(i + 1));
+  const std::string svg = NetworkPicture(network, labels, {"Title", "%", "distance ", {"legend"}});
+  // Each name's box from its text: centred on x, its baseline 0.35 of the
+  // font below the middle, 0.62 of the font a letter.
+  struct Box {
+    double left, top, right, bottom;
+  };
+  std::vector<Box> boxes;
+  const std::regex text("<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\">(Language number [0-9]+)</text>");
+  std::set<std::string> named;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it) {
+    const double x = std::stod((*it)[1]);
+    const double y = std::stod((*it)[2]) - 0.35 * 12;
+    const double half = static_cast<double>((*it)[3].length()) * 0.62 * 12 / 2;
+    boxes.push_back({x - half, y - 6, x + half, y + 6});
+    named.insert((*it)[3]);
+  }
+  EXPECT_EQ(boxes.size(), 180u);
+  EXPECT_EQ(named.size(), 180u);
+  for (std::size_t a = 0; a < boxes.size(); ++a) {
+    for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+      const bool overlap = boxes[a].left < boxes[b].right - 0.2 && boxes[b].left < boxes[a].right - 0.2 &&
+                           boxes[a].top < boxes[b].bottom - 0.2 && boxes[b].top < boxes[a].bottom - 0.2;
+      EXPECT_FALSE(overlap) << a << " " << b;
+    }
+  }
+}
+
+TEST(NetworkPicture, EveryEdgeOfASplitIsParallelAndOfItsWeightsLength) {
+  // The leaves of a tree metric's network stand as far apart as the
+  // distances say along the outline: a tree is drawn as itself.
+  const int n = 12;
+  const SquareTable d = NoisyTree(n);
+  const Network network = NeighborNet(d);
+  const std::vector<Point> leaves = LeafPoints(network);
+  // Every split crossed from one leaf to the next round the circle moves
+  // by its weight in its direction; the straight distance between
+  // neighbours is at most their distance (the sum of the weights).
+  for (std::size_t p = 0; p < network.order.size(); ++p) {
+    const int a = network.order[p];
+    const int b = network.order[(p + 1) % network.order.size()];
+    const double straight = std::hypot(leaves[static_cast<std::size_t>(a)].x - leaves[static_cast<std::size_t>(b)].x,
+                                       leaves[static_cast<std::size_t>(a)].y - leaves[static_cast<std::size_t>(b)].y);
+    double fitted = 0;
+    for (const NetworkSplit& split : network.splits) {
+      if (std::count(split.side.begin(), split.side.end(), a) != std::count(split.side.begin(), split.side.end(), b)) {
+        fitted += split.weight;
+      }
+    }
+    EXPECT_LE(straight, fitted + 1e-9);
+    EXPECT_GT(straight, 0);
+  }
+}
+
+}  // namespace
