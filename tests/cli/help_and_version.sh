@@ -29,13 +29,14 @@ run() {
 }
 
 declare -A folder=([FENKTREE]=tree [FENKPC]=pc [FENKMRG]=merge [FENKLPP]=lpp [FENKED]=editor
-                   [FENKSIM]=sim [FENKCLDF]=cldf [FENKBOOT]=boot)
+                   [FENKSIM]=sim [FENKCLDF]=cldf [FENKBOOT]=boot [FENKNET]=net)
 for program in "$@"; do
   name=$(basename "$program")
   usage=$(cat "$golden/${folder[$name]}/usage/expected/stdout"; echo .); usage=${usage%.}
-  # FENKTREE starts every run with two empty lines and FENKLPP with one; the
-  # usage text follows them.
+  # FENKTREE and FENKNET start every run with two empty lines and FENKLPP
+  # with one; the usage text follows them.
   [ "$name" = FENKTREE ] && usage=${usage#$'\n\n'}
+  [ "$name" = FENKNET ] && usage=${usage#$'\n\n'}
   [ "$name" = FENKLPP ] && usage=${usage#$'\n'}
 
   run "$program" --version
