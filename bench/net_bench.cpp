@@ -3,16 +3,25 @@
 // noise on every distance (so that many splits compete), timed apart.
 //
 //   net_bench N [N ...]        prints one line per size
+//   net_bench --on-order FILE LANGUAGE...
+//                              the weights of the circular splits of the
+//                              given order (languages from 1) for the square
+//                              table of distances in FILE: one line per kept
+//                              split, its weight and its side without 1
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "net/circular_order.h"
 #include "net/delta_score.h"
+#include "net/neighbor_net.h"
 #include "net/split_weights.h"
 
 namespace {
@@ -45,7 +54,36 @@ double Seconds(const std::function<void()>& work) {
 
 }  // namespace
 
+int OnOrder(int argc, char** argv) {
+  std::ifstream in(argv[2]);
+  std::vector<std::vector<double>> rows;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream values(line);
+    rows.emplace_back();
+    for (double v; values >> v;) rows.back().push_back(v);
+  }
+  const int n = static_cast<int>(rows.size());
+  SquareTable d(n);
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) d(i, j) = rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+  }
+  std::vector<int> order;
+  for (int a = 3; a < argc; ++a) order.push_back(std::atoi(argv[a]) - 1);
+  const Network network = NeighborNetOnOrder(d, order);
+  for (const NetworkSplit& split : network.splits) {
+    std::vector<bool> inSide(static_cast<std::size_t>(n), false);
+    for (int l : split.side) inSide[static_cast<std::size_t>(l)] = true;
+    std::printf("%.9f", split.weight);
+    for (int l = 0; l < n; ++l) {
+      if (inSide[static_cast<std::size_t>(l)] != inSide[0]) std::printf(" %d", l + 1);
+    }
+    std::printf("\n");
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--on-order") return OnOrder(argc, argv);
   for (int a = 1; a < argc; ++a) {
     const int n = std::atoi(argv[a]);
     SquareTable d(n);

@@ -1,10 +1,16 @@
 #include "net/circular_order.h"
 
+#include <cmath>
 #include <cstddef>
 
 namespace {
 
 std::size_t At(int index) { return static_cast<std::size_t>(index); }
+
+// Whether a criterion beats the best so far. Values within rounding of each
+// other are equal (sums of the same distances in another order), and the
+// pair found first keeps its place.
+bool Below(double criterion, double best) { return criterion < best - 1e-12 * std::abs(best); }
 
 // The table of the nodes still to be placed. A slot holds one node at a
 // time: a reduction of three puts its two new nodes into the slots of the
@@ -129,7 +135,7 @@ std::vector<int> CircularOrder(const SquareTable& distances) {
       for (int q = p + 1; q < n; ++q) {
         if (!a.Leads(q)) continue;
         const double criterion = (clusters - 2) * a.ClusterDistance(p, q) - sums[At(p)] - sums[At(q)];
-        if (c1 < 0 || criterion < best) {
+        if (c1 < 0 || Below(criterion, best)) {
           c1 = p;
           c2 = q;
           best = criterion;
@@ -151,7 +157,7 @@ std::vector<int> CircularOrder(const SquareTable& distances) {
       for (int l : left) {
         for (int r : right) {
           const double criterion = (m - 2) * a.d(l, r) - a.NodeSum(l, c1, c2) - a.NodeSum(r, c1, c2);
-          if (first || criterion < best) {
+          if (first || Below(criterion, best)) {
             x = l;
             y = r;
             best = criterion;
