@@ -3,6 +3,8 @@
 // noise on every distance (so that many splits compete), timed apart.
 //
 //   net_bench N [N ...]        prints one line per size
+//   net_bench --matrix N FILE  writes the family's percentages,
+//                              100 e^(-d/1000), as a matrix file (N <= 181)
 //   net_bench --on-order FILE LANGUAGE...
 //                              the weights of the circular splits of the
 //                              given order (languages from 1) for the square
@@ -20,6 +22,8 @@
 #include <vector>
 
 #include "net/circular_order.h"
+#include "common/percentage_matrix.h"
+#include "common/arithmetic.h"
 #include "net/delta_score.h"
 #include "net/neighbor_net.h"
 #include "net/split_weights.h"
@@ -54,6 +58,29 @@ double Seconds(const std::function<void()>& work) {
 
 }  // namespace
 
+SquareTable Family(int n) {
+  SquareTable d(n);
+  Grow(d, 0, n, 900);
+  for (int i = 0; i < n; ++i) {
+    for (int j = i + 1; j < n; ++j) d(i, j) = d(j, i) = std::round(d(i, j) * (0.9 + 0.2 * Uniform()));
+  }
+  return d;
+}
+
+int WriteMatrix(int n, const std::string& file) {
+  const SquareTable d = Family(n);
+  PercentageMatrix matrix(CheckedInt16(n), CheckedInt16(n), "% (cognates per hundred)");
+  LanguageNames names;
+  for (int i = 1; i <= n; ++i) {
+    names[i] = "LANGUAGE" + std::to_string(i);
+    for (int j = 1; j <= n; ++j) {
+      matrix.Cell(i, j) = CheckedInt16(RoundHalfAway(100 * std::exp(-d(i - 1, j - 1) / 1000)));
+    }
+  }
+  WriteTriangular(matrix, names, file);
+  return 0;
+}
+
 int OnOrder(int argc, char** argv) {
   std::ifstream in(argv[2]);
   std::vector<std::vector<double>> rows;
@@ -84,13 +111,10 @@ int OnOrder(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (argc > 2 && std::string(argv[1]) == "--on-order") return OnOrder(argc, argv);
+  if (argc == 4 && std::string(argv[1]) == "--matrix") return WriteMatrix(std::atoi(argv[2]), argv[3]);
   for (int a = 1; a < argc; ++a) {
     const int n = std::atoi(argv[a]);
-    SquareTable d(n);
-    Grow(d, 0, n, 900);
-    for (int i = 0; i < n; ++i) {
-      for (int j = i + 1; j < n; ++j) d(i, j) = d(j, i) = std::round(d(i, j) * (0.9 + 0.2 * Uniform()));
-    }
+    const SquareTable d = Family(n);
     std::vector<int> order;
     FittedSplits fitted;
     DeltaScores delta;

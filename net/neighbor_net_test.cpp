@@ -176,9 +176,8 @@ TEST(NeighborNetTest, FourLanguagesWorkedByHand) {
   for (double score : delta.ofLanguage) EXPECT_DOUBLE_EQ(score, 0.5);
 }
 
-// Four languages that no weights fit: A and C close, B and D close, but the
-// order puts them opposite. The split AC|BD is not circular on A B C D...
-// whichever order the agglomeration picks, the weights are optimal.
+// Distances that no weights fit exactly: whichever order the agglomeration
+// picks, its weights are the optimum.
 TEST(NeighborNetTest, WeightsMeetTheOptimalityConditions) {
   for (int n : {4, 6, 10, 40, 100}) {
     Numbers numbers(static_cast<std::uint64_t>(n) * 31);

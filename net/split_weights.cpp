@@ -9,7 +9,10 @@ namespace {
 
 std::size_t At(std::int64_t index) { return static_cast<std::size_t>(index); }
 
-std::size_t kJoiningShare(std::size_t /*passive*/) { return 1; }
+// How many splits join the set in one round: an eighth of its size, so
+// that a set grows in few rounds (each round costs a gradient, O(n^2)) while
+// few of the splits that join leave again.
+std::size_t JoiningCount(std::size_t passive) { return std::max<std::size_t>(1, passive / 8); }
 
 // A join below this share of the largest entry of A^T d counts as none.
 constexpr double kGradientTolerance = 1e-10;
@@ -17,6 +20,22 @@ constexpr double kGradientTolerance = 1e-10;
 // where the fit is exact (the distances of a tree, say): they go, and the
 // others are solved again without them.
 constexpr double kNegligibleWeight = 1e-10;
+
+// The sum of a[k] b[k], k < count, in four running sums (a sum in one
+// waits on every addition before it, and the factor's solves are mostly
+// these).
+double Dot(const double* a, const double* b, std::size_t count) {
+  double sums[4] = {0, 0, 0, 0};
+  std::size_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    sums[0] += a[k] * b[k];
+    sums[1] += a[k + 1] * b[k + 1];
+    sums[2] += a[k + 2] * b[k + 2];
+    sums[3] += a[k + 3] * b[k + 3];
+  }
+  for (; k < count; ++k) sums[0] += a[k] * b[k];
+  return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+}
 
 // The Cholesky factor R of the passive splits' block of A^T A (R^T R),
 // upper triangular, kept by columns: column c holds R(0..c, c).
@@ -37,16 +56,16 @@ class PassiveFactor {
     // R^T r = (A^T A)(passive, split), by forward substitution.
     for (std::size_t i = 0; i < m; ++i) {
       double value = PairsSeparatedByBoth(n_, shapes_[i], added);
-      for (std::size_t k = 0; k < i; ++k) value -= columns_[i][k] * column[k];
+      value -= Dot(columns_[i].data(), column.data(), i);
       column[i] = value / columns_[i][i];
     }
     const double diagonal = PairsSeparatedByBoth(n_, added, added);
     double rest = diagonal;
-    for (std::size_t k = 0; k < m; ++k) rest -= column[k] * column[k];
+    rest -= Dot(column.data(), column.data(), m);
     if (rest <= diagonal * 1e-12) return false;
     column[m] = std::sqrt(rest);
     double value = across;
-    for (std::size_t k = 0; k < m; ++k) value -= column[k] * y_[k];
+    value -= Dot(column.data(), y_.data(), m);
     y_.push_back(value / column[m]);
     columns_.push_back(std::move(column));
     splits_.push_back(split);
@@ -101,7 +120,7 @@ class PassiveFactor {
     std::vector<double> z(b);
     for (std::size_t i = 0; i < m; ++i) {
       double value = z[i];
-      for (std::size_t k = 0; k < i; ++k) value -= columns_[i][k] * z[k];
+      value -= Dot(columns_[i].data(), z.data(), i);
       z[i] = value / columns_[i][i];
     }
     for (std::size_t i = m; i-- > 0;) {
@@ -199,7 +218,7 @@ FittedSplits FitSplitWeights(const SquareTable& byPosition) {
       if (!passive[At(k)] && !barred[At(k)] && gradient[At(k)] < -tolerance) candidates.push_back(k);
     }
     if (candidates.empty()) break;
-    const std::size_t joiningCount = std::min(candidates.size(), kJoiningShare(factor.Size()));
+    const std::size_t joiningCount = std::min(candidates.size(), JoiningCount(factor.Size()));
     std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(joiningCount),
                       candidates.end(), [&](std::int64_t a, std::int64_t b) {
                         return gradient[At(a)] < gradient[At(b)] || (gradient[At(a)] == gradient[At(b)] && a < b);
@@ -244,7 +263,9 @@ FittedSplits FitSplitWeights(const SquareTable& byPosition) {
       for (std::size_t i = 0; i < splits.size(); ++i) {
         double& weight = w[At(splits[i])];
         weight += step * (z[i] - weight);
-        if (i != blocking && weight <= 0) leaving.push_back(i);
+        // A split that has just joined stands at 0 too: it stays while its
+        // weight is on its way up.
+        if (i != blocking && weight <= 0 && z[i] <= 0) leaving.push_back(i);
       }
       std::sort(leaving.begin(), leaving.end());
       for (std::size_t i = leaving.size(); i-- > 0;) {

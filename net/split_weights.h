@@ -6,9 +6,10 @@
 // The method is the exact active-set method of Lawson and Hanson: the
 // splits with positive weight (the passive set) get the least-squares
 // weights of their own, solved by a Cholesky factor of their block of
-// A^T A that grows and shrinks with the set; a split joins the set when
-// the gradient of the sum of squares says that a weight for it would
-// lower the sum, and leaves it when its weight would turn negative. It ends
+// A^T A that grows and shrinks with the set; splits join the set when the
+// gradient of the sum of squares says that a weight for them would lower
+// the sum (the steepest first, up to an eighth of the set's size in one
+// round), and a split leaves it when its weight would turn negative. It ends
 // where the optimality conditions (Karush, Kuhn and Tucker) hold: for every
 // split with a weight the gradient is zero, for every other it is not
 // negative. Every choice among equals goes to the split that comes first, so
