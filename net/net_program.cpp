@@ -191,11 +191,13 @@ int RunNet(const Arguments& arguments, const Machine& /*machine*/, Console& cons
     texts.title = heading;
     texts.subtitle = run.inputKind;
     texts.scaleUnit = kScaleUnit;
-    texts.legend.push_back(kFit + fit + "; " + kSplitsKept + splitsKept);
-    std::string least = kDeltaWhole + FixedDecimals(delta.whole, 4) + "; " + kLeastTreeLike;
-    for (int language : leastTreeLike) {
-      least += " " + labels[static_cast<std::size_t>(language)] + " " +
-               FixedDecimals(delta.ofLanguage[static_cast<std::size_t>(language)], 4);
+    texts.legend.push_back(kSplitsKept + splitsKept);
+    texts.legend.push_back(kFit + fit);
+    texts.legend.push_back(kDeltaWhole + FixedDecimals(delta.whole, 4));
+    std::string least = kLeastTreeLike;
+    for (std::size_t i = 0; i < leastTreeLike.size(); ++i) {
+      const auto language = static_cast<std::size_t>(leastTreeLike[i]);
+      least += (i == 0 ? " " : ", ") + labels[language] + " " + FixedDecimals(delta.ofLanguage[language], 4);
     }
     texts.legend.push_back(least);
     {

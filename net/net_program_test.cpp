@@ -255,55 +255,83 @@ TEST(NetworkPicture, NoNameLiesOverAnotherAt180Languages) {
   std::vector<std::string> labels;
   for (int i = 0; i < n; ++i) labels.push_back("Language number " + std::to_string(i + 1));
   const std::string svg = NetworkPicture(network, labels, {"Title", "%", "distance ", {"legend"}});
-  // Each name's box from its text: centred on x, its baseline 0.35 of the
-  // font below the middle, 0.62 of the font a letter.
-  struct Box {
-    double left, top, right, bottom;
+  // Each name's box from its text: from the point it is moved to, along
+  // its turn (backward where it ends there), 0.62 of the font a letter, the
+  // font high about the baseline moved by 0.35 of it.
+  struct Corners {
+    std::vector<std::pair<double, double>> points;
   };
-  std::vector<Box> boxes;
-  const std::regex text("<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\">(Language number [0-9]+)</text>");
+  std::vector<Corners> boxes;
+  const std::regex text(
+      "<text transform=\"translate\\(([-0-9.]+) ([-0-9.]+)\\) rotate\\(([-0-9.]+)\\)\" dy=\"0.35em\"( "
+      "text-anchor=\"end\")?>(Language number [0-9]+)</text>");
   std::set<std::string> named;
   for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it) {
     const double x = std::stod((*it)[1]);
-    const double y = std::stod((*it)[2]) - 0.35 * 12;
-    const double half = static_cast<double>((*it)[3].length()) * 0.62 * 12 / 2;
-    boxes.push_back({x - half, y - 6, x + half, y + 6});
-    named.insert((*it)[3]);
+    const double y = std::stod((*it)[2]);
+    const double turn = std::stod((*it)[3]) * 3.14159265358979 / 180;
+    const double length = static_cast<double>((*it)[5].length()) * 0.62 * 12;
+    const double from = (*it)[4].matched ? -length : 0;
+    Corners box;
+    for (const double along : {from, from + length}) {
+      for (const double across : {-6.0, 6.0}) {
+        box.points.push_back({x + std::cos(turn) * along - std::sin(turn) * across,
+                              y + std::sin(turn) * along + std::cos(turn) * across});
+      }
+    }
+    boxes.push_back(box);
+    named.insert((*it)[5]);
   }
   EXPECT_EQ(boxes.size(), 180u);
   EXPECT_EQ(named.size(), 180u);
-  for (std::size_t a = 0; a < boxes.size(); ++a) {
-    for (std::size_t b = a + 1; b < boxes.size(); ++b) {
-      const bool overlap = boxes[a].left < boxes[b].right - 0.2 && boxes[b].left < boxes[a].right - 0.2 &&
-                           boxes[a].top < boxes[b].bottom - 0.2 && boxes[b].top < boxes[a].bottom - 0.2;
-      EXPECT_FALSE(overlap) << a << " " << b;
+  // Two boxes overlap when no side of either separates them (by more than
+  // the rounding of the coordinates).
+  auto separated = [](const Corners& one, const Corners& other) {
+    for (const Corners* box : {&one, &other}) {
+      for (const auto& [a, b] : {std::pair{0, 2}, std::pair{0, 1}}) {
+        const double ax = box->points[static_cast<std::size_t>(b)].first - box->points[static_cast<std::size_t>(a)].first;
+        const double ay = box->points[static_cast<std::size_t>(b)].second - box->points[static_cast<std::size_t>(a)].second;
+        const double norm = std::hypot(ax, ay);
+        double lowOne = 1e300, highOne = -1e300, lowOther = 1e300, highOther = -1e300;
+        for (const auto& [px, py] : one.points) {
+          lowOne = std::min(lowOne, (px * ax + py * ay) / norm);
+          highOne = std::max(highOne, (px * ax + py * ay) / norm);
+        }
+        for (const auto& [px, py] : other.points) {
+          lowOther = std::min(lowOther, (px * ax + py * ay) / norm);
+          highOther = std::max(highOther, (px * ax + py * ay) / norm);
+        }
+        if (highOne <= lowOther + 0.2 || highOther <= lowOne + 0.2) return true;
+      }
     }
+    return false;
+  };
+  for (std::size_t a = 0; a < boxes.size(); ++a) {
+    for (std::size_t b = a + 1; b < boxes.size(); ++b) EXPECT_TRUE(separated(boxes[a], boxes[b])) << a << " " << b;
   }
 }
 
-TEST(NetworkPicture, EveryEdgeOfASplitIsParallelAndOfItsWeightsLength) {
-  // The leaves of a tree metric's network stand as far apart as the
-  // distances say along the outline: a tree is drawn as itself.
-  const int n = 12;
-  const SquareTable d = NoisyTree(n);
-  const Network network = NeighborNet(d);
-  const std::vector<Point> leaves = LeafPoints(network);
-  // Every split crossed from one leaf to the next round the circle moves
-  // by its weight in its direction; the straight distance between
-  // neighbours is at most their distance (the sum of the weights).
-  for (std::size_t p = 0; p < network.order.size(); ++p) {
-    const int a = network.order[p];
-    const int b = network.order[(p + 1) % network.order.size()];
-    const double straight = std::hypot(leaves[static_cast<std::size_t>(a)].x - leaves[static_cast<std::size_t>(b)].x,
-                                       leaves[static_cast<std::size_t>(a)].y - leaves[static_cast<std::size_t>(b)].y);
-    double fitted = 0;
-    for (const NetworkSplit& split : network.splits) {
-      if (std::count(split.side.begin(), split.side.end(), a) != std::count(split.side.begin(), split.side.end(), b)) {
-        fitted += split.weight;
-      }
-    }
-    EXPECT_LE(straight, fitted + 1e-9);
-    EXPECT_GT(straight, 0);
+// The four languages of the case worked by hand (net/neighbor_net_test.cpp)
+// on the circle A B C D: the leaves at 0, 90, 180 and 270 degrees, the
+// splits at the mean angle of their runs, AD|BC (weight 1) at 135, AB|CD
+// (weight 2) at 225 degrees. From A at (0, 0) the walk enters A's own
+// branch (1, at 180), BC|AD, B's branch (2, at 90) to B; back out of B's
+// branch, into CD|AB and C's branch (3, at 180) to C; out of C's branch and
+// BC|AD, into D's branch (4, at 270) to D.
+TEST(NetworkPicture, EachSplitMovesTheOutlineByItsWeightInItsDirection) {
+  SquareTable d(4);
+  const double values[4][4] = {{0, 4, 7, 7}, {4, 0, 7, 9}, {7, 7, 0, 8}, {7, 9, 8, 0}};
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) d(i, j) = values[i][j];
+  }
+  const std::vector<Point> leaves = LeafPoints(NeighborNet(d));
+  const double half = std::sqrt(0.5);
+  const std::vector<Point> expected = {
+      {0, 0}, {-1 - half, half + 2}, {-1 - half - 2 * half - 3, half - 2 * half}, {-1 - 2 * half, -2 * half - 4}};
+  ASSERT_EQ(leaves.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(leaves[i].x, expected[i].x, 1e-9) << i;
+    EXPECT_NEAR(leaves[i].y, expected[i].y, 1e-9) << i;
   }
 }
 

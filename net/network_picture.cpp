@@ -21,6 +21,8 @@ constexpr double kNameFont = 12;
 constexpr double kLetterWidth = 0.62;
 constexpr double kNameGap = 5;
 constexpr double kPushStep = 2;
+// How far (in steps) a name is pushed to keep clear of the edges as well.
+constexpr int kEdgeTries = 400;
 constexpr double kRow = 18;
 // The network's extent in pixels: enough room round its rim for a name
 // per leaf, at least kSmallest.
@@ -66,10 +68,75 @@ Outline WalkOutline(const Network& network) {
   return outline;
 }
 
-struct Box {
-  double left, top, right, bottom;
-  bool Overlaps(const Box& other) const {
-    return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+// A name's place: a box along its leaf's direction u (unit, in pixels, y
+// downward) from the point where its text begins, as long as the name and a
+// font high.
+struct NameBox {
+  Point start;   // on the leaf's line, the end of the name nearest the leaf
+  Point u;       // along the name
+  double length = 0;
+  double height = 0;
+
+  Point Centre() const { return {start.x + u.x * length / 2, start.y + u.y * length / 2}; }
+  // A point in the box's own frame: along the name from its centre, and
+  // across it.
+  Point Local(Point p) const {
+    const Point c = Centre();
+    return {(p.x - c.x) * u.x + (p.y - c.y) * u.y, -(p.x - c.x) * u.y + (p.y - c.y) * u.x};
+  }
+  std::vector<Point> Corners() const {
+    const Point c = Centre();
+    std::vector<Point> corners;
+    for (const double along : {-length / 2, length / 2}) {
+      for (const double across : {-height / 2, height / 2}) {
+        corners.push_back({c.x + u.x * along - u.y * across, c.y + u.y * along + u.x * across});
+      }
+    }
+    return corners;
+  }
+  // Whether the segment from a to b passes through the box: clipped to it
+  // in the box's frame, coordinate by coordinate (Liang and Barsky).
+  bool Crosses(Point a, Point b) const {
+    const Point la = Local(a);
+    const Point lb = Local(b);
+    double enter = 0;
+    double leave = 1;
+    const double from[2] = {la.x, la.y};
+    const double delta[2] = {lb.x - la.x, lb.y - la.y};
+    const double half[2] = {length / 2, height / 2};
+    for (int axis = 0; axis < 2; ++axis) {
+      if (delta[axis] == 0) {
+        if (std::abs(from[axis]) > half[axis]) return false;
+        continue;
+      }
+      double t1 = (-half[axis] - from[axis]) / delta[axis];
+      double t2 = (half[axis] - from[axis]) / delta[axis];
+      if (t1 > t2) std::swap(t1, t2);
+      enter = std::max(enter, t1);
+      leave = std::min(leave, t2);
+      if (enter > leave) return false;
+    }
+    return true;
+  }
+  // Whether two boxes overlap: no axis of either separates them.
+  bool Overlaps(const NameBox& other) const {
+    const std::vector<Point> mine = Corners();
+    const std::vector<Point> theirs = other.Corners();
+    for (const NameBox* box : {this, &other}) {
+      for (const Point axis : {box->u, Point{-box->u.y, box->u.x}}) {
+        double lowMine = 1e300, highMine = -1e300, lowTheirs = 1e300, highTheirs = -1e300;
+        for (const Point& c : mine) {
+          lowMine = std::min(lowMine, c.x * axis.x + c.y * axis.y);
+          highMine = std::max(highMine, c.x * axis.x + c.y * axis.y);
+        }
+        for (const Point& c : theirs) {
+          lowTheirs = std::min(lowTheirs, c.x * axis.x + c.y * axis.y);
+          highTheirs = std::max(highTheirs, c.x * axis.x + c.y * axis.y);
+        }
+        if (highMine <= lowTheirs || highTheirs <= lowMine) return false;
+      }
+    }
+    return true;
   }
 };
 
@@ -102,53 +169,77 @@ std::string NetworkPicture(const Network& network, const std::vector<std::string
   const double scale = longest > 0 ? extent / longest : 1;
   auto px = [&](const Point& c) { return Point{(c.x - minX) * scale, (maxY - c.y) * scale}; };
 
-  // The names: a box at each leaf, outward along its angle, pushed further
-  // out while it covers a name placed before.
-  std::vector<Box> boxes;
-  std::vector<Point> anchors;  // where each name's text is anchored (middle, baseline)
+  // The edges of the outline in pixels, each once (where splits are
+  // compatible the walk goes out and back along the same edge): edges that
+  // are drawn the same, to the picture's tenths, are one.
+  std::vector<std::pair<Point, Point>> edges;
+  {
+    std::set<std::string> seen;
+    for (std::size_t i = 1; i < outline.corners.size(); ++i) {
+      Point from = px(outline.corners[i - 1]);
+      Point to = px(outline.corners[i]);
+      std::string a = std::string(SvgNumber(from.x)) + " " + std::string(SvgNumber(from.y));
+      std::string b = std::string(SvgNumber(to.x)) + " " + std::string(SvgNumber(to.y));
+      if (a == b) continue;
+      if (a > b) {
+        std::swap(a, b);
+        std::swap(from, to);
+      }
+      if (seen.insert(a + " " + b).second) edges.push_back({from, to});
+    }
+  }
+
+  // The names: each along its leaf's direction, beginning a little beyond
+  // the leaf, pushed further out while it covers a name placed before or an
+  // edge of the network (a name that finds no free place in reach stays
+  // clear of the names only).
+  std::vector<NameBox> boxes;
   std::vector<Point> leaves;
   std::vector<double> pushes;
   for (int p = 0; p < n; ++p) {
     const Point leaf = px(outline.corners[outline.leafCorner[At(p)]]);
     const double angle = 2 * std::numbers::pi * p / n;
-    const double dx = std::cos(angle);
-    const double dy = -std::sin(angle);
+    const Point u{std::cos(angle), -std::sin(angle)};
     const std::string& label = labels[At(network.order[At(p)])];
-    const double width = static_cast<double>(CharacterCount(label)) * kLetterWidth * kNameFont;
-    const double height = kNameFont;
-    // The distance from the box's centre to its side in the angle's direction.
-    const double reach = std::abs(dx) * width / 2 + std::abs(dy) * height / 2;
-    double distance = kNameGap + reach;
-    Box box{};
+    NameBox box;
+    box.u = u;
+    box.length = static_cast<double>(CharacterCount(label)) * kLetterWidth * kNameFont + 2;
+    box.height = kNameFont + 2;
     double pushed = 0;
+    bool avoidingEdges = true;
     for (int tries = 0; tries < 100000; ++tries) {
-      const double cx = leaf.x + dx * distance;
-      const double cy = leaf.y + dy * distance;
-      box = {cx - width / 2 - 1, cy - height / 2 - 1, cx + width / 2 + 1, cy + height / 2 + 1};
+      if (tries == kEdgeTries) {
+        avoidingEdges = false;
+        pushed = 0;
+      }
+      box.start = {leaf.x + u.x * (kNameGap + pushed), leaf.y + u.y * (kNameGap + pushed)};
       bool free = true;
-      for (const Box& placed : boxes) free = free && !box.Overlaps(placed);
+      for (std::size_t b = 0; free && b < boxes.size(); ++b) free = !box.Overlaps(boxes[b]);
+      for (std::size_t e = 0; free && avoidingEdges && e < edges.size(); ++e) {
+        free = !box.Crosses(edges[e].first, edges[e].second);
+      }
       if (free) break;
-      distance += kPushStep;
       pushed += kPushStep;
     }
     boxes.push_back(box);
-    anchors.push_back({(box.left + box.right) / 2, (box.top + box.bottom) / 2 + 0.35 * kNameFont});
     leaves.push_back(leaf);
     pushes.push_back(pushed);
   }
 
   // Everything shifted so that the names and lines begin at the margin,
   // below the title.
-  double left = 0, top = 0, right = extent, bottom = extent;
+  double left = 0, top = 0, right = 0, bottom = 0;
   for (const Point& c : outline.corners) {
     right = std::max(right, px(c).x);
     bottom = std::max(bottom, px(c).y);
   }
-  for (const Box& box : boxes) {
-    left = std::min(left, box.left);
-    top = std::min(top, box.top);
-    right = std::max(right, box.right);
-    bottom = std::max(bottom, box.bottom);
+  for (const NameBox& box : boxes) {
+    for (const Point& c : box.Corners()) {
+      left = std::min(left, c.x);
+      top = std::min(top, c.y);
+      right = std::max(right, c.x);
+      bottom = std::max(bottom, c.y);
+    }
   }
   const double headerHeight = 64;
   const double shiftX = kMargin - left;
@@ -175,21 +266,10 @@ std::string NetworkPicture(const Network& network, const std::vector<std::string
   AddSvgLine(svg, {"<text x=\"", SvgNumber(kMargin), "\" y=\"48\" font-size=\"", SvgNumber(kSubtitleFont),
                    "\">", XmlText(texts.subtitle), "</text>"});
 
-  // The outline: each edge once (where splits are compatible the walk goes
-  // out and back along the same edge).
+  // The outline.
   AddSvgLine(svg, {"<g stroke=\"black\" stroke-width=\"1.2\" fill=\"none\" stroke-linecap=\"round\">"});
-  std::set<std::tuple<std::string, std::string, std::string, std::string>> drawn;
-  for (std::size_t i = 1; i < outline.corners.size(); ++i) {
-    const Point from = px(outline.corners[i - 1]);
-    const Point to = px(outline.corners[i]);
-    std::string x1(X(from.x)), y1(Y(from.y)), x2(X(to.x)), y2(Y(to.y));
-    if (x1 == x2 && y1 == y2) continue;
-    if (std::tie(x1, y1) > std::tie(x2, y2)) {
-      std::swap(x1, x2);
-      std::swap(y1, y2);
-    }
-    if (!drawn.insert({x1, y1, x2, y2}).second) continue;
-    AddSvgLine(svg, {"<path d=\"M", x1, " ", y1, "L", x2, " ", y2, "\"/>"});
+  for (const auto& [from, to] : edges) {
+    AddSvgLine(svg, {"<path d=\"M", X(from.x), " ", Y(from.y), "L", X(to.x), " ", Y(to.y), "\"/>"});
   }
   AddSvgLine(svg, {"</g>"});
 
@@ -197,19 +277,22 @@ std::string NetworkPicture(const Network& network, const std::vector<std::string
   AddSvgLine(svg, {"<g stroke=\"#999\" stroke-width=\"0.6\">"});
   for (int p = 0; p < n; ++p) {
     if (pushes[At(p)] == 0) continue;
-    const Box& box = boxes[At(p)];
-    const double angle = 2 * std::numbers::pi * p / n;
-    const double reach = std::abs(std::cos(angle)) * (box.right - box.left) / 2 +
-                         std::abs(std::sin(angle)) * (box.bottom - box.top) / 2;
-    const double cx = (box.left + box.right) / 2 - std::cos(angle) * reach;
-    const double cy = (box.top + box.bottom) / 2 + std::sin(angle) * reach;
-    AddSvgLine(svg, {"<path d=\"M", X(leaves[At(p)].x), " ", Y(leaves[At(p)].y), "L", X(cx), " ", Y(cy), "\"/>"});
+    const Point& leaf = leaves[At(p)];
+    const Point& start = boxes[At(p)].start;
+    AddSvgLine(svg, {"<path d=\"M", X(leaf.x), " ", Y(leaf.y), "L", X(start.x), " ", Y(start.y), "\"/>"});
   }
   AddSvgLine(svg, {"</g>"});
 
-  AddSvgLine(svg, {"<g font-size=\"", SvgNumber(kNameFont), "\" text-anchor=\"middle\">"});
+  // The names read from left to right: on the left half of the circle a
+  // name is turned half round and ends at its start point.
+  AddSvgLine(svg, {"<g id=\"names\" font-size=\"", SvgNumber(kNameFont), "\">"});
   for (int p = 0; p < n; ++p) {
-    AddSvgLine(svg, {"<text x=\"", X(anchors[At(p)].x), "\" y=\"", Y(anchors[At(p)].y), "\">",
+    const NameBox& box = boxes[At(p)];
+    const bool leftHalf = box.u.x < -1e-9;
+    double degrees = std::atan2(box.u.y, box.u.x) * 180 / std::numbers::pi;
+    if (leftHalf) degrees += degrees > 0 ? -180 : 180;
+    AddSvgLine(svg, {"<text transform=\"translate(", X(box.start.x), " ", Y(box.start.y), ") rotate(",
+                     SvgNumber(degrees), ")\" dy=\"0.35em\"", leftHalf ? " text-anchor=\"end\"" : "", ">",
                      XmlText(labels[At(network.order[At(p)])]), "</text>"});
   }
   AddSvgLine(svg, {"</g>"});

@@ -53,7 +53,7 @@ def main():
         root = ElementTree.parse(picture).getroot()
         shown = []
         for group in root.iter(SVG + 'g'):
-            if group.get('text-anchor') == 'middle':
+            if group.get('id') == 'names':
                 shown += [text.text for text in group.iter(SVG + 'text')]
         if sorted(shown) != sorted(names):
             missing = sorted(set(names) - set(shown))
