@@ -21,6 +21,7 @@
 #include "editor/matrix_screen.h"
 #include "platform/scripted_terminal.h"
 #include "platform/vt_terminal.h"
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/program_run.h"
 #include "tests/support/pty.h"
 
@@ -51,7 +52,7 @@ void WriteMatrix(const std::string& file) {
     for (int j = 1; j < i; ++j)
       matrix.Cell(i, j) = static_cast<std::int16_t>((i * 7 + j * 13) % 101);
   }
-  WriteTriangular(matrix, names, file, LayoutOfWidth(4));
+  WriteTriangular(AtOnce(), matrix, names, file, LayoutOfWidth(4));
 }
 
 // The whole editor, keys from the script.
@@ -106,7 +107,7 @@ void Redraws(double& meanMs, double& slowestMs) {
   TextScreen screen(terminal);
   InitScreen(screen);
   KeyConfig keys;
-  EditorState state(screen, keys);
+  EditorState state(AtOnce(), screen, keys);
   OpenMatrix(state, "", "BENCH", ".PC");
   InitView(state);
   double total = 0;

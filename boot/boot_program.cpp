@@ -6,14 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "boot/replicates.h"
 #include "boot/resampling.h"
 #include "boot/support_outputs.h"
 #include "common/threads_option.h"
 #include "pc/marked_series.h"
-#include "platform/command_line.h"
 #include "platform/dos_names.h"
-#include "platform/output_file.h"
+#include "platform/program_frame.h"
 #include "platform/plain_text.h"
 #include "platform/text_file.h"
 #include "tree/branch_lengths.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr std::string_view kProgramName = "FENKBOOT";
 constexpr OptionSpec kOptions[] = {kThreadsOptionSpec};
 constexpr std::string_view kUsage[] = {
     "",
@@ -32,35 +32,29 @@ constexpr std::string_view kUsage[] = {
     "For example: FENKBOOT MYDATA.S00 1000 SEED=7",
     "",
     "The series is one that FENKPC reads: .000 (with its .NAM), .S00, .C00 or .G00.",
-    "Replicates: from 10 to 100000; 1000 when none is given.",
-    "Without SEED=n (n from 0 to 4294967295) the seed is taken from the clock.",
-    "--threads N: the replicates run on N threads (1 to 256), else one per core.",
+    // The limits below, in the order of the placeholders.
+    "Replicates: from {0} to {1}; {2} when none is given.",
+    "Without SEED=n (n from 0 to {3}) the seed is taken from the clock.",
+    "--threads N: the replicates run on N threads (1 to {4}), else one per core.",
 };
-constexpr std::string_view kBadReplicates = "The number of replicates must be from 10 to 100000.";
-constexpr std::string_view kBadSeed = "SEED must be a whole number from 0 to 4294967295.";
 constexpr std::string_view kSeedWord = "SEED=";
 constexpr std::int32_t kFewestReplicates = 10;
 constexpr std::int32_t kMostReplicates = 100000;
 constexpr std::int32_t kDefaultReplicates = 1000;
-constexpr std::size_t kFewestItems = 10;
+constexpr std::string_view kBadReplicates = "The number of replicates must be from {} to {}.";
+constexpr std::string_view kBadSeed = "SEED must be a whole number from 0 to {}.";
 
 constexpr std::string_view kReading = "Reading the marked series... ";
 constexpr std::string_view kDone = "Done.";
-constexpr std::string_view kTooFewItems = "Support needs at least 10 items to draw from; ";
-constexpr std::string_view kTooFewLanguages = "A tree needs at least 3 languages; ";
-constexpr std::string_view kHolds = " holds ";
+constexpr std::string_view kTooFewItems = "Support needs at least {} items to draw from; {} holds {}.";
+constexpr std::string_view kTooFewLanguages = "A tree needs at least {} languages; {} holds {}.";
 constexpr std::string_view kWholeTree = "Computing the tree of the whole data... ";
-constexpr std::string_view kSeedGiven = "Seed: ";
-constexpr std::string_view kSeedFromClock = "Seed from the clock: ";
-constexpr std::string_view kRepeatWith = " (SEED=";
-constexpr std::string_view kRepeats = " repeats this run)";
-constexpr std::string_view kComputing = "Computing ";
-constexpr std::string_view kReplicatesOf = " replicates of ";
-constexpr std::string_view kItemsDots = " items...";
+constexpr std::string_view kSeedGiven = "Seed: {}";
+constexpr std::string_view kSeedFromClock = "Seed from the clock: {0} (SEED={0} repeats this run)";
+constexpr std::string_view kComputing = "Computing {} replicates of {} items...";
 
-constexpr std::string_view kDrawingHeading = "Tree reconstructed from the cognate percentages of ";
-constexpr std::string_view kSupportFrom = "Support of its groups from ";
-constexpr std::string_view kReplicatesSeed = " replicates, seed ";
+constexpr std::string_view kDrawingHeading = "Tree reconstructed from the cognate percentages of {}";
+constexpr std::string_view kSupportFrom = "Support of its groups from {} replicates, seed {}";
 constexpr std::string_view kSupportLegend =
     "(Figures in parentheses: the percentage of the replicates that hold the group)";
 
@@ -77,8 +71,14 @@ constexpr std::string_view kNextPc = "  FENKPC ";
 constexpr std::string_view kNextTree = "  FENKTREE ";
 
 void PrintUsage(std::ostream& out) {
-  for (std::string_view line : kUsage) out << line << '\n';
+  for (std::string_view line : kUsage) {
+    out << fmt::format(fmt::runtime(line), kFewestReplicates, kMostReplicates, kDefaultReplicates,
+                       kLargestSeed, kMostThreads)
+        << '\n';
+  }
 }
+
+constexpr ProgramFrame kFrame{.name = "FENKBOOT", .printUsage = PrintUsage, .options = kOptions};
 
 struct BootArguments {
   std::string series;
@@ -108,7 +108,7 @@ enum class Reading { kRead, kUsage, kRefused };
 // The series, then in any order a number of replicates and SEED=n.
 Reading ReadArguments(const CommandLine& line, std::ostream& out, BootArguments& boot) {
   if (!ThreadsOption(line, boot.threads)) {
-    out << kBadThreads << '\n';
+    out << BadThreadsRefusal() << '\n';
     return Reading::kRefused;
   }
   const Arguments& words = line.words;
@@ -121,7 +121,7 @@ Reading ReadArguments(const CommandLine& line, std::ostream& out, BootArguments&
     if (upper.rfind(kSeedWord, 0) == 0 && !boot.seed) {
       std::uint64_t seed = 0;
       if (!ParseSeed(std::string_view(word).substr(kSeedWord.size()), seed)) {
-        out << kBadSeed << '\n';
+        out << fmt::format(kBadSeed, kLargestSeed) << '\n';
         return Reading::kRefused;
       }
       boot.seed = seed;
@@ -130,7 +130,7 @@ Reading ReadArguments(const CommandLine& line, std::ostream& out, BootArguments&
       std::int32_t count = 0;
       if (word.size() > 6 || !ParseWholeNumber(word, count) || count < kFewestReplicates ||
           count > kMostReplicates) {
-        out << kBadReplicates << '\n';
+        out << fmt::format(kBadReplicates, kFewestReplicates, kMostReplicates) << '\n';
         return Reading::kRefused;
       }
       boot.replicates = count;
@@ -169,18 +169,18 @@ class ProgressLine {
 };
 
 // In the encoding of the names, as the series holds them.
-void WriteLines(const std::string& fileName, TextEncoding encoding,
+void WriteLines(Outputs& outputs, const std::string& fileName, TextEncoding encoding,
                 const std::vector<std::string>& lines) {
-  TextWriter file(fileName, encoding);
+  TextWriter file(outputs, fileName, encoding);
   for (const std::string& line : lines) file.WriteLine(line);
   file.Close();
 }
 
 // Reads the series into items; answers false, its refusal told, when the
 // series cannot give trees to compare.
-bool ReadItems(const BootArguments& boot, const Machine& machine, std::ostream& out,
-               std::optional<MarkedSeries>& series, MarkedItems& items) {
-  series = ReadMarkedSeries(boot.series, machine.largestFreeBlock(), kReading,
+bool ReadItems(Outputs& outputs, const BootArguments& boot, const Machine& machine,
+               std::ostream& out, std::optional<MarkedSeries>& series, MarkedItems& items) {
+  series = ReadMarkedSeries(outputs, boot.series, machine.largestFreeBlock(), kReading,
                             [&items](const ItemGroups& groups) { items.items.push_back(groups); },
                             out);
   if (!series) return false;
@@ -188,11 +188,11 @@ bool ReadItems(const BootArguments& boot, const Machine& machine, std::ostream& 
   items.lists = series->header.listCount;
   // A names file may name fewer lists than a header may declare.
   if (items.lists < kFewestLanguages) {
-    out << kTooFewLanguages << series->firstFile << kHolds << items.lists << ".\n";
+    out << fmt::format(kTooFewLanguages, kFewestLanguages, series->firstFile, items.lists) << '\n';
     return false;
   }
-  if (items.items.size() < kFewestItems) {
-    out << kTooFewItems << series->firstFile << kHolds << items.items.size() << ".\n";
+  if (items.items.size() < static_cast<std::size_t>(kFewestItems)) {
+    out << fmt::format(kTooFewItems, kFewestItems, series->firstFile, items.items.size()) << '\n';
     return false;
   }
   return true;
@@ -201,7 +201,7 @@ bool ReadItems(const BootArguments& boot, const Machine& machine, std::ostream& 
 // The trees of the whole data, as the tree program makes them.
 struct WholeData {
   Reconstruction tree;
-  PercentageMatrix lengths{PercentageMatrix::ToBeComputed{}};
+  PercentageMatrix lengths;
   JoinedTree joined;
 };
 
@@ -221,42 +221,40 @@ WholeData TreesOfWholeData(const MarkedItems& items, Support& support, std::ostr
 // The seed given, or the clock's, told either way.
 std::uint64_t SeedOfRun(const BootArguments& boot, const Machine& machine, std::ostream& out) {
   if (boot.seed) {
-    out << kSeedGiven << *boot.seed << '\n';
+    out << fmt::format(kSeedGiven, *boot.seed) << '\n';
     return *boot.seed;
   }
   const std::uint64_t seed = ClockSeed(machine.localTime());
-  out << kSeedFromClock << seed << kRepeatWith << seed << kRepeats << '\n';
+  out << fmt::format(kSeedFromClock, seed) << '\n';
   return seed;
 }
 
 void CountWithProgress(const MarkedItems& items, std::uint64_t seed, int threads, Support& support,
                        std::ostream& out) {
-  out << kComputing << support.replicates << kReplicatesOf << items.items.size() << kItemsDots
-      << std::flush;
+  out << fmt::format(kComputing, support.replicates, items.items.size()) << std::flush;
   ProgressLine progress(out, support.replicates);
   CountSupport(items, seed, threads, [&](std::int32_t done) { progress.Done(done); }, support);
   out << ' ' << kDone << '\n';
 }
 
-void WriteSupportFiles(const MarkedSeries& series, const WholeData& whole, const Support& support,
-                       std::uint64_t seed) {
+void WriteSupportFiles(Outputs& outputs, const MarkedSeries& series, const WholeData& whole,
+                       const Support& support, std::uint64_t seed) {
   const std::string& name = series.name.name;
   const LanguageNames& names = series.header.names;
   std::vector<std::string> drawing = {
       "",
-      std::string(kDrawingHeading) + series.firstFile,
-      std::string(kSupportFrom) + std::to_string(support.replicates) +
-          std::string(kReplicatesSeed) + std::to_string(seed),
+      fmt::format(kDrawingHeading, series.firstFile),
+      fmt::format(kSupportFrom, support.replicates, seed),
       "",
   };
   for (std::string& line : SupportDrawing(whole.lengths, whole.tree.groupPaths, names, support)) {
     drawing.push_back(std::move(line));
   }
   drawing.insert(drawing.end(), {"", DrawingLegend(true), std::string(kSupportLegend)});
-  WriteLines(name + std::string(kDrawingFile), names.encoding, drawing);
-  WriteLines(name + std::string(kNewickFile), names.encoding,
+  WriteLines(outputs, name + std::string(kDrawingFile), names.encoding, drawing);
+  WriteLines(outputs, name + std::string(kNewickFile), names.encoding,
              {SupportNewick(whole.lengths, whole.tree.groupPaths, names, support)});
-  WriteLines(name + std::string(kJoiningFile), names.encoding,
+  WriteLines(outputs, name + std::string(kJoiningFile), names.encoding,
              {JoiningSupportNewick(whole.joined, names, support)});
 }
 
@@ -276,31 +274,32 @@ void PrintClosing(const MarkedSeries& series, const Support& support, const std:
   out << '\n';
 }
 
-}  // namespace
-
-int RunBoot(const Arguments& arguments, const Machine& machine, Console& console) {
-  std::ostream& out = console.out;
-  const CommandLine line = ReadCommandLine(arguments, kOptions);
-  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
-    return *answered;
+// The files of the run take their names together.
+int BootStages(Program& program) {
+  std::ostream& out = program.out;
+  const Machine& machine = program.machine;
   BootArguments boot;
   boot.threads = std::max(machine.coreCount(), 1);
-  const Reading reading = ReadArguments(line, out, boot);
-  if (reading == Reading::kUsage) PrintUsage(out);
+  const Reading reading = ReadArguments(program.line, out, boot);
+  if (reading == Reading::kUsage) return program.Usage();
   if (reading != Reading::kRead) return kExitFailure;
 
   std::optional<MarkedSeries> series;
   MarkedItems items;
-  if (!ReadItems(boot, machine, out, series, items)) return kExitFailure;
+  if (!ReadItems(program.outputs, boot, machine, out, series, items)) return kExitFailure;
   Support support;
   support.replicates = boot.replicates;
   const WholeData whole = TreesOfWholeData(items, support, out);
   const std::uint64_t seed = SeedOfRun(boot, machine, out);
   CountWithProgress(items, seed, boot.threads, support, out);
-  // The files of the run take their names together.
-  OutputBatch outputs;
-  WriteSupportFiles(*series, whole, support, seed);
-  outputs.Commit();
+  WriteSupportFiles(program.outputs, *series, whole, support, seed);
+  program.CommitOutputs();
   PrintClosing(*series, support, boot.series, out);
   return kExitSuccess;
+}
+
+}  // namespace
+
+int RunBoot(const Arguments& arguments, const Machine& machine, Console& console) {
+  return RunFramed(kFrame, arguments, machine, console, BootStages);
 }

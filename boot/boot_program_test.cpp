@@ -11,6 +11,7 @@
 #include "boot/replicates.h"
 #include "pc/marked_series.h"
 #include "pc/pc_program.h"
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/program_run.h"
 #include "tree/branch_lengths.h"
 #include "tree/readable_tree.h"
@@ -71,7 +72,7 @@ void ExpectTheTreeOfFenkpcAndFenktree(const std::string& seriesFile, const std::
 
   MarkedItems items;
   std::ostringstream console;
-  const std::optional<MarkedSeries> series = ReadMarkedSeries(
+  const std::optional<MarkedSeries> series = ReadMarkedSeries(AtOnce(), 
       seriesFile, 1 << 30, "", [&](const ItemGroups& groups) { items.items.push_back(groups); },
       console);
   ASSERT_TRUE(series);

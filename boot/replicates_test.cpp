@@ -8,6 +8,7 @@
 #include "boot/resampling.h"
 #include "pc/marked_series.h"
 #include "pc/pc_program.h"
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 MarkedItems ReadItems(const std::string& fileName) {
   MarkedItems items;
   std::ostringstream console;
-  const std::optional<MarkedSeries> series = ReadMarkedSeries(
+  const std::optional<MarkedSeries> series = ReadMarkedSeries(AtOnce(), 
       fileName, 1 << 30, "", [&](const ItemGroups& groups) { items.items.push_back(groups); },
       console);
   EXPECT_TRUE(series) << console.str();

@@ -1,6 +1,9 @@
 #include "boot/support_outputs.h"
 
 #include <algorithm>
+#include <string_view>
+
+#include <fmt/format.h>
 
 #include "platform/characters.h"
 #include "tree/drawn_tree.h"
@@ -8,10 +11,12 @@
 
 namespace {
 
-constexpr const char* kWeakHeading = "Groups held by fewer than 70 % of the replicates:";
-constexpr const char* kNoWeakGroup = "Every group is held by at least 70 % of the replicates.";
-constexpr const char* kPercent = " %  ";
-constexpr const char* kNameSeparator = ", ";
+// kFirmSupport in both.
+constexpr std::string_view kWeakHeading = "Groups held by fewer than {} % of the replicates:";
+constexpr std::string_view kNoWeakGroup = "Every group is held by at least {} % of the replicates.";
+// The support, right-aligned in 4 characters, before the group's names.
+constexpr std::string_view kPercent = "{:>4} %  ";
+constexpr std::string_view kNameSeparator = ", ";
 constexpr std::size_t kLineWidth = 79;
 
 std::size_t At(int index) { return static_cast<std::size_t>(index); }
@@ -77,13 +82,12 @@ std::vector<std::string> WeakGroupsTable(const Support& support, const LanguageN
   for (std::size_t k = 0; k < support.groups.size(); ++k) {
     const std::int32_t percent = SupportPercent(support.groupsHeld[k], support.replicates);
     if (percent >= kFirmSupport) continue;
-    std::string number = std::to_string(percent);
-    std::string line = std::string(4 - std::min<std::size_t>(4, number.size()), ' ') + number + kPercent;
+    std::string line = fmt::format(kPercent, percent);
     const std::size_t indent = line.size();
     bool first = true;
     for (int i = 1; i <= kMatrixSize; ++i) {
       if (!support.groups[k][At(i)]) continue;
-      std::string entry = first ? names[i] : kNameSeparator + names[i];
+      std::string entry = first ? names[i] : std::string(kNameSeparator) + names[i];
       // Room is left for the comma that may follow.
       if (!first && CharacterCount(line) + CharacterCount(entry) + 1 > kLineWidth) {
         lines.push_back(line + ",");
@@ -95,7 +99,7 @@ std::vector<std::string> WeakGroupsTable(const Support& support, const LanguageN
     }
     lines.push_back(line);
   }
-  if (lines.empty()) return {kNoWeakGroup};
-  lines.insert(lines.begin(), kWeakHeading);
+  if (lines.empty()) return {fmt::format(kNoWeakGroup, kFirmSupport)};
+  lines.insert(lines.begin(), fmt::format(kWeakHeading, kFirmSupport));
   return lines;
 }

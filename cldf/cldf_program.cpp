@@ -5,22 +5,23 @@
 #include <optional>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "cldf/cognate_marks.h"
 #include "cldf/dataset.h"
 #include "cldf/input_problem.h"
 #include "cldf/metadata.h"
 #include "cldf/study_choice.h"
 #include "cldf/study_files.h"
+#include "common/item_lists.h"
 #include "common/percentage_matrix.h"
 #include "common/study_size.h"
 #include "platform/characters.h"
-#include "platform/command_line.h"
 #include "platform/dos_names.h"
-#include "platform/output_file.h"
+#include "platform/program_frame.h"
 
 namespace {
 
-constexpr std::string_view kProgramName = "FENKCLDF";
 constexpr std::string_view kUsage[] = {
     "",
     "Usage:",
@@ -55,9 +56,6 @@ constexpr std::string_view kNameWithDirectory =
 constexpr std::string_view kNameExtension = ": extension must be .LST or none";
 constexpr std::string_view kNameEmpty = ": the study needs a name of letters or digits";
 
-constexpr int kFewestLanguages = 3;
-constexpr int kFewestItems = 10;
-constexpr int kMostItems = 1000;
 
 constexpr std::string_view kRead = "Read ";
 constexpr std::string_view kStandardFiles = " (no metadata: the standard files)";
@@ -69,8 +67,10 @@ constexpr std::string_view kAndVocabularies = " and its .VOC files, ";
 constexpr std::string_view kSeriesIn = "Cognate sets are in file ";
 constexpr std::string_view kSeriesInFiles = "Cognate sets are in files ";
 constexpr std::string_view kItemsIn = "Meanings of the items are in file ";
-constexpr std::string_view kMarkCut = " cognate set ID is longer than 30 characters: its mark is cut short";
-constexpr std::string_view kMarksCut = " cognate set IDs are longer than 30 characters: their marks are cut short";
+constexpr std::string_view kMarkCut =
+    "{} cognate set ID is longer than {} characters: its mark is cut short";
+constexpr std::string_view kMarksCut =
+    "{} cognate set IDs are longer than {} characters: their marks are cut short";
 constexpr std::string_view kMarkReplaced = " cognate set ID cannot be a mark as it stands: it is marked #1";
 constexpr std::string_view kMarksReplaced =
     " cognate set IDs cannot be marks as they stand: they are marked #1, #2 ...";
@@ -98,9 +98,9 @@ struct Command {
   Loans loans = Loans::kKeep;
 };
 
-void PrintUsage(std::ostream& out) {
-  for (std::string_view line : kUsage) out << line << '\n';
-}
+void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
+
+constexpr ProgramFrame kFrame{.name = "FENKCLDF", .printUsage = PrintUsage, .options = kOptions};
 
 bool ParseShare(const std::string& text, double& share) {
   const char* end = text.data() + text.size();
@@ -182,13 +182,13 @@ std::vector<std::string> LimitFaults(const Dataset& dataset, const Study& study,
       lines.push_back("The dataset holds too few languages for the suite.");
     }
   }
-  if (items > static_cast<std::size_t>(kMostItems)) {
+  if (items > static_cast<std::size_t>(kMostMergedItems)) {
     lines.push_back("The study would have " + std::to_string(items) + " meanings; the suite takes " +
-                    std::to_string(kFewestItems) + " to " + std::to_string(kMostItems) + ".");
-    lines.push_back("Choose at most " + std::to_string(kMostItems) + " with --meanings FILE.");
+                    std::to_string(kFewestItems) + " to " + std::to_string(kMostMergedItems) + ".");
+    lines.push_back("Choose at most " + std::to_string(kMostMergedItems) + " with --meanings FILE.");
   } else if (items < static_cast<std::size_t>(kFewestItems)) {
     lines.push_back("The study would have " + Plural(items, "meaning") + "; the suite takes " +
-                    std::to_string(kFewestItems) + " to " + std::to_string(kMostItems) + ".");
+                    std::to_string(kFewestItems) + " to " + std::to_string(kMostMergedItems) + ".");
     if (!choice.meaningsFile.empty() && dataset.meanings.size() >= static_cast<std::size_t>(kFewestItems)) {
       lines.push_back("Name at least " + std::to_string(kFewestItems) + " in " + choice.meaningsFile + ".");
     } else {
@@ -268,15 +268,17 @@ bool ReadStudy(const Command& command, StudyInput& input, std::ostream& console)
   return true;
 }
 
-StudyOutput WriteStudy(const std::string& name, const StudyInput& input, Loans loans) {
+StudyOutput WriteStudy(Outputs& outputs, const std::string& name, const StudyInput& input,
+                       Loans loans) {
   StudyOutput output;
   output.vocabularies = VocabularyFileNames(input.dataset, input.study, ForeignVocabularies(name));
-  WriteVocabularies(name, input.dataset, input.study, output.vocabularies);
+  WriteVocabularies(outputs, name, input.dataset, input.study, output.vocabularies);
   if (input.dataset.hasCognates) {
     output.marks = AssignMarks(input.dataset, input.study, loans);
-    output.lastSeriesExtension = WriteCognateSeries(name, input.dataset, input.study, output.marks);
+    output.lastSeriesExtension =
+        WriteCognateSeries(outputs, name, input.dataset, input.study, output.marks);
   }
-  WriteItemIndex(name, input.dataset, input.study);
+  WriteItemIndex(outputs, name, input.dataset, input.study);
   return output;
 }
 
@@ -292,7 +294,8 @@ void PrintClosing(const std::string& name, const StudyInput& input, const StudyO
   }
   console << kItemsIn << name << ".ITM\n";
   const CognateMarks& marks = output.marks;
-  if (marks.cut > 0) console << marks.cut << (marks.cut == 1 ? kMarkCut : kMarksCut) << '\n';
+  if (marks.cut == 1) console << fmt::format(kMarkCut, marks.cut, kMaxMarkLength) << '\n';
+  if (marks.cut > 1) console << fmt::format(kMarksCut, marks.cut, kMaxMarkLength) << '\n';
   if (marks.replaced > 0) {
     console << marks.replaced << (marks.replaced == 1 ? kMarkReplaced : kMarksReplaced) << '\n';
   }
@@ -311,33 +314,27 @@ void PrintClosing(const std::string& name, const StudyInput& input, const StudyO
   console << kCompareCommand << name << '\n' << '\n';
 }
 
-}  // namespace
-
-int RunCldf(const Arguments& arguments, const Machine&, Console& io) {
-  std::ostream& console = io.out;
-  const CommandLine line = ReadCommandLine(arguments, kOptions);
-  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, console))
-    return *answered;
+// The study's files take their names together: a run killed half-way
+// leaves an earlier study of that name as it was.
+int CldfStages(Program& program) {
+  std::ostream& console = program.out;
   Command command;
   std::string refusal;
-  bool parsed = ParseCommand(line, command, refusal);
-  if (parsed && command.positional.size() != 2) {
-    PrintUsage(console);
-    return kExitFailure;
-  }
+  bool parsed = ParseCommand(program.line, command, refusal);
+  if (parsed && command.positional.size() != 2) return program.Usage();
   console << '\n';
   std::string name;
-  if (!parsed || !StudyName(command.positional[1], name, refusal)) {
-    console << refusal << '\n';
-    return kExitFailure;
-  }
+  if (!parsed || !StudyName(command.positional[1], name, refusal)) return program.Refuse(refusal);
   StudyInput input;
   if (!ReadStudy(command, input, console)) return kExitFailure;
-  // The study's files take their names together: a run killed half-way
-  // leaves an earlier study of that name as it was.
-  OutputBatch outputs;
-  StudyOutput output = WriteStudy(name, input, command.loans);
-  outputs.Commit();
+  StudyOutput output = WriteStudy(program.outputs, name, input, command.loans);
+  program.CommitOutputs();
   PrintClosing(name, input, output, command.loans, console);
   return kExitSuccess;
+}
+
+}  // namespace
+
+int RunCldf(const Arguments& arguments, const Machine& machine, Console& console) {
+  return RunFramed(kFrame, arguments, machine, console, CldfStages);
 }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "cldf/csv_reader.h"
+#include "platform/file_queries.h"
 #include "platform/text_file.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "cldf/input_problem.h"
 
 #include "common/input_file.h"
+#include "platform/file_queries.h"
 
 std::string ProblemText(const InputProblem& problem) {
   std::string text = problem.file;

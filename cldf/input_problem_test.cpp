@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/file_queries.h"
 #include "platform/text_file.h"
 #include "tests/support/io_failure.h"
 #include "tests/support/scratch_dir.h"

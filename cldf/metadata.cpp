@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/file_queries.h"
 #include "platform/text_file.h"
 
 namespace {

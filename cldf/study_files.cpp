@@ -4,6 +4,7 @@
 #include "common/vocabulary_files.h"
 #include "platform/characters.h"
 #include "platform/dos_names.h"
+#include "platform/file_queries.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -89,15 +90,15 @@ std::string VocabularyLine(const Dataset& dataset, const Study& study, std::size
   return line;
 }
 
-void WriteVocabularies(const std::string& name, const Dataset& dataset, const Study& study,
-                       const std::vector<std::string>& fileNames) {
-  TextWriter list(name + std::string(kListExtension), TextEncoding::kUtf8);
+void WriteVocabularies(Outputs& outputs, const std::string& name, const Dataset& dataset,
+                       const Study& study, const std::vector<std::string>& fileNames) {
+  TextWriter list(outputs, name + std::string(kListExtension), TextEncoding::kUtf8);
   const std::string items = std::to_string(study.meanings.size());
   for (std::size_t language = 0; language < study.languages.size(); ++language) {
     const CldfLanguage& entry = dataset.languages[static_cast<std::size_t>(study.languages[language])];
     std::string remark = entry.id + (entry.glottocode.empty() ? "" : " " + entry.glottocode);
     list.WriteLine(fileNames[language] + "  " + OneLine(remark));
-    TextWriter vocabulary(fileNames[language], TextEncoding::kUtf8);
+    TextWriter vocabulary(outputs, fileNames[language], TextEncoding::kUtf8);
     vocabulary.WriteLine(FirstCharacters(entry.name, kLongestLine));
     vocabulary.WriteLine(items);
     for (std::size_t item = 0; item < study.meanings.size(); ++item) {
@@ -108,10 +109,10 @@ void WriteVocabularies(const std::string& name, const Dataset& dataset, const St
   list.Close();
 }
 
-std::string WriteCognateSeries(const std::string& name, const Dataset& dataset, const Study& study,
-                               const CognateMarks& marks) {
+std::string WriteCognateSeries(Outputs& outputs, const std::string& name, const Dataset& dataset,
+                               const Study& study, const CognateMarks& marks) {
   std::string extension(kFirstSeriesExtension);
-  TextWriter file(name + extension, TextEncoding::kUtf8);
+  TextWriter file(outputs, name + extension, TextEncoding::kUtf8);
   file.WriteLine(kStringsKeyword);
   file.WriteLine(std::to_string(study.languages.size()));
   for (std::int32_t language : study.languages) {
@@ -122,7 +123,7 @@ std::string WriteCognateSeries(const std::string& name, const Dataset& dataset, 
     if (file.BytesWritten() >= kSeriesFileBytes) {
       file.Close();
       extension = NextSeriesExtension(extension, SeriesKind::kS);
-      file.Create(name + extension, TextEncoding::kUtf8);
+      file.Create(outputs, name + extension, TextEncoding::kUtf8);
     }
     line = kItemKeyword;
     for (std::size_t language = 0; language < study.languages.size(); ++language) {
@@ -136,12 +137,13 @@ std::string WriteCognateSeries(const std::string& name, const Dataset& dataset, 
     if (line != kContinuation) file.WriteLine(line);
   }
   file.Close();
-  RemoveSeriesAfter(name, extension, SeriesKind::kS);
+  RemoveSeriesAfter(outputs, name, extension, SeriesKind::kS);
   return extension;
 }
 
-void WriteItemIndex(const std::string& name, const Dataset& dataset, const Study& study) {
-  TextWriter index(name + std::string(kItemIndexExtension), TextEncoding::kUtf8);
+void WriteItemIndex(Outputs& outputs, const std::string& name, const Dataset& dataset,
+                    const Study& study) {
+  TextWriter index(outputs, name + std::string(kItemIndexExtension), TextEncoding::kUtf8);
   for (std::size_t item = 0; item < study.meanings.size(); ++item) {
     const CldfMeaning& meaning = dataset.meanings[static_cast<std::size_t>(study.meanings[item])];
     index.WriteLine(std::to_string(item + 1) + "\t" + OneLine(meaning.id) + "\t" + meaning.name);

@@ -35,6 +35,7 @@
 #include "cldf/cognate_marks.h"
 #include "cldf/dataset.h"
 #include "cldf/study_choice.h"
+#include "platform/output_file.h"
 
 // The name parts of the vocabulary files in the current directory that are
 // not of an earlier run of the study NAME (which its NAME.LST names): files
@@ -51,13 +52,14 @@ std::vector<std::string> VocabularyFileNames(const Dataset& dataset, const Study
 std::string VocabularyLine(const Dataset& dataset, const Study& study, std::size_t language, std::size_t item);
 
 // Writes NAME.LST and the vocabulary files.
-void WriteVocabularies(const std::string& name, const Dataset& dataset, const Study& study,
-                       const std::vector<std::string>& fileNames);
+void WriteVocabularies(Outputs& outputs, const std::string& name, const Dataset& dataset,
+                       const Study& study, const std::vector<std::string>& fileNames);
 
 // Writes the series and removes the files of an earlier, longer one that
 // follow it; answers the extension of its last file (".S00" ...).
-std::string WriteCognateSeries(const std::string& name, const Dataset& dataset, const Study& study,
-                               const CognateMarks& marks);
+std::string WriteCognateSeries(Outputs& outputs, const std::string& name, const Dataset& dataset,
+                               const Study& study, const CognateMarks& marks);
 
 // Writes NAME.ITM.
-void WriteItemIndex(const std::string& name, const Dataset& dataset, const Study& study);
+void WriteItemIndex(Outputs& outputs, const std::string& name, const Dataset& dataset,
+                    const Study& study);

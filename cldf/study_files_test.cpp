@@ -4,6 +4,7 @@
 
 #include "cldf/dataset_fixture.h"
 #include "common/item_lists.h"
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -77,21 +78,21 @@ TEST(StudyFiles, TheListTheVocabulariesTheSeriesAndTheItems) {
   Dataset dataset = Fixture();
   Study study = AllOf(dataset);
   std::vector<std::string> names = VocabularyFileNames(dataset, study);
-  WriteVocabularies("STUDY", dataset, study, names);
+  WriteVocabularies(AtOnce(), "STUDY", dataset, study, names);
   EXPECT_EQ(ReadBytes("STUDY.LST"), "SOUTHSAA.VOC  101 sout2674\r\nVORO.VOC  211 sout2679\r\nITEMONE.VOC  x\r\n");
   EXPECT_EQ(ReadBytes("SOUTHSAA.VOC"), "South Saami\r\n3\r\ndolla ([n]jola [old])\r\nnjunni\r\n*\r\n");
   EXPECT_EQ(ReadBytes("ITEMONE.VOC"), "item one\r\n3\r\n*\r\n*\r\niso\r\n");
 
   WriteBytes("STUDY.S01", "from an earlier run");
   WriteBytes("STUDY.S02", "from an earlier run");
-  EXPECT_EQ(WriteCognateSeries("STUDY", dataset, study, AssignMarks(dataset, study, Loans::kKeep)), ".S00");
+  EXPECT_EQ(WriteCognateSeries(AtOnce(), "STUDY", dataset, study, AssignMarks(dataset, study, Loans::kKeep)), ".S00");
   EXPECT_EQ(ReadBytes("STUDY.S00"),
             "strings\r\n3\r\nSouth Saami\r\nV\xc3\xb5ro\r\nItem one\r\n"
             "item 1-a 1-a * \r\nitem 2-a * * \r\nitem * * - \r\n");
   EXPECT_FALSE(Exists("STUDY.S01"));
   EXPECT_FALSE(Exists("STUDY.S02"));
 
-  WriteItemIndex("STUDY", dataset, study);
+  WriteItemIndex(AtOnce(), "STUDY", dataset, study);
   EXPECT_EQ(ReadBytes("STUDY.ITM"), "1\t1\tfire\r\n2\t2\tnose\r\n3\t3_big\tbig (\"large\")\r\n");
 }
 
@@ -109,7 +110,7 @@ TEST(StudyFiles, ALongSeriesGoesOnInNextFilesBetweenItems) {
   }
   Dataset dataset = MakeDataset(languages, meanings, forms);
   Study study = AllOf(dataset);
-  EXPECT_EQ(WriteCognateSeries("BIG", dataset, study, AssignMarks(dataset, study, Loans::kKeep)), ".S01");
+  EXPECT_EQ(WriteCognateSeries(AtOnce(), "BIG", dataset, study, AssignMarks(dataset, study, Loans::kKeep)), ".S01");
   std::string first = ReadBytes("BIG.S00");
   std::string second = ReadBytes("BIG.S01");
   EXPECT_GE(first.size(), 64000u);

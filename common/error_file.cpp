@@ -2,11 +2,12 @@
 
 #include <limits>
 
-ErrorFile::ErrorFile(std::string fileName) : name_(std::move(fileName)) {}
+ErrorFile::ErrorFile(Outputs& outputs, std::string fileName)
+    : outputs_(outputs), name_(std::move(fileName)) {}
 
 void ErrorFile::Open() {
   if (file_.IsOpen()) return;
-  file_.Create(name_);
+  file_.Create(outputs_, name_);
   for (const std::string& note : notes_) file_.WriteLine(note);
   notes_.clear();
 }
@@ -45,7 +46,7 @@ void ErrorFile::Close() {
   closed_ = true;
   if (count_ == 0) {
     file_.Discard();
-    RemoveOutput(name_);  // an earlier run's errors are no longer true
+    RemoveOutput(outputs_, name_);  // an earlier run's errors are no longer true
     return;
   }
   file_.Close();

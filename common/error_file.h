@@ -10,9 +10,9 @@
 // read-only disk that finds no error writes nothing there. It is an output of
 // platform/output_file.h: it takes its name, over the file of an earlier run,
 // only when it is closed. A run that ends without an error removes the
-// earlier run's file; where the program puts its outputs in place together
-// (an output batch), that removal waits for the batch as well, so a run that
-// an I/O error ends leaves the earlier run's file as it was.
+// earlier run's file; where the run's outputs take their names together,
+// that removal waits for them as well, so a run that an I/O error ends
+// leaves the earlier run's file as it was.
 //
 // The records quote the lines of the input, so the file is written in the
 // input's encoding: code page 437 while every file quoted so far is code
@@ -31,8 +31,8 @@
 
 class ErrorFile {
  public:
-  // Nothing is written before the first error.
-  explicit ErrorFile(std::string fileName);
+  // One of the outputs; nothing is written before the first error.
+  ErrorFile(Outputs& outputs, std::string fileName);
   // Closes as Close does, but never raises.
   ~ErrorFile();
   ErrorFile(const ErrorFile&) = delete;
@@ -61,6 +61,7 @@ class ErrorFile {
   // Creates the file (FailIo when it cannot) and writes the notes so far.
   void Open();
 
+  Outputs& outputs_;
   std::string name_;
   GatheringWriter file_;
   std::vector<std::string> notes_;  // the notes before the first error

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "tests/support/io_failure.h"
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/scratch_dir.h"
 
 TEST(ErrorFile, RecordsCountAndAFileWithoutErrorsGoes) {
@@ -37,7 +38,7 @@ TEST(ErrorFile, RecordsCountAndAFileWithoutErrorsGoes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchDir scratch;
-    ErrorFile errors("DATA.ERR");
+    ErrorFile errors(AtOnce(), "DATA.ERR");
     c.write(errors);
     EXPECT_FALSE(Exists("DATA.ERR"));  // in place only once it is closed
     EXPECT_EQ(errors.Count(), c.count);
@@ -58,7 +59,7 @@ TEST(ErrorFile, UnwindingRemovesAFileWithoutErrorsAndKeepsOneWithErrors) {
   ScratchDir scratch;
   const auto failingRun = [](const char* name, bool withError) {
     try {
-      ErrorFile errors(name);
+      ErrorFile errors(AtOnce(), name);
       errors.Note("Processing DATA.S00");
       if (withError) errors.Record({"Line 1: ?", "  should be CHARACTERS or STRINGS"});
       throw std::runtime_error("a failure deep inside the run");
@@ -76,13 +77,13 @@ TEST(ErrorFile, ReplacesAnOldFileWhenClosedAndRemovesItWithoutErrors) {
   ScratchDir scratch;
   WriteBytes("DATA.ERR", "an old run's errors\r\n");
   {
-    ErrorFile errors("DATA.ERR");
+    ErrorFile errors(AtOnce(), "DATA.ERR");
     errors.Record({"new"});
     EXPECT_EQ(ReadBytes("DATA.ERR"), "an old run's errors\r\n");
   }
   EXPECT_EQ(ReadBytes("DATA.ERR"), "new\r\n");
   {
-    ErrorFile errors("DATA.ERR");
+    ErrorFile errors(AtOnce(), "DATA.ERR");
     errors.Note("Processing DATA.G00");
   }
   EXPECT_FALSE(Exists("DATA.ERR"));
@@ -92,10 +93,10 @@ TEST(ErrorFile, NothingIsCreatedBeforeTheFirstError) {
   ScratchDir scratch;
   // A folder that cannot take a file: only a record needs one.
   std::filesystem::create_directory("DATA.ERR");
-  ErrorFile clean("DATA.ERR");
+  ErrorFile clean(AtOnce(), "DATA.ERR");
   clean.Note("Processing DATA.000");
   EXPECT_NO_THROW(clean.Close());
-  ErrorFile faulty("DATA.ERR");
+  ErrorFile faulty(AtOnce(), "DATA.ERR");
   faulty.Note("Processing DATA.000");
   EXPECT_EQ(IoFailureNumber([&] { faulty.Record({"Line 2: x"}); }), 5);
 }

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/file_queries.h"
+
 namespace {
 
 constexpr std::string_view kNotFound = " not found.";

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_queries.h"
 #include "platform/text_file.h"
 
 // What a program says of a name that holds no file it can read, in its own

@@ -38,11 +38,8 @@ void ReadName(TextReader& file, int i, LanguageNames& names, LanguageNames* whol
 
 }  // namespace
 
-PercentageMatrix::PercentageMatrix()
-    : cells_(static_cast<std::size_t>(kMatrixSize) * kMatrixSize, 0) {}
-
 PercentageMatrix::PercentageMatrix(std::int16_t rows, std::int16_t columns, std::string_view kind)
-    : PercentageMatrix() {
+    : cells_(static_cast<std::size_t>(kMatrixSize) * kMatrixSize, 0) {
   if (!Fits(rows)) OutsideTable(rows, 0);
   if (!Fits(columns)) OutsideTable(0, columns);
   this->rows = rows;
@@ -116,16 +113,16 @@ std::optional<PercentageMatrix> ReadTriangular(TextReader& file, LanguageNames& 
   return matrix;
 }
 
-void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
+void WriteTriangular(Outputs& outputs, const PercentageMatrix& matrix, const LanguageNames& names,
                      const std::string& fileName, ValueLayout layout) {
-  TextWriter file(fileName, names.encoding);
+  TextWriter file(outputs, fileName, names.encoding);
   WriteTriangular(matrix, names, file, layout);
   file.Close();
 }
 
-void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
+void WriteTriangular(Outputs& outputs, const PercentageMatrix& matrix, const LanguageNames& names,
                      const std::string& fileName) {
-  WriteTriangular(matrix, names, fileName, ValueWidth(matrix.kind));
+  WriteTriangular(outputs, matrix, names, fileName, ValueWidth(matrix.kind));
 }
 
 void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names, TextWriter& file,
@@ -161,9 +158,10 @@ std::optional<PercentageMatrix> ReadSquare(const std::string& fileName) {
   return matrix;
 }
 
-void WriteSquare(const PercentageMatrix& matrix, const std::string& fileName, ValueLayout layout) {
+void WriteSquare(Outputs& outputs, const PercentageMatrix& matrix, const std::string& fileName,
+                 ValueLayout layout) {
   // No names: the kind line is the only text, and the tree program's are ASCII.
-  TextWriter file(fileName, TextEncoding::kAscii);
+  TextWriter file(outputs, fileName, TextEncoding::kAscii);
   file.WriteLine(std::to_string(matrix.rows) + " lists");
   file.WriteLine();
   file.WriteLine(matrix.kind);
@@ -177,6 +175,6 @@ void WriteSquare(const PercentageMatrix& matrix, const std::string& fileName, Va
   file.Close();
 }
 
-void WriteSquare(const PercentageMatrix& matrix, const std::string& fileName) {
-  WriteSquare(matrix, fileName, ValueWidth(matrix.kind));
+void WriteSquare(Outputs& outputs, const PercentageMatrix& matrix, const std::string& fileName) {
+  WriteSquare(outputs, matrix, fileName, ValueWidth(matrix.kind));
 }

@@ -35,6 +35,7 @@
 #include "common/study_size.h"
 #include "platform/text_encoding.h"
 
+class Outputs;
 class TextReader;
 class TextWriter;
 
@@ -43,17 +44,15 @@ class TextWriter;
 constexpr int kMatrixSize = kMaxLanguages + 1;
 constexpr std::size_t kNameLength = 20;  // characters of a name kept on reading
 
-// A matrix is a value: made with its cells (all 181 x 181 of them, 0), copied
-// whole, handed on and returned like any other.
+// A matrix is a value: made with its size, its kind line and its cells (all
+// 181 x 181 of them, 0), copied whole, handed on and returned like any other.
+// A matrix made without them is one that a later step computes and assigns:
+// no rows, no kind line and no table until then (a cell asked for before
+// stops loudly, as for a matrix moved away), so that a record of a run's
+// matrices costs nothing before they are made.
 struct PercentageMatrix {
-  // No rows, no kind line, every cell 0.
-  PercentageMatrix();
+  PercentageMatrix() = default;
   PercentageMatrix(std::int16_t rows, std::int16_t columns, std::string_view kind);
-  // A matrix that a later step computes and assigns: no table until then
-  // (a cell asked for before stops loudly, as for a matrix moved away), so
-  // that a record of a run's matrices costs nothing before they are made.
-  struct ToBeComputed {};
-  explicit PercentageMatrix(ToBeComputed) {}
 
   std::int16_t rows = 0;
   std::int16_t columns = 0;
@@ -116,10 +115,11 @@ std::optional<PercentageMatrix> ReadTriangular(const std::string& fileName, Lang
 // The same from a file being read, from where its reader stands.
 std::optional<PercentageMatrix> ReadTriangular(TextReader& file, LanguageNames& names,
                                                LanguageNames* wholeNames = nullptr);
-void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
+// The file is one of the outputs.
+void WriteTriangular(Outputs& outputs, const PercentageMatrix& matrix, const LanguageNames& names,
                      const std::string& fileName, ValueLayout layout);
 // With the width of the matrix's kind line (ValueWidth).
-void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
+void WriteTriangular(Outputs& outputs, const PercentageMatrix& matrix, const LanguageNames& names,
                      const std::string& fileName);
 // Into a file the caller has created (and closes).
 void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names, TextWriter& file,
@@ -128,6 +128,7 @@ void WriteTriangular(const PercentageMatrix& matrix, const LanguageNames& names,
 // Reads a square-form file; answers nothing as ReadTriangular does, also for
 // a " cells across" figure beyond the matrix.
 std::optional<PercentageMatrix> ReadSquare(const std::string& fileName);
-void WriteSquare(const PercentageMatrix& matrix, const std::string& fileName, ValueLayout layout);
+void WriteSquare(Outputs& outputs, const PercentageMatrix& matrix, const std::string& fileName,
+                 ValueLayout layout);
 // With the width of the matrix's kind line (ValueWidth).
-void WriteSquare(const PercentageMatrix& matrix, const std::string& fileName);
+void WriteSquare(Outputs& outputs, const PercentageMatrix& matrix, const std::string& fileName);

@@ -6,6 +6,7 @@
 
 #include "platform/io_error.h"
 #include "tests/support/io_failure.h"
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST(WriteTriangular, RowsOf20And21ValuesAtWidth4) {
     names[i] = "L" + std::to_string(i);
     for (int j = 1; j < i; ++j) matrix.Cell(i, j) = static_cast<std::int16_t>(j);
   }
-  WriteTriangular(matrix, names, "T.PC", LayoutOfWidth(4));
+  WriteTriangular(AtOnce(), matrix, names, "T.PC", LayoutOfWidth(4));
   std::string text = ReadBytes("T.PC");
   // Row 21 has 20 values: one line, no empty line after it.
   std::string row21 = "21 L21\r\n" + Row(1, 20, 4) + "\r\n22 L22\r\n";
@@ -71,7 +72,7 @@ TEST(WriteTriangular, Width6Gives13ValuesALineAndNegativeValues) {
     names[i] = "N";
     for (int j = 1; j < i; ++j) matrix.Cell(i, j) = static_cast<std::int16_t>(-j);
   }
-  WriteTriangular(matrix, names, "T.DPC");  // the width of the kind line: 6
+  WriteTriangular(AtOnce(), matrix, names, "T.DPC");  // the width of the kind line: 6
   std::string text = ReadBytes("T.DPC");
   // Row 15 holds 14 values: 13 on the first line, the 14th alone.
   std::string expected = "15 N\r\n";
@@ -143,7 +144,7 @@ TEST(ReadTriangular, NamesInUtf8AreCutBetweenCharactersAndWrittenBackInUtf8) {
   EXPECT_EQ(names.encoding, TextEncoding::kUtf8);
   EXPECT_EQ(names[1], nineteen + "e\xCC\x81");
   EXPECT_EQ(names[2], "\xC5\x81\xC3\xB3" "d\xC5\xBA");
-  WriteTriangular(*matrix, names, "BACK.PC", LayoutOfWidth(4));
+  WriteTriangular(AtOnce(), *matrix, names, "BACK.PC", LayoutOfWidth(4));
   EXPECT_EQ(ReadBytes("BACK.PC"), "3 lists\r\n%\r\n" + nineteen + "e\xCC\x81\r\n"
                                   "2 \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n  85\r\n3 GAMMA\r\n  60  62\r\n");
 }
@@ -155,10 +156,10 @@ TEST(ReadTriangular, TwoAndOneLanguagesRoundTrip) {
   names[1] = "ONE";
   names[2] = "TWO";
   matrix.Cell(2, 1) = 7;
-  WriteTriangular(matrix, names, "TWO.PC", LayoutOfWidth(4));
+  WriteTriangular(AtOnce(), matrix, names, "TWO.PC", LayoutOfWidth(4));
   EXPECT_EQ(ReadBytes("TWO.PC"), "2 lists\r\n% x\r\nONE\r\n2 TWO\r\n   7\r\n");
   matrix.rows = 1;
-  WriteTriangular(matrix, names, "ONE.PC", LayoutOfWidth(4));
+  WriteTriangular(AtOnce(), matrix, names, "ONE.PC", LayoutOfWidth(4));
   EXPECT_EQ(ReadBytes("ONE.PC"), "1 lists\r\n% x\r\nONE\r\n");
   const std::optional<PercentageMatrix> back = ReadTriangular("TWO.PC", names);
   ASSERT_TRUE(back);
@@ -191,7 +192,7 @@ TEST(Square, KindLWithItsCellsAcrossLine) {
   PercentageMatrix matrix(7, 11, "L (Lengths of branches)");
   for (int i = 1; i <= 7; ++i)
     for (int j = 1; j <= 11; ++j) matrix.Cell(i, j) = static_cast<std::int16_t>(i * 100 + j);
-  WriteSquare(matrix, "W.L$$", ValueWidth(matrix.kind));
+  WriteSquare(AtOnce(), matrix, "W.L$$", ValueWidth(matrix.kind));
   std::string text = ReadBytes("W.L$$");
   const std::string head = "7 lists\r\n\r\nL (Lengths of branches)\r\n11 cells across\r\n1\r\n";
   EXPECT_EQ(text.substr(0, head.size()), head);
@@ -216,7 +217,7 @@ TEST(Square, OtherKindsHaveNoCellsAcrossLine) {
   PercentageMatrix matrix(2, 2, "A (Distances from Ancestors)");
   matrix.Cell(1, 2) = 112;
   matrix.Cell(2, 1) = -5;
-  WriteSquare(matrix, "W.A$$");  // the width of the kind line: 6
+  WriteSquare(AtOnce(), matrix, "W.A$$");  // the width of the kind line: 6
   EXPECT_EQ(ReadBytes("W.A$$"),
             "2 lists\r\n\r\nA (Distances from Ancestors)\r\n1\r\n     0   112\r\n2\r\n    -5     0\r\n");
   const std::optional<PercentageMatrix> back = ReadSquare("W.A$$");
@@ -226,10 +227,14 @@ TEST(Square, OtherKindsHaveNoCellsAcrossLine) {
 }
 
 TEST(PercentageMatrix, AValueWithEveryCellFromTheStart) {
-  const PercentageMatrix empty;
+  const PercentageMatrix empty(0, 0, "");
   EXPECT_EQ(empty.rows, 0);
   EXPECT_EQ(empty.columns, 0);
   EXPECT_EQ(empty.kind, "");
+  EXPECT_EQ(empty.Cell(181, 181), 0);
+  const PercentageMatrix toBeComputed;
+  EXPECT_EQ(toBeComputed.rows, 0);
+  EXPECT_EQ(toBeComputed.kind, "");
   PercentageMatrix matrix(3, 2, "L (Lengths of branches)");
   EXPECT_EQ(matrix.rows, 3);
   EXPECT_EQ(matrix.columns, 2);

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/file_queries.h"
 #include "platform/plain_text.h"
 #include "platform/text_file.h"
 
@@ -78,7 +79,8 @@ std::vector<std::string> ExistingSeriesFiles(std::string_view base, std::string_
   return files;
 }
 
-void RemoveSeriesAfter(std::string_view base, std::string_view lastExtension, SeriesKind kind) {
+void RemoveSeriesAfter(Outputs& outputs, std::string_view base, std::string_view lastExtension,
+                       SeriesKind kind) {
   std::string previous(lastExtension);
   for (;;) {
     std::string next = NextSeriesExtension(previous, kind);
@@ -86,7 +88,7 @@ void RemoveSeriesAfter(std::string_view base, std::string_view lastExtension, Se
     if (next <= previous) return;
     const std::string file = std::string(base) + next;
     if (!SeriesFileThere(file)) return;
-    RemoveOutput(file);  // with the run's other outputs, when they go in place together
+    RemoveOutput(outputs, file);  // with the run's other outputs, when they go in place together
     previous = next;
   }
 }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/output_file.h"
+
 enum class SeriesKind { kPlain, kS, kC, kG };
 
 // Answers false for an extension not of the form dot, kind letter, two digits.
@@ -35,4 +37,5 @@ std::vector<std::string> ExistingSeriesFiles(std::string_view base, std::string_
 // run has written: those an earlier, longer run left behind (readable or
 // not), up to the first one that does not exist. Where the numbering comes round to a name before
 // (after .Z99 or .SZ9) it stops, so no file of this run is deleted.
-void RemoveSeriesAfter(std::string_view base, std::string_view lastExtension, SeriesKind kind);
+void RemoveSeriesAfter(Outputs& outputs, std::string_view base, std::string_view lastExtension,
+                       SeriesKind kind);

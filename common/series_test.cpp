@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_disk.h"
 
@@ -74,7 +75,7 @@ TEST(ExistingSeriesFiles, AFileThatCannotBeReadIsOfTheSeriesAndADirectoryIsNot) 
   EXPECT_EQ(ExistingSeriesFiles("DATA", ".S00", SeriesKind::kS),
             (std::vector<std::string>{"DATA.S00", "DATA.S01", "DATA.S02"}));
   // A stale file that cannot be read goes like the others.
-  RemoveSeriesAfter("DATA", ".S00", SeriesKind::kS);
+  RemoveSeriesAfter(AtOnce(), "DATA", ".S00", SeriesKind::kS);
   EXPECT_FALSE(std::filesystem::exists("DATA.S01"));
   EXPECT_FALSE(std::filesystem::exists("DATA.S02"));
   EXPECT_TRUE(std::filesystem::exists("DATA.S03"));
@@ -120,7 +121,7 @@ TEST(RemoveSeriesAfter, UpToTheFirstGapAndNeverRoundToTheStart) {
     SCOPED_TRACE(c.what);
     ScratchDir scratch;
     for (const std::string& name : c.files) WriteBytes(name, "x");
-    RemoveSeriesAfter("D", c.last, c.kind);
+    RemoveSeriesAfter(AtOnce(), "D", c.last, c.kind);
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(".")) {
       left.push_back(entry.path().filename().string());

@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/io_error.h"
 #include "platform/plain_text.h"
+#include "platform/program.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ void InitScreen(TextScreen& screen) {
   TakeSize(screen, facts);
   if (screen.videoMode != 2 && screen.videoMode != 3 && screen.videoMode != 7) {
     WriteLine(screen, kWrongVideoMode);
-    HaltProgram(1);
+    HaltProgram(kExitFailure);
   }
   const bool monochrome = screen.videoMode == 7;
   screen.normalAttr = 0x0E;

@@ -1,14 +1,12 @@
 #include "common/threads_option.h"
 
-#include <cstdint>
+#include <fmt/format.h>
 
 #include "platform/text_file.h"
 
-namespace {
-
-constexpr std::int32_t kMostThreads = 256;
-
-}  // namespace
+std::string BadThreadsRefusal() {
+  return fmt::format("--threads must be followed by a whole number from 1 to {}", kMostThreads);
+}
 
 bool ThreadsOption(const CommandLine& line, int& threads) {
   for (const GivenOption& option : line.options) {

@@ -2,6 +2,7 @@
 
 #include "common/input_file.h"
 #include "platform/dos_names.h"
+#include "platform/file_queries.h"
 
 namespace {
 

@@ -31,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_queries.h"
 #include "platform/program.h"
 #include "platform/text_file.h"
 

@@ -16,6 +16,7 @@
 #include "editor/key_script.h"
 #include "platform/io_error.h"
 #include "platform/scripted_terminal.h"
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/program_run.h"
 
 // The value of cell (i, j), i > j, in the fixtures' matrices: two digits,
@@ -34,7 +35,7 @@ inline void WriteFixtureMatrix(const std::string& file, int n, std::vector<std::
                                                    : "L" + std::to_string(i);
     for (int j = 1; j < i; ++j) matrix.Cell(i, j) = FixtureValue(i, j);
   }
-  WriteTriangular(matrix, table, file, LayoutOfWidth(4));
+  WriteTriangular(AtOnce(), matrix, table, file, LayoutOfWidth(4));
 }
 
 // One run of FENKED in the current directory, which is also its program

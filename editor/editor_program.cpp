@@ -7,13 +7,12 @@
 #include "editor/keyboard_config.h"
 #include "editor/matrix_files.h"
 #include "editor/matrix_screen.h"
-#include "platform/command_line.h"
 #include "platform/dos_names.h"
 #include "platform/output_file.h"
+#include "platform/program_frame.h"
 
 namespace {
 
-constexpr std::string_view kProgramName = "FENKED";
 constexpr std::string_view kUsage[] = {
     "",
     "",
@@ -54,17 +53,20 @@ void ShowUsage(TextScreen& screen) {
   for (std::string_view line : kUsage) WriteLine(screen, line);
 }
 
-void PrintUsage(std::ostream& out) {
-  for (std::string_view line : kUsage) out << line << '\n';
-}
+void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
+
+// A saved matrix holds the user's edits, which nothing can compute again:
+// each save takes its name at once.
+constexpr ProgramFrame kFrame{.name = "FENKED", .printUsage = PrintUsage, .holdsOutputs = false};
 
 struct ClosingLines {
   std::string first;
   std::string second;
 };
 
-ClosingLines RunEditor(TextScreen& screen, KeyConfig& keys, const MatrixArgument& line) {
-  EditorState state(screen, keys);
+ClosingLines RunEditor(Outputs& outputs, TextScreen& screen, KeyConfig& keys,
+                       const MatrixArgument& line) {
+  EditorState state(outputs, screen, keys);
   state.matrix.rows = state.matrix.columns = kNewLanguages;
   OpenMatrix(state, line.directory, line.name, line.extension);
 
@@ -92,35 +94,36 @@ ClosingLines RunEditor(TextScreen& screen, KeyConfig& keys, const MatrixArgument
   return closing;
 }
 
-}  // namespace
-
-int RunFenked(const Arguments& arguments, const Machine& machine, Console& console) {
-  // The usage text and the version need no screen.
-  const CommandLine commandLine = ReadCommandLine(arguments);
-  if (const std::optional<int> answered =
-          AnswerHelpOrVersion(commandLine, kProgramName, PrintUsage, console.out))
-    return *answered;
-  // A saved matrix holds the user's edits, which nothing can compute again.
-  FlushOutputsToDisk(true);
-  TextScreen screen(console.terminal);
+// The usage text and the version, which the frame answers, need no screen.
+int EditorStages(Program& program) {
+  const Machine& machine = program.machine;
+  // The saves reach the disk itself before they take their names.
+  program.outputs.FlushToDisk(true);
+  TextScreen screen(program.console.terminal);
   InitScreen(screen);
   KeyConfig keys;
   keys.table = StandardKeyTable();
   keys.fileName = machine.programDirectory() + std::string(kConfigFile);
   const std::uint8_t textAttrAtStart = screen.textAttr;
 
-  const MatrixArgument line = ParseCommandLine(commandLine.words, keys);
+  const MatrixArgument line = ParseCommandLine(program.line.words, keys);
   if (ExtensionIndex(line.extension) == kNoKind) {
     ShowUsage(screen);
     screen.textAttr = textAttrAtStart;
     SetCursorShape(screen, screen.cursorAtStart);
     return kExitFailure;
   }
-  const ClosingLines closing = RunEditor(screen, keys, line);
+  const ClosingLines closing = RunEditor(program.outputs, screen, keys, line);
   screen.textAttr = textAttrAtStart;
   SetCursorShape(screen, screen.cursorAtStart);
   ClearScreen(screen);
   if (!closing.first.empty()) WriteLine(screen, closing.first);
   if (!closing.second.empty()) WriteLine(screen, closing.second);
   return kExitSuccess;
+}
+
+}  // namespace
+
+int RunFenked(const Arguments& arguments, const Machine& machine, Console& console) {
+  return RunFramed(kFrame, arguments, machine, console, EditorStages);
 }

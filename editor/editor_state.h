@@ -11,10 +11,11 @@
 
 #include "common/percentage_matrix.h"
 #include "common/text_screen.h"
+#include "platform/output_file.h"
 
 // The editor holds at most kMaxLanguages (180) languages; a deletion leaves
 // at least 2.
-constexpr int kFewestLanguages = 2;
+constexpr int kFewestEditedLanguages = 2;
 // Every matrix is shown and printed as percentages, 4 characters a cell.
 constexpr int kCellWidth = 4;
 // A new matrix has 10 languages; a language the editor adds, or one of a
@@ -40,7 +41,7 @@ struct KeyConfig {
 struct EditedMatrix {
   // rows is the number of languages n; cell (i, j) with i > j is the value
   // shown in row i, column j. Only the lower triangle is kept up to date.
-  PercentageMatrix matrix;
+  PercentageMatrix matrix{0, 0, ""};
   LanguageNames names;
 
   // The last deleted language: where it stood (0: the slot is empty), its
@@ -52,8 +53,10 @@ struct EditedMatrix {
 };
 
 struct EditorState : EditedMatrix {
-  EditorState(TextScreen& screen, KeyConfig& keys) : screen(screen), keys(keys) {}
+  EditorState(Outputs& outputs, TextScreen& screen, KeyConfig& keys)
+      : outputs(outputs), screen(screen), keys(keys) {}
 
+  Outputs& outputs;  // the saves, the formatted copies and the key configuration
   TextScreen& screen;
   KeyConfig& keys;
 

@@ -11,6 +11,7 @@
 #include "editor/matrix_screen.h"
 #include "editor/printing.h"
 #include "platform/dos_names.h"
+#include "platform/file_queries.h"
 #include "platform/io_error.h"
 #include "platform/text_file.h"
 #include "platform/plain_text.h"
@@ -388,7 +389,7 @@ bool Allowed(const EditorState& state, Needs needs) {
     case Needs::kRoomToInsert:
       return state.editable && Languages(state) < kMaxLanguages;
     case Needs::kLanguageToDelete:
-      return state.editable && Languages(state) >= kFewestLanguages + 1;
+      return state.editable && Languages(state) >= kFewestEditedLanguages + 1;
     case Needs::kKeptLanguage:
       return state.deletedIndex > 0;
   }

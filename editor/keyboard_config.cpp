@@ -154,7 +154,7 @@ void ConfigureKeyboard(EditorState& state) {
   KeyTable working = state.keys.table;
   while (!TeachLetters(screen, working)) working = state.keys.table;
   state.keys.table = working;
-  if (!WriteRecordFile(state.keys.fileName, state.keys.table)) {
+  if (!WriteRecordFile(state.outputs, state.keys.fileName, state.keys.table)) {
     // The program's directory is not writable: the table holds for this run.
     WriteAt(screen, kCannotSaveRow, window.textColumn, kKeepAttr, kCannotSave);
     WaitMs(screen, kCannotSaveMs);

@@ -6,6 +6,7 @@
 
 #include "common/input_file.h"
 #include "platform/dos_names.h"
+#include "platform/file_queries.h"
 #include "platform/io_error.h"
 #include "platform/output_file.h"
 #include "platform/program.h"
@@ -33,8 +34,8 @@ constexpr std::string_view kEditableExtension = ".PC";
 // "DATA.PC: the editor needs at least 2 languages, the file holds 1."
 // "DATA.PC: at most 180 languages can be edited, the file holds 200."
 std::string Refusal(const std::string& file, std::int32_t count) {
-  if (count < kFewestLanguages) {
-    return file + ": the editor needs at least " + std::to_string(kFewestLanguages) +
+  if (count < kFewestEditedLanguages) {
+    return file + ": the editor needs at least " + std::to_string(kFewestEditedLanguages) +
            " languages, the file holds " + std::to_string(count) + ".";
   }
   return file + ": at most " + std::to_string(kMaxLanguages) +
@@ -79,7 +80,7 @@ void OpenMatrix(EditorState& state, const std::string& directory, const std::str
 
 bool ReadMatrix(EditorState& state, const std::string& fileName, std::int32_t& languages) {
   languages = DeclaredLanguages(fileName);
-  if (languages < kFewestLanguages || languages > kMaxLanguages) return false;
+  if (languages < kFewestEditedLanguages || languages > kMaxLanguages) return false;
   std::optional<PercentageMatrix> matrix = ReadTriangular(fileName, state.names);
   if (!matrix) return false;  // changed since its first line was read
   state.matrix = std::move(*matrix);
@@ -99,7 +100,7 @@ bool SaveMatrixAs(EditorState& state, const std::string& baseName, IoFailure& fa
   if (FileExists(target)) target = ResolveExisting(target);
   target = FollowLinks(target);
   TextWriter file;
-  if (file.TryCreate(target, state.names.encoding)) {
+  if (file.TryCreate(state.outputs, target, state.names.encoding)) {
     WriteTriangular(state.matrix, state.names, file, LayoutOfWidth(kCellWidth));
     if (file.TryClose()) {
       state.baseName = baseName;

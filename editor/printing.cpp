@@ -113,7 +113,7 @@ bool FormatForPrinting(EditorState& state, const std::string& fileName, int cell
   if (stripColumns >= kFewestColumns && stripColumns <= kMostColumns && lines >= kFewestLines &&
       lines <= kMostLines) {
     TextWriter file;
-    if (file.TryCreate(fileName, state.names.encoding)) {
+    if (file.TryCreate(state.outputs, fileName, state.names.encoding)) {
       int pageRow = 2;
       int pageColumn = 1;
       bool done = false;

@@ -267,6 +267,6 @@ void WriteSimilarities(SimilarityRun& run, PercentageMatrix& similarities) {
   similarities.rows = static_cast<std::int16_t>(run.LanguageCount());
   similarities.columns = similarities.rows;
   similarities.kind = kKind;
-  WriteTriangular(similarities, names, run.baseName + std::string(kExtension),
+  WriteTriangular(run.outputs, similarities, names, run.baseName + std::string(kExtension),
                   LayoutOfWidth(kValueWidth));
 }

@@ -15,7 +15,7 @@ namespace {
 // Six languages L1 .. L6 of 30 items, all of one text size, on the progress
 // screen of an 80 x 25 terminal.
 struct ScheduleFixture {
-  ScheduleFixture() : screen(terminal), run(screen, "STUDY") {
+  ScheduleFixture() : screen(terminal), run(outputs, screen, "STUDY") {
     std::mt19937 random(7);
     std::vector<std::string> list;
     for (int i = 1; i <= 6; ++i) {
@@ -38,8 +38,9 @@ struct ScheduleFixture {
   ScratchDir scratch;
   PairLineRecorder terminal;
   TextScreen screen;
+  Outputs outputs{Outputs::Placing::kAtOnce};
   SimilarityRun run;
-  PercentageMatrix similarities;
+  PercentageMatrix similarities{0, 0, ""};
   std::int32_t textSize = 0;
 };
 
@@ -253,7 +254,7 @@ TEST(WriteSimilarities, TheMatrixFile) {
   f.run.At(1).name = "Latin";
   f.run.At(2).name = "Italian of the Tuscan hills, as spoken";
   f.run.At(3).name = "Spanish";
-  PercentageMatrix similarities;
+  PercentageMatrix similarities{0, 0, ""};
   similarities.Cell(2, 1) = 48;
   similarities.Cell(3, 1) = 101;
   similarities.Cell(3, 2) = 0;

@@ -6,21 +6,22 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "common/next_commands.h"
 #include "common/percentage_matrix.h"
+#include "common/study_size.h"
 #include "common/text_screen.h"
 #include "common/threads_option.h"
 #include "common/vocabulary_files.h"
 #include "lpp/comparison_schedule.h"
 #include "lpp/similarity_run.h"
 #include "lpp/study_list.h"
-#include "platform/command_line.h"
-#include "platform/output_file.h"
+#include "platform/program_frame.h"
 
 namespace {
 
 constexpr std::string_view kProgramName = "FENKLPP";
-constexpr int kFewestLanguages = 3;
 // Bytes kept free beside the two largest vocabularies and their tables.
 constexpr std::int32_t kMemoryReserve = 4096;
 // Without the screen: for scripts and batch queues.
@@ -31,26 +32,26 @@ constexpr OptionSpec kOptions[] = {
 
 void PrintUsage(std::ostream& out) { PrintListUsage(kProgramName, out); }
 
-constexpr const char* kListExtension = ".LST";
-constexpr const char* kErrorExtension = ".ERR";
-constexpr const char* kMatrixExtension = ".LPP";
-constexpr const char* kReading = "Reading ";
-constexpr const char* kEllipsis = "...";
-constexpr const char* kOutOfMemory = "Out of memory";
-constexpr const char* kClosingAll = "Closing all files and exiting...";
-constexpr const char* kErrorsSaved = "Errors have been saved in file ";
-constexpr const char* kTooFew = "Too few languages: ";
-constexpr const char* kMinimum = " (minimum: ";
-constexpr const char* kExiting = "). Exiting...";
-constexpr const char* kNeedAbout = "I need about ";
-constexpr const char* kBytesFree = " bytes of free memory";
-constexpr const char* kSenseOnly = "but I sense only ";
-constexpr const char* kExitingNow = "Exiting....";
-constexpr const char* kSimilaritiesIn = "Lexicophonological similarities are in file ";
-constexpr const char* kListErrors = "Errors encountered reading ";
-constexpr const char* kListErrorsCount = ": ";
-constexpr const char* kVocabularyReports = "Errors or warnings reading .VOC files: ";
-constexpr const char* kSavedIn = "They have been saved in file ";
+constexpr ProgramFrame kFrame{.name = kProgramName, .printUsage = PrintUsage, .options = kOptions};
+
+constexpr std::string_view kListExtension = ".LST";
+constexpr std::string_view kErrorExtension = ".ERR";
+constexpr std::string_view kMatrixExtension = ".LPP";
+// The list: DATA.LST.
+constexpr std::string_view kReading = "Reading {}...";
+constexpr std::string_view kOutOfMemory = "Out of memory";
+constexpr std::string_view kClosingAll = "Closing all files and exiting...";
+// The error file: DATA.ERR.
+constexpr std::string_view kErrorsSaved = "Errors have been saved in file {}";
+constexpr std::string_view kTooFew = "Too few languages: {} (minimum: {}). Exiting...";
+constexpr std::string_view kNeedAbout = "I need about {} bytes of free memory";
+constexpr std::string_view kSenseOnly = "but I sense only {}";
+constexpr std::string_view kExitingNow = "Exiting....";
+constexpr std::string_view kSimilaritiesIn = "Lexicophonological similarities are in file {}";
+// The list and the count: "Errors encountered reading DATA.LST: 2".
+constexpr std::string_view kListErrors = "Errors encountered reading {}: {}";
+constexpr std::string_view kVocabularyReports = "Errors or warnings reading .VOC files: {}";
+constexpr std::string_view kSavedIn = "They have been saved in file {}";
 
 void PrintOutOfMemory(TextScreen& screen) {
   WriteLine(screen);
@@ -63,7 +64,9 @@ void PrintOutOfMemory(TextScreen& screen) {
 int StopRun(SimilarityRun& run) {
   ReleaseLanguages(run);
   run.errorFile.Close();
-  if (run.errors > 0) WriteLine(run.screen, kErrorsSaved + run.baseName + kErrorExtension);
+  if (run.errors > 0) {
+    WriteLine(run.screen, fmt::format(kErrorsSaved, run.baseName + std::string(kErrorExtension)));
+  }
   return kExitFailure;
 }
 
@@ -75,8 +78,8 @@ std::int32_t MemoryNeed(const SimilarityRun& run, int threads) {
 }
 
 void PrintMemoryRefusal(TextScreen& screen, std::int32_t need, std::int32_t budget) {
-  WriteLine(screen, kNeedAbout + std::to_string(need) + kBytesFree);
-  WriteLine(screen, kSenseOnly + std::to_string(budget));
+  WriteLine(screen, fmt::format(kNeedAbout, need));
+  WriteLine(screen, fmt::format(kSenseOnly, budget));
   WriteLine(screen, kExitingNow);
 }
 
@@ -86,8 +89,8 @@ void PrintClosing(SimilarityRun& run) {
   GotoRC(screen, 1, 1);
   ClearToEndOfLine(screen);
   GotoRC(screen, GeometryOf(screen).pairLine, 1);
-  const std::string matrix = base + kMatrixExtension;
-  WriteLine(screen, kSimilaritiesIn + matrix);
+  const std::string matrix = base + std::string(kMatrixExtension);
+  WriteLine(screen, fmt::format(kSimilaritiesIn, matrix));
   for (const NextCommand& next : NextCommands(matrix)) {
     WriteLine(screen);
     WriteLine(screen, next.purpose);
@@ -96,27 +99,25 @@ void PrintClosing(SimilarityRun& run) {
   if (run.errors + run.warnings == 0) return;
   WriteLine(screen);
   if (run.errors > 0) {
-    WriteLine(screen, kListErrors + base + kListExtension + kListErrorsCount +
-                          std::to_string(run.errors));
+    WriteLine(screen, fmt::format(kListErrors, base + std::string(kListExtension), run.errors));
   }
-  if (run.warnings > 0) WriteLine(screen, kVocabularyReports + std::to_string(run.warnings));
-  WriteLine(screen, kSavedIn + base + kErrorExtension);
+  if (run.warnings > 0) WriteLine(screen, fmt::format(kVocabularyReports, run.warnings));
+  WriteLine(screen, fmt::format(kSavedIn, base + std::string(kErrorExtension)));
 }
 
-}  // namespace
-
-int RunLpp(const Arguments& arguments, const Machine& machine, Console& console) {
-  // The usage text and the version need no screen.
-  const CommandLine line = ReadCommandLine(arguments, kOptions);
-  if (const std::optional<int> answered =
-          AnswerHelpOrVersion(line, kProgramName, PrintUsage, console.out))
-    return *answered;
+// The usage text and the version, which the frame answers, need no screen.
+// The matrix and the error file take their names together when the run
+// ends: a run that fails or is killed leaves the earlier ones as they were.
+int LppStages(Program& program) {
+  const CommandLine& line = program.line;
+  const Machine& machine = program.machine;
+  Console& console = program.console;
   TextScreen screen(console.terminal);
   WriteLine(screen);
 
   int threads = std::max(machine.coreCount(), 1);
   if (!ThreadsOption(line, threads)) {
-    WriteLine(screen, kBadThreads);
+    WriteLine(screen, BadThreadsRefusal());
     return kExitFailure;
   }
   std::ostringstream refusal;
@@ -125,14 +126,11 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
     WriteText(screen, refusal.str());
     return kExitFailure;
   }
-  WriteText(screen, kReading + *baseName + kListExtension + kEllipsis);
-  // The matrix and the error file take their names together when the run
-  // ends: a run that fails or is killed leaves the earlier ones as they were.
-  OutputBatch outputs;
-  SimilarityRun run(screen, *baseName);
+  WriteText(screen, fmt::format(kReading, *baseName + std::string(kListExtension)));
+  SimilarityRun run(program.outputs, screen, *baseName);
   const auto finish = [&](int exitCode) {
     run.errorFile.Close();
-    outputs.Commit();
+    program.CommitOutputs();
     return exitCode;
   };
   std::optional<BatchLog> batch;
@@ -148,8 +146,7 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
   }
   if (run.errors > 0 && !AskToContinue(run)) return finish(StopRun(run));
   if (run.LanguageCount() < kFewestLanguages) {
-    WriteLine(screen, kTooFew + std::to_string(run.LanguageCount()) + kMinimum +
-                          std::to_string(kFewestLanguages) + kExiting);
+    WriteLine(screen, fmt::format(kTooFew, run.LanguageCount(), kFewestLanguages));
     WriteLine(screen);
     return finish(StopRun(run));
   }
@@ -162,7 +159,8 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
     InitScreen(screen);
     DrawProgressScreen(screen);
   }
-  PercentageMatrix similarities;
+  // Its size and its kind line are set when it is written.
+  PercentageMatrix similarities{0, 0, ""};
   run.memoryBudget -= kSimilarityMatrixBytes;
   const std::int32_t need = MemoryNeed(run, threads);
   if (run.memoryBudget < need) {
@@ -182,4 +180,10 @@ int RunLpp(const Arguments& arguments, const Machine& machine, Console& console)
   // Vocabularies left out, or pairs not compared: the matrix is written, but
   // it is not the whole study.
   return run.errors == 0 && everyPair ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace
+
+int RunLpp(const Arguments& arguments, const Machine& machine, Console& console) {
+  return RunFramed(kFrame, arguments, machine, console, LppStages);
 }

@@ -29,7 +29,7 @@
 #include "lpp/batch_log.h"
 #include "platform/text_file.h"
 
-constexpr ItemCountRange kLppItemRange{10, 2000};
+constexpr ItemCountRange kLppItemRange{kFewestItems, kMostItems};
 // Bytes of a language's character table, taken off the budget with its items.
 constexpr std::int32_t kCharacterTableBytes = 256;
 
@@ -66,10 +66,14 @@ struct Language {
 enum class ReportKind { kError, kWarning };
 
 struct SimilarityRun {
-  // Creates the error file, base name + ".ERR".
-  SimilarityRun(TextScreen& runScreen, std::string runBaseName)
-      : screen(runScreen), baseName(std::move(runBaseName)), errorFile(baseName + ".ERR") {}
+  // Creates the error file, base name + ".ERR", one of the outputs.
+  SimilarityRun(Outputs& runOutputs, TextScreen& runScreen, std::string runBaseName)
+      : outputs(runOutputs),
+        screen(runScreen),
+        baseName(std::move(runBaseName)),
+        errorFile(outputs, baseName + ".ERR") {}
 
+  Outputs& outputs;  // the error file and the matrix are among them
   TextScreen& screen;
   // A run without the screen (--batch): the reports, the question and the
   // progress go to this log, and nothing waits for a key.

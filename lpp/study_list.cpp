@@ -2,8 +2,11 @@
 
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "common/input_file.h"
 #include "platform/dos_names.h"
+#include "platform/file_queries.h"
 #include "platform/plain_text.h"
 
 namespace {
@@ -12,9 +15,7 @@ constexpr std::string_view kNotFound = " not found";
 constexpr std::string_view kIsADirectory = " skipped. It is a directory.";
 constexpr std::string_view kNotAFile = " skipped. It is not a file.";
 constexpr std::string_view kCannotBeRead = " skipped. It cannot be read.";
-constexpr std::string_view kTooManyLanguages = " skipped. Too many languages (max: 180).";
 constexpr std::string_view kTooLarge = " skipped. Too large: ";
-constexpr std::string_view kTooLargeSuffix = " bytes (max: 65536).";
 constexpr std::string_view kTooFewItems = " skipped. Too few items: ";
 constexpr std::string_view kTooManyItems = " skipped. Too many items: ";
 constexpr std::string_view kWrongItems = " skipped. Wrong number of items: ";
@@ -79,11 +80,12 @@ bool ReadStudyList(SimilarityRun& run) {
     }
     const std::int64_t size = FileSizeOf(file);
     if (run.LanguageCount() >= kMaxLanguages) {
-      ReportError(run, name, kTooManyLanguages);
+      ReportError(run, name, fmt::format(" skipped. Too many languages (max: {}).", kMaxLanguages));
       continue;
     }
     if (size > kMaxVocabularyBytes) {
-      ReportError(run, name, kTooLarge, Saturated32(size), kTooLargeSuffix);
+      ReportError(run, name, kTooLarge, Saturated32(size),
+                  fmt::format(" bytes (max: {}).", kMaxVocabularyBytes));
       continue;
     }
     const VocabularyHeader header = ReadVocabularyHeader(file);

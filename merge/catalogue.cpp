@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/input_file.h"
+#include "platform/file_queries.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -55,12 +56,12 @@ std::int32_t Saturated32(std::int64_t value) {
 
 }  // namespace
 
-Catalogue BuildCatalogue(const std::string& baseName) {
+Catalogue BuildCatalogue(Outputs& outputs, const std::string& baseName) {
   Catalogue catalogue;
   std::int64_t totalSize = 0;
   // Written as the list is read; it takes its name with the merged lists,
   // when the merge is done.
-  GatheringWriter names(baseName + std::string(kNamesExtension));
+  GatheringWriter names(outputs, baseName + std::string(kNamesExtension));
   for (const std::string& file : ListEntries(baseName).files) {
     const std::string_view why =
         WhyNoFile(ProbeFile(file), {kNotFound, kIsADirectory, kNotAFile, kCannotBeRead});

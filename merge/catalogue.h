@@ -16,7 +16,7 @@
 #include "common/study_size.h"
 #include "common/vocabulary_files.h"
 
-constexpr ItemCountRange kMergeItemRange{10, 1000};
+constexpr ItemCountRange kMergeItemRange{kFewestItems, kMostMergedItems};
 // Fewer items than this in one pass would take very long: the merge is refused.
 constexpr std::int32_t kFewestItemsPerPass = 5;
 // Bytes of the largest free block kept back for everything but the slices.
@@ -52,7 +52,7 @@ struct Catalogue {
 // each with its reason; the first 180 that fit take part, the rest are
 // counted and passed over too. No file is opened that is not a file (a FIFO
 // would keep the merge waiting for ever).
-Catalogue BuildCatalogue(const std::string& baseName);
+Catalogue BuildCatalogue(Outputs& outputs, const std::string& baseName);
 
 struct MemoryPlan {
   std::int32_t memoryNeed = 0;       // bytes one single pass over all items would need

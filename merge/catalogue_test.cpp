@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "tests/support/io_failure.h"
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST(BuildCatalogue, OnlyPresentVocabulariesWithTheStudysCountTakePart) {
   WriteBytes("URDU.VOC", Vocabulary(" Urdu ", 12, 12) + "notes after the items\r\n");
   WriteBytes("STUDY.NAM", "stale names\r\nfrom before\r\n");
 
-  Catalogue catalogue = BuildCatalogue("STUDY");
+  Catalogue catalogue = BuildCatalogue(AtOnce(), "STUDY");
 
   ASSERT_EQ(catalogue.languages.size(), 3u);
   EXPECT_EQ(catalogue.items, 12);
@@ -65,7 +66,7 @@ TEST(BuildCatalogue, ABadCountStopsWith106AndLeavesTheEarlierNames) {
   WriteBytes("BAD.VOC", "Bad\r\n100items\r\n");
   WriteBytes("URDU.VOC", Vocabulary("Urdu", 12, 12));
   WriteBytes("STUDY.NAM", "Hindi\r\nUrdu\r\n");
-  EXPECT_EQ(IoFailureNumber([] { BuildCatalogue("STUDY"); }), 106);
+  EXPECT_EQ(IoFailureNumber([] { BuildCatalogue(AtOnce(), "STUDY"); }), 106);
   EXPECT_EQ(ReadBytes("STUDY.NAM"), "Hindi\r\nUrdu\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
                           std::filesystem::directory_iterator()),
@@ -83,7 +84,7 @@ TEST(BuildCatalogue, TheFirst180TakePartAndTheRestAreCounted) {
   list += "odd\r\n";  // after the 180th, but not of the study's count
   WriteBytes("ODD.VOC", Vocabulary("Odd", 11, 11));
   WriteBytes("STUDY.LST", list);
-  Catalogue catalogue = BuildCatalogue("STUDY");
+  Catalogue catalogue = BuildCatalogue(AtOnce(), "STUDY");
   ASSERT_EQ(catalogue.languages.size(), 180u);
   EXPECT_EQ(catalogue.languages.back().fileName, "L180.VOC");
   EXPECT_EQ(catalogue.leftOut, 5);

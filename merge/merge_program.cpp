@@ -8,8 +8,7 @@
 #include "common/vocabulary_files.h"
 #include "merge/catalogue.h"
 #include "merge/passes.h"
-#include "platform/command_line.h"
-#include "platform/output_file.h"
+#include "platform/program_frame.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -126,14 +125,13 @@ void PrintMarkedRefusal(const std::string& baseName, const std::string& markedFi
 
 void PrintUsage(std::ostream& out) { PrintListUsage(kProgramName, out); }
 
-}  // namespace
+constexpr ProgramFrame kFrame{.name = kProgramName, .printUsage = PrintUsage};
 
-int RunMerge(const Arguments& arguments, const Machine& machine, Console& console) {
-  std::ostream& out = console.out;
-  const CommandLine line = ReadCommandLine(arguments);
-  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
-    return *answered;
-  std::optional<std::string> baseName = ListArgument(line.words, kProgramName, out);
+// The names file and the merged lists take their names together, at the
+// end: a merge that fails or is killed leaves the earlier ones as they were.
+int MergeStages(Program& program) {
+  std::ostream& out = program.out;
+  std::optional<std::string> baseName = ListArgument(program.line.words, kProgramName, out);
   if (!baseName) return kExitFailure;
   // Lists already marked by hand are never replaced by unmarked ones.
   const std::vector<std::string> series =
@@ -143,30 +141,30 @@ int RunMerge(const Arguments& arguments, const Machine& machine, Console& consol
     return kExitFailure;
   }
 
-  // The names file and the merged lists take their names together, at the
-  // end: a merge that fails or is killed leaves the earlier ones as they were.
-  OutputBatch outputs;
-  Catalogue catalogue = BuildCatalogue(*baseName);
+  Catalogue catalogue = BuildCatalogue(program.outputs, *baseName);
   if (catalogue.languages.empty()) {
+    program.DropOutputs();
     PrintNothingToMerge(*baseName, out);
     PrintLeftOutFiles(catalogue, out);
     return kExitFailure;
   }
-  MemoryPlan plan = PlanMemory(catalogue, machine.largestFreeBlock());
+  MemoryPlan plan = PlanMemory(catalogue, program.machine.largestFreeBlock());
   if (plan.itemsPerPass < kFewestItemsPerPass) {
+    program.DropOutputs();
     PrintMemoryRefusal(plan, out);
     return kExitFailure;
   }
 
   out << "\n\n";
   MergeRun run;
+  run.outputs = &program.outputs;
   run.baseName = *baseName;
   run.catalogue = &catalogue;
   run.itemsPerPass = static_cast<std::int16_t>(plan.itemsPerPass);  // at most n
   RunPasses(run, out);
   // Merged lists an earlier, longer run left behind.
-  RemoveSeriesAfter(run.baseName, run.extension, SeriesKind::kPlain);
-  outputs.Commit();
+  RemoveSeriesAfter(program.outputs, run.baseName, run.extension, SeriesKind::kPlain);
+  program.CommitOutputs();
   PrintClosing(run.baseName, run.extension, out);
   PrintLeftOutFiles(catalogue, out);
 
@@ -175,4 +173,10 @@ int RunMerge(const Arguments& arguments, const Machine& machine, Console& consol
   }
   if (catalogue.leftOut > 0) PrintLeftOut(catalogue.leftOut, out);
   return kExitSuccess;
+}
+
+}  // namespace
+
+int RunMerge(const Arguments& arguments, const Machine& machine, Console& console) {
+  return RunFramed(kFrame, arguments, machine, console, MergeStages);
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "merge/passes.h"
+#include "platform/file_queries.h"
 #include "platform/text_file.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
@@ -146,6 +147,7 @@ TEST(RunMerge, ANewFileBeginsAfterTheItemThatReaches60000Bytes) {
   struct Case {
     int items;
     std::vector<std::size_t> digits;  // of each language's item numbers
+    bool utf8;                        // the items begin with letters beyond ASCII
     int lastOfFirstFile;
     std::vector<std::string> files;
   };
@@ -153,22 +155,29 @@ TEST(RunMerge, ANewFileBeginsAfterTheItemThatReaches60000Bytes) {
   // 12 + 9 * (12 + 4) + (11 + 4) = 171 bytes: item 351 is the first to reach
   // 60000 (350 * 171 = 59850, 351 * 171 = 60021). With items of 10 and 9
   // characters it counts 12 + 8 * 14 + 2 * 13 = 150: item 400 brings the
-  // count to exactly 60000, which already closes the file.
+  // count to exactly 60000, which already closes the file. The count is of
+  // characters: items that begin with é (two bytes) or ɔ̃ (open o and a
+  // combining tilde, four bytes) end the file at the same item (in UTF-8
+  // bytes it would be item 353, in code points item 388).
   const std::vector<std::size_t> longer{11, 11, 11, 11, 11, 11, 11, 11, 11, 10};
   const std::vector<std::size_t> shorter{9, 9, 9, 9, 9, 9, 9, 9, 8, 8};
-  const Case cases[] = {{500, longer, 351, {"STUDY.000", "STUDY.001"}},
-                        {351, longer, 351, {"STUDY.000"}},
-                        {500, shorter, 400, {"STUDY.000", "STUDY.001"}}};
+  const Case cases[] = {{500, longer, false, 351, {"STUDY.000", "STUDY.001"}},
+                        {351, longer, false, 351, {"STUDY.000"}},
+                        {500, shorter, false, 400, {"STUDY.000", "STUDY.001"}},
+                        {500, shorter, true, 400, {"STUDY.000", "STUDY.001"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.items);
     SCOPED_TRACE(c.lastOfFirstFile);
+    SCOPED_TRACE(c.utf8 ? "UTF-8" : "ASCII");
+    const auto letter = [&c](int i) {
+      if (c.utf8) return std::string(i % 2 == 0 ? "\xC3\xA9" : "\xC9\x94\xCC\x83");
+      return std::string(1, static_cast<char>('a' + i));
+    };
     ScratchDir scratch;
     std::string list;
     for (int i = 0; i < 10; ++i) {
       std::vector<std::string> items;
-      for (int k = 1; k <= c.items; ++k) {
-        items.push_back(std::string(1, static_cast<char>('a' + i)) + Padded(k, c.digits[i]));
-      }
+      for (int k = 1; k <= c.items; ++k) items.push_back(letter(i) + Padded(k, c.digits[i]));
       std::string file = std::string(1, static_cast<char>('A' + i)) + ".VOC";
       WriteVocabulary(file, file, c.items, items);
       list += file + "\r\n";
@@ -185,8 +194,7 @@ TEST(RunMerge, ANewFileBeginsAfterTheItemThatReaches60000Bytes) {
     const std::string& first = files["STUDY.000"];
     std::string lastItem = "item #" + std::to_string(c.lastOfFirstFile) + "\r\n";
     for (int i = 0; i < 10; ++i) {
-      lastItem += "  " + std::string(1, static_cast<char>('a' + i)) +
-                  Padded(c.lastOfFirstFile, c.digits[i]) + "\r\n";
+      lastItem += "  " + letter(i) + Padded(c.lastOfFirstFile, c.digits[i]) + "\r\n";
     }
     EXPECT_EQ(first.substr(first.size() - lastItem.size()), lastItem);
     if (c.files.size() == 2) {

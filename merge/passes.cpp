@@ -115,7 +115,7 @@ void WriteItems(MergeRun& run, std::int16_t first, std::int16_t lastRead) {
     if (run.byteCount >= kMergedFileBytes && k != n) {
       run.output.Close();
       run.extension = NextExtension(run.extension);
-      run.output.Create(run.baseName + run.extension, run.catalogue->encoding);
+      run.output.Create(*run.outputs, run.baseName + run.extension, run.catalogue->encoding);
       run.byteCount = 0;
     }
   }
@@ -127,7 +127,7 @@ void RunPasses(MergeRun& run, std::ostream& out) {
   const std::int16_t n = run.catalogue->items;
   run.extension = kFirstMergedExtension;
   run.itemLines.assign(run.catalogue->languages.size(), -1);
-  run.output.Create(run.baseName + run.extension, run.catalogue->encoding);
+  run.output.Create(*run.outputs, run.baseName + run.extension, run.catalogue->encoding);
   run.byteCount = 0;
   std::int16_t first = 1;
   std::int16_t lastRead = 0;

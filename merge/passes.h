@@ -44,6 +44,7 @@ struct ShortVocabulary {
 };
 
 struct MergeRun {
+  Outputs* outputs = nullptr;  // of the run: the merged lists are among them
   std::string baseName;
   const Catalogue* catalogue = nullptr;
   std::int16_t itemsPerPass = 0;

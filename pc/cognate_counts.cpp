@@ -183,7 +183,8 @@ PercentageMatrix CognatePercentages(const CountMatrix& counts) {
   return matrix;
 }
 
-void WritePercentages(const CountMatrix& counts, const LanguageNames& names,
+void WritePercentages(Outputs& outputs, const CountMatrix& counts, const LanguageNames& names,
                       const std::string& fileName) {
-  WriteTriangular(CognatePercentages(counts), names, fileName, LayoutOfWidth(kPercentWidth));
+  WriteTriangular(outputs, CognatePercentages(counts), names, fileName,
+                  LayoutOfWidth(kPercentWidth));
 }

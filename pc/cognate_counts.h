@@ -73,5 +73,5 @@ std::int16_t CognatePercentage(const CountMatrix& counts, int i, int j);
 PercentageMatrix CognatePercentages(const CountMatrix& counts);
 
 // Writes them as a percentage matrix file, 4 characters a value.
-void WritePercentages(const CountMatrix& counts, const LanguageNames& names,
+void WritePercentages(Outputs& outputs, const CountMatrix& counts, const LanguageNames& names,
                       const std::string& fileName);

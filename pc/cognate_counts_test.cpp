@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/scratch_dir.h"
 
 TEST(CountItem, OnlyListsWithAFormAreCompared) {
@@ -143,7 +144,7 @@ TEST(WritePercentages, TriangularFileWithTheKindLine) {
   CountItemCharacters(counts, "aab");
   CountItemCharacters(counts, "aab");
   CountItemCharacters(counts, "ab*");
-  WritePercentages(counts, names, "DATA.PC");
+  WritePercentages(AtOnce(), counts, names, "DATA.PC");
   EXPECT_EQ(ReadBytes("DATA.PC"),
             "3 lists\r\n"
             "% (cognates per hundred)\r\n"

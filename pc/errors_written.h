@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pc/error_records.h"
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/scratch_dir.h"
 
 struct ErrorsWritten {
@@ -14,7 +15,7 @@ struct ErrorsWritten {
 };
 
 inline ErrorsWritten WithErrorFile(const std::function<void(ErrorFile&)>& stage) {
-  ErrorFile errors("DATA.ERR");
+  ErrorFile errors(AtOnce(), "DATA.ERR");
   stage(errors);
   // Kept, so that a test reads the notes of a stage without errors too.
   errors.CloseAndKeep();

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "platform/characters.h"
 #include "platform/text_file.h"
 
@@ -14,10 +16,11 @@ enum class Quantity { kFew, kMany };
 enum class Which { kPrevious, kCurrent };
 
 // "  too few cognate groups (2) for previous item."
+constexpr std::string_view kCountMessage = "  too {} cognate groups ({}) for {} item.";
+
 std::string CountMessage(Quantity quantity, std::int32_t marks, Which which) {
-  return std::string("  too ") + (quantity == Quantity::kFew ? "few" : "many") +
-         " cognate groups (" + std::to_string(marks) + ") for " +
-         (which == Which::kPrevious ? "previous" : "current") + " item.";
+  return fmt::format(kCountMessage, quantity == Quantity::kFew ? "few" : "many", marks,
+                     which == Which::kPrevious ? "previous" : "current");
 }
 
 // The marks of the item being read: all are counted, the first 180 stored.
@@ -62,14 +65,17 @@ constexpr std::string_view kProcessing = "Processing ";
 constexpr std::string_view kFirstLineNoItem =
     "  item line expected: the file must begin with the \"item #\" line of its first item";
 constexpr std::string_view kEmptyFile = "  the file is empty: it holds no item";
-constexpr std::string_view kTooFewLines = "  too few lines (";
-constexpr std::string_view kTooManyLines = "  too many lines for ";
-constexpr std::string_view kFor = ") for ";
-constexpr std::string_view kOneForEach = ": one for each of the ";
-constexpr std::string_view kListsExpected = " lists expected";
-constexpr std::string_view kNextItemLine = ": the next item line expected after its ";
-constexpr std::string_view kListLines = " list lines";
-constexpr std::string_view kAtTheEnd = " at the end of the file";
+// The item, the lists: "  too many lines for item #12: the next item line
+// expected after its 40 list lines".
+constexpr std::string_view kTooManyLines =
+    "  too many lines for {}: the next item line expected after its {} list lines";
+// The lines, the item, the lists: "  too few lines (39) for item #12: one for
+// each of the 40 lists expected"; at the end of the file "  too few lines (39)
+// for item #12 at the end of the file: one for each ...".
+constexpr std::string_view kTooFewLines =
+    "  too few lines ({}) for {}: one for each of the {} lists expected";
+constexpr std::string_view kTooFewLinesAtTheEnd =
+    "  too few lines ({}) for {} at the end of the file: one for each of the {} lists expected";
 
 // An item of the plain layout as it is read: its "item #" line, then the
 // lines of the lists. The line after the last list must be the next item's
@@ -99,13 +105,11 @@ void CloseBlock(const PlainBlock& block, std::int32_t lists, std::int32_t lineNu
                 std::string_view line, bool atEnd, const ItemSink& sink, ErrorFile& errors) {
   if (block.lines > lists && !(atEnd && block.extraEmpty)) {
     WriteRecord(errors, block.extraLine, block.extraText,
-                {std::string(kTooManyLines) + block.item + std::string(kNextItemLine) +
-                 std::to_string(lists) + std::string(kListLines)});
+                {fmt::format(kTooManyLines, block.item, lists)});
   } else if (block.lines < lists) {
     WriteRecord(errors, lineNumber, line,
-                {std::string(kTooFewLines) + std::to_string(block.lines) + std::string(kFor) +
-                 block.item + (atEnd ? std::string(kAtTheEnd) : std::string()) +
-                 std::string(kOneForEach) + std::to_string(lists) + std::string(kListsExpected)});
+                {atEnd ? fmt::format(kTooFewLinesAtTheEnd, block.lines, block.item, lists)
+                       : fmt::format(kTooFewLines, block.lines, block.item, lists)});
   } else {
     sink(GroupsOfCharacters(block.marks));
   }

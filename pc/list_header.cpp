@@ -6,6 +6,7 @@
 #include "common/arithmetic.h"
 #include "common/input_file.h"
 #include "pc/cognate_counts.h"
+#include "platform/file_queries.h"
 #include "platform/plain_text.h"
 #include "platform/text_file.h"
 
@@ -102,10 +103,10 @@ void ReadHeaderLines(HeaderLines& lines, SeriesKind kind, ListHeader& header, Er
     std::int32_t items = 0;
     if (!LeadingNumber(lines.line, items)) {
       WriteRecord(errors, lines.lineNumber, lines.line, {kItemsExpected});
-    } else if (items < kMinItems) {
-      WriteRecord(errors, lines.lineNumber, lines.line, {TooFew("items", kMinItems)});
-    } else if (items > kMaxItems) {
-      WriteRecord(errors, lines.lineNumber, lines.line, {TooMany("items", kMaxItems)});
+    } else if (items < kFewestItems) {
+      WriteRecord(errors, lines.lineNumber, lines.line, {TooFew("items", kFewestItems)});
+    } else if (items > kMostItems) {
+      WriteRecord(errors, lines.lineNumber, lines.line, {TooMany("items", kMostItems)});
     } else {
       header.itemCount = CheckedInt16(items);
     }
@@ -121,8 +122,8 @@ void ReadHeaderLines(HeaderLines& lines, SeriesKind kind, ListHeader& header, Er
                 {std::string(badPosition + 7, ' ') + "^" + std::string(kListsExpected)});
     return;
   }
-  if (lists < kMinLists) {
-    WriteRecord(errors, lines.lineNumber, lines.line, {TooFew("lists", kMinLists)});
+  if (lists < kFewestLanguages) {
+    WriteRecord(errors, lines.lineNumber, lines.line, {TooFew("lists", kFewestLanguages)});
   } else if (lists > kMaxLanguages) {
     WriteRecord(errors, lines.lineNumber, lines.line, {TooMany("lists", kMaxLanguages)});
   } else {

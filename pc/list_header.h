@@ -12,11 +12,8 @@
 #include "common/item_lists.h"
 #include "common/percentage_matrix.h"
 #include "common/series.h"
+#include "common/study_size.h"
 #include "pc/error_records.h"
-
-constexpr std::int32_t kMinLists = 3;
-constexpr std::int32_t kMinItems = 10;
-constexpr std::int32_t kMaxItems = 2000;
 
 struct ListHeader {
   MarkKind markKind = MarkKind::kCharacters;

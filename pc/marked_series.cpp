@@ -49,7 +49,7 @@ void ReadItemSeries(const std::string& base, const std::string& extension, Serie
 
 }  // namespace
 
-std::optional<MarkedSeries> ReadMarkedSeries(std::string_view argument,
+std::optional<MarkedSeries> ReadMarkedSeries(Outputs& outputs, std::string_view argument,
                                              std::int32_t largestFreeBlock,
                                              std::string_view readingText, const ItemSink& sink,
                                              std::ostream& out) {
@@ -71,7 +71,7 @@ std::optional<MarkedSeries> ReadMarkedSeries(std::string_view argument,
     return std::nullopt;
   }
 
-  ErrorFile errors(base + std::string(kErrorExtension));
+  ErrorFile errors(outputs, base + std::string(kErrorExtension));
   ListHeader& header = series.header;
   if (kind == SeriesKind::kPlain) {
     // Without names there are no lists to count: the run stops here, and

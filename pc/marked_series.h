@@ -24,14 +24,14 @@ struct MarkedSeries {
   ListHeader header;      // the lists, their names and marks
 };
 
-// Reads the series into the sink. The console hears an empty line, then
+// Reads the series into the sink, the error file one of the outputs. The console hears an empty line, then
 // either a refusal (a wrong extension, a missing first file or names file,
 // errors in the header, each in its own words) or `readingText` (without a
 // line end), and after the items, when they held errors, how many and where
 // they are listed. Answers the series when every item was read without an
 // error, the error file then removed, and nothing when the run must stop;
 // an error file that holds errors stays.
-std::optional<MarkedSeries> ReadMarkedSeries(std::string_view argument,
+std::optional<MarkedSeries> ReadMarkedSeries(Outputs& outputs, std::string_view argument,
                                              std::int32_t largestFreeBlock,
                                              std::string_view readingText, const ItemSink& sink,
                                              std::ostream& out);

@@ -5,12 +5,10 @@
 #include "common/next_commands.h"
 #include "pc/cognate_counts.h"
 #include "pc/marked_series.h"
-#include "platform/command_line.h"
-#include "platform/output_file.h"
+#include "platform/program_frame.h"
 
 namespace {
 
-constexpr std::string_view kProgramName = "FENKPC";
 constexpr std::string_view kUsage[] = {
     "",
     "Usage:",
@@ -31,36 +29,25 @@ constexpr std::string_view kComputing = "Computing cognate percentages...";
 constexpr std::string_view kDone = "  Done.";
 constexpr std::string_view kResultIn = "Cognates percentages are in file ";
 
-void PrintUsage(std::ostream& out) {
-  for (std::string_view line : kUsage) out << line << '\n';
-}
+void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
 
-}  // namespace
+constexpr ProgramFrame kFrame{.name = "FENKPC", .printUsage = PrintUsage};
 
-int RunPc(const Arguments& arguments, const Machine& machine, Console& console) {
-  std::ostream& out = console.out;
-  const CommandLine line = ReadCommandLine(arguments);
-  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
-    return *answered;
-  if (line.words.size() != 1) {
-    PrintUsage(out);
-    return kExitFailure;
-  }
-  // The error file and the matrix take their names when the run is done: a
-  // run that fails or is killed leaves the earlier ones as they were.
-  OutputBatch outputs;
+// The error file and the matrix take their names when the run is done: a
+// run that fails or is killed leaves the earlier ones as they were.
+int PcStages(Program& program) {
+  std::ostream& out = program.out;
+  if (program.line.words.size() != 1) return program.Usage();
   CountMatrix counts;
-  const std::optional<MarkedSeries> series = ReadMarkedSeries(
-      line.words[0], machine.largestFreeBlock(), kComputing, CountInto(counts), out);
-  if (!series) {
-    outputs.Commit();
-    return kExitFailure;
-  }
+  const std::optional<MarkedSeries> series =
+      ReadMarkedSeries(program.outputs, program.line.words[0], program.machine.largestFreeBlock(), kComputing,
+                       CountInto(counts), out);
+  if (!series) return kExitFailure;
 
   counts.listCount = series->header.listCount;
   const std::string& name = series->name.name;
-  WritePercentages(counts, series->header.names, name + std::string(kMatrixExtension));
-  outputs.Commit();
+  WritePercentages(program.outputs, counts, series->header.names, name + std::string(kMatrixExtension));
+  program.CommitOutputs();
   out << kDone << '\n';
   out << kResultIn << name << kMatrixExtension << '\n';
   out << '\n';
@@ -69,4 +56,10 @@ int RunPc(const Arguments& arguments, const Machine& machine, Console& console) 
   }
   out << '\n';
   return kExitSuccess;
+}
+
+}  // namespace
+
+int RunPc(const Arguments& arguments, const Machine& machine, Console& console) {
+  return RunFramed(kFrame, arguments, machine, console, PcStages);
 }

@@ -133,12 +133,3 @@ std::string_view FirstCharacters(std::string_view text, std::size_t count) {
   return text.substr(0, CharacterOffset(text, count));
 }
 
-std::string_view CharactersWithin(std::string_view text, std::size_t bytes) {
-  if (text.size() <= bytes) return text;
-  std::size_t end = 0;
-  for (std::size_t next = CharacterEnd(text, 0); next <= bytes; next = CharacterEnd(text, next)) {
-    end = next;
-    if (next == text.size()) break;
-  }
-  return text.substr(0, end);
-}

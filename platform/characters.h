@@ -45,9 +45,6 @@ std::size_t CharacterOffset(std::string_view text, std::size_t index);
 // The first `count` characters of the text (all of it when it is shorter).
 std::string_view FirstCharacters(std::string_view text, std::size_t count);
 
-// The first characters of the text that fit in `bytes` bytes, whole.
-std::string_view CharactersWithin(std::string_view text, std::size_t bytes);
-
 // Calls `visit(character)` for every character of the text in turn, as a
 // view of its bytes.
 template <typename Visit>

@@ -11,11 +11,8 @@
 // keeps the meaning it has for the program: a file name, also when it begins
 // with "-" (FENKTREE -x looks for -X.PC).
 //
-// A driver starts so:
-//   const CommandLine line = ReadCommandLine(arguments, kOptions);
-//   if (const std::optional<int> answered = AnswerHelpOrVersion(line, "FENKLPP", PrintUsage, out))
-//     return *answered;
-//   ... line.words, line.Has("--batch") ...
+// The frame of every driver (platform/program_frame.h) reads it and answers
+// --help and --version; the stages see line.words, line.Has("--batch") ...
 #pragma once
 
 #include <functional>

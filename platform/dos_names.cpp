@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/characters.h"
+#include "platform/file_queries.h"
 #include "platform/plain_text.h"
 
 namespace {
@@ -26,11 +27,6 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 bool PathExists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
-}
-
-bool IsDirectory(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // The entries of `directory` ("" for the current one) whose names equal

@@ -61,7 +61,7 @@ std::string FailureReason(const IoFailure& failure) {
       return "a directory has that name";
     case ENOENT:
     case ENOTDIR:
-      return failure.number == 2 ? "file not found" : "the folder does not exist";
+      return failure.number == kFileNotFound ? "file not found" : "the folder does not exist";
     case ENAMETOOLONG:
       return "the name is too long";
     default:

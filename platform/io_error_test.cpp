@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/text_file.h"
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/scratch_dir.h"
 
 TEST(IoErrorLine, NamesNumberMeaningAndFile) {
@@ -36,7 +37,7 @@ TEST(RunProgram, ReturnsTheErrorNumberOfARealFailure) {
             }),
             3);
   EXPECT_EQ(RunProgram([] {
-              TextWriter writer("/dev/full", TextEncoding::kAscii);
+              TextWriter writer(AtOnce(), "/dev/full", TextEncoding::kAscii);
               writer.WriteLine("x");
               writer.Close();
               return 0;

@@ -41,8 +41,6 @@ std::int32_t LargestFreeBlock() {
   return Capped(kilobytes * 1024);
 }
 
-std::int32_t TotalFreeMemory() { return LargestFreeBlock(); }
-
 std::int32_t FreeDiskSpace(std::string_view directory) {
   std::string path = ResolveDirectories(directory);
   if (path.empty()) path = ".";

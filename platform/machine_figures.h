@@ -13,9 +13,6 @@
 // memory (MemAvailable), capped at 2^31 - 1.
 std::int32_t LargestFreeBlock();
 
-// The total free memory; on Linux the same figure as the largest block.
-std::int32_t TotalFreeMemory();
-
 // Free space of the file system that holds the given directory ("" for the
 // current one), capped at 2^31 - 1.
 std::int32_t FreeDiskSpace(std::string_view directory);

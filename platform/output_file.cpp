@@ -22,9 +22,6 @@ namespace {
 constexpr std::size_t kLongestTemporaryStem = 200;
 constexpr int kMostLinks = 40;  // as the system's own limit on a chain of links
 
-OutputBatch* currentBatch = nullptr;
-bool flushedToDisk = false;
-
 // Creates a temporary under the pattern's name, its last six characters
 // (XXXXXX) made at random until a name is free; answers the descriptor, or
 // -1 with errno. (The system's mkostemp gives a temporary only its owner's
@@ -101,8 +98,9 @@ bool OutputFile::Fail(int number, int error) {
   return false;
 }
 
-bool OutputFile::Open(std::string dosName) {
+bool OutputFile::Open(Outputs& outputs, std::string dosName) {
   Drop();
+  outputs_ = &outputs;
   name_ = std::move(dosName);
   failed_ = false;
   failure_ = IoFailure{};
@@ -190,7 +188,7 @@ bool OutputFile::Finish() {
   }
   // On the disk before it takes the real name: a crash of the system after
   // the rename must not find an empty file there.
-  if (flushedToDisk && ::fdatasync(fd) != 0 && errno != EINVAL) {
+  if (outputs_->FlushesToDisk() && ::fdatasync(fd) != 0 && errno != EINVAL) {
     const int error = errno;
     ::close(fd);
     Unlink(temporary_);
@@ -205,10 +203,7 @@ bool OutputFile::Finish() {
   }
   std::string temporary = std::move(temporary_);
   temporary_.clear();
-  if (OutputBatch* batch = OutputBatch::Current()) {
-    batch->HoldOutput(std::move(temporary), target_, name_, replacing_);
-    return true;
-  }
+  if (outputs_->HoldOutput(temporary, target_, name_, replacing_)) return true;
   if (const int error = PutInPlace(temporary, target_, replacing_); error != 0) {
     Unlink(temporary);
     return Fail(IoNumberFromErrno(error, true), error);
@@ -223,27 +218,31 @@ void OutputFile::Drop() {
   temporary_.clear();
 }
 
-// ---------------------------------------------------------------- OutputBatch
+// ---------------------------------------------------------------- Outputs
 
-void FlushOutputsToDisk(bool flush) { flushedToDisk = flush; }
-
-OutputBatch::OutputBatch() : outer_(currentBatch) { currentBatch = this; }
-
-OutputBatch::~OutputBatch() {
-  if (currentBatch == this) currentBatch = outer_;
+Outputs::~Outputs() {
   for (const Held& held : held_) Unlink(held.temporary);
 }
 
-OutputBatch* OutputBatch::Current() { return currentBatch; }
-
-void OutputBatch::HoldOutput(std::string temporary, std::string target, std::string name,
-                             bool replacing) {
-  held_.push_back(Held{std::move(temporary), std::move(target), std::move(name), replacing});
+void Outputs::Drop() {
+  for (const Held& held : held_) Unlink(held.temporary);
+  held_.clear();
 }
 
-void OutputBatch::HoldRemoval(std::string target, std::string name) {
-  // An output of this batch that is removed again (a working file) never
-  // takes its name.
+bool Outputs::HoldOutput(std::string temporary, std::string target, std::string name,
+                         bool replacing) {
+  if (!Holds()) {
+    return whole_ != nullptr &&
+           whole_->HoldOutput(std::move(temporary), std::move(target), std::move(name), replacing);
+  }
+  held_.push_back(Held{std::move(temporary), std::move(target), std::move(name), replacing});
+  return true;
+}
+
+bool Outputs::HoldRemoval(std::string target, std::string name) {
+  if (!Holds()) return whole_ != nullptr && whole_->HoldRemoval(std::move(target), std::move(name));
+  // An output held here that is removed again (a working file) never takes
+  // its name.
   for (auto it = held_.begin(); it != held_.end();) {
     if (!it->temporary.empty() && (it->name == name || it->target == target)) {
       Unlink(it->temporary);
@@ -254,18 +253,26 @@ void OutputBatch::HoldRemoval(std::string target, std::string name) {
   }
   // Nothing there, or a directory, which is no output of a run.
   struct stat info {};
-  if (::lstat(target.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return;
+  if (::lstat(target.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return true;
   held_.push_back(Held{std::string(), std::move(target), std::move(name), false});
+  return true;
 }
 
-void OutputBatch::Commit() {
-  // From now on outputs go past this batch, to the enclosing one or in place.
-  if (currentBatch == this) currentBatch = outer_;
+void Outputs::Commit() {
+  committed_ = true;
   std::vector<Held> held = std::move(held_);
   held_.clear();
-  if (outer_ != nullptr) {
-    for (Held& h : held) outer_->held_.push_back(std::move(h));
-    return;
+  if (whole_ != nullptr) {
+    // Into the whole as they came; what it no longer holds goes in place.
+    Outputs& whole = *whole_;
+    std::vector<Held> placed;
+    for (Held& h : held) {
+      const bool kept = h.temporary.empty()
+                            ? whole.HoldRemoval(h.target, h.name)
+                            : whole.HoldOutput(h.temporary, h.target, h.name, h.replacing);
+      if (!kept) placed.push_back(std::move(h));
+    }
+    held = std::move(placed);
   }
   bool failed = false;
   IoFailure failure;
@@ -291,12 +298,9 @@ void OutputBatch::Commit() {
 
 // ---------------------------------------------------------------- names
 
-void RemoveOutput(std::string_view dosName) {
+void RemoveOutput(Outputs& outputs, std::string_view dosName) {
   const std::string path = ResolveExisting(dosName);
-  if (OutputBatch* batch = OutputBatch::Current()) {
-    batch->HoldRemoval(path, std::string(dosName));
-    return;
-  }
+  if (outputs.HoldRemoval(path, std::string(dosName))) return;
   struct stat info {};
   // Nothing there, or a directory, which is no output of a run.
   if (::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return;

@@ -3,7 +3,7 @@
 //
 // An output is written under a temporary name beside it, in the same folder
 // (".DATA.PC.a1B2c3" for DATA.PC), and takes its real name only once it is
-// complete (and flushed to the disk where FlushOutputsToDisk asks for it). A
+// complete (and flushed to the disk where Outputs::FlushToDisk asks for it). A
 // failure or a kill before that leaves the file of the earlier run as it was,
 // and never a half-written file under a real name; a failed output leaves
 // only its temporary, which goes as soon as the failure is known. The new
@@ -21,26 +21,21 @@
 //   a device, a FIFO    written straight into (/dev/null, /dev/full): such a
 //                       name can be neither half-written nor replaced
 //
-// The outputs of a run can be put in place together: while an OutputBatch is
-// open, a finished output (and the removal of a stale one) waits for the
-// batch's Commit, so that a run that fails or is killed half-way leaves every
-// file of the earlier run as it was.
+// Every output belongs to the outputs of its run (Outputs), the object each
+// writer is given. They can be put in place together: a finished output of
+// Outputs that hold them (and the removal of a stale one) waits for their
+// Commit, so that a run that fails or is killed half-way leaves every file
+// of the earlier run as it was.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/io_error.h"
 
-// Whether an output is also flushed from the system's cache to the disk
-// before it takes its real name (off unless a program turns it on). Renaming
-// a complete file is what keeps a failed or killed run from harming the
-// earlier files; the flush guards against a crash of the whole system as
-// well. The editor turns it on, since its saves are the user's own edits and
-// cannot be computed again; the other programs' outputs can be, and a flush
-// for each of them would cost more than the run that computes them.
-void FlushOutputsToDisk(bool flush);
+class Outputs;
 
 class OutputFile {
  public:
@@ -51,9 +46,9 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   // Starts the output of the file (a DOS name; folders are found as
-  // ResolveDirectories finds them). Answers false, with Failure() telling
-  // why, when it cannot be started.
-  bool Open(std::string dosName);
+  // ResolveDirectories finds them), one of the outputs. Answers false, with
+  // Failure() telling why, when it cannot be started.
+  bool Open(Outputs& outputs, std::string dosName);
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Name() const { return name_; }
 
@@ -61,8 +56,8 @@ class OutputFile {
   // is kept and nothing more is written.
   bool Write(std::string_view bytes);
   // Flushes the file to the disk, closes it and gives it its real name (or
-  // leaves that to the open batch). Answers false, the output dropped, when
-  // any of it fails or a write failed before.
+  // leaves that to the outputs that hold it). Answers false, the output
+  // dropped, when any of it fails or a write failed before.
   bool Finish();
   // The output goes; the real name keeps what it had.
   void Drop();
@@ -73,6 +68,7 @@ class OutputFile {
  private:
   bool Fail(int number, int error);
 
+  Outputs* outputs_ = nullptr;
   std::string name_;       // as the program names it
   std::string target_;     // the path the output takes
   std::string temporary_;  // where it is written; empty when straight into target_
@@ -82,27 +78,54 @@ class OutputFile {
   IoFailure failure_;
 };
 
-// The outputs of a run (or of one part of it) that are to take their real
-// names together. Batches nest: the innermost open one holds what finishes.
-class OutputBatch {
+// The outputs of a run, or of one part of it, as its writers are given
+// them. Outputs that hold theirs keep every finished output, and every
+// removal of a stale one, until Commit; those that place them at once give
+// each its name as soon as it is written whole (the editor's saves). A part
+// of a run holds its own outputs apart from the rest, and hands them on to
+// the whole at its Commit, or drops them.
+class Outputs {
  public:
-  OutputBatch();
-  // Without Commit, every output the batch holds is dropped: the real names
-  // keep their old files.
-  ~OutputBatch();
-  OutputBatch(const OutputBatch&) = delete;
-  OutputBatch& operator=(const OutputBatch&) = delete;
+  enum class Placing { kTogether, kAtOnce };
+  explicit Outputs(Placing placing = Placing::kTogether) : placing_(placing) {}
+  // A part of the whole: held until its Commit.
+  explicit Outputs(Outputs& whole) : whole_(&whole) {}
+  // Without Commit, every output held is dropped: the real names keep their
+  // old files.
+  ~Outputs();
+  Outputs(const Outputs&) = delete;
+  Outputs& operator=(const Outputs&) = delete;
 
-  // Hands everything to the enclosing batch, or, when there is none, gives
+  // Hands everything held to the whole, or, for the outputs of a run, gives
   // each output its real name and removes the stale files, in the order in
-  // which they came; the batch then holds nothing more (what finishes later
-  // goes past it). A failure there raises FailIo.
+  // which they came. From then on an output goes past these, as soon as it
+  // is written whole. A failure raises FailIo.
   void Commit();
+  // Every output held is dropped: the names keep what they had.
+  void Drop();
 
-  // Called by OutputFile and RemoveOutput.
-  void HoldOutput(std::string temporary, std::string target, std::string name, bool replacing);
-  void HoldRemoval(std::string target, std::string name);
-  static OutputBatch* Current();
+  // Whether an output is also flushed from the system's cache to the disk
+  // before it takes its real name (off unless a program turns it on).
+  // Renaming a complete file is what keeps a failed or killed run from
+  // harming the earlier files; the flush guards against a crash of the
+  // whole system as well. The editor turns it on, since its saves are the
+  // user's own edits and cannot be computed again; the other programs'
+  // outputs can be, and a flush for each of them would cost more than the
+  // run that computes them. Set for the whole run.
+  void FlushToDisk(bool flush) { Whole().flush_ = flush; }
+  bool FlushesToDisk() { return Whole().flush_; }
+
+  // The bytes that the run's writers still hold and have not handed to the
+  // system: what the disk will have to take on top of what its free space
+  // shows. The writers count them in, through the count itself (they change
+  // it with every line).
+  std::int64_t BytesAwaitingDisk() { return Whole().awaiting_; }
+  std::int64_t& AwaitingCount() { return Whole().awaiting_; }
+
+  // Called by OutputFile and RemoveOutput: answer false when the output, or
+  // the removal, is not held and is to be made at once.
+  bool HoldOutput(std::string temporary, std::string target, std::string name, bool replacing);
+  bool HoldRemoval(std::string target, std::string name);
 
  private:
   struct Held {
@@ -111,15 +134,22 @@ class OutputBatch {
     std::string name;
     bool replacing = false;  // a file (or a link) stood under the name
   };
+  bool Holds() const { return !committed_ && (whole_ != nullptr || placing_ == Placing::kTogether); }
+  Outputs& Whole() { return whole_ != nullptr ? whole_->Whole() : *this; }
+
+  Placing placing_ = Placing::kTogether;
+  Outputs* whole_ = nullptr;
+  bool committed_ = false;
   std::vector<Held> held_;
-  OutputBatch* outer_ = nullptr;
+  bool flush_ = false;
+  std::int64_t awaiting_ = 0;
 };
 
 // Removes a stale output of an earlier run, when it exists: at once, or at
-// the Commit of the open batch; an output of that batch under the name is
-// dropped, so that a working file written and removed within a run never
+// the Commit of the outputs that hold it; an output they hold under the name
+// is dropped, so that a working file written and removed within a run never
 // takes its name. FailIo when it cannot be removed.
-void RemoveOutput(std::string_view dosName);
+void RemoveOutput(Outputs& outputs, std::string_view dosName);
 
 // The file that a name stands for: the name's path with every symbolic link
 // followed to its target (a link to a file not yet there too), so that an

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 
 #include "platform/text_file.h"
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_disk.h"
 
@@ -29,9 +31,13 @@ mode_t ModeOf(const std::string& path) {
   return info.st_mode;
 }
 
-bool WriteWhole(const std::string& name, const std::string& bytes) {
+bool WriteWhole(Outputs& outputs, const std::string& name, const std::string& bytes) {
   OutputFile file;
-  return file.Open(name) && file.Write(bytes) && file.Finish();
+  return file.Open(outputs, name) && file.Write(bytes) && file.Finish();
+}
+
+bool WriteWhole(const std::string& name, const std::string& bytes) {
+  return WriteWhole(AtOnce(), name, bytes);
 }
 
 }  // namespace
@@ -40,7 +46,7 @@ TEST(OutputFile, TakesItsNameOnlyWhenFinished) {
   ScratchDir scratch;
   WriteBytes("DATA.PC", "the earlier matrix");
   OutputFile file;
-  ASSERT_TRUE(file.Open("DATA.PC"));
+  ASSERT_TRUE(file.Open(AtOnce(), "DATA.PC"));
   ASSERT_TRUE(file.Write("the new one"));
   EXPECT_EQ(ReadBytes("DATA.PC"), "the earlier matrix");
   EXPECT_EQ(Names().size(), 2u);  // the matrix and the temporary beside it
@@ -55,11 +61,11 @@ TEST(OutputFile, ADroppedOrAbandonedOutputLeavesTheEarlierFile) {
   WriteBytes("DATA.PC", "the earlier matrix");
   {
     OutputFile dropped;
-    ASSERT_TRUE(dropped.Open("DATA.PC"));
+    ASSERT_TRUE(dropped.Open(AtOnce(), "DATA.PC"));
     dropped.Write("half a ma");
     dropped.Drop();
     OutputFile abandoned;  // an I/O error unwinds past it
-    ASSERT_TRUE(abandoned.Open("DATA.PC"));
+    ASSERT_TRUE(abandoned.Open(AtOnce(), "DATA.PC"));
     abandoned.Write("half a ma");
   }
   EXPECT_EQ(ReadBytes("DATA.PC"), "the earlier matrix");
@@ -94,7 +100,7 @@ TEST(OutputFile, PermissionsFromTheStart) {
     }
     const mode_t mask = ::umask(c.mask);
     OutputFile file;
-    const bool opened = file.Open("DATA.PC");
+    const bool opened = file.Open(AtOnce(), "DATA.PC");
     ::umask(mask);
     ASSERT_TRUE(opened);
     std::string temporary;
@@ -145,24 +151,42 @@ TEST(OutputFile, WhatStandsUnderTheName) {
   // A directory stops the output before anything is written.
   fs::create_directory("DIR.PC");
   OutputFile directory;
-  EXPECT_FALSE(directory.Open("DIR.PC"));
+  EXPECT_FALSE(directory.Open(AtOnce(), "DIR.PC"));
   EXPECT_EQ(directory.Failure().number, 5);
   EXPECT_EQ(FailureReason(directory.Failure()), "a directory has that name");
   // A missing folder is "path not found".
   OutputFile missing;
-  EXPECT_FALSE(missing.Open("nodir/X.PC"));
+  EXPECT_FALSE(missing.Open(AtOnce(), "nodir/X.PC"));
   EXPECT_EQ(missing.Failure().number, 3);
 
   // A device is written into as it stands, and stays a device.
   ASSERT_TRUE(WriteWhole("/dev/null", "nothing"));
   EXPECT_TRUE(S_ISCHR(ModeOf("/dev/null")));
   OutputFile full;
-  ASSERT_TRUE(full.Open("/dev/full"));
+  ASSERT_TRUE(full.Open(AtOnce(), "/dev/full"));
   EXPECT_FALSE(full.Write("x"));
   EXPECT_TRUE(IsDiskFull(full.Failure()));
   EXPECT_EQ(full.Failure().number, 101);
   EXPECT_FALSE(full.Finish());
   EXPECT_TRUE(S_ISCHR(ModeOf("/dev/full")));
+}
+
+// Root replacing a user's file (an edit run with sudo, a study in a shared
+// folder) gives the replacement to the file's owner and group: left to root,
+// the user could no longer write it.
+TEST(OutputFile, AReplacementKeepsTheOwnerAndGroupOfTheFileItReplaces) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  ScratchDir scratch;
+  const uid_t user = 12345;
+  const gid_t group = 12346;
+  WriteBytes("DATA.PC", "the user's matrix");
+  ASSERT_EQ(::chown("DATA.PC", user, group), 0);
+  ASSERT_TRUE(WriteWhole("DATA.PC", "root's matrix"));
+  struct stat info {};
+  ASSERT_EQ(::lstat("DATA.PC", &info), 0);
+  EXPECT_EQ(info.st_uid, user);
+  EXPECT_EQ(info.st_gid, group);
+  EXPECT_EQ(ReadBytes("DATA.PC"), "root's matrix");
 }
 
 TEST(OutputFile, AFullDiskLeavesTheEarlierFileAndNoTemporary) {
@@ -172,7 +196,7 @@ TEST(OutputFile, AFullDiskLeavesTheEarlierFileAndNoTemporary) {
   WriteBytes("DATA.PC", earlier);
   disk.LeaveFree(8192);
   OutputFile file;
-  ASSERT_TRUE(file.Open("DATA.PC"));
+  ASSERT_TRUE(file.Open(AtOnce(), "DATA.PC"));
   EXPECT_FALSE(file.Write(std::string(30000, 'n')));
   EXPECT_TRUE(IsDiskFull(file.Failure()));
   EXPECT_EQ(FailureReason(file.Failure()), "the disk is full");
@@ -190,7 +214,7 @@ TEST(OutputFile, AReadOnlyFolderRefusesTheOutput) {
   {
     WithoutRootsOverride asAUser;
     OutputFile file;
-    EXPECT_FALSE(file.Open("locked/DATA.PC"));
+    EXPECT_FALSE(file.Open(AtOnce(), "locked/DATA.PC"));
     EXPECT_EQ(file.Failure().number, 5);
     EXPECT_EQ(FailureReason(file.Failure()), "access denied");
   }
@@ -198,17 +222,17 @@ TEST(OutputFile, AReadOnlyFolderRefusesTheOutput) {
   EXPECT_EQ(ReadBytes("locked/DATA.PC"), "kept");
 }
 
-TEST(OutputBatch, OutputsAndRemovalsWaitForTheCommit) {
+TEST(Outputs, OutputsAndRemovalsWaitForTheCommit) {
   ScratchDir scratch;
   WriteBytes("DATA.000", "earlier 0");
   WriteBytes("DATA.001", "earlier 1");
   WriteBytes("DATA.NAM", "earlier names");
   {
-    OutputBatch run;
-    ASSERT_TRUE(WriteWhole("DATA.000", "new 0"));
-    ASSERT_TRUE(WriteWhole("DATA.NAM", "new names"));
-    RemoveOutput("DATA.001");
-    RemoveOutput("DATA.002");  // not there: nothing to do
+    Outputs run;
+    ASSERT_TRUE(WriteWhole(run, "DATA.000", "new 0"));
+    ASSERT_TRUE(WriteWhole(run, "DATA.NAM", "new names"));
+    RemoveOutput(run, "DATA.001");
+    RemoveOutput(run, "DATA.002");  // not there: nothing to do
     EXPECT_EQ(ReadBytes("DATA.000"), "earlier 0");
     EXPECT_EQ(ReadBytes("DATA.001"), "earlier 1");
     // A run that ends without its commit (killed, or an I/O error) changes nothing.
@@ -216,17 +240,17 @@ TEST(OutputBatch, OutputsAndRemovalsWaitForTheCommit) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"DATA.000", "DATA.001", "DATA.NAM"}));
   EXPECT_EQ(ReadBytes("DATA.000"), "earlier 0");
   {
-    OutputBatch run;
-    ASSERT_TRUE(WriteWhole("DATA.000", "new 0"));
+    Outputs run;
+    ASSERT_TRUE(WriteWhole(run, "DATA.000", "new 0"));
     {
-      OutputBatch part;  // an inner batch hands its outputs to the run's
-      ASSERT_TRUE(WriteWhole("DATA.NAM", "new names"));
-      RemoveOutput("DATA.001");
+      Outputs part(run);  // a part of the run hands its outputs to the run's
+      ASSERT_TRUE(WriteWhole(part, "DATA.NAM", "new names"));
+      RemoveOutput(part, "DATA.001");
       part.Commit();
     }
     {
-      OutputBatch dropped;
-      ASSERT_TRUE(WriteWhole("DATA.LST", "never in place"));
+      Outputs dropped(run);
+      ASSERT_TRUE(WriteWhole(dropped, "DATA.LST", "never in place"));
     }
     EXPECT_EQ(ReadBytes("DATA.NAM"), "earlier names");
     run.Commit();
@@ -238,11 +262,11 @@ TEST(OutputBatch, OutputsAndRemovalsWaitForTheCommit) {
   // whether an earlier run left one or not.
   WriteBytes("DATA.D$$", "an earlier run's");
   {
-    OutputBatch run;
-    ASSERT_TRUE(WriteWhole("DATA.D$$", "working"));
-    ASSERT_TRUE(WriteWhole("DATA.S$$", "working"));
-    RemoveOutput("DATA.D$$");
-    RemoveOutput("DATA.S$$");
+    Outputs run;
+    ASSERT_TRUE(WriteWhole(run, "DATA.D$$", "working"));
+    ASSERT_TRUE(WriteWhole(run, "DATA.S$$", "working"));
+    RemoveOutput(run, "DATA.D$$");
+    RemoveOutput(run, "DATA.S$$");
     run.Commit();
   }
   EXPECT_EQ(Names(), (std::vector<std::string>{"DATA.000", "DATA.NAM"}));
@@ -252,16 +276,16 @@ TEST(TextWriter, TheForeseenRoadAnswersInsteadOfRaising) {
   ScratchDir scratch;
   WriteBytes("OUT.TXT", "earlier");
   TextWriter writer;
-  ASSERT_TRUE(writer.TryCreate("/dev/full", TextEncoding::kAscii));
+  ASSERT_TRUE(writer.TryCreate(AtOnce(), "/dev/full", TextEncoding::kAscii));
   writer.WriteLine(std::string(70000, 'x'));  // more than one block: written at once
   EXPECT_TRUE(writer.Failed());
   writer.WriteLine("dropped");
   EXPECT_FALSE(writer.TryClose());
   EXPECT_TRUE(IsDiskFull(writer.Failure()));
   fs::create_directory("DIR.TXT");
-  EXPECT_FALSE(writer.TryCreate("DIR.TXT", TextEncoding::kAscii));
+  EXPECT_FALSE(writer.TryCreate(AtOnce(), "DIR.TXT", TextEncoding::kAscii));
   EXPECT_EQ(writer.Failure().number, 5);
-  ASSERT_TRUE(writer.TryCreate("OUT.TXT", TextEncoding::kAscii));
+  ASSERT_TRUE(writer.TryCreate(AtOnce(), "OUT.TXT", TextEncoding::kAscii));
   writer.WriteLine("new");
   writer.Discard();
   EXPECT_EQ(ReadBytes("OUT.TXT"), "earlier");
@@ -270,14 +294,16 @@ TEST(TextWriter, TheForeseenRoadAnswersInsteadOfRaising) {
 
 TEST(TextWriter, BytesAwaitingDiskCountWhatIsHeld) {
   ScratchDir scratch;
-  const std::int64_t before = BytesAwaitingDisk();
-  TextWriter a("A.TXT", TextEncoding::kAscii);
-  TextWriter b("B.TXT", TextEncoding::kAscii);
+  Outputs run;
+  Outputs part(run);  // counted with the whole run's
+  TextWriter a(run, "A.TXT", TextEncoding::kAscii);
+  TextWriter b(part, "B.TXT", TextEncoding::kAscii);
   a.WriteLine("1234");
   b.Write("12");
-  EXPECT_EQ(BytesAwaitingDisk() - before, 8);
+  EXPECT_EQ(run.BytesAwaitingDisk(), 8);
+  EXPECT_EQ(part.BytesAwaitingDisk(), 8);
   a.Close();
-  EXPECT_EQ(BytesAwaitingDisk() - before, 2);
+  EXPECT_EQ(run.BytesAwaitingDisk(), 2);
   b.Discard();
-  EXPECT_EQ(BytesAwaitingDisk(), before);
+  EXPECT_EQ(run.BytesAwaitingDisk(), 0);
 }

@@ -4,6 +4,7 @@
 //
 //   int RunTree(const Arguments& arguments, const Machine& machine, Console& console);
 //
+// which runs the program's stages in the frame of platform/program_frame.h,
 // and its main.cpp is the one line
 //
 //   int main(int argc, char** argv) { return ProgramMain(argc, argv, RunTree); }
@@ -35,9 +36,12 @@ using Arguments = std::vector<std::string>;
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 
-// The figures of the machine a run consults. Each is asked when the run
-// needs it, as often as it needs it (the simulator asks for the memory once
-// per language it creates).
+// The figures of the machine a run consults, each asked where the run needs
+// it: the memory once where a program plans its passes or checks its need,
+// and by the simulator before each language it creates; the free disk space
+// by the simulator's gauge (sim/disk_gauge.h), which reads it anew only near
+// its thresholds or after a few hundred questions; the clock once, for a
+// seed; the cores once, for the threads.
 struct Machine {
   std::function<std::int32_t()> largestFreeBlock;
   std::function<std::int32_t(std::string_view directory)> freeDiskSpace;

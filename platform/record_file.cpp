@@ -69,11 +69,12 @@ RecordReading ReadFirstRecord(std::string_view dosName, std::span<std::uint8_t> 
   return reading;
 }
 
-bool WriteRecordFile(std::string_view dosName, std::span<const std::uint8_t> record) {
+bool WriteRecordFile(Outputs& outputs, std::string_view dosName,
+                     std::span<const std::uint8_t> record) {
   std::string target = ResolveDirectories(dosName);
   target = FollowLinks(target);
   OutputFile file;
-  return file.Open(target) &&
+  return file.Open(outputs, target) &&
          file.Write(std::string_view(reinterpret_cast<const char*>(record.data()), record.size())) &&
          file.Finish();
 }

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/output_file.h"
+
 enum class RecordRead {
   kMissing,     // nothing under the name: nothing read
   kExact,       // the file held exactly one record, now in the buffer
@@ -32,4 +34,5 @@ RecordReading ReadFirstRecord(std::string_view dosName, std::span<std::uint8_t> 
 // record. Answers false, the earlier file as it was, when anything fails.
 // A symbolic link under the name is followed: the file it stands for is
 // replaced, and the link stays.
-bool WriteRecordFile(std::string_view dosName, std::span<const std::uint8_t> record);
+bool WriteRecordFile(Outputs& outputs, std::string_view dosName,
+                     std::span<const std::uint8_t> record);

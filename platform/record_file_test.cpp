@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_disk.h"
 
@@ -59,14 +60,14 @@ TEST(RecordFile, WritesTheRecordOrAnswersThatItCannot) {
   ScratchDir scratch;
   const std::array<std::uint8_t, 3> record{0x43, 0x00, 0xFE};
   WriteBytes("W.CFG", "an older and longer file");
-  EXPECT_TRUE(WriteRecordFile("W.CFG", record));
+  EXPECT_TRUE(WriteRecordFile(AtOnce(), "W.CFG", record));
   EXPECT_EQ(ReadBytes("W.CFG"), std::string("\x43\x00\xFE", 3));
-  EXPECT_FALSE(WriteRecordFile("NO/SUCH/DIR/W.CFG", record));
-  EXPECT_FALSE(WriteRecordFile("/dev/full", record));
+  EXPECT_FALSE(WriteRecordFile(AtOnce(), "NO/SUCH/DIR/W.CFG", record));
+  EXPECT_FALSE(WriteRecordFile(AtOnce(), "/dev/full", record));
   // Through a link, the file it stands for is replaced and the link stays.
   std::filesystem::create_symlink("W.CFG", "LINK.CFG");
   const std::array<std::uint8_t, 3> other{1, 2, 3};
-  EXPECT_TRUE(WriteRecordFile("LINK.CFG", other));
+  EXPECT_TRUE(WriteRecordFile(AtOnce(), "LINK.CFG", other));
   EXPECT_TRUE(std::filesystem::is_symlink("LINK.CFG"));
   EXPECT_EQ(ReadBytes("W.CFG"), std::string("\x01\x02\x03", 3));
 }
@@ -77,6 +78,6 @@ TEST(RecordFile, AFullDiskLeavesTheEarlierFile) {
   WriteBytes("FENKED.CFG", std::string(256, 'k'));
   disk.LeaveFree(0);
   const std::array<std::uint8_t, 256> record{};
-  EXPECT_FALSE(WriteRecordFile("FENKED.CFG", record));
+  EXPECT_FALSE(WriteRecordFile(AtOnce(), "FENKED.CFG", record));
   EXPECT_EQ(ReadBytes("FENKED.CFG"), std::string(256, 'k'));
 }

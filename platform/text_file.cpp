@@ -1,6 +1,5 @@
 #include "platform/text_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,9 +21,6 @@ constexpr std::size_t kReadBlock = 1 << 16;
 constexpr std::size_t kWriteBlock = 1 << 16;
 constexpr std::size_t kWriteSlack = 1 << 12;
 constexpr int kEndOfFileByte = 0x1A;
-
-// Bytes that writers hold and have not handed to the system yet.
-std::int64_t bytesAwaitingDisk = 0;
 
 }  // namespace
 
@@ -239,18 +235,21 @@ std::int16_t TextReader::ReadInt16() {
 
 // ---------------------------------------------------------------- TextWriter
 
-TextWriter::TextWriter(std::string dosName, TextEncoding encoding) {
-  Create(std::move(dosName), encoding);
+TextWriter::TextWriter(Outputs& outputs, std::string dosName, TextEncoding encoding) {
+  Create(outputs, std::move(dosName), encoding);
 }
 
 TextWriter::~TextWriter() { SetBuffered(0); }
 
 void TextWriter::SetBuffered(std::size_t size) {
-  bytesAwaitingDisk += static_cast<std::int64_t>(size) - static_cast<std::int64_t>(counted_);
+  if (awaiting_ != nullptr) {
+    *awaiting_ += static_cast<std::int64_t>(size) - static_cast<std::int64_t>(counted_);
+  }
   counted_ = size;
 }
 
-bool TextWriter::Start(std::string dosName, bool answering, TextEncoding encoding) {
+bool TextWriter::Start(Outputs& outputs, std::string dosName, bool answering,
+                       TextEncoding encoding) {
   if (file_.IsOpen()) Close();
   buffer_.clear();
   // Room for a whole block and what the write that fills it brings, made at
@@ -258,18 +257,19 @@ bool TextWriter::Start(std::string dosName, bool answering, TextEncoding encodin
   // next one cannot take, and the program's memory grows with each.
   buffer_.reserve(kWriteBlock + kWriteSlack);
   SetBuffered(0);
+  awaiting_ = &outputs.AwaitingCount();
   written_ = 0;
   answering_ = answering;
   encoding_ = encoding;
-  return file_.Open(std::move(dosName));
+  return file_.Open(outputs, std::move(dosName));
 }
 
-bool TextWriter::TryCreate(std::string dosName, TextEncoding encoding) {
-  return Start(std::move(dosName), true, encoding);
+bool TextWriter::TryCreate(Outputs& outputs, std::string dosName, TextEncoding encoding) {
+  return Start(outputs, std::move(dosName), true, encoding);
 }
 
-void TextWriter::Create(std::string dosName, TextEncoding encoding) {
-  if (!Start(std::move(dosName), false, encoding)) RaiseFailure(file_.Failure());
+void TextWriter::Create(Outputs& outputs, std::string dosName, TextEncoding encoding) {
+  if (!Start(outputs, std::move(dosName), false, encoding)) RaiseFailure(file_.Failure());
 }
 
 void TextWriter::Flush() {
@@ -432,13 +432,12 @@ void TextWriter::Discard() {
   file_.Drop();
 }
 
-std::int64_t BytesAwaitingDisk() { return bytesAwaitingDisk; }
-
 // ---------------------------------------------------------------- GatheringWriter
 
-void GatheringWriter::Create(std::string dosName) {
+void GatheringWriter::Create(Outputs& outputs, std::string dosName) {
+  outputs_ = &outputs;
   text_.clear();
-  file_.Create(std::move(dosName), encoding_);
+  file_.Create(outputs, std::move(dosName), encoding_);
 }
 
 void GatheringWriter::Gather(TextEncoding source) {
@@ -449,7 +448,7 @@ void GatheringWriter::Gather(TextEncoding source) {
   // Nothing of the file is in place before it is closed: it starts again.
   std::string name = file_.Name();
   file_.Discard();
-  file_.Create(std::move(name), encoding_);
+  file_.Create(*outputs_, std::move(name), encoding_);
   file_.Write(text_);
 }
 
@@ -457,96 +456,4 @@ void GatheringWriter::WriteLine(std::string_view text) {
   file_.WriteLine(text);
   text_ += text;
   text_ += "\r\n";
-}
-
-// ---------------------------------------------------------------- files
-
-FileProbe ProbeFile(std::string_view dosName) {
-  const std::string path = ResolveExisting(dosName);
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
-    return errno == ENOENT || errno == ENOTDIR ? FileProbe::kMissing : FileProbe::kUnreadable;
-  }
-  if (S_ISDIR(info.st_mode)) return FileProbe::kDirectory;
-  // Anything else but a file (a FIFO, a device) would keep a reader waiting
-  // for ever, or read what is no word list.
-  if (!S_ISREG(info.st_mode)) return FileProbe::kNotAFile;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return FileProbe::kUnreadable;
-  ::close(fd);
-  return FileProbe::kReadable;
-}
-
-bool FileExists(std::string_view dosName) { return ProbeFile(dosName) == FileProbe::kReadable; }
-
-std::int64_t FileSizeOf(std::string_view dosName) {
-  std::string path = ResolveExisting(dosName);
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
-    const int error = errno;
-    FailIo(OpenFailureNumber(error, path, false), dosName, error);
-  }
-  return static_cast<std::int64_t>(info.st_size);
-}
-
-void DeleteFile(std::string_view dosName) {
-  std::string path = ResolveExisting(dosName);
-  if (::unlink(path.c_str()) != 0) {
-    const int error = errno;
-    FailIo(OpenFailureNumber(error, path, true), dosName, error);
-  }
-}
-
-void RemoveIfPresent(std::string_view dosName) {
-  if (FileExists(dosName)) DeleteFile(dosName);
-}
-
-std::string ReadFileBytes(const std::string& name) {
-  std::string path = ResolveExisting(name);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    const int error = errno;
-    FailIo(OpenFailureNumber(error, path, false), name, error);
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    FailIo(kAccessDenied, name);
-  }
-  std::string bytes;
-  if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
-  std::vector<char> block(kReadBlock);
-  for (;;) {
-    ssize_t got = ::read(fd, block.data(), block.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      int error = errno;
-      ::close(fd);
-      FailIo(IoNumberFromErrno(error, false), name);
-    }
-    if (got == 0) break;
-    bytes.append(block.data(), static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return bytes;
-}
-
-bool IsDirectory(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-std::vector<std::string> FileNamesIn(const std::string& directory) {
-  std::vector<std::string> names;
-  std::string folderPath = directory.empty() ? std::string(".") : directory;
-  DIR* folder = ::opendir(folderPath.c_str());
-  if (folder == nullptr) return names;
-  while (const dirent* entry = ::readdir(folder)) {
-    std::string name = entry->d_name;
-    if (name == "." || name == ".." || IsDirectory(folderPath + "/" + name)) continue;
-    names.push_back(std::move(name));
-  }
-  ::closedir(folder);
-  std::sort(names.begin(), names.end());
-  return names;
 }

@@ -102,20 +102,21 @@ class TextReader {
 class TextWriter {
  public:
   TextWriter() = default;
-  // Creates the file anew for text in the encoding; FailIo when it cannot.
-  TextWriter(std::string dosName, TextEncoding encoding);
+  // Creates the file anew for text in the encoding, one of the outputs;
+  // FailIo when it cannot.
+  TextWriter(Outputs& outputs, std::string dosName, TextEncoding encoding);
   // Drops the file when it was not closed; never raises.
   ~TextWriter();
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
   // Creates the file anew and raises FailIo on every failure, at once.
-  void Create(std::string dosName, TextEncoding encoding);
+  void Create(Outputs& outputs, std::string dosName, TextEncoding encoding);
   // The foreseen road: creates the file anew and answers false when it
   // cannot. Nothing of this file raises afterwards: a write that fails is
   // kept (Failed, Failure), the writes after it are dropped, and TryClose
   // answers.
-  bool TryCreate(std::string dosName, TextEncoding encoding);
+  bool TryCreate(Outputs& outputs, std::string dosName, TextEncoding encoding);
 
   bool IsOpen() const { return file_.IsOpen(); }
   const std::string& Name() const { return file_.Name(); }
@@ -143,15 +144,16 @@ class TextWriter {
   std::int64_t BytesWritten() const { return written_; }
 
  private:
-  bool Start(std::string dosName, bool answering, TextEncoding encoding);
+  bool Start(Outputs& outputs, std::string dosName, bool answering, TextEncoding encoding);
   void Flush();
   void SetBuffered(std::size_t size);
 
   OutputFile file_;
+  std::int64_t* awaiting_ = nullptr;  // the outputs' count of bytes not yet handed on
   TextEncoding encoding_ = TextEncoding::kAscii;
   bool answering_ = false;
   std::string buffer_;
-  std::size_t counted_ = 0;  // of buffer_, in BytesAwaitingDisk
+  std::size_t counted_ = 0;  // of buffer_, in the outputs' BytesAwaitingDisk
   std::int64_t written_ = 0;
 };
 
@@ -164,9 +166,9 @@ class TextWriter {
 class GatheringWriter {
  public:
   GatheringWriter() = default;
-  // Creates the file anew; FailIo when it cannot.
-  explicit GatheringWriter(std::string dosName) { Create(std::move(dosName)); }
-  void Create(std::string dosName);
+  // Creates the file anew, one of the outputs; FailIo when it cannot.
+  GatheringWriter(Outputs& outputs, std::string dosName) { Create(outputs, std::move(dosName)); }
+  void Create(Outputs& outputs, std::string dosName);
 
   void Gather(TextEncoding source);
   void WriteLine(std::string_view text = {});
@@ -181,50 +183,11 @@ class GatheringWriter {
 
  private:
   TextWriter file_;
+  Outputs* outputs_ = nullptr;
   TextEncoding encoding_ = TextEncoding::kAscii;
   std::string text_;  // every line written, for writing them again
 };
 
-// The bytes that every writer still holds and has not handed to the system:
-// what the disk will have to take on top of what its free space shows.
-std::int64_t BytesAwaitingDisk();
-
-// What stands under a name that a program is to read.
-enum class FileProbe {
-  kReadable,    // a file that can be opened for reading
-  kMissing,     // nothing, or a folder of the path is missing
-  kDirectory,   // a directory
-  kNotAFile,    // a FIFO, a device, a socket: no file to read
-  kUnreadable,  // a file that cannot be opened (access denied)
-};
-FileProbe ProbeFile(std::string_view dosName);
-
 // Opens the file for reading and closes it again: FailIo as a TextReader
 // raises it when the file cannot be opened (a directory: access denied).
 void CheckOpensForReading(std::string_view dosName);
-
-// Yes when the name holds a file that can be opened for reading (it is
-// closed again at once); a directory, a FIFO or a device, a missing file or
-// one that cannot be opened counts as absent.
-bool FileExists(std::string_view dosName);
-
-// The size of an existing file in bytes; FailIo when it cannot be measured.
-std::int64_t FileSizeOf(std::string_view dosName);
-
-// Deletes the file; FailIo when it cannot.
-void DeleteFile(std::string_view dosName);
-
-// Deletes the file when it exists (opens); a missing file is passed over.
-void RemoveIfPresent(std::string_view dosName);
-
-// Files read whole, such as the tables of a published dataset: the bytes as
-// they are (ResolveExisting applies); FailIo when the file cannot be opened
-// or read.
-std::string ReadFileBytes(const std::string& path);
-
-// Yes when the path names a directory.
-bool IsDirectory(const std::string& path);
-
-// The names of the files in a directory that are not directories, in byte
-// order; empty when the directory cannot be read.
-std::vector<std::string> FileNamesIn(const std::string& directory);

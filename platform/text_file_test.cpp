@@ -7,6 +7,7 @@
 
 #include "platform/io_error.h"
 #include "tests/support/io_failure.h"
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -30,6 +31,7 @@ TEST(TextReader, LineEndsOfEveryKindAndTheEndOfFileByte) {
   EXPECT_EQ(AllLines("a\rb"), (Lines{"a", "b"}));
   EXPECT_EQ(AllLines("a\r\n\r\nb"), (Lines{"a", "", "b"}));
   EXPECT_EQ(AllLines("a\r\nb\x1A" "c\r\n"), (Lines{"a", "b"}));
+  EXPECT_EQ(AllLines("a\r\nb\x1A" "c\r\nd\x1A" "e\r\n"), (Lines{"a", "b"}));  // the first ends it
   EXPECT_EQ(AllLines(""), Lines{});
   EXPECT_EQ(AllLines(std::string("a\0b\r\n", 5)), (Lines{std::string("a\0b", 3)}));
 }
@@ -189,7 +191,7 @@ TEST(TextReader, OpeningFailures) {
 
 TEST(TextWriter, WritesCrLfAndCountsBytes) {
   ScratchDir scratch;
-  TextWriter writer("OUT.TXT", TextEncoding::kAscii);
+  TextWriter writer(AtOnce(), "OUT.TXT", TextEncoding::kAscii);
   writer.Write("12");
   writer.WriteLine(" lists");
   writer.WriteLine();
@@ -203,11 +205,11 @@ TEST(TextWriter, TextGoesIntoTheFileInItsEncoding) {
   ScratchDir scratch;
   const std::string text = "Fran\xC3\xA7" "ais \xC5\x81";  // Français Ł
   {
-    TextWriter cp437("CP.TXT", TextEncoding::kCp437);
+    TextWriter cp437(AtOnce(), "CP.TXT", TextEncoding::kCp437);
     cp437.WriteLine(text);
     EXPECT_EQ(cp437.BytesWritten(), 13);
     cp437.Close();
-    TextWriter utf8("U8.TXT", TextEncoding::kUtf8);
+    TextWriter utf8(AtOnce(), "U8.TXT", TextEncoding::kUtf8);
     utf8.WriteLine(text);
     utf8.Close();
   }
@@ -217,7 +219,7 @@ TEST(TextWriter, TextGoesIntoTheFileInItsEncoding) {
 
 TEST(TextWriter, LinesOfNumbersRightAligned) {
   ScratchDir scratch;
-  TextWriter writer("OUT.TXT", TextEncoding::kCp437);
+  TextWriter writer(AtOnce(), "OUT.TXT", TextEncoding::kCp437);
   const std::int16_t four[] = {7, 0, -12, 999};
   writer.WriteNumberLine(four, 4);
   const std::int16_t six[] = {-32768, 32767, 5};  // -32768 fills its field
@@ -246,7 +248,7 @@ TEST(TextWriter, TextOfManyBlocksArrivesWhole) {
   ScratchDir scratch;
   std::string expected;
   {
-    TextWriter writer("BIG.TXT", TextEncoding::kAscii);
+    TextWriter writer(AtOnce(), "BIG.TXT", TextEncoding::kAscii);
     std::uint32_t seed = 5;
     for (int piece = 0; piece < 400; ++piece) {
       seed = seed * 1103515245u + 12345u;
@@ -268,52 +270,12 @@ TEST(TextWriter, TextOfManyBlocksArrivesWhole) {
 TEST(TextWriter, FullDiskAndMissingDirectory) {
   ScratchDir scratch;
   EXPECT_EQ(IoFailureNumber([] {
-              TextWriter writer("/dev/full", TextEncoding::kAscii);
+              TextWriter writer(AtOnce(), "/dev/full", TextEncoding::kAscii);
               writer.WriteLine("x");
               writer.Close();
             }),
             101);
-  EXPECT_EQ(IoFailureNumber([] { TextWriter writer("nodir/X.TXT", TextEncoding::kAscii); }), 3);
+  EXPECT_EQ(IoFailureNumber([] { TextWriter writer(AtOnce(), "nodir/X.TXT", TextEncoding::kAscii); }), 3);
   TextWriter quiet;
-  EXPECT_FALSE(quiet.TryCreate("nodir/X.TXT", TextEncoding::kAscii));
-}
-
-TEST(Files, ExistsSizeAndDelete) {
-  ScratchDir scratch;
-  WriteBytes("a.voc", "12345");
-  EXPECT_TRUE(FileExists("A.VOC"));
-  EXPECT_EQ(FileSizeOf("A.VOC"), 5);
-  std::filesystem::create_directory("D.VOC");
-  EXPECT_FALSE(FileExists("D.VOC"));
-  EXPECT_FALSE(FileExists("NONE.VOC"));
-  RemoveIfPresent("NONE.VOC");
-  RemoveIfPresent("A.VOC");
-  EXPECT_FALSE(Exists("a.voc"));
-  EXPECT_EQ(IoFailureNumber([] { DeleteFile("NONE.VOC"); }), 2);
-}
-
-TEST(ReadFileBytes, TheWholeFileAsItIsOrTheIoErrorReport) {
-  ScratchDir scratch;
-  std::string bytes("\xef\xbb\xbf" "a,b\r\n\x1A" "c\n", 10);
-  WriteBytes("table.csv", bytes);
-  EXPECT_EQ(ReadFileBytes("table.csv"), bytes);
-  WriteBytes("empty.csv", "");
-  EXPECT_EQ(ReadFileBytes("empty.csv"), "");
-  EXPECT_EQ(IoFailureNumber([] { ReadFileBytes("missing.csv"); }), 2);
-  EXPECT_EQ(IoFailureNumber([] { ReadFileBytes("nowhere/missing.csv"); }), 3);
-  std::filesystem::create_directory("folder");
-  EXPECT_EQ(IoFailureNumber([] { ReadFileBytes("folder"); }), 5);
-}
-
-TEST(FileNamesIn, TheFilesOfAFolderInByteOrderWithoutItsFolders) {
-  ScratchDir scratch;
-  WriteBytes("data/b-metadata.json", "{}");
-  WriteBytes("data/a.csv", "");
-  WriteBytes("data/sub/c.csv", "");
-  EXPECT_EQ(FileNamesIn("data"), (std::vector<std::string>{"a.csv", "b-metadata.json"}));
-  EXPECT_TRUE(IsDirectory("data"));
-  EXPECT_TRUE(IsDirectory("data/sub"));
-  EXPECT_FALSE(IsDirectory("data/a.csv"));
-  EXPECT_FALSE(IsDirectory("none"));
-  EXPECT_TRUE(FileNamesIn("none").empty());
+  EXPECT_FALSE(quiet.TryCreate(AtOnce(), "nodir/X.TXT", TextEncoding::kAscii));
 }

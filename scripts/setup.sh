@@ -9,7 +9,7 @@
 # without Debian's package tools it lists what to install by hand.
 set -eu
 
-build_packages="g++ cmake make nlohmann-json3-dev libutf8proc-dev libgmp-dev"
+build_packages="g++ cmake make nlohmann-json3-dev libutf8proc-dev libgmp-dev libfmt-dev"
 # procps: pgrep, with which the terminal tests find the program in a pane.
 test_packages="libgtest-dev tmux procps python3 phylip python3-dendropy libxml2-utils"
 

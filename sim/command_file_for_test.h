@@ -8,6 +8,7 @@
 #include "sim/borrowings.h"
 #include "sim/family.h"
 #include "sim/tree.h"
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/scratch_dir.h"
 
 // The example family: four languages and one borrowing.
@@ -45,7 +46,7 @@ inline CheckedCommandFile CheckCommandFile(const std::string& text, std::int16_t
   WriteCommandFile("T.SIM", text);
   CheckedCommandFile result;
   {
-    ErrorFile errors("T.ERR");
+    ErrorFile errors(AtOnce(), "T.ERR");
     TextReader file("T.SIM");
     std::string next;
     ReadTree(file, result.family, next);

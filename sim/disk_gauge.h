@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/text_file.h"
+#include "platform/output_file.h"
 
 class DiskGauge {
  public:
-  explicit DiskGauge(std::function<std::int32_t()> read) : read_(std::move(read)) {}
+  // The free space as `read` tells it, less what the writers of the outputs
+  // still hold.
+  DiskGauge(Outputs& outputs, std::function<std::int32_t()> read)
+      : outputs_(outputs), read_(std::move(read)) {}
 
   // A run may ask hundreds of thousands of times (once per vocabulary line),
   // and each reading is a system call. While the figure is far above every
@@ -25,7 +28,7 @@ class DiskGauge {
       uses_ = 0;
     }
     ++uses_;
-    const std::int64_t free = std::int64_t{last_} - BytesAwaitingDisk();
+    const std::int64_t free = std::int64_t{last_} - outputs_.BytesAwaitingDisk();
     return static_cast<std::int32_t>(std::max<std::int64_t>(free, INT32_MIN));
   }
 
@@ -33,6 +36,7 @@ class DiskGauge {
   static constexpr std::int32_t kMargin = 16 * 1024 * 1024;
   static constexpr int kReuse = 256;
 
+  Outputs& outputs_;
   std::function<std::int32_t()> read_;
   std::int32_t last_ = 0;
   int uses_ = 0;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "sim/command_file_for_test.h"
+#include "tests/support/outputs_at_once.h"
 
 namespace {
 
@@ -25,9 +26,9 @@ SimulatedFamily SimulateText(const std::string& text, const SimSettings& setting
   std::vector<double> quantiles;
   FillQuantiles(quantiles, settings.items);
   std::ostringstream console;
-  DiskGauge disk([] { return std::int32_t{1} << 30; });
+  DiskGauge disk(AtOnce(), [] { return std::int32_t{1} << 30; });
   {
-    TextWriter logFile("T.LOG", TextEncoding::kAscii);
+    TextWriter logFile(AtOnce(), "T.LOG", TextEncoding::kAscii);
     SimLog log{&logFile, &console, &disk, settings.logMode, settings.items};
     RandomGenerator random{settings.seed};
     Simulation simulation{result.family, settings, random, quantiles, log};

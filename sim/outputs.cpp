@@ -35,8 +35,9 @@ const std::uint16_t* FormsOf(const Family& family, int i) {
 // A full disk is an output's own failure, said on the console: these answer
 // false for it. Anything else (a directory of that name, a folder that cannot
 // be written) is the I/O error report.
-bool CreatedUnlessDiskFull(TextWriter& file, const std::string& name, TextEncoding encoding) {
-  if (file.TryCreate(name, encoding)) return true;
+bool CreatedUnlessDiskFull(TextWriter& file, Outputs& outputs, const std::string& name,
+                           TextEncoding encoding) {
+  if (file.TryCreate(outputs, name, encoding)) return true;
   RaiseUnlessDiskFull(file.Failure());
   return false;
 }
@@ -134,11 +135,12 @@ PercentageMatrix ComputePercentages(const Family& family, const SimSettings& set
   return matrix;
 }
 
-bool WriteSimulatedPercentages(const PercentageMatrix& matrix, const Family& family,
-                               const std::string& resultBaseName, DiskGauge& disk) {
+bool WriteSimulatedPercentages(Outputs& outputs, const PercentageMatrix& matrix,
+                               const Family& family, const std::string& resultBaseName,
+                               DiskGauge& disk) {
   std::string fileName = resultBaseName + ".PC";
   TextWriter file;
-  if (!CreatedUnlessDiskFull(file, fileName, family.encoding)) return false;
+  if (!CreatedUnlessDiskFull(file, outputs, fileName, family.encoding)) return false;
   std::int32_t n = family.languageCount;
   if (disk.Free() < 32 * n + 5 * (n * n / 2) + kDiskReserve) {
     file.Discard();
@@ -151,7 +153,7 @@ bool WriteSimulatedPercentages(const PercentageMatrix& matrix, const Family& fam
   return ClosedUnlessDiskFull(file);
 }
 
-bool WriteItemLists(const Family& family, const SimSettings& settings,
+bool WriteItemLists(Outputs& outputs, const Family& family, const SimSettings& settings,
                     const std::string& resultBaseName, DiskGauge& disk,
                     std::string& lastListExtension) {
   int width = WordWidth(settings.accuracy);
@@ -160,11 +162,11 @@ bool WriteItemLists(const Family& family, const SimSettings& settings,
   if (disk.Free() < 10 * items + width * items * n + 32 * n + kDiskReserve) return false;
 
   // The files of the series take their names together, or none does.
-  OutputBatch series;
+  Outputs series(outputs);
   std::string extension = ".S00";
   TextWriter file;
   const auto start = [&] {
-    return CreatedUnlessDiskFull(file, resultBaseName + extension, family.encoding);
+    return CreatedUnlessDiskFull(file, series, resultBaseName + extension, family.encoding);
   };
   const auto finish = [&] { return ClosedUnlessDiskFull(file); };
   if (!start()) return false;
@@ -211,13 +213,14 @@ bool WriteItemLists(const Family& family, const SimSettings& settings,
   lastListExtension = extension;
 
   // Files further along the series are from an earlier, longer run.
-  RemoveSeriesAfter(resultBaseName, extension, SeriesKind::kS);
+  RemoveSeriesAfter(series, resultBaseName, extension, SeriesKind::kS);
   series.Commit();
   return true;
 }
 
-bool WriteVocabularies(const Family& family, const SimSettings& settings,
-                       const std::string& resultBaseName, DiskGauge& disk, std::ostream& console) {
+bool WriteVocabularies(Outputs& outputs, const Family& family, const SimSettings& settings,
+                       const std::string& resultBaseName, DiskGauge& disk,
+                       std::ostream& console) {
   int width = WordWidth(settings.accuracy);
   std::int32_t n = family.languageCount;
   console << '\n';
@@ -225,11 +228,11 @@ bool WriteVocabularies(const Family& family, const SimSettings& settings,
 
   // The list and the vocabularies take their names together, or none does:
   // a list never names vocabularies of another run.
-  OutputBatch vocabularies;
+  Outputs vocabularies(outputs);
   const std::vector<std::string> fileNames = VocabularyFileNames(family);
   TextWriter file;
   const auto start = [&](const std::string& name) {
-    return CreatedUnlessDiskFull(file, name, family.encoding);
+    return CreatedUnlessDiskFull(file, vocabularies, name, family.encoding);
   };
   const auto finish = [&] { return ClosedUnlessDiskFull(file); };
   if (!start(resultBaseName + ".LST")) return false;

@@ -50,8 +50,9 @@ PercentageMatrix ComputePercentages(const Family& family, const SimSettings& set
 // (the earlier file under the name left as it was) when the disk is too full
 // for it or fills while it is written; any other failure (a directory under
 // the name) is the I/O error report.
-bool WriteSimulatedPercentages(const PercentageMatrix& matrix, const Family& family,
-                               const std::string& resultBaseName, DiskGauge& disk);
+bool WriteSimulatedPercentages(Outputs& outputs, const PercentageMatrix& matrix,
+                               const Family& family, const std::string& resultBaseName,
+                               DiskGauge& disk);
 
 // The item lists: "characters" (one-letter words) or "strings", the number
 // of languages, their names, then "item " and one word per language for
@@ -60,7 +61,7 @@ bool WriteSimulatedPercentages(const PercentageMatrix& matrix, const Family& fam
 // of the series left over from an earlier run are removed. Answers false,
 // having written nothing, when the disk is too full for them or fills while
 // they are written.
-bool WriteItemLists(const Family& family, const SimSettings& settings,
+bool WriteItemLists(Outputs& outputs, const Family& family, const SimSettings& settings,
                     const std::string& resultBaseName, DiskGauge& disk,
                     std::string& lastListExtension);
 
@@ -68,5 +69,6 @@ bool WriteItemLists(const Family& family, const SimSettings& settings,
 // directory, with a console line for each. Answers false, having written
 // none of them, when the disk is too full for them or fills while they are
 // written: the run then stops at the language it was saving.
-bool WriteVocabularies(const Family& family, const SimSettings& settings,
-                       const std::string& resultBaseName, DiskGauge& disk, std::ostream& console);
+bool WriteVocabularies(Outputs& outputs, const Family& family, const SimSettings& settings,
+                       const std::string& resultBaseName, DiskGauge& disk,
+                       std::ostream& console);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "tests/support/io_failure.h"
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_disk.h"
 
@@ -45,7 +46,7 @@ SimSettings Settings(std::uint16_t items, std::uint16_t accuracy) {
 }
 
 DiskGauge Disk(std::int32_t bytes) {
-  return DiskGauge([bytes] { return bytes; });
+  return DiskGauge(AtOnce(), [bytes] { return bytes; });
 }
 
 TEST(WordForm, SpellsFormNumbersWithVowelsAndConsonants) {
@@ -117,18 +118,18 @@ TEST(WriteSimulatedPercentages, TwoLanguagesWithWholeNamesOrNoFileAtAll) {
   const PercentageMatrix matrix = ComputePercentages(family, Settings(10, 5000));
   // 32 * 2 + 5 * (4 div 2) + 1000 = 1074 bytes are needed
   DiskGauge small = Disk(1073);
-  EXPECT_FALSE(WriteSimulatedPercentages(matrix, family, "R$", small));
+  EXPECT_FALSE(WriteSimulatedPercentages(AtOnce(), matrix, family, "R$", small));
   EXPECT_FALSE(Exists("R$.PC"));
   DiskGauge enough = Disk(1074);
-  EXPECT_TRUE(WriteSimulatedPercentages(matrix, family, "R$", enough));
+  EXPECT_TRUE(WriteSimulatedPercentages(AtOnce(), matrix, family, "R$", enough));
   EXPECT_EQ(ReadBytes("R$.PC"),
             "2 lists\r\n% Simulated cognate percentages\r\nProto\r\n"
             "2 A rather long language name of 40 chars \r\n  70\r\n");
   // Not a full disk: the I/O error report, also for a directory under the name.
-  EXPECT_EQ(IoFailureNumber([&] { WriteSimulatedPercentages(matrix, family, "missing/R$", enough); }),
+  EXPECT_EQ(IoFailureNumber([&] { WriteSimulatedPercentages(AtOnce(), matrix, family, "missing/R$", enough); }),
             3);
   std::filesystem::create_directory("D$.PC");
-  EXPECT_EQ(IoFailureNumber([&] { WriteSimulatedPercentages(matrix, family, "D$", enough); }), 5);
+  EXPECT_EQ(IoFailureNumber([&] { WriteSimulatedPercentages(AtOnce(), matrix, family, "D$", enough); }), 5);
 }
 
 TEST(WriteItemLists, CharactersForOneLetterWords) {
@@ -137,7 +138,7 @@ TEST(WriteItemLists, CharactersForOneLetterWords) {
                              [](int i, int j) { return (i + j) % 5 + 1; });
   std::string last;
   DiskGauge disk = Disk(1 << 30);
-  ASSERT_TRUE(WriteItemLists(family, Settings(10, 5), "R$", disk, last));
+  ASSERT_TRUE(WriteItemLists(AtOnce(), family, Settings(10, 5), "R$", disk, last));
   EXPECT_EQ(last, ".S00");
   std::string text = ReadBytes("R$.S00");
   EXPECT_EQ(text.substr(0, 39), "characters\r\n3\r\nProto\r\nEnglish\r\nGerman\r\n");
@@ -154,7 +155,7 @@ TEST(WriteItemLists, LongItemsContinueAndFilesRollOverAt64000Bytes) {
   WriteBytes("R$.S08", "after a gap");
   std::string last;
   DiskGauge disk = Disk(1 << 30);
-  ASSERT_TRUE(WriteItemLists(family, Settings(2000, 50000), "R$", disk, last));
+  ASSERT_TRUE(WriteItemLists(AtOnce(), family, Settings(2000, 50000), "R$", disk, last));
   EXPECT_EQ(last, ".S04");
 
   std::string first = ReadBytes("R$.S00");
@@ -182,10 +183,10 @@ TEST(WriteItemLists, NothingWhenTheDiskCannotHoldThem) {
   // 10 * 100 + 3 * 100 * 3 + 32 * 3 + 1000 = 2996 bytes are needed
   std::string last;
   DiskGauge small = Disk(2995);
-  EXPECT_FALSE(WriteItemLists(family, Settings(100, 2000), "R$", small, last));
+  EXPECT_FALSE(WriteItemLists(AtOnce(), family, Settings(100, 2000), "R$", small, last));
   EXPECT_FALSE(Exists("R$.S00"));
   DiskGauge enough = Disk(2996);
-  EXPECT_TRUE(WriteItemLists(family, Settings(100, 2000), "R$", enough, last));
+  EXPECT_TRUE(WriteItemLists(AtOnce(), family, Settings(100, 2000), "R$", enough, last));
 }
 
 TEST(WriteVocabularies, OneFilePerLanguageAndTheListOfThem) {
@@ -194,7 +195,7 @@ TEST(WriteVocabularies, OneFilePerLanguageAndTheListOfThem) {
   Family family = MakeFamily({"Proto", "Ga"}, 10, [](int i, int j) { return i * j; });
   std::ostringstream console;
   DiskGauge disk = Disk(1 << 30);
-  ASSERT_TRUE(WriteVocabularies(family, Settings(10, 100), "out/R$", disk, console));
+  ASSERT_TRUE(WriteVocabularies(AtOnce(), family, Settings(10, 100), "out/R$", disk, console));
   EXPECT_EQ(console.str(), "\nProto... Done.\nGa... Done.\n");
   EXPECT_EQ(ReadBytes("out/R$.LST"), "PROTO0A$.VOC\r\nGA###0B$.VOC\r\n");
   EXPECT_EQ(ReadBytes("GA###0B$.VOC"),  // in the current directory
@@ -207,7 +208,7 @@ TEST(WriteVocabularies, DiskSpaceRules) {
   std::ostringstream console;
   // Not above 129 * 3 + 4000 = 4387: nothing is written.
   DiskGauge full = Disk(4387);
-  EXPECT_FALSE(WriteVocabularies(family, Settings(10, 100), "R$", full, console));
+  EXPECT_FALSE(WriteVocabularies(AtOnce(), family, Settings(10, 100), "R$", full, console));
   EXPECT_EQ(console.str(), "\n");
   EXPECT_FALSE(Exists("R$.LST"));
 
@@ -215,9 +216,9 @@ TEST(WriteVocabularies, DiskSpaceRules) {
   // them, nor the list, takes its name; the earlier run's files stay.
   WriteBytes("PROTO0A$.VOC", "an earlier run's\r\n");
   int asked = 0;
-  DiskGauge falling([&asked] { return ++asked <= 14 ? 1 << 20 : 1000; });
+  DiskGauge falling(AtOnce(), [&asked] { return ++asked <= 14 ? 1 << 20 : 1000; });
   console.str("");
-  EXPECT_FALSE(WriteVocabularies(family, Settings(10, 100), "R$", falling, console));
+  EXPECT_FALSE(WriteVocabularies(AtOnce(), family, Settings(10, 100), "R$", falling, console));
   EXPECT_EQ(console.str(), "\nProto... Done.\nEnglish...");
   EXPECT_FALSE(Exists("R$.LST"));
   EXPECT_FALSE(Exists("ENGLI0B$.VOC"));
@@ -240,7 +241,7 @@ TEST(WriteVocabularies, NamesAlikeGetFileNamesOfTheirOwn) {
   EXPECT_EQ(std::set<std::string>(files.begin(), files.end()).size(), 60u);
   std::ostringstream console;
   DiskGauge disk = Disk(1 << 30);
-  ASSERT_TRUE(WriteVocabularies(family, Settings(10, 100), "R$", disk, console));
+  ASSERT_TRUE(WriteVocabularies(AtOnce(), family, Settings(10, 100), "R$", disk, console));
   const std::string list = ReadBytes("R$.LST");
   EXPECT_NE(list.find("\r\nABCDE2A$.VOC\r\n"), std::string::npos);
   EXPECT_EQ(ReadBytes("ABCDE1A$.VOC").substr(0, 13), "Abcdefgh 27\r\n");
@@ -263,10 +264,10 @@ TEST(Outputs, ARealFullDiskIsSaidAndLeavesTheEarlierFiles) {
   DiskGauge generous = Disk(1 << 30);
   std::ostringstream console;
   std::string last;
-  EXPECT_FALSE(WriteItemLists(family, Settings(400, 5000), "R$", generous, last));
-  EXPECT_FALSE(WriteVocabularies(family, Settings(400, 5000), "R$", generous, console));
+  EXPECT_FALSE(WriteItemLists(AtOnce(), family, Settings(400, 5000), "R$", generous, last));
+  EXPECT_FALSE(WriteVocabularies(AtOnce(), family, Settings(400, 5000), "R$", generous, console));
   disk.LeaveFree(0);
-  EXPECT_FALSE(WriteSimulatedPercentages(matrix, family, "R$", generous));
+  EXPECT_FALSE(WriteSimulatedPercentages(AtOnce(), matrix, family, "R$", generous));
   EXPECT_EQ(ReadBytes("R$.PC"), "an earlier matrix\r\n");
   EXPECT_EQ(ReadBytes("R$.S00"), "earlier lists\r\n");
   EXPECT_EQ(ReadBytes("R$.LST"), "an earlier list\r\n");

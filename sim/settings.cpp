@@ -3,7 +3,10 @@
 #include <optional>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "common/arithmetic.h"
+#include "common/study_size.h"
 #include "platform/dos_names.h"
 #include "sim/command_text.h"
 
@@ -26,7 +29,7 @@ bool PercentIn(std::string_view text, double low, double high, double& value) {
 constexpr std::string_view kNoName = "no name before \"=\"";
 constexpr std::string_view kNoSuchSetting = "no setting is named ";
 constexpr std::string_view kNoValue = "no value after \"=\"";
-constexpr std::string_view kItemsTake = "ITEMS takes a whole number from 10 to 2000";
+constexpr std::string_view kItemsTake = "ITEMS takes a whole number from {} to {}";
 constexpr std::string_view kRetentionTakes = "RETENTION takes 1 to 1000, or 0.1% to 100%";
 constexpr std::string_view kVariationTakes = "VARIATION takes 0 to 1000, or 0% to 100%";
 constexpr std::string_view kAccuracyTakes = "ACCURACY takes a whole number from 2 to 50000";
@@ -49,13 +52,14 @@ bool ApplyLogMode(std::string_view value, SimSettings& settings) {
 
 // Applies the value to the key's setting; answers why it did not, or
 // nothing when it did.
-std::optional<std::string_view> ApplySetting(char key, std::string_view value,
-                                             SimSettings& settings) {
+std::optional<std::string> ApplySetting(char key, std::string_view value, SimSettings& settings) {
   std::int64_t whole = 0;
   double decimal = 0;
   switch (key) {
     case 'I':
-      if (!WholeIn(value, 10, 2000, whole)) return kItemsTake;
+      if (!WholeIn(value, kFewestItems, kMostItems, whole)) {
+        return fmt::format(kItemsTake, kFewestItems, kMostItems);
+      }
       settings.items = static_cast<std::uint16_t>(whole);
       return std::nullopt;
     case 'R':
@@ -64,7 +68,7 @@ std::optional<std::string_view> ApplySetting(char key, std::string_view value,
       } else if (PercentIn(value, 0.1, 100, decimal)) {
         settings.retention = CheckedInt16(RoundHalfAway(decimal * 10));
       } else {
-        return kRetentionTakes;
+        return std::string(kRetentionTakes);
       }
       return std::nullopt;
     case 'V':
@@ -73,21 +77,21 @@ std::optional<std::string_view> ApplySetting(char key, std::string_view value,
       } else if (PercentIn(value, 0, 100, decimal)) {
         settings.variation = decimal / 100;
       } else {
-        return kVariationTakes;
+        return std::string(kVariationTakes);
       }
       return std::nullopt;
     case 'A':
-      if (!WholeIn(value, 2, 50000, whole)) return kAccuracyTakes;
+      if (!WholeIn(value, 2, 50000, whole)) return std::string(kAccuracyTakes);
       settings.accuracy = static_cast<std::uint16_t>(whole);
       return std::nullopt;
     case 'S':
       // Any whole number that fits in 32 bits, signed or not, taken as 32 bits
       // two's complement: SEED=-1 and SEED=4294967295 are both FFFFFFFFh.
-      if (!WholeIn(value, INT32_MIN, UINT32_MAX, whole)) return kSeedTakes;
+      if (!WholeIn(value, INT32_MIN, UINT32_MAX, whole)) return std::string(kSeedTakes);
       settings.seed = static_cast<std::uint32_t>(whole);
       return std::nullopt;
     case 'L':
-      if (!ApplyLogMode(value, settings)) return kLogTakes;
+      if (!ApplyLogMode(value, settings)) return std::string(kLogTakes);
       return std::nullopt;
     default:
       return std::nullopt;  // never called for another key
@@ -126,8 +130,8 @@ std::vector<IgnoredSetting> ReadSettings(std::string_view firstLine, SimSettings
       ignored.push_back({typed, std::string(kNoValue)});
       continue;
     }
-    if (const std::optional<std::string_view> why = ApplySetting(word[0], value, settings)) {
-      ignored.push_back({typed, std::string(*why)});
+    if (std::optional<std::string> why = ApplySetting(word[0], value, settings)) {
+      ignored.push_back({typed, std::move(*why)});
     }
   }
   return ignored;

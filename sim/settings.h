@@ -18,7 +18,7 @@
 enum class LogMode { kShort, kLong, kVocabularies, kItems, kAll };
 
 struct SimSettings {
-  std::uint16_t items = 200;      // 10 .. 2000 meanings in every vocabulary
+  std::uint16_t items = 200;      // kFewestItems .. kMostItems meanings in every vocabulary
   std::int16_t retention = 810;   // 1 .. 1000: thousandths kept per 1000 years
   double variation = 0;           // 0 .. 1: spread of the rate between items
   std::uint16_t accuracy = 5000;  // 2 .. 50000 distinct word forms

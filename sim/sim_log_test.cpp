@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -13,11 +14,11 @@ std::string ItemList(int items, const std::vector<int>& flagged, const char* wor
                      std::int32_t freeSpace, bool* logOk = nullptr) {
   ScratchDir scratch;
   std::ostringstream console;
-  DiskGauge disk([freeSpace] { return freeSpace; });
+  DiskGauge disk(AtOnce(), [freeSpace] { return freeSpace; });
   ItemFlags flags(static_cast<std::size_t>(items) + 1, 0);
   for (int i : flagged) flags[static_cast<std::size_t>(i)] = 1;
   {
-    TextWriter file("T.LOG", TextEncoding::kAscii);
+    TextWriter file(AtOnce(), "T.LOG", TextEncoding::kAscii);
     SimLog log{&file, &console, &disk, LogMode::kLong, items};
     WriteItemList(log, flags, word, static_cast<int>(flagged.size()));
     file.Close();
@@ -67,9 +68,9 @@ TEST(WriteItemList, StopsAtAWrapWhenTheDiskIsNearlyFull) {
 TEST(WritePeriodHeader, OnlyANewDateOpensAPeriod) {
   ScratchDir scratch;
   std::ostringstream console;
-  DiskGauge disk([] { return 1 << 30; });
+  DiskGauge disk(AtOnce(), [] { return 1 << 30; });
   {
-    TextWriter file("T.LOG", TextEncoding::kAscii);
+    TextWriter file(AtOnce(), "T.LOG", TextEncoding::kAscii);
     SimLog log{&file, &console, &disk, LogMode::kShort, 10};
     log.periodHeaderDate = 32767;
     for (int date : {12345, 12345, 800, 0, 0}) WritePeriodHeader(log, static_cast<std::uint16_t>(date));

@@ -6,10 +6,9 @@
 #include "common/error_file.h"
 #include "common/input_file.h"
 #include "common/percentage_matrix.h"
-#include "platform/command_line.h"
 #include "platform/dos_names.h"
 #include "platform/io_error.h"
-#include "platform/output_file.h"
+#include "platform/program_frame.h"
 #include "platform/text_file.h"
 #include "sim/borrowings.h"
 #include "sim/disk_gauge.h"
@@ -23,8 +22,7 @@
 
 namespace {
 
-constexpr std::string_view kProgramName = "FENKSIM";
-constexpr const char* kUsage[] = {
+constexpr std::string_view kUsage[] = {
     "",
     "",
     "Usage:",
@@ -92,12 +90,13 @@ constexpr std::string_view kVocabularyListExtension = ".LST";
 // file is written with its first error; the stops before the checks leave it
 // behind empty, and checks without an error remove the earlier run's.
 struct SimRun {
-  explicit SimRun(SimNames runNames)
+  SimRun(SimNames runNames, Outputs& runOutputs)
       : names(std::move(runNames)),
         commandFile(names.baseName + std::string(kCommandExtension)),
         logFile(names.baseName + std::string(kLogExtension)),
         commands(std::in_place, commandFile),
-        errors(names.baseName + std::string(kErrorExtension)) {
+        errors(runOutputs, names.baseName + std::string(kErrorExtension)),
+        outputs(runOutputs) {
     // Every output is in the command file's encoding.
     family.encoding = commands->Encoding();
     errors.Quoting(family.encoding);
@@ -108,6 +107,7 @@ struct SimRun {
   std::string logFile;
   std::optional<TextReader> commands;
   ErrorFile errors;
+  Outputs& outputs;  // of the run: every file it writes is among them
   SimSettings settings;
   Family family;
   bool logOk = false;
@@ -176,7 +176,7 @@ bool SimulateHistory(SimRun& run, const Machine& machine, DiskGauge& disk, std::
   // The log is one of the outputs whose full disk is foreseen: said on the
   // console, the run goes on.
   TextWriter logWriter;
-  if (!logWriter.TryCreate(run.logFile, run.family.encoding)) {
+  if (!logWriter.TryCreate(run.outputs, run.logFile, run.family.encoding)) {
     RaiseUnlessDiskFull(logWriter.Failure());
   }
   logWriter.WriteLine(std::string(kLogHeading) + run.commandFile);
@@ -206,8 +206,9 @@ bool SimulateHistory(SimRun& run, const Machine& machine, DiskGauge& disk, std::
 // disk had no room for the percentages: no word lists are saved then.
 bool SavePercentages(SimRun& run, DiskGauge& disk, std::ostream& out) {
   out << kCalculating << std::flush;
-  const bool percentagesOk = WriteSimulatedPercentages(
-      ComputePercentages(run.family, run.settings), run.family, run.names.resultBaseName, disk);
+  const bool percentagesOk =
+      WriteSimulatedPercentages(run.outputs, ComputePercentages(run.family, run.settings),
+                                run.family, run.names.resultBaseName, disk);
   out << (percentagesOk ? kDone : kNoDisk) << '\n';
   return percentagesOk;
 }
@@ -220,15 +221,15 @@ bool SaveWordLists(SimRun& run, DiskGauge& disk, std::ostream& out) {
   bool allSaved = true;
   if (mode == LogMode::kVocabularies || mode == LogMode::kAll) {
     out << kByLanguage << std::flush;
-    run.vocabulariesOk =
-        WriteVocabularies(run.family, run.settings, run.names.resultBaseName, disk, out);
+    run.vocabulariesOk = WriteVocabularies(run.outputs, run.family, run.settings,
+                                           run.names.resultBaseName, disk, out);
     out << (run.vocabulariesOk ? kDone : kErased) << '\n';
     allSaved = allSaved && run.vocabulariesOk;
   }
   if (mode == LogMode::kItems || mode == LogMode::kAll) {
     out << kByItem << std::flush;
-    run.vocabulariesOk = WriteItemLists(run.family, run.settings, run.names.resultBaseName, disk,
-                                        run.lastListExtension);
+    run.vocabulariesOk = WriteItemLists(run.outputs, run.family, run.settings,
+                                        run.names.resultBaseName, disk, run.lastListExtension);
     out << (run.vocabulariesOk ? kDone : kErased) << '\n';
     allSaved = allSaved && run.vocabulariesOk;
   }
@@ -252,9 +253,9 @@ void PrintClosing(const SimRun& run, std::ostream& out) {
   }
 }
 
-void PrintUsage(std::ostream& out) {
-  for (const char* line : kUsage) out << line << '\n';
-}
+void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
+
+constexpr ProgramFrame kFrame{.name = "FENKSIM", .printUsage = PrintUsage};
 
 }  // namespace
 
@@ -301,30 +302,34 @@ void ReportErrorSummary(std::uint32_t errorCount, const std::string& baseName,
   console << kSee << baseName << kErrorExtension << kForDetails << '\n';
 }
 
-int RunSim(const Arguments& arguments, const Machine& machine, Console& console) {
-  std::ostream& out = console.out;
-  const CommandLine line = ReadCommandLine(arguments);
-  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
-    return *answered;
+namespace {
+
+// The log and the results take their names together when the run ends, each
+// that was written whole, and so does the error file of the checks: a run
+// killed half-way, or stopped by an I/O error, leaves the files of the
+// earlier run as they were.
+int SimStages(Program& program) {
+  std::ostream& out = program.out;
+  const Machine& machine = program.machine;
   SimNames names;
-  if (!CheckArgument(line.words, out, names)) return kExitFailure;
+  if (!CheckArgument(program.line.words, out, names)) return kExitFailure;
   out << '\n';
-  SimRun run(std::move(names));
-  DiskGauge disk([&machine, &run] { return machine.freeDiskSpace(run.names.diskDirectory); });
+  SimRun run(std::move(names), program.outputs);
+  DiskGauge disk(program.outputs,
+                 [&machine, &run] { return machine.freeDiskSpace(run.names.diskDirectory); });
   if (!CheckMemory(run, machine, out)) return kExitFailure;
   if (!CheckCommandFile(run, out)) return kExitFailure;
-  // The log and the results take their names together when the run ends,
-  // each that was written whole: a run killed half-way, or stopped by an I/O
-  // error, leaves the files of the earlier run as they were.
-  OutputBatch outputs;
   if (!SimulateHistory(run, machine, disk, out)) return kExitFailure;
-  if (!SavePercentages(run, disk, out)) {
-    outputs.Commit();
-    return kExitFailure;
-  }
+  if (!SavePercentages(run, disk, out)) return kExitFailure;
   const bool listsSaved = SaveWordLists(run, disk, out);
-  outputs.Commit();
+  program.CommitOutputs();
   PrintClosing(run, out);
   // A log or word lists that the disk could not hold: not all of the job.
   return run.logOk && listsSaved ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace
+
+int RunSim(const Arguments& arguments, const Machine& machine, Console& console) {
+  return RunFramed(kFrame, arguments, machine, console, SimStages);
 }

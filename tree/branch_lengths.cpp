@@ -154,13 +154,13 @@ void ComputeBranchLengths(TreeRun& run) {
     const PercentageMatrix ancestors = std::move(run.ancestors);
     run.lengths = BranchLengthsOf(ancestors, run.groupPaths);
   }
-  WriteSquare(run.lengths, run.File(kLengthsFile));
+  WriteSquare(run.outputs, run.lengths, run.File(kLengthsFile));
 }
 
 void ComputeTheoreticalPercentages(TreeRun& run) {
   const PercentageMatrix theoretical = TheoreticalPercentagesOf(run.lengths, run.groupPaths);
-  WriteTriangular(theoretical, run.names, run.File(run.theoreticalExtension));
+  WriteTriangular(run.outputs, theoretical, run.names, run.File(run.theoreticalExtension));
   // The last stage to use the observed matrix: the differences are made in place.
-  WriteTriangular(DifferencesOf(std::move(run.observed), theoretical), run.names,
+  WriteTriangular(run.outputs, DifferencesOf(std::move(run.observed), theoretical), run.names,
                   run.File(run.differencesExtension));
 }

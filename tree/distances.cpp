@@ -148,11 +148,6 @@ PercentageMatrix SplitTimes(const PercentageMatrix& ancestors) {
   return splitTimes;
 }
 
-bool ComputeLexicalDistances(TreeRun& run, std::int32_t& languages) {
-  TextReader input(run.InputFile());
-  return ComputeLexicalDistances(run, input, languages);
-}
-
 bool ComputeLexicalDistances(TreeRun& run, TextReader& input, std::int32_t& languages) {
   std::optional<PercentageMatrix> observed = ReadTriangular(input, run.names, &run.wholeNames);
   languages = observed ? observed->rows : DeclaredLanguages(input);
@@ -160,16 +155,14 @@ bool ComputeLexicalDistances(TreeRun& run, TextReader& input, std::int32_t& lang
   run.inputKind = observed->kind;
   run.observed = std::move(*observed);
   run.distances = LexicalDistances(run.observed);
-  if (run.writesRemovedFiles) WriteTriangular(run.distances, run.names, run.File(kDistancesFile));
   return true;
 }
 
 void ComputeAncestorDistances(TreeRun& run) {
   run.ancestors = AncestorDistances(run.distances);
-  WriteSquare(run.ancestors, run.File(kAncestorsFile));
+  WriteSquare(run.outputs, run.ancestors, run.File(kAncestorsFile));
 }
 
 void ComputeSplitTimes(TreeRun& run) {
   run.splitTimes = SplitTimes(run.ancestors);
-  if (run.writesRemovedFiles) WriteTriangular(run.splitTimes, run.names, run.File(kSplitTimesFile));
 }

@@ -26,16 +26,15 @@ PercentageMatrix LexicalDistances(const PercentageMatrix& observed);
 PercentageMatrix AncestorDistances(const PercentageMatrix& distances);
 PercentageMatrix SplitTimes(const PercentageMatrix& ancestors);
 
-// Stage 1: reads the input matrix (and the language names) into the run, and
-// the distances from it, written to .D$$ (unless the run does not write
-// it, TreeRun::writesRemovedFiles). Answers false, having written
-// nothing, for a matrix of fewer than 3 or more than 181 languages;
-// languages is the number the file declares.
-bool ComputeLexicalDistances(TreeRun& run, std::int32_t& languages);
-// The same from the input already opened (and at its start).
+// Stage 1: reads the input matrix (and the language names) from the input,
+// opened and at its start, into the run, and the distances from it. The
+// distances are not written: .D$$, which a run removes again before its
+// files take their names together, could never be seen. Answers false for a
+// matrix of fewer than 3 or more than 181 languages; languages is the number
+// the file declares.
 bool ComputeLexicalDistances(TreeRun& run, TextReader& input, std::int32_t& languages);
 // Stage 2: the distances from ancestors, also written to .A$$ in square form.
-// The caller removes .D$$.
+// The caller removes a .D$$ an earlier run left.
 void ComputeAncestorDistances(TreeRun& run);
-// Stage 3: the times of splits, also written to .S$$ (as .D$$ is).
+// Stage 3: the times of splits, not written (as the distances are not).
 void ComputeSplitTimes(TreeRun& run);

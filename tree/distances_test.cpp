@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/text_file.h"
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/scratch_dir.h"
 #include "tree/tree_fixtures.h"
 
@@ -32,17 +34,26 @@ TEST(DistanceOfPercent, TableFollowsTheLogarithm) {
   }
 }
 
+// The lexical distances and the times of splits in triangular form, as the
+// tree program's earlier working files showed them.
+std::string Triangular(const PercentageMatrix& matrix, const LanguageNames& names) {
+  WriteTriangular(AtOnce(), matrix, names, "SHOWN.TXT");
+  return ReadBytes("SHOWN.TXT");
+}
+
 // Percentages 80 (1-2), 40 (1-3) and 40 (2-3).
 TEST(Distances, ThreeLanguagesThroughTheWorkingFiles) {
   ScratchDir scratch;
   WriteBytes("THREE.PC", "3 lists\r\n% (cognates per hundred)\r\nA\r\n2 B\r\n  80\r\n3 C\r\n  40  40\r\n");
-  TreeRun run;
+  TreeRun run(AtOnce());
   run.baseName = "THREE";
   std::int32_t languages = 0;
-  ASSERT_TRUE(ComputeLexicalDistances(run, languages));
+  TextReader input(run.InputFile());
+  ASSERT_TRUE(ComputeLexicalDistances(run, input, languages));
   EXPECT_EQ(languages, 3);
-  EXPECT_EQ(ReadBytes("THREE.D$$"),
+  EXPECT_EQ(Triangular(run.distances, run.names),
             "3 lists\r\nD (Lexical distances)\r\nA\r\n2 B\r\n   223\r\n3 C\r\n   916   916\r\n");
+  EXPECT_FALSE(Exists("THREE.D$$"));
 
   // R = 1139, 1139, 1832. Pair (2,1): h = 0, 223 / 2 = 111.5 gives 112 both
   // ways. Pair (3,1): h = 693, A(3,1) = 805 and A(1,3) = 111.5, so 112.
@@ -56,8 +67,9 @@ TEST(Distances, ThreeLanguagesThroughTheWorkingFiles) {
   // n div 3 = 1: each language's root distance is its largest distance to an
   // ancestor (112, 112, 805), and every split lies at the root.
   ComputeSplitTimes(run);
-  EXPECT_EQ(ReadBytes("THREE.S$$"),
+  EXPECT_EQ(Triangular(run.splitTimes, run.names),
             "3 lists\r\nS (Split times)\r\nA\r\n2 B\r\n     0\r\n3 C\r\n     0     0\r\n");
+  EXPECT_FALSE(Exists("THREE.S$$"));
 }
 
 // Against a sort, on rows of every kind: the extremes of 16 bits, values of
@@ -125,14 +137,16 @@ TEST(SplitTimes, MeansOfTheLargestAndTruncatedHalves) {
 
 TEST(ComputeLexicalDistances, RefusesTooFewAndTooManyLanguagesWritingNothing) {
   ScratchDir scratch;
-  TreeRun run;
+  TreeRun run(AtOnce());
   run.baseName = "M";
   std::int32_t languages = 0;
   WriteBytes("M.PC", "2 lists\r\n%\r\nA\r\n2 B\r\n  50\r\n");
-  EXPECT_FALSE(ComputeLexicalDistances(run, languages));
+  TextReader two(run.InputFile());
+  EXPECT_FALSE(ComputeLexicalDistances(run, two, languages));
   EXPECT_EQ(languages, 2);
   WriteBytes("M.PC", "182 lists\r\n%\r\n");
-  EXPECT_FALSE(ComputeLexicalDistances(run, languages));
+  TextReader many(run.InputFile());
+  EXPECT_FALSE(ComputeLexicalDistances(run, many, languages));
   EXPECT_EQ(languages, 182);
   EXPECT_FALSE(Exists("M.D$$"));
 }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "common/arithmetic.h"
 #include "platform/characters.h"
@@ -14,12 +17,13 @@ namespace {
 constexpr std::int32_t kNoLoss = 1000;
 constexpr int kWidestColumn = 8;
 
-constexpr const char* kHeading = "Tree reconstructed from ";
-constexpr const char* kFromCognates = "cognate";
-constexpr const char* kFromSimilarities = "lexicophonological";
-constexpr const char* kPercentagesIn = " percentages in ";
-constexpr const char* kCognateLegend = "(Figures on branches are words retained per 1000)";
-constexpr const char* kSimilarityLegend =
+// The kind of percentages, and the input: "Tree reconstructed from cognate
+// percentages in DATA.PC".
+constexpr std::string_view kHeading = "Tree reconstructed from {} percentages in {}";
+constexpr std::string_view kFromCognates = "cognate";
+constexpr std::string_view kFromSimilarities = "lexicophonological";
+constexpr std::string_view kCognateLegend = "(Figures on branches are words retained per 1000)";
+constexpr std::string_view kSimilarityLegend =
     "(Figures on branches are lexicophonological similarities x1000)";
 
 constexpr char kBlank = ' ';
@@ -132,19 +136,21 @@ std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPa
 }
 
 std::string DrawingHeading(const TreeRun& run) {
-  return kHeading + std::string(run.FromCognates() ? kFromCognates : kFromSimilarities) + kPercentagesIn +
-         run.InputFile();
+  return fmt::format(kHeading, run.FromCognates() ? kFromCognates : kFromSimilarities,
+                     run.InputFile());
 }
 
 std::string DrawingLegend(const TreeRun& run) { return DrawingLegend(run.FromCognates()); }
 
-std::string DrawingLegend(bool fromCognates) { return fromCognates ? kCognateLegend : kSimilarityLegend; }
+std::string DrawingLegend(bool fromCognates) {
+  return std::string(fromCognates ? kCognateLegend : kSimilarityLegend);
+}
 
 void WriteReadableTree(const TreeRun& run) {
   const std::vector<std::string> drawing =
       DrawTree(run.lengths, run.groupPaths, run.names);
 
-  TextWriter file(run.File(kTreeFile), run.names.encoding);
+  TextWriter file(run.outputs, run.File(kTreeFile), run.names.encoding);
   file.WriteLine();
   file.WriteLine(DrawingHeading(run));
   file.WriteLine();

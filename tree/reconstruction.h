@@ -7,8 +7,8 @@
 #include "tree/tree_run.h"
 
 struct Reconstruction {
-  PercentageMatrix distances{PercentageMatrix::ToBeComputed{}};  // the lexical distances (stage 1)
-  PercentageMatrix ancestors{PercentageMatrix::ToBeComputed{}};  // the distances from ancestors (stage 2)
+  PercentageMatrix distances;  // the lexical distances (stage 1)
+  PercentageMatrix ancestors;  // the distances from ancestors (stage 2)
   GroupPaths groupPaths;       // the shape of the tree (stage 4)
 };
 

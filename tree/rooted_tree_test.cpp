@@ -27,6 +27,7 @@ TEST(NewickName, QuotedWhereAReaderWouldChangeIt) {
       {"a=b", "'a=b'"},
       {"a\\b", "'a\\b'"},
       {"tab\there", "'tab\there'"},
+      {"DEL\x7F" "here", "'DEL\x7F" "here'"},
       {"", "''"},
   };
   for (const Case& c : cases) {

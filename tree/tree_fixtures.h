@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "common/percentage_matrix.h"
+#include "platform/text_file.h"
+#include "tests/support/outputs_at_once.h"
 #include "tree/branchings.h"
 #include "tree/distances.h"
 #include "tree/tree_run.h"
@@ -42,10 +44,11 @@ inline GroupPaths PathsOf(const std::vector<std::vector<int>>& codes) {
 
 // Runs stages 1 to 4 on baseName.PC in the current directory.
 inline TreeRun RunToBranchings(const std::string& baseName) {
-  TreeRun run;
+  TreeRun run(AtOnce());
   run.baseName = baseName;
   std::int32_t languages = 0;
-  EXPECT_TRUE(ComputeLexicalDistances(run, languages));
+  TextReader input(run.InputFile());
+  EXPECT_TRUE(ComputeLexicalDistances(run, input, languages));
   ComputeAncestorDistances(run);
   ComputeSplitTimes(run);
   ComputeBranchings(run);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "platform/text_file.h"
 #include "tree/drawn_tree.h"
 #include "tree/neighbour_joining.h"
@@ -11,12 +13,13 @@
 
 namespace {
 
-constexpr const char* kScaleLength = "length ";
-constexpr const char* kScaleFigure = " = figure ";
+// The scale of the picture: "length 100 = figure 905".
+constexpr std::string_view kScaleLabel = "length {} = figure {}";
 constexpr int kNoLoss = 1000;
 
-void WriteNewick(const RootedTree& tree, const std::string& fileName, TextEncoding encoding) {
-  TextWriter file(fileName, encoding);
+void WriteNewick(Outputs& outputs, const RootedTree& tree, const std::string& fileName,
+                 TextEncoding encoding) {
+  TextWriter file(outputs, fileName, encoding);
   file.WriteLine(NewickText(tree));
   file.Close();
 }
@@ -33,10 +36,10 @@ void WritePicture(const RootedTree& tree, const TreeRun& run) {
   texts.subtitle = run.inputKind;
   texts.legend = DrawingLegend(run);
   texts.scaleLabel = [](int length) {
-    return kScaleLength + std::to_string(length) + kScaleFigure + std::to_string(Retention(length));
+    return fmt::format(kScaleLabel, length, Retention(length));
   };
   // A picture for a web browser is UTF-8, whatever the matrix's encoding.
-  TextWriter file(run.File(kPictureFile), TextEncoding::kUtf8);
+  TextWriter file(run.outputs, run.File(kPictureFile), TextEncoding::kUtf8);
   file.Write(TreePicture(tree, figures, texts));
   file.Close();
 }
@@ -45,8 +48,8 @@ void WritePicture(const RootedTree& tree, const TreeRun& run) {
 
 void WriteTreeOutputs(const TreeRun& run) {
   const RootedTree drawn = DrawnTree(run.lengths, run.groupPaths, run.wholeNames);
-  WriteNewick(drawn, run.File(kNewickFile), run.wholeNames.encoding);
+  WriteNewick(run.outputs, drawn, run.File(kNewickFile), run.wholeNames.encoding);
   WritePicture(drawn, run);
-  WriteNewick(MidpointRooted(NeighbourJoin(run.distances), run.wholeNames), run.File(kJoiningFile),
-              run.wholeNames.encoding);
+  WriteNewick(run.outputs, MidpointRooted(NeighbourJoin(run.distances), run.wholeNames),
+              run.File(kJoiningFile), run.wholeNames.encoding);
 }

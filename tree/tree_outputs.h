@@ -7,9 +7,9 @@
 
 #include "tree/tree_run.h"
 
-inline constexpr const char* kNewickFile = ".NWK";
-inline constexpr const char* kPictureFile = ".SVG";
-inline constexpr const char* kJoiningFile = ".NJN";
+inline constexpr std::string_view kNewickFile = ".NWK";
+inline constexpr std::string_view kPictureFile = ".SVG";
+inline constexpr std::string_view kJoiningFile = ".NJN";
 
 // Writes the three files.
 void WriteTreeOutputs(const TreeRun& run);

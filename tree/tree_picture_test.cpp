@@ -68,6 +68,29 @@ TEST(TreePicture, BranchesToScaleNamesAtTheLeaves) {
   EXPECT_NE(svg.find(">(Figures are retained per 1000)</text>\n</svg>\n"), std::string::npos);
 }
 
+// The bar is the longest of 1, 2 or 5 times a power of ten that is at most
+// a fifth of the longest way: at a fifth that is such a length, that length.
+TEST(TreePicture, TheScaleBarAtAFifthOfTheLongestWay) {
+  struct Case {
+    double longest;
+    const char* bar;
+  };
+  const Case cases[] = {
+      {50, ">10 units<"},   {49.9, ">5 units<"},   {1000, ">200 units<"}, {999, ">100 units<"},
+      {2500, ">500 units<"}, {2499, ">200 units<"}, {3, ">1 units<"},  // a fifth below 1: the shortest
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.longest);
+    RootedTree tree;
+    tree.nodes.resize(3);
+    tree.nodes[0].children = {1, 2};
+    tree.nodes[1] = {1, "A", "", c.longest, {}};
+    tree.nodes[2] = {2, "B", "", c.longest / 2, {}};
+    const std::string svg = TreePicture(tree, std::vector<std::string>(3), Texts());
+    EXPECT_NE(svg.find(c.bar), std::string::npos) << svg;
+  }
+}
+
 TEST(TreePicture, TextIsEscapedAndInUtf8) {
   struct Case {
     const char* what;

@@ -5,9 +5,9 @@
 #include <ostream>
 
 #include "common/input_file.h"
-#include "platform/command_line.h"
 #include "platform/dos_names.h"
 #include "platform/output_file.h"
+#include "platform/program_frame.h"
 #include "platform/text_file.h"
 #include "tree/branch_lengths.h"
 #include "tree/branchings.h"
@@ -18,8 +18,7 @@
 
 namespace {
 
-constexpr std::string_view kProgramName = "FENKTREE";
-constexpr const char* kUsage[] = {
+constexpr std::string_view kUsage[] = {
     "",
     "",
     "Usage:",
@@ -29,24 +28,24 @@ constexpr const char* kUsage[] = {
     "The filename extension must be .PC or none.",
     "If no extension is given, .PC will be used",
 };
-constexpr const char* kWrongExtension = ": extension must be .PC (or none) or .LPP";
-constexpr const char* kDone = " Done.";
+constexpr std::string_view kWrongExtension = ": extension must be .PC (or none) or .LPP";
+constexpr std::string_view kDone = " Done.";
 
-constexpr const char* kLexicalDistances = "Computing lexical distances...";
-constexpr const char* kAncestorDistances = "Computing distances from ancestors...";
-constexpr const char* kSplitTimes = "Computing times of splits...";
-constexpr const char* kBranchings = "Computing branchings from times of splits...";
-constexpr const char* kBranchLengths = "Computing lengths of branches...";
-constexpr const char* kTheoretical = "Computing theoretical percentages and differences...";
-constexpr const char* kReadableTree = "Building a readable tree...";
+constexpr std::string_view kLexicalDistances = "Computing lexical distances...";
+constexpr std::string_view kAncestorDistances = "Computing distances from ancestors...";
+constexpr std::string_view kSplitTimes = "Computing times of splits...";
+constexpr std::string_view kBranchings = "Computing branchings from times of splits...";
+constexpr std::string_view kBranchLengths = "Computing lengths of branches...";
+constexpr std::string_view kTheoretical = "Computing theoretical percentages and differences...";
+constexpr std::string_view kReadableTree = "Building a readable tree...";
 
-constexpr const char* kTreeIsIn = "                The reconstructed tree is in file ";
-constexpr const char* kCognatesAreIn = "           Theoretical cognate percentages are in ";
-constexpr const char* kSimilaritiesAreIn = "Theoretical lexicophonological percentages are in ";
-constexpr const char* kDifferencesAreIn = "               Differences between the two are in ";
-constexpr const char* kNewickIsIn = "             The same tree in Newick format is in ";
-constexpr const char* kPictureIsIn = "                      A picture of the tree is in ";
-constexpr const char* kJoiningIsIn = "       The neighbour-joining tree in Newick is in ";
+constexpr std::string_view kTreeIsIn = "                The reconstructed tree is in file ";
+constexpr std::string_view kCognatesAreIn = "           Theoretical cognate percentages are in ";
+constexpr std::string_view kSimilaritiesAreIn = "Theoretical lexicophonological percentages are in ";
+constexpr std::string_view kDifferencesAreIn = "               Differences between the two are in ";
+constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in ";
+constexpr std::string_view kPictureIsIn = "                      A picture of the tree is in ";
+constexpr std::string_view kJoiningIsIn = "       The neighbour-joining tree in Newick is in ";
 
 // A matrix the tree cannot be built from:
 //   "DATA.PC: a tree needs at least 3 languages, the file holds 2."
@@ -60,79 +59,62 @@ std::string Refusal(const std::string& file, std::int32_t count) {
          " languages can be processed, the file holds " + std::to_string(count) + ".";
 }
 
-void PrintUsage(std::ostream& out) {
-  for (const char* line : kUsage) out << line << '\n';
-}
+void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
 
-void RunStage(std::ostream& console, const char* text, const std::function<void()>& work) {
+constexpr ProgramFrame kFrame{.name = "FENKTREE", .printUsage = PrintUsage};
+
+void RunStage(std::ostream& console, std::string_view text, const std::function<void()>& work) {
   console << text << std::flush;
   work();
   console << kDone << '\n';
 }
 
-}  // namespace
-
-int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& console) {
-  std::ostream& out = console.out;
-  const CommandLine line = ReadCommandLine(arguments);
-  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
-    return *answered;
+int TreeStages(Program& program) {
+  std::ostream& out = program.out;
   out << "\n\n";
-  if (line.words.size() != 1) {
-    PrintUsage(out);
-    return kExitFailure;
-  }
-  const std::string& argument = line.words[0];
+  if (program.line.words.size() != 1) return program.Usage();
+  const std::string& argument = program.line.words[0];
   const DosName typed = SplitDosName(argument);
   if (!typed.extension.empty() && typed.extension != ".PC" && typed.extension != ".LPP") {
-    out << EchoArgument(argument) << kWrongExtension << '\n';
-    return kExitFailure;
+    return program.Refuse(EchoArgument(argument) + std::string(kWrongExtension));
   }
-  TreeRun run;
+  TreeRun run(program.outputs);
   run.baseName = BaseName(typed);
-  run.writesRemovedFiles = false;
   if (typed.extension == ".LPP") {
     run.inputExtension = ".LPP";
     run.theoreticalExtension = ".TLP";
     run.differencesExtension = ".DLP";
   }
   const std::string input = run.InputFile();
-  if (const std::optional<std::string> refusal = InputRefusal(input)) {
-    out << *refusal << '\n';
-    return kExitFailure;
-  }
+  if (const std::optional<std::string> refusal = InputRefusal(input)) return program.Refuse(*refusal);
   // Every file of the run takes its name when the tree is done: a run that
   // fails or is killed leaves the earlier ones as they were.
-  OutputBatch outputs;
   {
     // The input is read once; its text goes when the first stage has it.
     TextReader file(input);
     // Refused before anything is written.
     const std::int32_t count = DeclaredLanguages(file);
-    if (count < kFewestLanguages || count > kMatrixSize) {
-      out << Refusal(input, count) << '\n';
-      return kExitFailure;
-    }
+    if (count < kFewestLanguages || count > kMatrixSize) return program.Refuse(Refusal(input, count));
     out << kLexicalDistances << std::flush;
     std::int32_t languages = 0;
     if (!ComputeLexicalDistances(run, file, languages)) {
       // The stage's own refusal of such a matrix, which the check above,
       // made on the same text, leaves nothing to find.
-      out << '\n' << Refusal(input, languages) << '\n';
-      return kExitFailure;
+      out << '\n';
+      return program.Refuse(Refusal(input, languages));
     }
     out << kDone << '\n';
   }
   RunStage(out, kAncestorDistances, [&] {
     ComputeAncestorDistances(run);
-    // Not written by this run (see TreeRun::writesRemovedFiles); one that an
-    // earlier run left goes all the same.
-    RemoveOutput(run.File(kDistancesFile));
+    // Not written by this run (tree/distances.h); one that an earlier run
+    // left goes all the same.
+    RemoveOutput(run.outputs, run.File(kDistancesFile));
   });
   RunStage(out, kSplitTimes, [&] { ComputeSplitTimes(run); });
   RunStage(out, kBranchings, [&] {
     ComputeBranchings(run);
-    RemoveOutput(run.File(kSplitTimesFile));
+    RemoveOutput(run.outputs, run.File(kSplitTimesFile));
   });
   RunStage(out, kBranchLengths, [&] { ComputeBranchLengths(run); });
   RunStage(out, kTheoretical, [&] { ComputeTheoreticalPercentages(run); });
@@ -140,7 +122,7 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
     WriteReadableTree(run);
     WriteTreeOutputs(run);
   });
-  outputs.Commit();
+  program.CommitOutputs();
 
   out << '\n';
   out << kTreeIsIn << run.File(kTreeFile) << '\n';
@@ -152,4 +134,10 @@ int RunTree(const Arguments& arguments, const Machine& /*machine*/, Console& con
   out << kJoiningIsIn << run.File(kJoiningFile) << '\n';
   out << '\n';
   return kExitSuccess;
+}
+
+}  // namespace
+
+int RunTree(const Arguments& arguments, const Machine& machine, Console& console) {
+  return RunFramed(kFrame, arguments, machine, console, TreeStages);
 }

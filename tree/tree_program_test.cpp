@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/io_error.h"
+#include "tests/support/outputs_at_once.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_disk.h"
@@ -274,15 +275,16 @@ TEST(TreeStages, HandTheirMatricesOnInMemory) {
   std::filesystem::create_directory("stages");
   std::filesystem::current_path("stages");
   WriteBytes("DATA.PC", kSixLanguages);
-  TreeRun run;
+  TreeRun run(AtOnce());
   run.baseName = "DATA";
   std::int32_t languages = 0;
-  ASSERT_TRUE(ComputeLexicalDistances(run, languages));
-  std::filesystem::remove("DATA.D$$");
+  {
+    TextReader input(run.InputFile());
+    ASSERT_TRUE(ComputeLexicalDistances(run, input, languages));
+  }
   ComputeAncestorDistances(run);
   std::filesystem::remove("DATA.A$$");
   ComputeSplitTimes(run);
-  std::filesystem::remove("DATA.S$$");
   ComputeBranchings(run);
   ComputeBranchLengths(run);
   std::filesystem::remove("DATA.L$$");

@@ -11,23 +11,24 @@
 #include <string_view>
 
 #include "common/percentage_matrix.h"
-
-// A tree needs three languages at least: the distances from ancestors
-// divide by n - 2 and the times of splits by n div 3.
-inline constexpr int kFewestLanguages = 3;
+#include "common/study_size.h"
+#include "platform/output_file.h"
 
 // Working files of the run.
-inline constexpr const char* kDistancesFile = ".D$$";   // lexical distances, triangular
-inline constexpr const char* kAncestorsFile = ".A$$";   // distances from ancestors, square
-inline constexpr const char* kSplitTimesFile = ".S$$";  // times of splits, triangular
-inline constexpr const char* kLengthsFile = ".L$$";     // lengths of branches by level, square
-inline constexpr const char* kTreeFile = ".TRE";
+inline constexpr std::string_view kDistancesFile = ".D$$";   // lexical distances, triangular
+inline constexpr std::string_view kAncestorsFile = ".A$$";   // distances from ancestors, square
+inline constexpr std::string_view kSplitTimesFile = ".S$$";  // times of splits, triangular
+inline constexpr std::string_view kLengthsFile = ".L$$";     // lengths of branches by level, square
+inline constexpr std::string_view kTreeFile = ".TRE";
 
 // One text per language, entries 1 .. n: the character at position l names
 // the language's group at level l of the tree (codes 33 upward).
 using GroupPaths = std::array<std::string, kMatrixSize + 1>;
 
 struct TreeRun {
+  explicit TreeRun(Outputs& runOutputs) : outputs(runOutputs) {}
+
+  Outputs& outputs;      // every file the stages write is one of them
   std::string baseName;  // directory part as typed, then the upper-cased name part
   std::string inputExtension = ".PC";
   std::string theoreticalExtension = ".TPC";
@@ -38,19 +39,14 @@ struct TreeRun {
   LanguageNames wholeNames;
   std::string inputKind;
   GroupPaths groupPaths;  // written by the branchings, read by the lengths and the drawing
-  // Whether stages 1 and 3 write .D$$ and .S$$. A whole run removes both
-  // again before its files take their names together at its end, so there
-  // they could never be seen and are not written; a stage run on its own
-  // writes them.
-  bool writesRemovedFiles = true;
 
   // The matrices, each from the stage that computes it (the file it writes).
   // A stage that is the last to use a matrix takes it over.
-  PercentageMatrix observed{PercentageMatrix::ToBeComputed{}};    // the input: stage 1, taken by stage 6
-  PercentageMatrix distances{PercentageMatrix::ToBeComputed{}};   // stage 1 (.D$$)
-  PercentageMatrix ancestors{PercentageMatrix::ToBeComputed{}};   // stage 2 (.A$$), taken by stage 5
-  PercentageMatrix splitTimes{PercentageMatrix::ToBeComputed{}};  // stage 3 (.S$$), taken by stage 4
-  PercentageMatrix lengths{PercentageMatrix::ToBeComputed{}};     // stage 5 (.L$$), for stages 6 and 7
+  PercentageMatrix observed;    // the input: stage 1, taken by stage 6
+  PercentageMatrix distances;   // stage 1
+  PercentageMatrix ancestors;   // stage 2 (.A$$), taken by stage 5
+  PercentageMatrix splitTimes;  // stage 3, taken by stage 4
+  PercentageMatrix lengths;     // stage 5 (.L$$), for stages 6 and 7
 
   std::string File(std::string_view extension) const { return baseName + std::string(extension); }
   std::string InputFile() const { return baseName + inputExtension; }

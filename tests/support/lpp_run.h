@@ -28,7 +28,7 @@ class PairLineRecorder : public ScriptedTerminal {
 // a scratch directory, with its error file.
 struct LppRunFixture {
   explicit LppRunFixture(std::string baseName = "STUDY", TerminalFacts facts = {3, 25, 80, 0x76})
-      : terminal(facts), screen(terminal), run(screen, std::move(baseName)) {
+      : terminal(facts), screen(terminal), run(outputs, screen, std::move(baseName)) {
     run.memoryBudget = 1 << 30;
   }
   // A key, then a pause: the next key is not waiting when this one is read.
@@ -40,5 +40,6 @@ struct LppRunFixture {
   ScratchDir scratch;
   ScriptedTerminal terminal;
   TextScreen screen;
+  Outputs outputs{Outputs::Placing::kAtOnce};
   SimilarityRun run;
 };
