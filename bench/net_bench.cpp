@@ -24,6 +24,7 @@
 #include "net/circular_order.h"
 #include "common/percentage_matrix.h"
 #include "common/arithmetic.h"
+#include "platform/output_file.h"
 #include "net/delta_score.h"
 #include "net/neighbor_net.h"
 #include "net/split_weights.h"
@@ -77,7 +78,9 @@ int WriteMatrix(int n, const std::string& file) {
       matrix.Cell(i, j) = CheckedInt16(RoundHalfAway(100 * std::exp(-d(i - 1, j - 1) / 1000)));
     }
   }
-  WriteTriangular(matrix, names, file);
+  Outputs outputs;
+  WriteTriangular(outputs, matrix, names, file);
+  outputs.Commit();
   return 0;
 }
 

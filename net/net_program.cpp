@@ -1,5 +1,7 @@
 #include "net/net_program.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -8,14 +10,13 @@
 #include <vector>
 
 #include "common/input_file.h"
-#include "net/delta_score.h"
 #include "net/circular_order.h"
+#include "net/delta_score.h"
 #include "net/neighbor_net.h"
 #include "net/network_nexus.h"
 #include "net/network_picture.h"
-#include "platform/command_line.h"
 #include "platform/dos_names.h"
-#include "platform/output_file.h"
+#include "platform/program_frame.h"
 #include "platform/text_file.h"
 #include "tree/distances.h"
 #include "tree/rooted_tree.h"
@@ -23,8 +24,7 @@
 
 namespace {
 
-constexpr std::string_view kProgramName = "FENKNET";
-constexpr const char* kUsage[] = {
+constexpr std::string_view kUsage[] = {
     "",
     "",
     "Usage:",
@@ -34,49 +34,50 @@ constexpr const char* kUsage[] = {
     "The filename extension must be .PC, .LPP or none.",
     "If no extension is given, .PC will be used",
 };
-constexpr const char* kWrongExtension = ": extension must be .PC (or none) or .LPP";
-constexpr const char* kDone = " Done.";
+constexpr std::string_view kWrongExtension = ": extension must be .PC (or none) or .LPP";
+constexpr std::string_view kDone = " Done.";
 // A network of three languages is a star, and the delta score needs four.
 constexpr int kFewestNetworkLanguages = 4;
 constexpr std::size_t kListedLanguages = 5;
 
-constexpr const char* kLexicalDistances = "Computing lexical distances...";
-constexpr const char* kOrder = "Computing the circular order...";
-constexpr const char* kWeights = "Computing the weights of the circular splits...";
-constexpr const char* kDelta = "Computing delta scores...";
-constexpr const char* kWriting = "Writing the network...";
+constexpr auto kTooFew = "{}: a network needs at least {} languages, the file holds {}.";
+constexpr auto kTooMany = "{}: at most {} languages can be processed, the file holds {}.";
 
-constexpr const char* kSplitsKept = "Splits of positive weight: ";
-constexpr const char* kOfCircular = " circular splits)";
-constexpr const char* kFit = "Least-squares fit: ";
-constexpr const char* kDeltaWhole = "Delta score of the whole: ";
-constexpr const char* kLeastTreeLike = "Least tree-like languages (delta score):";
-constexpr const char* kNexusIsIn = "     The network in NEXUS format is in ";
-constexpr const char* kPictureIsIn = "      A picture of the network is in ";
+constexpr std::string_view kLexicalDistances = "Computing lexical distances...";
+constexpr std::string_view kOrder = "Computing the circular order...";
+constexpr std::string_view kWeights = "Computing the weights of the circular splits...";
+constexpr std::string_view kDelta = "Computing delta scores...";
+constexpr std::string_view kWriting = "Writing the network...";
 
-constexpr const char* kHeading = "NeighborNet of the lexical distances from ";
-constexpr const char* kFromCognates = "cognate percentages in ";
-constexpr const char* kFromSimilarities = "lexicophonological percentages in ";
-constexpr const char* kWrittenBy = ", written by FENKNET";
-constexpr const char* kScaleUnit = "lexical distance ";
+constexpr auto kSplitsKept = "Splits of positive weight: {} (of {} circular splits)";
+constexpr auto kFit = "Least-squares fit: {:.2f} %";
+constexpr auto kDeltaWhole = "Delta score of the whole: {:.4f}";
+constexpr std::string_view kLeastTreeLike = "Least tree-like languages (delta score):";
+constexpr auto kListedLanguage = "  {:.4f}  {}";
+constexpr auto kNexusIsIn = "     The network in NEXUS format is in {}";
+constexpr auto kPictureIsIn = "      A picture of the network is in {}";
+
+constexpr auto kFromCognates = "NeighborNet of the lexical distances from cognate percentages in {}";
+constexpr auto kFromSimilarities = "NeighborNet of the lexical distances from lexicophonological percentages in {}";
+constexpr auto kWrittenBy = "{}, written by FENKNET";
+constexpr std::string_view kScaleUnit = "lexical distance ";
+// The picture's legend names the least tree-like languages on one line.
+constexpr auto kLegendLeast = "Least tree-like languages (delta score): {}";
+constexpr auto kLegendLanguage = "{} {:.4f}";
 
 // A matrix the network cannot be built from:
 //   "DATA.PC: a network needs at least 4 languages, the file holds 3."
 //   "DATA.PC: at most 181 languages can be processed, the file holds 200."
 std::string Refusal(const std::string& file, std::int32_t count) {
-  if (count < kFewestNetworkLanguages) {
-    return file + ": a network needs at least " + std::to_string(kFewestNetworkLanguages) +
-           " languages, the file holds " + std::to_string(count) + ".";
-  }
-  return file + ": at most " + std::to_string(kMatrixSize) +
-         " languages can be processed, the file holds " + std::to_string(count) + ".";
+  if (count < kFewestNetworkLanguages) return fmt::format(kTooFew, file, kFewestNetworkLanguages, count);
+  return fmt::format(kTooMany, file, kMatrixSize, count);
 }
 
-void PrintUsage(std::ostream& out) {
-  for (const char* line : kUsage) out << line << '\n';
-}
+void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
 
-void RunStage(std::ostream& console, const char* text, const std::function<void()>& work) {
+constexpr ProgramFrame kFrame{.name = "FENKNET", .printUsage = PrintUsage};
+
+void RunStage(std::ostream& console, std::string_view text, const std::function<void()>& work) {
   console << text << std::flush;
   work();
   console << kDone << '\n';
@@ -110,51 +111,31 @@ std::vector<int> LeastTreeLike(const DeltaScores& delta) {
   return languages;
 }
 
-}  // namespace
-
-std::string NetworkPictureFile(const std::string& directory, const std::string& name) {
-  return directory + name.substr(0, 6) + kNetworkPictureEnd;
-}
-
-int RunNet(const Arguments& arguments, const Machine& /*machine*/, Console& console) {
-  std::ostream& out = console.out;
-  const CommandLine line = ReadCommandLine(arguments);
-  if (const std::optional<int> answered = AnswerHelpOrVersion(line, kProgramName, PrintUsage, out))
-    return *answered;
+int NetStages(Program& program) {
+  std::ostream& out = program.out;
   out << "\n\n";
-  if (line.words.size() != 1) {
-    PrintUsage(out);
-    return kExitFailure;
-  }
-  const std::string& argument = line.words[0];
+  if (program.line.words.size() != 1) return program.Usage();
+  const std::string& argument = program.line.words[0];
   const DosName typed = SplitDosName(argument);
   if (!typed.extension.empty() && typed.extension != ".PC" && typed.extension != ".LPP") {
-    out << EchoArgument(argument) << kWrongExtension << '\n';
-    return kExitFailure;
+    return program.Refuse(EchoArgument(argument) + std::string(kWrongExtension));
   }
   // The tree program's own first stage gives the distances.
-  TreeRun run;
+  TreeRun run(program.outputs);
   run.baseName = BaseName(typed);
-  run.writesRemovedFiles = false;
   if (typed.extension == ".LPP") run.inputExtension = ".LPP";
   const std::string input = run.InputFile();
-  if (const std::optional<std::string> refusal = InputRefusal(input)) {
-    out << *refusal << '\n';
-    return kExitFailure;
-  }
+  if (const std::optional<std::string> refusal = InputRefusal(input)) return program.Refuse(*refusal);
   int n = 0;
   {
     TextReader file(input);
     const std::int32_t count = DeclaredLanguages(file);
-    if (count < kFewestNetworkLanguages || count > kMatrixSize) {
-      out << Refusal(input, count) << '\n';
-      return kExitFailure;
-    }
+    if (count < kFewestNetworkLanguages || count > kMatrixSize) return program.Refuse(Refusal(input, count));
     out << kLexicalDistances << std::flush;
     std::int32_t languages = 0;
     if (!ComputeLexicalDistances(run, file, languages) || languages < kFewestNetworkLanguages) {
-      out << '\n' << Refusal(input, languages) << '\n';
-      return kExitFailure;
+      out << '\n';
+      return program.Refuse(Refusal(input, languages));
     }
     n = run.distances.rows;
     out << kDone << '\n';
@@ -164,9 +145,10 @@ int RunNet(const Arguments& arguments, const Machine& /*machine*/, Console& cons
     for (int j = 0; j < n; ++j) distances(i, j) = run.distances.Cell(i + 1, j + 1);
   }
 
+  std::vector<int> order;
+  RunStage(out, kOrder, [&] { order = CircularOrder(distances); });
   Network network;
-  RunStage(out, kOrder, [&] { network.order = CircularOrder(distances); });
-  RunStage(out, kWeights, [&] { network = NeighborNetOnOrder(distances, std::move(network.order)); });
+  RunStage(out, kWeights, [&] { network = NeighborNetOnOrder(distances, std::move(order)); });
   DeltaScores delta;
   RunStage(out, kDelta, [&] { delta = ComputeDeltaScores(distances); });
   const std::vector<int> leastTreeLike = LeastTreeLike(delta);
@@ -175,52 +157,55 @@ int RunNet(const Arguments& arguments, const Machine& /*machine*/, Console& cons
   const std::string nexusFile = run.File(kNexusFile);
   const std::string pictureFile = NetworkPictureFile(typed.directory, typed.name);
   const std::string heading =
-      kHeading + std::string(run.FromCognates() ? kFromCognates : kFromSimilarities) + input;
-  const std::string fit = FixedDecimals(network.fitPercent, 2) + " %";
-  const std::string splitsKept = std::to_string(network.splits.size()) + " (of " +
-                                 std::to_string(std::int64_t{n} * (n - 1) / 2) + kOfCircular;
+      run.FromCognates() ? fmt::format(kFromCognates, input) : fmt::format(kFromSimilarities, input);
+  const std::string splitsKept = fmt::format(kSplitsKept, network.splits.size(), std::int64_t{n} * (n - 1) / 2);
+  const std::string fit = fmt::format(kFit, network.fitPercent);
+  const std::string deltaWhole = fmt::format(kDeltaWhole, delta.whole);
   RunStage(out, kWriting, [&] {
-    // Both take their names together when both are written.
-    OutputBatch outputs;
     {
-      TextWriter file(nexusFile, run.wholeNames.encoding);
-      file.Write(NetworkNexus(network, labels, heading + kWrittenBy));
+      TextWriter file(program.outputs, nexusFile, run.wholeNames.encoding);
+      file.Write(NetworkNexus(network, labels, fmt::format(kWrittenBy, heading)));
       file.Close();
     }
     NetworkPictureTexts texts;
     texts.title = heading;
     texts.subtitle = run.inputKind;
     texts.scaleUnit = kScaleUnit;
-    texts.legend.push_back(kSplitsKept + splitsKept);
-    texts.legend.push_back(kFit + fit);
-    texts.legend.push_back(kDeltaWhole + FixedDecimals(delta.whole, 4));
-    std::string least = kLeastTreeLike;
-    for (std::size_t i = 0; i < leastTreeLike.size(); ++i) {
-      const auto language = static_cast<std::size_t>(leastTreeLike[i]);
-      least += (i == 0 ? " " : ", ") + labels[language] + " " + FixedDecimals(delta.ofLanguage[language], 4);
+    std::vector<std::string> least;
+    for (int language : leastTreeLike) {
+      least.push_back(fmt::format(kLegendLanguage, labels[static_cast<std::size_t>(language)],
+                                  delta.ofLanguage[static_cast<std::size_t>(language)]));
     }
-    texts.legend.push_back(least);
-    {
-      // A picture for a web browser is UTF-8, whatever the matrix's encoding.
-      TextWriter file(pictureFile, TextEncoding::kUtf8);
-      file.Write(NetworkPicture(network, labels, texts));
-      file.Close();
-    }
-    outputs.Commit();
+    texts.legend = {splitsKept, fit, deltaWhole, fmt::format(kLegendLeast, fmt::join(least, ", "))};
+    // A picture for a web browser is UTF-8, whatever the matrix's encoding.
+    TextWriter file(program.outputs, pictureFile, TextEncoding::kUtf8);
+    file.Write(NetworkPicture(network, labels, texts));
+    file.Close();
   });
+  // Both files take their names together.
+  program.CommitOutputs();
 
   out << '\n';
-  out << kSplitsKept << splitsKept << '\n';
-  out << kFit << fit << '\n';
-  out << kDeltaWhole << FixedDecimals(delta.whole, 4) << '\n';
+  out << splitsKept << '\n' << fit << '\n' << deltaWhole << '\n';
   out << kLeastTreeLike << '\n';
   for (int language : leastTreeLike) {
-    out << "  " << FixedDecimals(delta.ofLanguage[static_cast<std::size_t>(language)], 4) << "  "
-        << labels[static_cast<std::size_t>(language)] << '\n';
+    out << fmt::format(kListedLanguage, delta.ofLanguage[static_cast<std::size_t>(language)],
+                       labels[static_cast<std::size_t>(language)])
+        << '\n';
   }
   out << '\n';
-  out << kNexusIsIn << nexusFile << '\n';
-  out << kPictureIsIn << pictureFile << '\n';
+  out << fmt::format(kNexusIsIn, nexusFile) << '\n';
+  out << fmt::format(kPictureIsIn, pictureFile) << '\n';
   out << '\n';
   return kExitSuccess;
+}
+
+}  // namespace
+
+std::string NetworkPictureFile(const std::string& directory, const std::string& name) {
+  return directory + name.substr(0, 6) + kNetworkPictureEnd;
+}
+
+int RunNet(const Arguments& arguments, const Machine& machine, Console& console) {
+  return RunFramed(kFrame, arguments, machine, console, NetStages);
 }

@@ -1,25 +1,18 @@
 #include "net/network_nexus.h"
 
-#include <charconv>
+#include <fmt/format.h>
+
 #include <cstddef>
-#include <iterator>
 
 #include "tree/rooted_tree.h"
 
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
-constexpr int kWeightDecimals = 6;
-constexpr int kFitDecimals = 2;
+constexpr auto kProperties = "PROPERTIES fit={:.2f} cyclic;";
+constexpr auto kSplitLine = "[{}, size={}] {:.6f}";
 
 }  // namespace
-
-std::string FixedDecimals(double value, int decimals) {
-  char text[64];
-  const std::to_chars_result result =
-      std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed, decimals);
-  return std::string(text, result.ptr);
-}
 
 std::string NetworkNexus(const Network& network, const std::vector<std::string>& labels,
                          const std::string& comment) {
@@ -52,7 +45,7 @@ std::string NetworkNexus(const Network& network, const std::vector<std::string>&
   text += kLineEnd;
   text += "FORMAT labels=no weights=yes confidences=no intervals=no;";
   text += kLineEnd;
-  text += "PROPERTIES fit=" + FixedDecimals(network.fitPercent, kFitDecimals) + " cyclic;";
+  text += fmt::format(kProperties, network.fitPercent);
   text += kLineEnd;
   text += "CYCLE";
   for (int language : network.order) text += " " + std::to_string(language + 1);
@@ -62,8 +55,7 @@ std::string NetworkNexus(const Network& network, const std::vector<std::string>&
   text += kLineEnd;
   for (std::size_t k = 0; k < network.splits.size(); ++k) {
     const NetworkSplit& split = network.splits[k];
-    text += "[" + std::to_string(k + 1) + ", size=" + std::to_string(split.side.size()) + "] " +
-            FixedDecimals(split.weight, kWeightDecimals);
+    text += fmt::format(kSplitLine, k + 1, split.side.size(), split.weight);
     for (int language : split.side) text += " " + std::to_string(language + 1);
     text += ",";
     text += kLineEnd;

@@ -38,6 +38,3 @@
 // where NEXUS needs it. Answers the text of the file.
 std::string NetworkNexus(const Network& network, const std::vector<std::string>& labels,
                          const std::string& comment);
-
-// A number with the given decimals, trailing zeros kept: 12.500000.
-std::string FixedDecimals(double value, int decimals);
