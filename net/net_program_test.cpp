@@ -19,6 +19,7 @@
 #include "sim/sim_program.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/small_disk.h"
 #include "tree/distances.h"
 
 namespace {
@@ -138,6 +139,19 @@ TEST(RunNet, AnUnreadableValueIsTheIoErrorAndWritesNothing) {
   const ProgramRun run = RunFenknet({"data"});
   EXPECT_EQ(run.exitCode, 106);
   EXPECT_EQ(FilesHere(), (std::set<std::string>{"DATA.PC"}));
+}
+
+TEST(RunNet, AFullDiskLeavesTheEarlierFiles) {
+  SmallDisk disk(64);
+  SKIP_UNLESS_MOUNTED(disk);
+  WriteBytes("DATA.PC", MatrixText(kFive, kFiveLower));
+  WriteBytes("DATA.NEX", "earlier");
+  // Room for the NEXUS file, not for the picture too.
+  disk.LeaveFree(1536);
+  const ProgramRun run = RunFenknet({"data"});
+  EXPECT_EQ(run.exitCode, 101) << run.out;
+  EXPECT_EQ(ReadBytes("DATA.NEX"), "earlier");
+  EXPECT_FALSE(Exists("DATA_N.SVG"));
 }
 
 // The distances the program builds its network from are the tree's own:
