@@ -9,17 +9,16 @@
 #include <ostream>
 #include <vector>
 
-#include "common/input_file.h"
 #include "net/circular_order.h"
 #include "net/delta_score.h"
 #include "net/neighbor_net.h"
 #include "net/network_nexus.h"
 #include "net/network_picture.h"
-#include "platform/dos_names.h"
 #include "platform/program_frame.h"
 #include "platform/text_file.h"
 #include "tree/distances.h"
 #include "tree/rooted_tree.h"
+#include "tree/tree_program.h"
 #include "tree/tree_run.h"
 
 namespace {
@@ -34,8 +33,6 @@ constexpr std::string_view kUsage[] = {
     "The filename extension must be .PC, .LPP or none.",
     "If no extension is given, .PC will be used",
 };
-constexpr std::string_view kWrongExtension = ": extension must be .PC (or none) or .LPP";
-constexpr std::string_view kDone = " Done.";
 // A network of three languages is a star, and the delta score needs four.
 constexpr int kFewestNetworkLanguages = 4;
 constexpr std::size_t kListedLanguages = 5;
@@ -77,12 +74,6 @@ void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
 
 constexpr ProgramFrame kFrame{.name = "FENKNET", .printUsage = PrintUsage};
 
-void RunStage(std::ostream& console, std::string_view text, const std::function<void()>& work) {
-  console << text << std::flush;
-  work();
-  console << kDone << '\n';
-}
-
 // The names as the Newick files show them (two alike carry their numbers).
 std::vector<std::string> NetworkLabels(const LanguageNames& names, int n) {
   RootedTree star;
@@ -114,18 +105,10 @@ std::vector<int> LeastTreeLike(const DeltaScores& delta) {
 int NetStages(Program& program) {
   std::ostream& out = program.out;
   out << "\n\n";
-  if (program.line.words.size() != 1) return program.Usage();
-  const std::string& argument = program.line.words[0];
-  const DosName typed = SplitDosName(argument);
-  if (!typed.extension.empty() && typed.extension != ".PC" && typed.extension != ".LPP") {
-    return program.Refuse(EchoArgument(argument) + std::string(kWrongExtension));
-  }
-  // The tree program's own first stage gives the distances.
+  // The tree program's own command line and first stage give the distances.
   TreeRun run(program.outputs);
-  run.baseName = BaseName(typed);
-  if (typed.extension == ".LPP") run.inputExtension = ".LPP";
+  if (const std::optional<int> refused = StartMatrixRun(program, run)) return *refused;
   const std::string input = run.InputFile();
-  if (const std::optional<std::string> refusal = InputRefusal(input)) return program.Refuse(*refusal);
   int n = 0;
   {
     TextReader file(input);
@@ -138,7 +121,7 @@ int NetStages(Program& program) {
       return program.Refuse(Refusal(input, languages));
     }
     n = run.distances.rows;
-    out << kDone << '\n';
+    out << kStageDone << '\n';
   }
   SquareTable distances(n);
   for (int i = 0; i < n; ++i) {
@@ -155,7 +138,7 @@ int NetStages(Program& program) {
 
   const std::vector<std::string> labels = NetworkLabels(run.wholeNames, n);
   const std::string nexusFile = run.File(kNexusFile);
-  const std::string pictureFile = NetworkPictureFile(typed.directory, typed.name);
+  const std::string pictureFile = NetworkPictureFile(run.directory, run.name);
   const std::string heading =
       run.FromCognates() ? fmt::format(kFromCognates, input) : fmt::format(kFromSimilarities, input);
   const std::string splitsKept = fmt::format(kSplitsKept, network.splits.size(), std::int64_t{n} * (n - 1) / 2);

@@ -17,6 +17,7 @@
 #include "net/neighbor_net.h"
 #include "net/network_picture.h"
 #include "sim/sim_program.h"
+#include "tests/support/matrix_text.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_disk.h"
@@ -32,20 +33,6 @@ std::set<std::string> FilesHere() {
     files.insert(entry.path().filename().string());
   }
   return files;
-}
-
-// A matrix file in the layout the other programs write; lower[i][j] for j < i.
-std::string MatrixText(const std::vector<std::string>& names, const std::vector<std::vector<int>>& lower) {
-  std::string text = std::to_string(names.size()) + " lists\r\n% (cognates per hundred)\r\n" + names[0] + "\r\n";
-  for (std::size_t i = 1; i < names.size(); ++i) {
-    text += std::to_string(i + 1) + " " + names[i] + "\r\n";
-    for (std::size_t j = 0; j < i; ++j) {
-      std::string v = std::to_string(lower[i][j]);
-      text += std::string(4 - std::min<std::size_t>(4, v.size()), ' ') + v;
-      if ((j + 1) % 20 == 0 || j + 1 == i) text += "\r\n";
-    }
-  }
-  return text;
 }
 
 const std::vector<std::string> kFive = {"ALPHA", "BETA", "GAMMA", "DELTA", "EPSILON"};

@@ -13,9 +13,8 @@
 
 namespace {
 
-constexpr double kMargin = 20;
-constexpr double kTitleFont = 16;
-constexpr double kSubtitleFont = 12;
+constexpr double kMargin = kSvgMargin;
+constexpr double kSubtitleFont = kSvgSubtitleFont;
 constexpr double kNameFont = 12;
 // Wider than the average letter of a proportional font, so names always fit.
 constexpr double kLetterWidth = 0.62;
@@ -255,16 +254,7 @@ std::string NetworkPicture(const Network& network, const std::vector<std::string
 
   std::string svg;
   svg.reserve(160 * outline.corners.size() + 200 * At(n) + 2048);
-  AddSvgLine(svg, {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"});
-  AddSvgLine(svg, {"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"", SvgNumber(width), "\" height=\"",
-                   SvgNumber(height), "\" viewBox=\"0 0 ", SvgNumber(width), " ", SvgNumber(height),
-                   "\" font-family=\"sans-serif\">"});
-  AddSvgLine(svg, {"<title>", XmlText(texts.title), "</title>"});
-  AddSvgLine(svg, {"<rect width=\"100%\" height=\"100%\" fill=\"white\"/>"});
-  AddSvgLine(svg, {"<text x=\"", SvgNumber(kMargin), "\" y=\"28\" font-size=\"", SvgNumber(kTitleFont),
-                   "\" font-weight=\"bold\">", XmlText(texts.title), "</text>"});
-  AddSvgLine(svg, {"<text x=\"", SvgNumber(kMargin), "\" y=\"48\" font-size=\"", SvgNumber(kSubtitleFont),
-                   "\">", XmlText(texts.subtitle), "</text>"});
+  AddSvgHeader(svg, width, height, texts.title, texts.subtitle);
 
   // The outline.
   AddSvgLine(svg, {"<g stroke=\"black\" stroke-width=\"1.2\" fill=\"none\" stroke-linecap=\"round\">"});
@@ -299,13 +289,7 @@ std::string NetworkPicture(const Network& network, const std::vector<std::string
 
   if (longest > 0) {
     const int bar = ScaleBarLength(longest);
-    const double barStart = kMargin;
-    const double barEnd = barStart + bar * scale;
-    AddSvgLine(svg, {"<path d=\"M", SvgNumber(barStart), " ", SvgNumber(barY - 4), "V", SvgNumber(barY + 4), "M",
-                     SvgNumber(barStart), " ", SvgNumber(barY), "H", SvgNumber(barEnd), "M", SvgNumber(barEnd), " ",
-                     SvgNumber(barY - 4), "V", SvgNumber(barY + 4), "\" stroke=\"black\" stroke-width=\"1.5\"/>"});
-    AddSvgLine(svg, {"<text x=\"", SvgNumber(barEnd + kNameGap), "\" y=\"", SvgNumber(barY + 4), "\" font-size=\"",
-                     SvgNumber(kSubtitleFont), "\">", XmlText(texts.scaleUnit + std::to_string(bar)), "</text>"});
+    AddScaleBar(svg, kMargin, barY, bar * scale, texts.scaleUnit + std::to_string(bar));
   }
   for (std::size_t i = 0; i < texts.legend.size(); ++i) {
     AddSvgLine(svg, {"<text x=\"", SvgNumber(kMargin), "\" y=\"", SvgNumber(legendY + kRow * static_cast<double>(i)),

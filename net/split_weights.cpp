@@ -104,31 +104,13 @@ class PassiveFactor {
   }
 
   // The least-squares weights of the passive splits alone: R z = y.
-  std::vector<double> Weights() const {
-    std::vector<double> z(y_);
-    for (std::size_t i = z.size(); i-- > 0;) {
-      const double value = z[i] / columns_[i][i];
-      z[i] = value;
-      for (std::size_t k = 0; k < i; ++k) z[k] -= columns_[i][k] * value;
-    }
-    return z;
-  }
+  std::vector<double> Weights() const { return Backward(y_); }
 
-  // Solves (A^T A)(passive, passive) z = b.
+  // Solves (A^T A)(passive, passive) z = b: R^T y = b, then R z = y.
   std::vector<double> Solve(const std::vector<double>& b) const {
-    const std::size_t m = splits_.size();
-    std::vector<double> z(b);
-    for (std::size_t i = 0; i < m; ++i) {
-      double value = z[i];
-      value -= Dot(columns_[i].data(), z.data(), i);
-      z[i] = value / columns_[i][i];
-    }
-    for (std::size_t i = m; i-- > 0;) {
-      const double value = z[i] / columns_[i][i];
-      z[i] = value;
-      for (std::size_t k = 0; k < i; ++k) z[k] -= columns_[i][k] * value;
-    }
-    return z;
+    std::vector<double> y(b);
+    for (std::size_t i = 0; i < y.size(); ++i) y[i] = (y[i] - Dot(columns_[i].data(), y.data(), i)) / columns_[i][i];
+    return Backward(std::move(y));
   }
 
   // (A^T A)(passive, passive) z, from the exact entries.
@@ -144,6 +126,16 @@ class PassiveFactor {
   }
 
  private:
+  // R z = y, by back substitution.
+  std::vector<double> Backward(std::vector<double> z) const {
+    for (std::size_t i = z.size(); i-- > 0;) {
+      const double value = z[i] / columns_[i][i];
+      z[i] = value;
+      for (std::size_t k = 0; k < i; ++k) z[k] -= columns_[i][k] * value;
+    }
+    return z;
+  }
+
   int n_;
   std::vector<std::int64_t> splits_;
   std::vector<CircularSplit> shapes_;

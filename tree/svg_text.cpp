@@ -58,6 +58,30 @@ std::string XmlText(const std::string& text) {
   return out;
 }
 
+void AddSvgHeader(std::string& svg, double width, double height, const std::string& title,
+                  const std::string& subtitle) {
+  AddSvgLine(svg, {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"});
+  AddSvgLine(svg, {"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"", SvgNumber(width), "\" height=\"",
+                   SvgNumber(height), "\" viewBox=\"0 0 ", SvgNumber(width), " ", SvgNumber(height),
+                   "\" font-family=\"sans-serif\">"});
+  AddSvgLine(svg, {"<title>", XmlText(title), "</title>"});
+  AddSvgLine(svg, {"<rect width=\"100%\" height=\"100%\" fill=\"white\"/>"});
+  AddSvgLine(svg, {"<text x=\"", SvgNumber(kSvgMargin), "\" y=\"28\" font-size=\"", SvgNumber(kSvgTitleFont),
+                   "\" font-weight=\"bold\">", XmlText(title), "</text>"});
+  AddSvgLine(svg, {"<text x=\"", SvgNumber(kSvgMargin), "\" y=\"48\" font-size=\"", SvgNumber(kSvgSubtitleFont),
+                   "\">", XmlText(subtitle), "</text>"});
+}
+
+void AddScaleBar(std::string& svg, double left, double y, double length, const std::string& label) {
+  constexpr double kLabelGap = 6;
+  const double end = left + length;
+  AddSvgLine(svg, {"<path d=\"M", SvgNumber(left), " ", SvgNumber(y - 4), "V", SvgNumber(y + 4), "M",
+                   SvgNumber(left), " ", SvgNumber(y), "H", SvgNumber(end), "M", SvgNumber(end), " ",
+                   SvgNumber(y - 4), "V", SvgNumber(y + 4), "\" stroke=\"black\" stroke-width=\"1.5\"/>"});
+  AddSvgLine(svg, {"<text x=\"", SvgNumber(end + kLabelGap), "\" y=\"", SvgNumber(y + 4), "\" font-size=\"",
+                   SvgNumber(kSvgSubtitleFont), "\">", XmlText(label), "</text>"});
+}
+
 int ScaleBarLength(double longest) {
   int bar = 1;
   for (int power = 1; power <= 100000000; power *= 10) {

@@ -30,6 +30,20 @@ void AddSvgLine(std::string& text, std::initializer_list<std::string_view> piece
 // around it stays as it is.
 std::string XmlText(const std::string& text);
 
+// The fonts and the margin the pictures share.
+inline constexpr double kSvgMargin = 20;
+inline constexpr double kSvgTitleFont = 16;
+inline constexpr double kSvgSubtitleFont = 12;
+
+// The start of a picture: the XML declaration, the svg element of the
+// size, its title, a white ground, the title and the subtitle above.
+void AddSvgHeader(std::string& svg, double width, double height, const std::string& title,
+                  const std::string& subtitle);
+
+// A scale bar from (left, y) of the given length in pixels, its ends marked,
+// and its label after it.
+void AddScaleBar(std::string& svg, double left, double y, double length, const std::string& label);
+
 // A bar of a round length, 1, 2 or 5 times a power of ten, about a fifth of
 // the longest way.
 int ScaleBarLength(double longest);

@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr double kMargin = 20;
+constexpr double kMargin = kSvgMargin;
 constexpr double kRootStub = 10;
 constexpr double kTreeWidth = 640;  // the longest way from the root to a leaf
 constexpr double kRow = 18;         // one leaf
-constexpr double kTitleFont = 16;
-constexpr double kSubtitleFont = 12;
+constexpr double kTitleFont = kSvgTitleFont;
+constexpr double kSubtitleFont = kSvgSubtitleFont;
 constexpr double kNameFont = 13;
 constexpr double kFigureFont = 10;
 // Wider than the average letter of a proportional font, so names always fit.
@@ -80,16 +80,7 @@ std::string TreePicture(const RootedTree& tree, const std::vector<std::string>& 
   // About what a leaf's lines and its branches' take, so that the text grows
   // once or not at all.
   svg.reserve(200 * tree.nodes.size() + 2048);
-  AddSvgLine(svg, {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>"});
-  AddSvgLine(svg, {"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"", SvgNumber(width), "\" height=\"",
-                SvgNumber(height), "\" viewBox=\"0 0 ", SvgNumber(width), " ", SvgNumber(height),
-                "\" font-family=\"sans-serif\">"});
-  AddSvgLine(svg, {"<title>", XmlText(texts.title), "</title>"});
-  AddSvgLine(svg, {"<rect width=\"100%\" height=\"100%\" fill=\"white\"/>"});
-  AddSvgLine(svg, {"<text x=\"", SvgNumber(kMargin), "\" y=\"28\" font-size=\"", SvgNumber(kTitleFont),
-                "\" font-weight=\"bold\">", XmlText(texts.title), "</text>"});
-  AddSvgLine(svg, {"<text x=\"", SvgNumber(kMargin), "\" y=\"48\" font-size=\"", SvgNumber(kSubtitleFont),
-                "\">", XmlText(texts.subtitle), "</text>"});
+  AddSvgHeader(svg, width, height, texts.title, texts.subtitle);
 
   // The branches: a line across to every node, a line down through the
   // children of every inner node.
@@ -130,12 +121,7 @@ std::string TreePicture(const RootedTree& tree, const std::vector<std::string>& 
 
   if (scale > 0) {
     const int bar = ScaleBarLength(layout.longest);
-    const double barEnd = left + bar * scale;
-    AddSvgLine(svg, {"<path d=\"M", SvgNumber(left), " ", SvgNumber(barY - 4), "V", SvgNumber(barY + 4), "M",
-                  SvgNumber(left), " ", SvgNumber(barY), "H", SvgNumber(barEnd), "M", SvgNumber(barEnd), " ",
-                  SvgNumber(barY - 4), "V", SvgNumber(barY + 4), "\" stroke=\"black\" stroke-width=\"1.5\"/>"});
-    AddSvgLine(svg, {"<text x=\"", SvgNumber(barEnd + kNameGap), "\" y=\"", SvgNumber(barY + 4), "\" font-size=\"",
-                  SvgNumber(kSubtitleFont), "\">", XmlText(texts.scaleLabel(bar)), "</text>"});
+    AddScaleBar(svg, left, barY, bar * scale, texts.scaleLabel(bar));
   }
   AddSvgLine(svg, {"<text x=\"", SvgNumber(kMargin), "\" y=\"", SvgNumber(legendY), "\" font-size=\"",
                 SvgNumber(kSubtitleFont), "\">", XmlText(texts.legend), "</text>"});

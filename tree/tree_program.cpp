@@ -29,7 +29,6 @@ constexpr std::string_view kUsage[] = {
     "If no extension is given, .PC will be used",
 };
 constexpr std::string_view kWrongExtension = ": extension must be .PC (or none) or .LPP";
-constexpr std::string_view kDone = " Done.";
 
 constexpr std::string_view kLexicalDistances = "Computing lexical distances...";
 constexpr std::string_view kAncestorDistances = "Computing distances from ancestors...";
@@ -63,30 +62,12 @@ void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
 
 constexpr ProgramFrame kFrame{.name = "FENKTREE", .printUsage = PrintUsage};
 
-void RunStage(std::ostream& console, std::string_view text, const std::function<void()>& work) {
-  console << text << std::flush;
-  work();
-  console << kDone << '\n';
-}
-
 int TreeStages(Program& program) {
   std::ostream& out = program.out;
   out << "\n\n";
-  if (program.line.words.size() != 1) return program.Usage();
-  const std::string& argument = program.line.words[0];
-  const DosName typed = SplitDosName(argument);
-  if (!typed.extension.empty() && typed.extension != ".PC" && typed.extension != ".LPP") {
-    return program.Refuse(EchoArgument(argument) + std::string(kWrongExtension));
-  }
   TreeRun run(program.outputs);
-  run.baseName = BaseName(typed);
-  if (typed.extension == ".LPP") {
-    run.inputExtension = ".LPP";
-    run.theoreticalExtension = ".TLP";
-    run.differencesExtension = ".DLP";
-  }
+  if (const std::optional<int> refused = StartMatrixRun(program, run)) return *refused;
   const std::string input = run.InputFile();
-  if (const std::optional<std::string> refusal = InputRefusal(input)) return program.Refuse(*refusal);
   // Every file of the run takes its name when the tree is done: a run that
   // fails or is killed leaves the earlier ones as they were.
   {
@@ -103,7 +84,7 @@ int TreeStages(Program& program) {
       out << '\n';
       return program.Refuse(Refusal(input, languages));
     }
-    out << kDone << '\n';
+    out << kStageDone << '\n';
   }
   RunStage(out, kAncestorDistances, [&] {
     ComputeAncestorDistances(run);
@@ -137,6 +118,31 @@ int TreeStages(Program& program) {
 }
 
 }  // namespace
+
+void RunStage(std::ostream& console, std::string_view text, const std::function<void()>& work) {
+  console << text << std::flush;
+  work();
+  console << kStageDone << '\n';
+}
+
+std::optional<int> StartMatrixRun(Program& program, TreeRun& run) {
+  if (program.line.words.size() != 1) return program.Usage();
+  const std::string& argument = program.line.words[0];
+  const DosName typed = SplitDosName(argument);
+  if (!typed.extension.empty() && typed.extension != ".PC" && typed.extension != ".LPP") {
+    return program.Refuse(EchoArgument(argument) + std::string(kWrongExtension));
+  }
+  run.directory = typed.directory;
+  run.name = typed.name;
+  run.baseName = BaseName(typed);
+  if (typed.extension == ".LPP") {
+    run.inputExtension = ".LPP";
+    run.theoreticalExtension = ".TLP";
+    run.differencesExtension = ".DLP";
+  }
+  if (const std::optional<std::string> refusal = InputRefusal(run.InputFile())) return program.Refuse(*refusal);
+  return std::nullopt;
+}
 
 int RunTree(const Arguments& arguments, const Machine& machine, Console& console) {
   return RunFramed(kFrame, arguments, machine, console, TreeStages);
