@@ -6,7 +6,7 @@
 #include <map>
 #include <numbers>
 #include <set>
-#include <tuple>
+#include <string>
 
 #include "platform/characters.h"
 #include "tree/svg_text.h"
@@ -248,9 +248,14 @@ std::string NetworkPicture(const Network& network, const std::vector<std::string
   const double barY = bottom + shiftY + 2 * kRow;
   const double legendY = barY + 2 * kRow;
   const double height = legendY + kRow * static_cast<double>(texts.legend.size()) + kMargin;
-  std::size_t widestText = std::max(CharacterCount(texts.title), CharacterCount(texts.subtitle));
+  // The title is in the larger font; the subtitle and the legend lines in
+  // the smaller.
+  std::size_t widestText = CharacterCount(texts.subtitle);
   for (const std::string& line : texts.legend) widestText = std::max(widestText, CharacterCount(line));
-  const double width = std::max(right + shiftX, kMargin + static_cast<double>(widestText) * kLetterWidth * kSubtitleFont) + kMargin;
+  const double textEnd =
+      kMargin + std::max(static_cast<double>(CharacterCount(texts.title)) * kLetterWidth * kSvgTitleFont,
+                         static_cast<double>(widestText) * kLetterWidth * kSubtitleFont);
+  const double width = std::max(right + shiftX, textEnd) + kMargin;
 
   std::string svg;
   svg.reserve(160 * outline.corners.size() + 200 * At(n) + 2048);
