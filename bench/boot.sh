@@ -2,11 +2,8 @@
 # FENKBOOT on the cognate road at full size: 180 lists of 1000 items with
 # STRINGS marks, 1000 replicates.
 #
-# The lists descend from a family grown as a tree (each clade splits in two,
-# neither under a third of it, its branches shorter than the one above), an
-# item's cognate set handed down and replaced on a branch with the chance
-# its length gives, a form missing now and then, so that every replicate
-# reconstructs a tree of realistic depth.
+# The lists descend from a family grown as a tree (family_series), so that
+# every replicate reconstructs a tree of realistic depth.
 #
 # Times the whole run on every core (the default) against the same run with
 # --threads 1, the two taking turns, and gives the ratio of the medians.
@@ -24,47 +21,7 @@ mkdir "$work/all" "$work/one"
 runs=3
 limit=10
 
-awk -v lists=180 -v items=1000 'BEGIN {
-  srand(2024)
-  grow(0, lists, 1000)
-  printf "strings\r\n%d\r\n", lists
-  for (i = 1; i <= lists; i++) printf "Language %d\r\n", i
-  for (k = 1; k <= items; k++) {
-    descend(0, lists, "k" k "-" (++sets), k)
-    line = "item"
-    for (i = 0; i < lists; i++) {
-      m = mark[i]
-      if (rand() < 0.03) m = "*"
-      if (length(line) + 1 + length(m) > 250) { printf "%s\r\n", line; line = "    " }
-      line = line " " m
-    }
-    printf "%s\r\n", line
-  }
-}
-# The clade of lists first .. last - 1 stands at `height`; its two parts
-# below it, each with the length of its branch.
-function grow(first, last, height,   size, least, middle, lower) {
-  size = last - first
-  if (size < 2) return
-  least = int(size / 3); if (least < 1) least = 1
-  middle = first + least + int(rand() * (size - 2 * least + 1))
-  lower = height * (0.45 + rand() * 0.3)
-  part[first, last] = middle
-  branch[first, middle] = middle - first < 2 ? height : height - lower
-  branch[middle, last] = last - middle < 2 ? height : height - lower
-  grow(first, middle, lower)
-  grow(middle, last, lower)
-}
-function descend(first, last, set, k,   middle) {
-  if (last - first < 2) { mark[first] = set; return }
-  middle = part[first, last]
-  descend(first, middle, changed(set, branch[first, middle], k), k)
-  descend(middle, last, changed(set, branch[middle, last], k), k)
-}
-function changed(set, len, k) {
-  if (rand() < 1 - exp(-len / 2500)) return "k" k "-" (++sets)
-  return set
-}' > "$work/all/BENCH.S00"
+family_series 180 1000 > "$work/all/BENCH.S00"
 cp "$work/all/BENCH.S00" "$work/one/"
 
 ok_run() {  # ok_run DIR: the run wrote its three files
@@ -72,7 +29,6 @@ ok_run() {  # ok_run DIR: the run wrote its three files
     [ -s "$1/BENCH.$f" ] || { cat "$1/run.out"; echo "FAIL: the run in $1 wrote no BENCH.$f"; exit 1; }
   done
 }
-median() { printf '%s\n' "$@" | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
 
 cores=$(nproc)
 all=(); one=()

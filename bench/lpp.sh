@@ -38,7 +38,6 @@ on_terminal() { TERM=xterm script -qec "$*; echo EXIT:\$?" /dev/null < /dev/null
 ok_run() {  # ok_run DIR: the run ended with exit code 0
   grep -q "EXIT:0" "$1/run.out" || { echo "FAIL: the run in $1 did not end with exit code 0"; exit 1; }
 }
-median() { printf '%s\n' "$@" | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
 
 cores=$(nproc)
 all=(); one=()

@@ -24,7 +24,7 @@ if command -v taskset > /dev/null 2>&1; then
 fi
 times=()
 for ((r = 0; r < runs; r++)); do
-  rm -f BIG.NEX BIG_N.SVG
+  rm -f BIG_.NEX BIG_.SVG
   start=${EPOCHREALTIME/[.,]/}
   "$program" big > net.out
   end=${EPOCHREALTIME/[.,]/}

@@ -56,9 +56,10 @@ for (k in seq_along(spl)) {
 R
 Rscript nn.R > phangorn.txt
 # Ours: the side without language 1 and the weight of every split.
-tr -d '\r' < "$stem.NEX" | awk '/^MATRIX/ { on = 1; next } on && /^;/ { on = 0 } on {
+network=$( [ ${#stem} -lt 8 ] && echo "${stem}_" || echo "${stem:0:7}_" )
+tr -d '\r' < "$network.NEX" | awk '/^MATRIX/ { on = 1; next } on && /^;/ { on = 0 } on {
     sub(/^\[[^]]*\] /, ""); sub(/,$/, ""); w = $1; $1 = ""; sub(/^ /, ""); print w, $0 }' > ours.txt
-grep '^CYCLE' "$stem.NEX" | tr -d '\r;' > our_cycle.txt
+grep '^CYCLE' "$network.NEX" | tr -d '\r;' > our_cycle.txt
 compare() {
 awk -v stem="$1" '
   FNR == 1 { file++ }

@@ -51,6 +51,8 @@ run() {  # run DIR COMMAND...: runs the command in DIR (output in DIR/run.out), 
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
 }
 
+median() { printf '%s\n' "$@" | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
+
 verdict() {  # verdict SECONDS LIMIT
   awk -v t="$1" -v limit="$2" 'BEGIN { if (t < limit) print "ok, under " limit " s"; else print "TOO SLOW, target " limit " s" }'
 }
@@ -67,4 +69,53 @@ cores_of_work() {
   wait
   together=$(awk -v a="$start" -v b="$(seconds)" 'BEGIN { print b - a }')
   awk -v c="$cores" -v a="$alone" -v t="$together" 'BEGIN { printf "%.1f", c * a / t }'
+}
+
+# A marked series of LISTS lists of ITEMS items with STRINGS marks, on
+# standard output. The lists descend from a family grown as a tree (each
+# clade splits in two, neither under a third of it, its branches shorter than
+# the one above), an item's cognate set handed down and replaced on a branch
+# with the chance its length gives, a form missing now and then.
+family_series() {  # LISTS ITEMS
+  awk -v lists="$1" -v items="$2" 'BEGIN {
+    srand(2024)
+    grow(0, lists, 1000)
+    printf "strings\r\n%d\r\n", lists
+    for (i = 1; i <= lists; i++) printf "Language %d\r\n", i
+    for (k = 1; k <= items; k++) {
+      descend(0, lists, "k" k "-" (++sets), k)
+      line = "item"
+      for (i = 0; i < lists; i++) {
+        m = mark[i]
+        if (rand() < 0.03) m = "*"
+        if (length(line) + 1 + length(m) > 250) { printf "%s\r\n", line; line = "    " }
+        line = line " " m
+      }
+      printf "%s\r\n", line
+    }
+  }
+  # The clade of lists first .. last - 1 stands at `height`; its two parts
+  # below it, each with the length of its branch.
+  function grow(first, last, height,   size, least, middle, lower) {
+    size = last - first
+    if (size < 2) return
+    least = int(size / 3); if (least < 1) least = 1
+    middle = first + least + int(rand() * (size - 2 * least + 1))
+    lower = height * (0.45 + rand() * 0.3)
+    part[first, last] = middle
+    branch[first, middle] = middle - first < 2 ? height : height - lower
+    branch[middle, last] = last - middle < 2 ? height : height - lower
+    grow(first, middle, lower)
+    grow(middle, last, lower)
+  }
+  function descend(first, last, set, k,   middle) {
+    if (last - first < 2) { mark[first] = set; return }
+    middle = part[first, last]
+    descend(first, middle, changed(set, branch[first, middle], k), k)
+    descend(middle, last, changed(set, branch[middle, last], k), k)
+  }
+  function changed(set, len, k) {
+    if (rand() < 1 - exp(-len / 2500)) return "k" k "-" (++sets)
+    return set
+  }'
 }

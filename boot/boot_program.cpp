@@ -78,7 +78,21 @@ void PrintUsage(std::ostream& out) {
   }
 }
 
-constexpr ProgramFrame kFrame{.name = "FENKBOOT", .printUsage = PrintUsage, .options = kOptions};
+// --help: the usage text, then the files it reads and writes.
+constexpr std::string_view kHelp[] = {
+    "",
+    "Reads:   the series, from the first file on up to the first number missing",
+    "         (MYDATA.000 ... with MYDATA.NAM, MYDATA.S00 ..., MYDATA.C00 ...,",
+    "         MYDATA.G00 ...)",
+    "Writes, into the current directory:",
+    "  MYDATA.BTR   the tree drawing with the support of every group",
+    "  MYDATA.BNW   that tree in Newick, the support as the labels",
+    "  MYDATA.BNJ   the neighbour-joining tree in Newick, with its support",
+    "  MYDATA.ERR   the errors in the series, beside it (only when there are any)",
+};
+
+constexpr ProgramFrame kFrame{.name = "FENKBOOT", .printUsage = PrintUsage,
+                               .options = kOptions, .help = kHelp};
 
 struct BootArguments {
   std::string series;
@@ -185,6 +199,7 @@ bool ReadItems(Outputs& outputs, const BootArguments& boot, const Machine& machi
                             out);
   if (!series) return false;
   out << kDone << '\n';
+  PrintWhatWasRead(*series, out);
   items.lists = series->header.listCount;
   // A names file may name fewer lists than a header may declare.
   if (items.lists < kFewestLanguages) {

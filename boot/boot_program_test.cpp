@@ -222,10 +222,12 @@ TEST(RunBoot, RefusalsWriteNothing) {
        true},
       {{"two"},
        "\nReading the marked series... Done.\n"
+       "1 item of 2 lists was read from TWO.000.\n"
        "A tree needs at least 3 languages; TWO.000 holds 2.\n",
        false},
       {{"FEW.S00", "10"},
        "\nReading the marked series... Done.\n"
+       "9 items of 5 lists were read from FEW.S00.\n"
        "Support needs at least 10 items to draw from; FEW.S00 holds 9.\n",
        false},
   };
@@ -259,6 +261,34 @@ TEST(RunBoot, RefusalsWriteNothing) {
   }
 }
 
+TEST(RunBoot, SaysWhatItReadAndWarnsOfAFileAGapLeftOut) {
+  ScratchDir scratch;
+  std::mt19937 random(23);
+  WriteBytes("DATA.S00", SeriesText(GrownFamily(random, 4, 20, 0.3)));
+  WriteBytes("DATA.S02", "item a a a a\r\n");
+  const BootRun run = RunFenkboot({"data.s00", "10", "SEED=3"});
+  ASSERT_EQ(run.code, 0) << run.out;
+  const std::string start =
+      "\nReading the marked series... Done.\n"
+      "20 items of 4 lists were read from DATA.S00.\n"
+      "DATA.S02 was not read: DATA.S01 is missing, and a series ends at its first missing file.\n"
+      "Computing the tree of the whole data... Done.\n";
+  EXPECT_EQ(run.out.substr(0, start.size()), start);
+}
+
+TEST(RunBoot, ACleanRunLeavesTheErrorFileOfAnotherProgram) {
+  ScratchDir scratch;
+  std::mt19937 random(24);
+  WriteBytes("DATA.S00", SeriesText(GrownFamily(random, 4, 20, 0.3)));
+  const std::string similarities = "GHOST not found\r\nBETA.VOC is short: 4 items.\r\n";
+  WriteBytes("DATA.ERR", similarities);
+  ASSERT_EQ(RunFenkboot({"data.s00", "10", "SEED=3"}).code, 0);
+  EXPECT_EQ(ReadBytes("DATA.ERR"), similarities);
+  WriteBytes("DATA.ERR", "Line 7: item abc\r\n  too few cognate groups (2) for previous item.\r\n");
+  ASSERT_EQ(RunFenkboot({"data.s00", "10", "SEED=3"}).code, 0);
+  EXPECT_FALSE(std::filesystem::exists("DATA.ERR"));
+}
+
 TEST(RunBoot, TheConsoleOfARun) {
   ScratchDir scratch;
   std::mt19937 random(22);
@@ -268,6 +298,7 @@ TEST(RunBoot, TheConsoleOfARun) {
   ASSERT_EQ(run.code, 0) << run.out;
   const std::string start =
       "\nReading the marked series... Done.\n"
+      "30 items of 8 lists were read from lists/DATA.S00.\n"
       "Computing the tree of the whole data... Done.\n"
       "Seed: 3\n"
       "Computing 10 replicates of 30 items... 10% 20% 30% 40% 50% 60% 70% 80% 90% 100% Done.\n"

@@ -79,11 +79,27 @@ constexpr std::string_view kLoansApart = " borrowed forms are marked cognate wit
 constexpr std::string_view kAlike = " look alike in the matrices, which keep the first 20 characters of a name";
 constexpr std::string_view kNoCognates = "The dataset has no cognate sets: no ";
 constexpr std::string_view kNoCognatesEnd = " is written.";
-constexpr std::string_view kToCount = "To compute cognate percentages issue the command:";
-constexpr std::string_view kCountCommand = "  FENKPC ";
-constexpr std::string_view kToCompare = "To compare the word forms instead:";
-constexpr std::string_view kToCompareOnly = "To compare the word forms:";
-constexpr std::string_view kCompareCommand = "  FENKLPP ";
+// The two roads from the study to a tree write the same tree files (NAME.TRE
+// from NAME.PC and from NAME.LPP alike), so the hints keep them in folders
+// of their own: the cognate road in cognates/, where FENKPC writes its
+// matrix and FENKTREE the tree, and the word-form road in the study's folder,
+// where FENKLPP writes its matrix beside the list. Each hint is one command
+// line that a shell or a script runs as it stands.
+//   (mkdir -p cognates && cd cognates && FENKPC ../NAME.S00 && FENKTREE NAME)
+//   FENKLPP NAME && FENKTREE NAME.LPP
+constexpr std::string_view kToCount =
+    "To compute cognate percentages and their tree, in the folder cognates:";
+// The study's name, twice.
+constexpr std::string_view kCountCommand =
+    "  (mkdir -p cognates && cd cognates && FENKPC ../{}.S00 && FENKTREE {})";
+constexpr std::string_view kToCompare =
+    "To compare the word forms instead, with their tree in this folder:";
+constexpr std::string_view kToCompareOnly =
+    "To compare the word forms, with their tree in this folder:";
+// The study's name, twice.
+constexpr std::string_view kCompareCommand = "  FENKLPP {} && FENKTREE {}.LPP";
+constexpr std::string_view kToOtherTools = "To write the cognate sets for the field's other tools (NEXUS, PHYLIP):";
+constexpr std::string_view kExchangeCommand = "  FENKNEX ";
 
 constexpr std::string_view kLanguagesOption = "--languages";
 constexpr std::string_view kMeaningsOption = "--meanings";
@@ -307,11 +323,14 @@ void PrintClosing(const std::string& name, const StudyInput& input, const StudyO
   for (const std::string& line : NamesAlike(dataset, input.study)) console << line << '\n';
   console << '\n';
   if (dataset.hasCognates) {
-    console << kToCount << '\n' << kCountCommand << name << ".S00\n" << kToCompare << '\n';
+    console << kToCount << '\n' << fmt::format(kCountCommand, name, name) << '\n';
+    console << kToCompare << '\n';
   } else {
     console << kToCompareOnly << '\n';
   }
-  console << kCompareCommand << name << '\n' << '\n';
+  console << fmt::format(kCompareCommand, name, name) << '\n';
+  if (dataset.hasCognates) console << kToOtherTools << '\n' << kExchangeCommand << name << '\n';
+  console << '\n';
 }
 
 // The study's files take their names together: a run killed half-way

@@ -135,10 +135,12 @@ TEST(RunCldf, AStudyWrittenWithTheCommandsThatComeNext) {
             "Meanings of the items are in file STUDY.ITM\n"
             "0 borrowed forms are marked cognate with no other (--loans unique)\n"
             "\n"
-            "To compute cognate percentages issue the command:\n"
-            "  FENKPC STUDY.S00\n"
-            "To compare the word forms instead:\n"
-            "  FENKLPP STUDY\n"
+            "To compute cognate percentages and their tree, in the folder cognates:\n"
+            "  (mkdir -p cognates && cd cognates && FENKPC ../STUDY.S00 && FENKTREE STUDY)\n"
+            "To compare the word forms instead, with their tree in this folder:\n"
+            "  FENKLPP STUDY && FENKTREE STUDY.LPP\n"
+            "To write the cognate sets for the field's other tools (NEXUS, PHYLIP):\n"
+            "  FENKNEX STUDY\n"
             "\n");
   EXPECT_EQ(FilesWritten(), (Strings{"LANGUAG2.VOC", "LANGUAG3.VOC", "LANGUAG4.VOC", "LANGUAGE.VOC", "STUDY.ITM",
                                      "STUDY.LST", "STUDY.S00"}));
@@ -228,8 +230,8 @@ TEST(RunCldf, WithoutCognateSetsOnlyTheVocabulariesAndTheSecondRoad) {
             "Meanings of the items are in file STUDY.ITM\n"
             "The dataset has no cognate sets: no STUDY.S00 is written.\n"
             "\n"
-            "To compare the word forms:\n"
-            "  FENKLPP STUDY\n"
+            "To compare the word forms, with their tree in this folder:\n"
+            "  FENKLPP STUDY && FENKTREE STUDY.LPP\n"
             "\n");
   EXPECT_FALSE(Exists("STUDY.S00"));
 }

@@ -2,8 +2,21 @@
 
 #include <limits>
 
-ErrorFile::ErrorFile(Outputs& outputs, std::string fileName)
-    : outputs_(outputs), name_(std::move(fileName)) {}
+#include "platform/file_queries.h"
+
+ErrorFile::ErrorFile(Outputs& outputs, std::string fileName, OwnErrorFile isOwn)
+    : outputs_(outputs), name_(std::move(fileName)), isOwn_(isOwn) {}
+
+bool ErrorFile::EarlierFileIsOwn() const {
+  if (isOwn_ == nullptr) return true;
+  // Nothing to remove, or nothing this program could read as its own.
+  if (!FileExists(name_)) return false;
+  TextReader earlier(name_);
+  std::vector<std::string> lines;
+  std::string line;
+  while (lines.size() < 2 && earlier.ReadLine(line)) lines.push_back(line);
+  return isOwn_(lines);
+}
 
 void ErrorFile::Open() {
   if (file_.IsOpen()) return;
@@ -46,7 +59,9 @@ void ErrorFile::Close() {
   closed_ = true;
   if (count_ == 0) {
     file_.Discard();
-    RemoveOutput(outputs_, name_);  // an earlier run's errors are no longer true
+    // An earlier run's errors are no longer true; another program's are not
+    // this run's to remove.
+    if (EarlierFileIsOwn()) RemoveOutput(outputs_, name_);
     return;
   }
   file_.Close();

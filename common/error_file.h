@@ -14,6 +14,12 @@
 // that removal waits for them as well, so a run that an I/O error ends
 // leaves the earlier run's file as it was.
 //
+// Three programs write an error file, and for one study they write it under
+// one name (MYDATA.ERR of FENKLPP MYDATA and of FENKPC MYDATA). So a run
+// without an error removes the earlier file only when it is its own: each
+// program knows its own by the first lines of its records, as it writes
+// them, and a file of another program (or one it cannot read) stays.
+//
 // The records quote the lines of the input, so the file is written in the
 // input's encoding: code page 437 while every file quoted so far is code
 // page 437 or ASCII, UTF-8 as soon as one of them is UTF-8 (what was written
@@ -29,10 +35,19 @@
 
 #include "platform/text_file.h"
 
+// The note of the cognate percentage program before the records of each file
+// of a series, after an empty line: "Processing DATA.000".
+constexpr std::string_view kProcessingNote = "Processing ";
+
+// Whether an earlier error file is the program's own, from its first two
+// lines (fewer when the file has fewer; none for an empty file).
+using OwnErrorFile = bool (*)(std::span<const std::string> firstLines);
+
 class ErrorFile {
  public:
-  // One of the outputs; nothing is written before the first error.
-  ErrorFile(Outputs& outputs, std::string fileName);
+  // One of the outputs; nothing is written before the first error. Without
+  // `isOwn`, a run without an error removes any earlier file under the name.
+  ErrorFile(Outputs& outputs, std::string fileName, OwnErrorFile isOwn = nullptr);
   // Closes as Close does, but never raises.
   ~ErrorFile();
   ErrorFile(const ErrorFile&) = delete;
@@ -50,8 +65,9 @@ class ErrorFile {
   std::uint32_t Count() const { return count_; }
   const std::string& Name() const { return name_; }
 
-  // Closes the file, and removes it when it holds no error. Once closed, a
-  // second close does nothing.
+  // Closes the file, and when it holds no error removes the earlier file
+  // under the name if it is the program's own. Once closed, a second close
+  // does nothing.
   void Close();
   // Closes the file and leaves it where it is, even without an error: the
   // simulator's stops before the checks leave the empty file behind.
@@ -61,8 +77,12 @@ class ErrorFile {
   // Creates the file (FailIo when it cannot) and writes the notes so far.
   void Open();
 
+  // The earlier file under the name is this program's.
+  bool EarlierFileIsOwn() const;
+
   Outputs& outputs_;
   std::string name_;
+  OwnErrorFile isOwn_ = nullptr;
   GatheringWriter file_;
   std::vector<std::string> notes_;  // the notes before the first error
   std::uint32_t count_ = 0;

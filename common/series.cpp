@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/dos_names.h"
 #include "platform/file_queries.h"
 #include "platform/plain_text.h"
 #include "platform/text_file.h"
@@ -77,6 +78,26 @@ std::vector<std::string> ExistingSeriesFiles(std::string_view base, std::string_
     extension = NextSeriesExtension(extension, kind);
   }
   return files;
+}
+
+std::optional<std::string> SeriesFileAfterGap(std::string_view base,
+                                              std::string_view missingExtension, SeriesKind kind) {
+  const std::string missing = std::string(base) + std::string(missingExtension);
+  const std::string path = ResolveDirectories(missing);
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const DosName parts = SplitDosName(missing);
+  std::set<std::string> names;
+  for (const std::string& file : FileNamesIn(folder)) names.insert(UpperCaseDos(file));
+  std::string previous(missingExtension);
+  for (;;) {
+    std::string next = NextSeriesExtension(previous, kind);
+    // The numbering only rises until it comes round.
+    if (next <= previous) return std::nullopt;
+    const std::string file = std::string(base) + next;
+    if (names.contains(parts.name + next) && SeriesFileThere(file)) return file;
+    previous = next;
+  }
 }
 
 void RemoveSeriesAfter(Outputs& outputs, std::string_view base, std::string_view lastExtension,

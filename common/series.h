@@ -5,6 +5,7 @@
 // header, G for list-by-list lists with a header) and two digits.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,14 @@ std::string NextSeriesExtension(std::string_view extension, SeriesKind kind);
 // or a device under the name is no file of the series.
 std::vector<std::string> ExistingSeriesFiles(std::string_view base, std::string_view firstExtension,
                                              SeriesKind kind);
+
+// A file of the series that a gap leaves out: the first file that stands
+// under a later name of the numbering than `missingExtension`, the first
+// name of the series that is missing (where every reader ends it). Nothing
+// when no later file is there. The folder is listed once, so the names are
+// looked up without regard to letter case, as a reader opens them.
+std::optional<std::string> SeriesFileAfterGap(std::string_view base,
+                                              std::string_view missingExtension, SeriesKind kind);
 
 // Deletes the files of the series after base + lastExtension, the last one a
 // run has written: those an earlier, longer run left behind (readable or

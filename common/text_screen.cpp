@@ -177,6 +177,9 @@ DeferDrawing::~DeferDrawing() {
 
 namespace {
 
+// The video modes of the PC's text screens: 2 and 3 (colour), 7 (monochrome).
+bool IsTextMode(std::uint8_t videoMode) { return videoMode == 2 || videoMode == 3 || videoMode == 7; }
+
 void TakeSize(TextScreen& screen, const TerminalFacts& facts) {
   // A terminal has no byte of rows: its own count of rows takes its place.
   screen.screenRows = static_cast<std::uint8_t>(std::clamp(facts.rows, 1, 255));
@@ -188,13 +191,15 @@ void TakeSize(TextScreen& screen, const TerminalFacts& facts) {
 
 }  // namespace
 
+bool HasTextScreen(Terminal& terminal) { return IsTextMode(terminal.Probe().videoMode); }
+
 void InitScreen(TextScreen& screen) {
   const TerminalFacts facts = screen.terminal.Probe();
   screen.cursor.shape = facts.cursorShape;
   screen.cursorAtStart = GetCursorShape(screen);
   screen.videoMode = facts.videoMode;
   TakeSize(screen, facts);
-  if (screen.videoMode != 2 && screen.videoMode != 3 && screen.videoMode != 7) {
+  if (!IsTextMode(screen.videoMode)) {
     WriteLine(screen, kWrongVideoMode);
     HaltProgram(kExitFailure);
   }

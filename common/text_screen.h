@@ -125,6 +125,11 @@ class DeferDrawing {
 // at row 1, column 1.
 void InitScreen(TextScreen& screen);
 
+// Whether the terminal has a screen that InitScreen takes (a video mode of
+// 2, 3 or 7), asked without touching it: a program that can run without its
+// screen (FENKLPP) asks before it starts.
+bool HasTextScreen(Terminal& terminal);
+
 // Gives the terminal back (also done when the screen goes out of scope).
 void CloseScreen(TextScreen& screen);
 

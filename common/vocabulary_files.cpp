@@ -71,21 +71,50 @@ std::optional<std::string> VocabularyFileOfLine(std::string_view line) {
   return BaseName(split) + std::string(kVocabularyExtension);
 }
 
+namespace {
+
+// An entry that starts at the root is the same file wherever the list is.
+bool StartsAtRoot(std::string_view file) {
+  return !file.empty() && (file.front() == '/' || file.front() == '\\');
+}
+
+// The entry's file in one folder: as the list spells it, or for a list in
+// code page 437 whose name is not found so, under the code page's bytes when
+// that file is there, as DOS wrote it.
+std::string InFolder(const std::string& folder, const std::string& file,
+                     TextEncoding listEncoding) {
+  std::string name = folder + file;
+  if (listEncoding == TextEncoding::kCp437 && !FileExists(name)) {
+    std::string asWritten = folder + EncodedText(file, TextEncoding::kCp437);
+    if (asWritten != name && FileExists(asWritten)) return asWritten;
+  }
+  return name;
+}
+
+}  // namespace
+
 StudyList ListEntries(const std::string& baseName) {
   StudyList study;
   TextReader list(baseName + std::string(kListExtension));
   study.encoding = list.Encoding();
+  study.listFolder = SplitDosName(baseName).directory;
   std::string line;
   while (list.ReadLine(line)) {
     std::optional<std::string> file = VocabularyFileOfLine(line);
     if (!file) continue;
-    if (study.encoding == TextEncoding::kCp437 && !FileExists(*file)) {
-      std::string asWritten = EncodedText(*file, TextEncoding::kCp437);
-      if (asWritten != *file && FileExists(asWritten)) file = std::move(asWritten);
+    std::string name = InFolder("", *file, study.encoding);
+    if (ProbeFile(name) == FileProbe::kMissing && !WhereNotFound(study, *file).empty()) {
+      std::string beside = InFolder(study.listFolder, *file, study.encoding);
+      if (ProbeFile(beside) != FileProbe::kMissing) name = std::move(beside);
     }
-    study.files.push_back(std::move(*file));
+    study.files.push_back(std::move(name));
   }
   return study;
+}
+
+std::string WhereNotFound(const StudyList& study, std::string_view file) {
+  if (study.listFolder.empty() || StartsAtRoot(file)) return {};
+  return " in the current folder or in " + study.listFolder;
 }
 
 VocabularyHeader ReadVocabularyHeaderFrom(TextReader& reader) {

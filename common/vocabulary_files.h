@@ -11,7 +11,8 @@
 //   . a remark line       "." lines, empty lines and lines that begin with a
 //                         blank are skipped
 //   mydata\urdu           drive and directory allowed (relative to the current
-//                         directory); the extension may be left out
+//                         directory, else to the list file's); the extension
+//                         may be left out
 //   notes.txt             an entry with another extension than .VOC is skipped
 // The same file may be named twice: it then takes part as two languages.
 //
@@ -69,12 +70,24 @@ std::optional<std::string> VocabularyFileOfLine(std::string_view line);
 // The vocabulary files base name + ".LST" names, in list order, whether they
 // exist or not, and the list file's encoding. A file name is looked for as
 // the list spells it; a code page 437 list whose name is not found so may
-// name a file written with the code page's bytes, as DOS wrote it.
+// name a file written with the code page's bytes, as DOS wrote it. An entry
+// is taken from the current directory; one that is not there is looked for
+// beside the list file too (study/hindi.voc for the entry hindi of
+// study/mydata.lst), since a study is often kept in a folder of its own. A
+// file found nowhere keeps the name the list gives it.
 struct StudyList {
   std::vector<std::string> files;
   TextEncoding encoding = TextEncoding::kAscii;
+  // The list file's folder as typed ("study/"), empty for the current one.
+  std::string listFolder;
 };
 StudyList ListEntries(const std::string& baseName);
+
+// Where a vocabulary of the list that is not found was looked for, to follow
+// "not found": empty when only the current directory was searched (the list
+// is there, or the entry starts at the root), else " in the current folder
+// or in study/".
+std::string WhereNotFound(const StudyList& study, std::string_view file);
 
 // Reads the name line and the declared count from an open vocabulary file and
 // leaves the reader at the first item line. A count that is not a whole

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "tests/support/io_failure.h"
@@ -234,4 +235,34 @@ TEST(TakesPart, TheFirstCountInRangeFixesTheStudy) {
     }
     EXPECT_EQ(fixed, c.fixed);
   }
+}
+
+TEST(ListEntries, AVocabularyNotInTheCurrentFolderIsLookedForBesideTheList) {
+  ScratchDir scratch;
+  std::filesystem::create_directories("study/data");
+  std::filesystem::create_directories("Other");
+  WriteBytes("study/MYDATA.LST", "hindi\r\nurdu\r\nnepali\r\ndata\\bengali\r\nother\\tamil\r\n"
+                                 "ghost\r\n/nowhere/root\r\nfolder\r\n");
+  WriteBytes("HINDI.VOC", "Hindi\r\n10\r\n");          // here: the current folder comes first
+  WriteBytes("study/HINDI.VOC", "Hindi\r\n10\r\n");
+  WriteBytes("study/urdu.voc", "Urdu\r\n10\r\n");      // beside the list, in lower case
+  WriteBytes("study/NEPALI.VOC", "Nepali\r\n10\r\n");
+  WriteBytes("study/data/BENGALI.VOC", "Bengali\r\n10\r\n");  // the entry's folder beside the list
+  WriteBytes("other/TAMIL.VOC", "Tamil\r\n10\r\n");  // the entry's folder here, as found
+  std::filesystem::create_directory("FOLDER.VOC");     // a directory here is no file to look on for
+  WriteBytes("study/FOLDER.VOC", "Folder\r\n10\r\n");
+  const StudyList study = ListEntries("study/mydata");
+  EXPECT_EQ(study.listFolder, "study/");
+  EXPECT_EQ(study.files,
+            (std::vector<std::string>{"HINDI.VOC", "study/URDU.VOC", "study/NEPALI.VOC",
+                                      "study/data\\BENGALI.VOC", "other\\TAMIL.VOC", "GHOST.VOC",
+                                      "/nowhere/ROOT.VOC", "FOLDER.VOC"}));
+  EXPECT_EQ(WhereNotFound(study, "GHOST.VOC"), " in the current folder or in study/");
+  EXPECT_EQ(WhereNotFound(study, "/nowhere/ROOT.VOC"), "");
+
+  // A list in the current folder: one place to look.
+  WriteBytes("HERE.LST", "ghost\r\n");
+  const StudyList here = ListEntries("HERE");
+  EXPECT_EQ(here.files, std::vector<std::string>{"GHOST.VOC"});
+  EXPECT_EQ(WhereNotFound(here, "GHOST.VOC"), "");
 }

@@ -57,7 +57,23 @@ void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
 
 // A saved matrix holds the user's edits, which nothing can compute again:
 // each save takes its name at once.
-constexpr ProgramFrame kFrame{.name = "FENKED", .printUsage = PrintUsage, .holdsOutputs = false};
+// --help: the usage text, then the files it reads and writes.
+constexpr std::string_view kHelp[] = {
+    "",
+    "FENKED MYDATA.TPC views a matrix that cannot be changed (also .DPC, .LPP,",
+    ".TLP, .DLP). FENKED MYDATA.PC US uses the US keyboard table, whatever",
+    "FENKED.CFG holds.",
+    "",
+    "Reads and writes:",
+    "  MYDATA.PC    the matrix (S saves it under another name)",
+    "  FENKED.CFG   the key table, beside the program",
+    "Writes, with F:",
+    "  MYDATA.PPC   the staircase for printing (.PTP, .PDP, .PLP, .PTL, .PDL",
+    "               for the other kinds)",
+};
+
+constexpr ProgramFrame kFrame{.name = "FENKED", .printUsage = PrintUsage,
+                               .help = kHelp, .holdsOutputs = false};
 
 struct ClosingLines {
   std::string first;

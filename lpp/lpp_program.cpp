@@ -32,7 +32,25 @@ constexpr OptionSpec kOptions[] = {
 
 void PrintUsage(std::ostream& out) { PrintListUsage(kProgramName, out); }
 
-constexpr ProgramFrame kFrame{.name = kProgramName, .printUsage = PrintUsage, .options = kOptions};
+// --help: the usage text, then its options and the files it reads and writes.
+constexpr std::string_view kHelp[] = {
+    "",
+    "Options:",
+    "  --threads N       compare on N threads (1 to 256); else one per core",
+    "  --batch           without the screen, for scripts: what the screen would",
+    "                    show goes to standard error, and the question after",
+    "                    errors is answered y (so too without a terminal)",
+    "  --stop-on-errors  the question after errors is answered n",
+    "",
+    "Reads:   MYDATA.LST and the vocabularies (.VOC) it names",
+    "Writes, beside MYDATA.LST:",
+    "  MYDATA.LPP   the lexicophonological similarities",
+    "  MYDATA.ERR   the vocabularies left out and the warnings (only when",
+    "               there are any)",
+};
+
+constexpr ProgramFrame kFrame{.name = kProgramName, .printUsage = PrintUsage,
+                               .options = kOptions, .help = kHelp};
 
 constexpr std::string_view kListExtension = ".LST";
 constexpr std::string_view kErrorExtension = ".ERR";
@@ -52,6 +70,8 @@ constexpr std::string_view kSimilaritiesIn = "Lexicophonological similarities ar
 constexpr std::string_view kListErrors = "Errors encountered reading {}: {}";
 constexpr std::string_view kVocabularyReports = "Errors or warnings reading .VOC files: {}";
 constexpr std::string_view kSavedIn = "They have been saved in file {}";
+constexpr std::string_view kNoTerminal =
+    "FENKLPP has no terminal to draw its screen on, so it runs as with --batch.";
 
 void PrintOutOfMemory(TextScreen& screen) {
   WriteLine(screen);
@@ -112,6 +132,15 @@ int LppStages(Program& program) {
   const CommandLine& line = program.line;
   const Machine& machine = program.machine;
   Console& console = program.console;
+  // The screen needs standard input and output on a terminal that can show
+  // it; without one (a script, a pipe, ssh without a terminal) the run is a
+  // batch run rather than a halt, so that "FENKLPP NAME" works in a script.
+  bool withoutScreen = line.Has(kBatchOption);
+  if (!withoutScreen && !HasTextScreen(console.terminal)) {
+    console.err << kNoTerminal << '\n';
+    console.err.flush();
+    withoutScreen = true;
+  }
   TextScreen screen(console.terminal);
   WriteLine(screen);
 
@@ -134,7 +163,7 @@ int LppStages(Program& program) {
     return exitCode;
   };
   std::optional<BatchLog> batch;
-  if (line.Has(kBatchOption)) {
+  if (withoutScreen) {
     batch.emplace(console.err, machine.steadyMilliseconds);
     run.batch = &*batch;
   }

@@ -11,7 +11,9 @@
 //   FENKLPP --batch MYDATA
 //                     the same without the screen, for scripts: what the
 //                     screen would show goes to standard error, and the
-//                     question after errors is answered y (lpp/batch_log.h)
+//                     question after errors is answered y (lpp/batch_log.h);
+//                     without a terminal a run is such a run, and says so
+//                     first on standard error
 //   FENKLPP --stop-on-errors MYDATA
 //                     the question after errors is answered n, with or
 //                     without the screen

@@ -12,6 +12,7 @@
 #include "lpp/similarity.h"
 #include "platform/io_error.h"
 #include "platform/machine_figures.h"
+#include "tests/support/error_files.h"
 #include "tests/support/lpp_run.h"
 #include "tests/support/random_text.h"
 #include "tests/support/program_run.h"
@@ -375,8 +376,8 @@ struct BatchRun {
 };
 
 BatchRun RunBatch(const Arguments& arguments, std::int64_t tick = 0,
-                  std::int32_t budget = kBudget) {
-  ScriptedTerminal terminal;
+                  std::int32_t budget = kBudget, TerminalFacts facts = {3, 25, 80, 0x76}) {
+  ScriptedTerminal terminal(facts);
   std::ostringstream out;
   std::ostringstream err;
   Console console{out, terminal, err};
@@ -394,6 +395,55 @@ BatchRun RunBatch(const Arguments& arguments, std::int64_t tick = 0,
 }
 
 }  // namespace
+
+TEST(RunLpp, WithoutATerminalTheRunIsABatchRunThatSaysSo) {
+  ScratchDir scratch;
+  WriteFourLanguages();
+  const std::vector<std::string> clean = {"alpha", "beta", "gamma", "delta"};
+  const std::vector<std::string> ghost = {"alpha", "ghost", "beta", "gamma", "delta"};
+  const std::string noTerminal =
+      "FENKLPP has no terminal to draw its screen on, so it runs as with --batch.\n";
+  const std::string question = "GHOST not found\n1 error encountered. Continue (y/n)? ";
+  const std::string closing = "\nReading STUDY.LST...\n" + ClosingLines({});
+  struct Case {
+    const char* what;
+    std::vector<std::string> list;
+    Arguments arguments;
+    std::uint8_t videoMode;
+    int exitCode;
+    std::string console;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"no terminal", clean, {"study"}, 0, 0, closing, noTerminal},
+      {"no terminal and --batch", clean, {"--batch", "study"}, 0, 0, closing, ""},
+      {"a terminal and --batch", clean, {"--batch", "study"}, 3, 0, closing, ""},
+      {"no terminal, errors: the question answered y", ghost, {"study"}, 0, 1,
+       "\nReading STUDY.LST...\n" +
+           ClosingLines({"", "Errors encountered reading STUDY.LST: 1",
+                         "They have been saved in file STUDY.ERR"}),
+       noTerminal + question + "y\n"},
+      {"no terminal, errors: the question answered n", ghost, {"study", "--stop-on-errors"}, 0, 1,
+       "\nReading STUDY.LST...\nErrors have been saved in file STUDY.ERR\n",
+       noTerminal + question + "n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("STUDY.LPP");
+    WriteLines("STUDY.LST", c.list);
+    BatchRun run = RunBatch(c.arguments, 0, kBudget, {c.videoMode, 25, 80, 0x76});
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.console, c.console);
+    EXPECT_EQ(run.err, c.err);
+    // The answer y writes the matrix of the languages that were read.
+    const bool answeredNo = c.arguments.size() == 2 && c.arguments[1] == "--stop-on-errors";
+    EXPECT_EQ(Exists("STUDY.LPP"), !answeredNo);
+    if (c.exitCode == 0) {
+      EXPECT_EQ(ReadBytes("STUDY.LPP"), kFourLanguagesMatrix);
+    }
+    EXPECT_EQ(Exists("STUDY.ERR"), c.list == ghost);
+  }
+}
 
 TEST(RunLpp, WithoutTheScreenTheReportsQuestionAndProgressGoToStandardError) {
   ScratchDir scratch;
@@ -597,15 +647,12 @@ TEST(RunLpp, TheMemoryCheckCountsTheTablesOfEveryThread) {
   }
 }
 
-TEST(RunLpp, WrongVideoMode) {
+TEST(RunLpp, ACleanRunRemovesOnlyItsOwnEarlierErrorFile) {
   ScratchDir scratch;
   WriteFourLanguages();
   WriteLines("STUDY.LST", {"alpha", "beta", "gamma"});
-  ScriptedTerminal terminal({0, 25, 80, 0x76});
-  EXPECT_EQ(RunFenklpp(terminal, {"study"}), 1);
-  EXPECT_EQ(terminal.console, "\nReading STUDY.LST...Wrong video mode !  Halting...\n");
-  EXPECT_FALSE(Exists("STUDY.ERR"));
-  EXPECT_FALSE(Exists("STUDY.LPP"));
+  ExpectOnlyItsOwnRemoved("STUDY.ERR", ErrorFileOwner::kSimilarities,
+                          [] { EXPECT_EQ(RunBatch({"--batch", "study"}).exitCode, 0); });
 }
 
 TEST(RunLpp, BadInputEndsInAReportNotACrash) {

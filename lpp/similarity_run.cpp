@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/characters.h"
+#include "platform/plain_text.h"
 
 namespace {
 
@@ -21,7 +22,31 @@ std::string ReportLine(std::string_view subject, std::string_view message, std::
   return line;
 }
 
+// The line ends with digits and then the suffix.
+bool EndsWithNumberAnd(std::string_view line, std::string_view suffix) {
+  if (!line.ends_with(suffix)) return false;
+  line.remove_suffix(suffix.size());
+  return !line.empty() && IsDigit(line.back());
+}
+
 }  // namespace
+
+bool IsSimilarityErrorFile(std::span<const std::string> firstLines) {
+  if (firstLines.empty()) return false;
+  const std::string_view line = firstLines[0];
+  const std::size_t blank = line.find(' ');
+  if (blank == 0 || blank == std::string_view::npos) return false;
+  const std::string_view rest = line.substr(blank);
+  if (rest.starts_with(" not found") || rest.starts_with(" skipped. ")) return true;
+  // A warning's subject is a file name, which may hold a blank in its folder.
+  const std::size_t shortAt = line.find(kShort);
+  if (shortAt != std::string_view::npos && shortAt > 0 && EndsWithNumberAnd(line, kShortSuffix)) {
+    return true;
+  }
+  const std::size_t missingAt = line.find(kManyMissing);
+  return missingAt != std::string_view::npos && missingAt > 0 &&
+         EndsWithNumberAnd(line, kManyMissingSuffix);
+}
 
 Language& SimilarityRun::At(int i) {
   if (i < 1 || i > LanguageCount()) {

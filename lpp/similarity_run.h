@@ -9,7 +9,8 @@
 //   BIG skipped. Too large: 65537 bytes (max: 65536).
 //   DATA\URDU.VOC is short: 95 items.
 // The file is made anew by every run and removed again when the run ends
-// without a report, however it ends (common/error_file.h).
+// without a report, however it ends (common/error_file.h), when the earlier
+// one is the similarity program's own: its first line a report.
 #pragma once
 
 #include <array>
@@ -18,6 +19,7 @@
 #include <map>
 #include <unordered_map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,13 +67,26 @@ struct Language {
 
 enum class ReportKind { kError, kWarning };
 
+// The warnings made while comparing: "DATA\URDU.VOC is short: 95 items.",
+// "HINDI.VOC: many loanword or missing items (31)".
+constexpr std::string_view kShort = " is short: ";
+constexpr std::string_view kShortSuffix = " items.";
+constexpr std::string_view kManyMissing = ": many loanword or missing items (";
+constexpr std::string_view kManyMissingSuffix = ")";
+
+// An error file of the similarity program, by its first line: a vocabulary
+// left out ("GHOST not found", "BIG skipped. Too large: ...", its subject a
+// name part without a blank) or a warning ("DATA\URDU.VOC is short: 95
+// items.", "HINDI.VOC: many loanword or missing items (31)").
+bool IsSimilarityErrorFile(std::span<const std::string> firstLines);
+
 struct SimilarityRun {
   // Creates the error file, base name + ".ERR", one of the outputs.
   SimilarityRun(Outputs& runOutputs, TextScreen& runScreen, std::string runBaseName)
       : outputs(runOutputs),
         screen(runScreen),
         baseName(std::move(runBaseName)),
-        errorFile(outputs, baseName + ".ERR") {}
+        errorFile(outputs, baseName + ".ERR", IsSimilarityErrorFile) {}
 
   Outputs& outputs;  // the error file and the matrix are among them
   TextScreen& screen;

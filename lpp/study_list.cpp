@@ -75,7 +75,13 @@ bool ReadStudyList(SimilarityRun& run) {
     const std::string_view why =
         WhyNoFile(ProbeFile(file), {kNotFound, kIsADirectory, kNotAFile, kCannotBeRead});
     if (!why.empty()) {
-      ReportError(run, name, why);
+      // A vocabulary looked for in two folders says in which.
+      const std::string where = WhereNotFound(study, file);
+      if (why == kNotFound && !where.empty()) {
+        ReportError(run, name, std::string(kNotFound) + where + ".");
+      } else {
+        ReportError(run, name, why);
+      }
       continue;
     }
     const std::int64_t size = FileSizeOf(file);

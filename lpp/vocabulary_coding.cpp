@@ -10,10 +10,6 @@
 namespace {
 
 constexpr std::size_t kSubjectLength = 20;
-constexpr std::string_view kShort = " is short: ";
-constexpr std::string_view kShortSuffix = " items.";
-constexpr std::string_view kManyMissing = ": many loanword or missing items (";
-constexpr std::string_view kManyMissingSuffix = ")";
 
 void StoreMarker(LoadedVocabulary& vocabulary) {
   vocabulary.items.push_back(kMissingMarker);

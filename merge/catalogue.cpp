@@ -62,11 +62,14 @@ Catalogue BuildCatalogue(Outputs& outputs, const std::string& baseName) {
   // Written as the list is read; it takes its name with the merged lists,
   // when the merge is done.
   GatheringWriter names(outputs, baseName + std::string(kNamesExtension));
-  for (const std::string& file : ListEntries(baseName).files) {
+  const StudyList study = ListEntries(baseName);
+  for (const std::string& file : study.files) {
     const std::string_view why =
         WhyNoFile(ProbeFile(file), {kNotFound, kIsADirectory, kNotAFile, kCannotBeRead});
     if (!why.empty()) {
-      catalogue.leftOutFiles.push_back({file, std::string(why)});
+      // A vocabulary looked for in two folders says in which.
+      catalogue.leftOutFiles.push_back(
+          {file, std::string(why) + (why == kNotFound ? WhereNotFound(study, file) : "")});
       continue;
     }
     std::int32_t size = Saturated32(FileSizeOf(file));

@@ -125,7 +125,16 @@ void PrintMarkedRefusal(const std::string& baseName, const std::string& markedFi
 
 void PrintUsage(std::ostream& out) { PrintListUsage(kProgramName, out); }
 
-constexpr ProgramFrame kFrame{.name = kProgramName, .printUsage = PrintUsage};
+// --help: the usage text, then the files it reads and writes.
+constexpr std::string_view kHelp[] = {
+    "",
+    "Reads:   MYDATA.LST and the vocabularies (.VOC) it names",
+    "Writes, beside MYDATA.LST:",
+    "  MYDATA.NAM   the names of the languages taken",
+    "  MYDATA.000, MYDATA.001, ...  the merged lists, to be marked for FENKPC",
+};
+
+constexpr ProgramFrame kFrame{.name = kProgramName, .printUsage = PrintUsage, .help = kHelp};
 
 // The names file and the merged lists take their names together, at the
 // end: a merge that fails or is killed leaves the earlier ones as they were.

@@ -16,6 +16,7 @@
 #include "net/network_picture.h"
 #include "platform/program_frame.h"
 #include "platform/text_file.h"
+#include "platform/dos_names.h"
 #include "tree/distances.h"
 #include "tree/rooted_tree.h"
 #include "tree/tree_program.h"
@@ -72,7 +73,18 @@ std::string Refusal(const std::string& file, std::int32_t count) {
 
 void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
 
-constexpr ProgramFrame kFrame{.name = "FENKNET", .printUsage = PrintUsage};
+// --help: the usage text, then the files it reads and writes.
+constexpr std::string_view kHelp[] = {
+    "",
+    "FENKNET MYDATA.LPP builds the network of lexicophonological percentages instead.",
+    "",
+    "Reads:   MYDATA.PC or MYDATA.LPP (a directory part stays in every name)",
+    "Writes, beside it:",
+    "  MYDATA_.NEX  the network in NEXUS (TAXA and SPLITS blocks), for SplitsTree",
+    "  MYDATA_.SVG  a picture of the network, for a web browser",
+};
+
+constexpr ProgramFrame kFrame{.name = "FENKNET", .printUsage = PrintUsage, .help = kHelp};
 
 // The names as the Newick files show them (two alike carry their numbers).
 std::vector<std::string> NetworkLabels(const LanguageNames& names, int n) {
@@ -137,8 +149,9 @@ int NetStages(Program& program) {
   const std::vector<int> leastTreeLike = LeastTreeLike(delta);
 
   const std::vector<std::string> labels = NetworkLabels(run.wholeNames, n);
-  const std::string nexusFile = run.File(kNexusFile);
-  const std::string pictureFile = NetworkPictureFile(run.directory, run.name);
+  const std::string stem = NetworkStem(run.directory, run.name);
+  const std::string nexusFile = stem + kNexusFile;
+  const std::string pictureFile = stem + kNetworkPictureFile;
   const std::string heading =
       run.FromCognates() ? fmt::format(kFromCognates, input) : fmt::format(kFromSimilarities, input);
   const std::string splitsKept = fmt::format(kSplitsKept, network.splits.size(), std::int64_t{n} * (n - 1) / 2);
@@ -185,8 +198,8 @@ int NetStages(Program& program) {
 
 }  // namespace
 
-std::string NetworkPictureFile(const std::string& directory, const std::string& name) {
-  return directory + name.substr(0, 6) + kNetworkPictureEnd;
+std::string NetworkStem(const std::string& directory, const std::string& name) {
+  return directory + MarkedName(name, kNetworkMark);
 }
 
 int RunNet(const Arguments& arguments, const Machine& machine, Console& console) {

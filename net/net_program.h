@@ -6,8 +6,10 @@
 //
 // From the lexical distances of the tree program's first stage it builds
 // the NeighborNet (net/neighbor_net.h), and writes it beside the input in
-// NEXUS (DATA.NEX) and as a picture (DATA_N.SVG); the console tells the
-// least-squares fit, the delta scores and the splits kept.
+// NEXUS (DATA_.NEX) and as a picture (DATA_.SVG); the console tells the
+// least-squares fit, the delta scores and the splits kept. The files' name
+// part is the input's marked with "_" (MarkedName), since DATA.SVG is the
+// tree's picture and DATA.NEX the study for the other tools (FENKNEX).
 #pragma once
 
 #include <string>
@@ -15,11 +17,12 @@
 #include "platform/program.h"
 
 inline constexpr const char* kNexusFile = ".NEX";
-inline constexpr const char* kNetworkPictureEnd = "_N.SVG";
+inline constexpr const char* kNetworkPictureFile = ".SVG";
+inline constexpr char kNetworkMark = '_';
 
-// The picture's file for a base name: its name part cut to 6 characters,
-// then "_N.SVG" (DATA_N.SVG, URALEX_N.SVG, ABCDEF_N.SVG for ABCDEFGH).
-std::string NetworkPictureFile(const std::string& directory, const std::string& name);
+// The stem of the network's files for the input's directory part and name
+// part: DATA_, URALEX_, WALWORT_ for WALWORTH.
+std::string NetworkStem(const std::string& directory, const std::string& name);
 
 // Console lines go to console.out. Answers the exit code: 0 for a network
 // written, 1 for the usage text and the refusals; a file failure raises the

@@ -43,7 +43,7 @@ TEST(RunNet, WritesTheNetworkAndTellsItsFigures) {
   WriteBytes("DATA.PC", MatrixText(kFive, kFiveLower));
   const ProgramRun run = RunFenknet({"data"});
   EXPECT_EQ(run.exitCode, 0) << run.out;
-  EXPECT_EQ(FilesHere(), (std::set<std::string>{"DATA.PC", "DATA.NEX", "DATA_N.SVG"}));
+  EXPECT_EQ(FilesHere(), (std::set<std::string>{"DATA.PC", "DATA_.NEX", "DATA_.SVG"}));
   const std::string expectedStart =
       "\n\nComputing lexical distances... Done.\n"
       "Computing the circular order... Done.\n"
@@ -56,8 +56,8 @@ TEST(RunNet, WritesTheNetworkAndTellsItsFigures) {
   EXPECT_NE(run.out.find("\nDelta score of the whole: 0."), std::string::npos);
   EXPECT_NE(run.out.find("\nLeast tree-like languages (delta score):\n  0."), std::string::npos);
   const std::string expectedEnd =
-      "\n     The network in NEXUS format is in DATA.NEX\n"
-      "      A picture of the network is in DATA_N.SVG\n\n";
+      "\n     The network in NEXUS format is in DATA_.NEX\n"
+      "      A picture of the network is in DATA_.SVG\n\n";
   EXPECT_EQ(run.out.substr(run.out.size() - expectedEnd.size()), expectedEnd);
   // Four names and a fifth are listed, the five least tree-like.
   std::smatch listed;
@@ -65,15 +65,28 @@ TEST(RunNet, WritesTheNetworkAndTellsItsFigures) {
   const std::regex line("\n  0\\.[0-9]{4}  [A-Z]+");
   EXPECT_EQ(std::distance(std::sregex_iterator(out.begin(), out.end(), line), std::sregex_iterator()), 5);
 
-  const std::string nexus = ReadBytes("DATA.NEX");
+  const std::string nexus = ReadBytes("DATA_.NEX");
   EXPECT_EQ(nexus.substr(0, 8), "#NEXUS\r\n");
   EXPECT_NE(nexus.find("BEGIN TAXA;\r\nDIMENSIONS ntax=5;\r\nTAXLABELS\r\n[1] ALPHA\r\n[2] BETA\r\n"), std::string::npos);
   EXPECT_NE(nexus.find("\r\nFORMAT labels=no weights=yes confidences=no intervals=no;\r\nPROPERTIES fit="),
             std::string::npos);
   EXPECT_NE(nexus.find(" cyclic;\r\nCYCLE 1 "), std::string::npos);
-  const std::string svg = ReadBytes("DATA_N.SVG");
+  const std::string svg = ReadBytes("DATA_.SVG");
   EXPECT_EQ(svg.substr(0, 38), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
   for (const std::string& name : kFive) EXPECT_NE(svg.find(">" + name + "</text>"), std::string::npos);
+}
+
+TEST(RunNet, ItsFilesStandBesideTheTreesAndTheStudysForTheOtherTools) {
+  EXPECT_EQ(NetworkStem("study/", "DATA"), "study/DATA_");
+  EXPECT_EQ(NetworkStem("", "WALWORTH"), "WALWORT_");
+  EXPECT_EQ(NetworkStem("", "DEMO$"), "DEMO$_");
+  ScratchDir scratch;
+  WriteBytes("DATA.PC", MatrixText(kFive, kFiveLower));
+  WriteBytes("DATA.SVG", "the tree's picture");
+  WriteBytes("DATA.NEX", "the study for the other tools");
+  EXPECT_EQ(RunFenknet({"data"}).exitCode, 0);
+  EXPECT_EQ(ReadBytes("DATA.SVG"), "the tree's picture");
+  EXPECT_EQ(ReadBytes("DATA.NEX"), "the study for the other tools");
 }
 
 TEST(RunNet, ALppInputAndADirectoryStayInTheNames) {
@@ -81,10 +94,10 @@ TEST(RunNet, ALppInputAndADirectoryStayInTheNames) {
   WriteBytes("study/LONGNAME.LPP", MatrixText(kFive, kFiveLower));
   const ProgramRun run = RunFenknet({"study/longname.lpp"});
   EXPECT_EQ(run.exitCode, 0) << run.out;
-  EXPECT_TRUE(Exists("study/LONGNAME.NEX"));
-  EXPECT_TRUE(Exists("study/LONGNA_N.SVG"));
-  EXPECT_NE(run.out.find("is in study/LONGNA_N.SVG\n"), std::string::npos);
-  EXPECT_NE(ReadBytes("study/LONGNAME.NEX").find("from lexicophonological percentages in study/LONGNAME.LPP"),
+  EXPECT_TRUE(Exists("study/LONGNAM_.NEX"));
+  EXPECT_TRUE(Exists("study/LONGNAM_.SVG"));
+  EXPECT_NE(run.out.find("is in study/LONGNAM_.SVG\n"), std::string::npos);
+  EXPECT_NE(ReadBytes("study/LONGNAM_.NEX").find("from lexicophonological percentages in study/LONGNAME.LPP"),
             std::string::npos);
 }
 
@@ -132,13 +145,13 @@ TEST(RunNet, AFullDiskLeavesTheEarlierFiles) {
   SmallDisk disk(64);
   SKIP_UNLESS_MOUNTED(disk);
   WriteBytes("DATA.PC", MatrixText(kFive, kFiveLower));
-  WriteBytes("DATA.NEX", "earlier");
+  WriteBytes("DATA_.NEX", "earlier");
   // Room for the NEXUS file, not for the picture too.
   disk.LeaveFree(1536);
   const ProgramRun run = RunFenknet({"data"});
   EXPECT_EQ(run.exitCode, 101) << run.out;
-  EXPECT_EQ(ReadBytes("DATA.NEX"), "earlier");
-  EXPECT_FALSE(Exists("DATA_N.SVG"));
+  EXPECT_EQ(ReadBytes("DATA_.NEX"), "earlier");
+  EXPECT_FALSE(Exists("DATA_.SVG"));
 }
 
 // The distances the program builds its network from are the tree's own:
@@ -216,7 +229,7 @@ TEST(RunNet, AStrongBorrowingShowsASplitThatJoinsBorrowerAndLender) {
     ASSERT_EQ(RunSim({"family"}, MachineWith(), io.console), 0) << io.out.str();
     const ProgramRun run = RunFenknet({"family$"});
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    (borrowing ? with : without) = NexusSplits(ReadBytes("FAMILY$.NEX"));
+    (borrowing ? with : without) = NexusSplits(ReadBytes("FAMILY$_.NEX"));
   }
   // Without the borrowing, the network holds every split of the tree.
   for (const std::set<int>& split : kTreeSplits) {

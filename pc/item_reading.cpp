@@ -61,7 +61,6 @@ void HandOn(const OpenItem& item, MarkKind markKind, const ItemSink& sink) {
   }
 }
 
-constexpr std::string_view kProcessing = "Processing ";
 constexpr std::string_view kFirstLineNoItem =
     "  item line expected: the file must begin with the \"item #\" line of its first item";
 constexpr std::string_view kEmptyFile = "  the file is empty: it holds no item";
@@ -122,7 +121,7 @@ void ReadPlainFile(const std::string& fileName, std::int16_t listCount, const It
   TextReader file(fileName);
   errors.Quoting(file.Encoding());
   errors.Note();
-  errors.Note(std::string(kProcessing) + fileName);
+  errors.Note(std::string(kProcessingNote) + fileName);
   const std::int32_t lists = listCount;
   PlainBlock block;
   std::string line;

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::string_view kListKeyword = "list";
 constexpr std::size_t kKeywordLength = 4;
-constexpr std::string_view kProcessing = "Processing ";
 constexpr std::string_view kTooManyLists = "  too many lists";
 constexpr std::string_view kTooFewLists = "  too few lists (";
 
@@ -116,7 +115,7 @@ void ReadPass(const std::vector<std::string>& files, std::int32_t headerLines,
 
   for (std::size_t f = 0; f < files.size() && !ErrorLimitReached(errors); ++f) {
     errors.Note();
-    errors.Note(std::string(kProcessing) + files[f]);
+    errors.Note(std::string(kProcessingNote) + files[f]);
     TextReader file(files[f]);
     errors.Quoting(file.Encoding());
     lineNumber = 0;
@@ -229,7 +228,7 @@ int ReadListSeries(const std::string& base, const std::string& firstExtension,
       lastItem = std::min(lastItem, pass.heldThrough[static_cast<std::size_t>(k)]);
     }
     if (lastItem < pass.firstItem) {
-      errors.Record({"  not enough memory for the marks of item " +
+      errors.Record({std::string(kNoMemoryRecord) +
                      std::to_string(pass.firstItem) + " (" + std::to_string(largestFreeBlock) +
                      " bytes free)"});
       break;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "common/error_file.h"
 #include "common/input_file.h"
 #include "common/series.h"
@@ -20,6 +22,16 @@ constexpr std::string_view kHeaderErrors = " error(s) found in file header. Exit
 constexpr std::string_view kErrorsAreIn = "Errors are in file ";
 constexpr std::string_view kItemErrors = " error(s) have been encountered.";
 constexpr std::string_view kListedIn = "They are listed in file:";
+// The items, the lists and the files read: "170 items of 5 lists were read
+// from STUDY.S00 to STUDY.S02." (one file: "from STUDY.S00.").
+constexpr std::string_view kRead = "{} item{} of {} list{} {} read from {}{}.";
+constexpr std::string_view kToLast = " to {}";
+// The file a gap left out, and the first missing one.
+constexpr std::string_view kNotRead =
+    "{} was not read: {} is missing, and a series ends at its first missing file.";
+
+// The plural ending of a count.
+std::string_view PluralOf(std::int64_t count) { return count == 1 ? "" : "s"; }
 
 std::int32_t HeaderLines(SeriesKind kind, std::int16_t listCount) {
   switch (kind) {
@@ -71,7 +83,7 @@ std::optional<MarkedSeries> ReadMarkedSeries(Outputs& outputs, std::string_view 
     return std::nullopt;
   }
 
-  ErrorFile errors(outputs, base + std::string(kErrorExtension));
+  ErrorFile errors(outputs, base + std::string(kErrorExtension), IsListErrorFile);
   ListHeader& header = series.header;
   if (kind == SeriesKind::kPlain) {
     // Without names there are no lists to count: the run stops here, and
@@ -87,11 +99,15 @@ std::optional<MarkedSeries> ReadMarkedSeries(Outputs& outputs, std::string_view 
   }
 
   out << readingText << std::flush;
+  const ItemSink counted = [&series, &sink](const ItemGroups& groups) {
+    ++series.itemCount;
+    sink(groups);
+  };
   if (kind == SeriesKind::kG) {
     ReadListSeries(base, extension, HeaderLines(kind, header.listCount), header, largestFreeBlock,
-                   sink, errors);
+                   counted, errors);
   } else {
-    ReadItemSeries(base, extension, kind, header, sink, errors);
+    ReadItemSeries(base, extension, kind, header, counted, errors);
   }
   errors.Close();
   if (errors.Count() > 0) {
@@ -100,5 +116,25 @@ std::optional<MarkedSeries> ReadMarkedSeries(Outputs& outputs, std::string_view 
     out << errors.Name() << '\n';
     return std::nullopt;
   }
+  // A gap in the numbering ends the series as it always did; the files
+  // after it are named, so that a missing file is not passed over in silence.
+  series.files = ExistingSeriesFiles(base, extension, kind);
+  if (series.files.empty()) series.files.push_back(firstFile);
+  const std::string last = series.files.back().substr(base.size());
+  const std::string missing = NextSeriesExtension(last, kind);
+  if (missing > last) {
+    series.missingFile = base + missing;
+    series.leftOut = SeriesFileAfterGap(base, missing, kind);
+  }
   return series;
+}
+
+void PrintWhatWasRead(const MarkedSeries& series, std::ostream& out) {
+  const std::int64_t items = series.itemCount;
+  const std::int64_t lists = series.header.listCount;
+  const std::string last = series.files.size() > 1 ? fmt::format(kToLast, series.files.back()) : "";
+  out << fmt::format(kRead, items, PluralOf(items), lists, PluralOf(lists),
+                     items == 1 ? "was" : "were", series.files.front(), last)
+      << '\n';
+  if (series.leftOut) out << fmt::format(kNotRead, *series.leftOut, series.missingFile) << '\n';
 }

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pc/cognate_counts.h"
 #include "pc/list_header.h"
@@ -22,6 +23,12 @@ struct MarkedSeries {
   DosName name;           // the argument upper-cased and split; the results are named name.name
   std::string firstFile;  // the series' first file, its directory part as typed: DATA.S00
   ListHeader header;      // the lists, their names and marks
+  std::int32_t itemCount = 0;      // the items read, of every file
+  std::vector<std::string> files;  // the files read, in order
+  // After a gap in the numbering: the first missing name, where the series
+  // ended, and the first later file it left out.
+  std::string missingFile;
+  std::optional<std::string> leftOut;
 };
 
 // Reads the series into the sink, the error file one of the outputs. The console hears an empty line, then
@@ -35,3 +42,9 @@ std::optional<MarkedSeries> ReadMarkedSeries(Outputs& outputs, std::string_view 
                                              std::int32_t largestFreeBlock,
                                              std::string_view readingText, const ItemSink& sink,
                                              std::ostream& out);
+
+// What was read, one line, and a line more when a gap left a file out:
+//   "170 items of 5 lists were read from STUDY.S00 to STUDY.S02."
+//   "81 items of 5 lists were read from STUDY.S00." ("1 item ... was read")
+//   "STUDY.S02 was not read: STUDY.S01 is missing, and a series ends at its first missing file."
+void PrintWhatWasRead(const MarkedSeries& series, std::ostream& out);

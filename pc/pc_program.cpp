@@ -31,7 +31,24 @@ constexpr std::string_view kResultIn = "Cognates percentages are in file ";
 
 void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
 
-constexpr ProgramFrame kFrame{.name = "FENKPC", .printUsage = PrintUsage};
+// --help: the usage text, then the series it reads and the files it writes.
+constexpr std::string_view kHelp[] = {
+    "",
+    "FENKPC MYDATA.S00, FENKPC MYDATA.C00 or FENKPC MYDATA.G00 reads lists",
+    "with a header of their own instead.",
+    "",
+    "Reads, from the first file on up to the first number missing:",
+    "  MYDATA.000, MYDATA.001, ...  the merged lists of FENKMRG, marked,",
+    "                               with the names in MYDATA.NAM",
+    "  MYDATA.S00, MYDATA.S01, ...  item by item, with a header",
+    "  MYDATA.C00, MYDATA.C01, ...  the same",
+    "  MYDATA.G00, MYDATA.G01, ...  list by list, with a header",
+    "Writes:",
+    "  MYDATA.PC    the cognate percentages, into the current directory",
+    "  MYDATA.ERR   the errors found, beside the lists (only when there are any)",
+};
+
+constexpr ProgramFrame kFrame{.name = "FENKPC", .printUsage = PrintUsage, .help = kHelp};
 
 // The error file and the matrix take their names when the run is done: a
 // run that fails or is killed leaves the earlier ones as they were.
@@ -49,6 +66,7 @@ int PcStages(Program& program) {
   WritePercentages(program.outputs, counts, series->header.names, name + std::string(kMatrixExtension));
   program.CommitOutputs();
   out << kDone << '\n';
+  PrintWhatWasRead(*series, out);
   out << kResultIn << name << kMatrixExtension << '\n';
   out << '\n';
   for (const NextCommand& next : NextCommands(name)) {

@@ -14,6 +14,7 @@
 #include "tests/support/program_run.h"
 #include "tests/support/random_text.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/error_files.h"
 #include "tests/support/small_disk.h"
 
 namespace {
@@ -149,6 +150,71 @@ TEST(RunPc, ASeriesEndsWhereItsNumberingRepeats) {
   ASSERT_TRUE(matrix);
   EXPECT_EQ(matrix->Cell(2, 1), 100);
   EXPECT_EQ(matrix->Cell(3, 1), 75);  // 270 of 360 items, each file read once
+}
+
+TEST(RunPc, WhatWasReadAndAFileThatAGapLeftOut) {
+  const std::string header = "strings\r\n3\r\nA\r\nB\r\nC\r\n";
+  const std::string items = "item a a b\r\nitem a b b\r\n";
+  const std::string names = "Hindi\r\nUrdu\r\nBengali\r\n";
+  const std::string plain = "item #1\r\na\r\na\r\nb\r\n";
+  const std::string lists = "characters\r\n10 items\r\n3\r\nA\r\nB\r\nC\r\n"
+                            "list aaaaabbbbb\r\nlist aaaaaccccc\r\nlist abcdebbbbb\r\n";
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> files;
+    const char* argument;
+    std::string lines;  // after "  Done."
+  };
+  const Case cases[] = {
+      {"no gap", {{"DATA.S00", header + items}, {"DATA.S01", items}}, "data.s00",
+       "4 items of 3 lists were read from DATA.S00 to DATA.S01.\n"},
+      {"one file", {{"DATA.S00", header + "item a a b\r\n"}}, "data.s00",
+       "1 item of 3 lists was read from DATA.S00.\n"},
+      {"a gap of one", {{"DATA.S00", header + items}, {"DATA.S02", items}}, "data.s00",
+       "2 items of 3 lists were read from DATA.S00.\n"
+       "DATA.S02 was not read: DATA.S01 is missing, and a series ends at its first missing file.\n"},
+      {"a gap after two files, and one more after it",
+       {{"DATA.S00", header + items}, {"DATA.S01", items}, {"DATA.S04", items}, {"DATA.S07", items}},
+       "data.s00",
+       "4 items of 3 lists were read from DATA.S00 to DATA.S01.\n"
+       "DATA.S04 was not read: DATA.S02 is missing, and a series ends at its first missing file.\n"},
+      {"a later file in lower case", {{"DATA.C00", header + items}, {"data.c02", items}}, "data.c00",
+       "2 items of 3 lists were read from DATA.C00.\n"
+       "DATA.C02 was not read: DATA.C01 is missing, and a series ends at its first missing file.\n"},
+      {"plain lists", {{"DATA.NAM", names}, {"DATA.000", plain}, {"DATA.010", plain}}, "data",
+       "1 item of 3 lists was read from DATA.000.\n"
+       "DATA.010 was not read: DATA.001 is missing, and a series ends at its first missing file.\n"},
+      {"list by list", {{"DATA.G00", lists}, {"DATA.G02", "list a\r\n"}}, "data.g00",
+       "10 items of 3 lists were read from DATA.G00.\n"
+       "DATA.G02 was not read: DATA.G01 is missing, and a series ends at its first missing file.\n"},
+      {"a series of another kind beside it", {{"DATA.S00", header + items}, {"DATA.C01", items}},
+       "data.s00", "2 items of 3 lists were read from DATA.S00.\n"},
+      {"in a folder", {{"study/DATA.S00", header + items}, {"study/DATA.S02", items}},
+       "study/data.s00",
+       "2 items of 3 lists were read from study/DATA.S00.\n"
+       "study/DATA.S02 was not read: study/DATA.S01 is missing, and a series ends at its first "
+       "missing file.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir scratch;
+    std::filesystem::create_directory("study");
+    for (const auto& [name, text] : c.files) WriteBytes(name, text);
+    // A folder under a later name is no file of the series.
+    std::filesystem::create_directory("DATA.S03");
+    const std::string out = RunFenkpc({c.argument});
+    const std::string done = "  Done.\n";
+    const std::size_t at = out.find(done);
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(out.substr(at + done.size(), c.lines.size()), c.lines);
+    EXPECT_EQ(out.substr(at + done.size() + c.lines.size(), 11), "Cognates pe");
+  }
+}
+
+TEST(RunPc, ACleanRunRemovesOnlyItsOwnEarlierErrorFile) {
+  ScratchDir scratch;
+  WriteBytes("DATA.S00", "strings\r\n3\r\nA\r\nB\r\nC\r\nitem a a b\r\n");
+  ExpectOnlyItsOwnRemoved("DATA.ERR", ErrorFileOwner::kLists, [] { RunFenkpc({"data.s00"}); });
 }
 
 TEST(RunPc, BadInputNeverCrashes) {

@@ -37,6 +37,10 @@ void FailIo(int number, std::string_view fileName, int systemError) {
   throw IoFailure{number, std::string(fileName), systemError};
 }
 
+void FailIoOnLine(int number, std::string_view fileName, int line) {
+  throw IoFailure{number, std::string(fileName), 0, line};
+}
+
 void RaiseFailure(const IoFailure& failure) { throw failure; }
 
 void RaiseUnlessDiskFull(const IoFailure& failure) {
@@ -106,8 +110,10 @@ int OpenFailureNumber(int error, std::string_view path, bool writing) {
 }
 
 std::string IoErrorLine(const IoFailure& failure) {
-  return "I/O error " + std::to_string(failure.number) + " (" + MeaningOf(failure.number) +
-         "): " + failure.fileName;
+  std::string line = "I/O error " + std::to_string(failure.number) + " (" +
+                     MeaningOf(failure.number) + "): " + failure.fileName;
+  if (failure.line > 0) line += ", line " + std::to_string(failure.line);
+  return line;
 }
 
 int RunProgram(const std::function<int()>& run) {

@@ -21,9 +21,13 @@ struct IoFailure {
   int number = 0;          // one of the classic numbers above
   std::string fileName;    // the file as the program names it, e.g. GERMAN.VOC
   int systemError = 0;     // the errno behind it, 0 when the system reported none
+  int line = 0;            // the line of a text file the failure stands on, 0 for none
 };
 
 [[noreturn]] void FailIo(int number, std::string_view fileName, int systemError = 0);
+// The same for what was read from a text file: a bad whole number, or the end
+// of the file where a number should stand; the report names the line.
+[[noreturn]] void FailIoOnLine(int number, std::string_view fileName, int line);
 // Raises a failure that a foreseen road answered and its caller cannot take.
 [[noreturn]] void RaiseFailure(const IoFailure& failure);
 // Raises the failure unless the disk was full: the road of the outputs whose
@@ -54,7 +58,8 @@ int IoNumberFromErrno(int error, bool writing);
 // missing file is 2, but 3 (path not found) when its folder is missing.
 int OpenFailureNumber(int error, std::string_view path, bool writing);
 
-// "I/O error 106 (invalid numeric format): GERMAN.VOC"
+// "I/O error 106 (invalid numeric format): GERMAN.VOC", and with the line
+// of a text file "I/O error 106 (invalid numeric format): G1.PC, line 5"
 std::string IoErrorLine(const IoFailure& failure);
 
 // Runs a program's driver; an IoFailure that escapes it is reported on

@@ -14,6 +14,8 @@ TEST(IoErrorLine, NamesNumberMeaningAndFile) {
   EXPECT_EQ(IoErrorLine({2, "DATA.PC"}), "I/O error 2 (file not found): DATA.PC");
   EXPECT_EQ(IoErrorLine({101, "X.TRE"}), "I/O error 101 (disk write error): X.TRE");
   EXPECT_EQ(IoErrorLine({100, "X"}), "I/O error 100 (disk read error): X");
+  EXPECT_EQ(IoErrorLine({106, "G1.PC", 0, 5}),
+            "I/O error 106 (invalid numeric format): G1.PC, line 5");
 }
 
 TEST(IoNumberFromErrno, ClassicNumbers) {

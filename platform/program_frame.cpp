@@ -24,8 +24,12 @@ int Program::Refuse(std::string_view refusal) const {
 int RunFramed(const ProgramFrame& frame, const Arguments& arguments, const Machine& machine,
               Console& console, Stages stages) {
   CommandLine line = ReadCommandLine(arguments, frame.options);
+  const auto printHelp = [&frame](std::ostream& out) {
+    frame.printUsage(out);
+    PrintLines(frame.help, out);
+  };
   if (const std::optional<int> answered =
-          AnswerHelpOrVersion(line, frame.name, frame.printUsage, console.out)) {
+          AnswerHelpOrVersion(line, frame.name, printHelp, console.out)) {
     return *answered;
   }
   Program run(frame, std::move(line), machine, console);

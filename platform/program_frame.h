@@ -7,7 +7,8 @@
 //
 //   constexpr std::string_view kUsage[] = {"", "Usage:", "FENKPC <file name>", ...};
 //   void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
-//   constexpr ProgramFrame kFrame{.name = "FENKPC", .printUsage = PrintUsage};
+//   constexpr std::string_view kHelp[] = {"", "Reads, from the first file on ...", ...};
+//   constexpr ProgramFrame kFrame{.name = "FENKPC", .printUsage = PrintUsage, .help = kHelp};
 //
 // writes its stages as one function of the run,
 //
@@ -51,6 +52,9 @@ struct ProgramFrame {
   // cannot run (exit code 1).
   void (*printUsage)(std::ostream& out) = nullptr;
   std::span<const OptionSpec> options = {};  // the program's own options
+  // What --help prints after the usage text: every option and every file the
+  // program reads and writes.
+  std::span<const std::string_view> help = {};
   // Whether the run's outputs wait for its end; no: each takes its name as
   // soon as it is written whole.
   bool holdsOutputs = true;

@@ -49,7 +49,9 @@ int TestStages(Program& program) {
   return kExitSuccess;
 }
 
-constexpr ProgramFrame kFrame{.name = "FENKTEST", .printUsage = PrintUsage, .options = kOptions};
+constexpr std::string_view kHelp[] = {"", "Writes: OUT.TXT"};
+constexpr ProgramFrame kFrame{
+    .name = "FENKTEST", .printUsage = PrintUsage, .options = kOptions, .help = kHelp};
 constexpr ProgramFrame kAtOnce{
     .name = "FENKTEST", .printUsage = PrintUsage, .options = kOptions, .holdsOutputs = false};
 
@@ -66,13 +68,16 @@ int RunAtOnce(const Arguments& arguments, const Machine& machine, Console& conso
 TEST(ProgramFrame, AnswersHelpVersionAndAWrongCommandLineBeforeTheStages) {
   ScratchDir scratch;
   const std::string usage = "\nUsage:\nFENKTEST <file>\n";
+  // --help adds its lines after the usage text; a wrong command line gets
+  // the usage text alone.
+  const std::string help = usage + "\nWrites: OUT.TXT\n";
   const struct {
     Arguments arguments;
     int exitCode;
     std::string out;
   } cases[] = {
-      {{"--help"}, kExitSuccess, usage},
-      {{"write", "-h"}, kExitSuccess, usage},
+      {{"--help"}, kExitSuccess, help},
+      {{"write", "-h"}, kExitSuccess, help},
       {{"--version"}, kExitSuccess, "FENKTEST (lexicostatistics suite) " +
                                         std::string(SuiteVersion()) + "\n"},
       {{}, kExitFailure, usage},

@@ -130,6 +130,21 @@ std::size_t TextReader::LineEnd() const {
   return at;
 }
 
+int TextReader::LineNumberAt(std::size_t at) const {
+  const char* const text = text_.data();
+  const std::size_t end = std::min(at, text_.size());
+  int line = 1;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text_.size() || text[i + 1] != '\n'))) {
+      ++line;
+    }
+  }
+  // The last line of a file without a line end after it: the end is the
+  // line after it all the same.
+  if (at >= text_.size() && end > 0 && text[end - 1] != '\n' && text[end - 1] != '\r') ++line;
+  return line;
+}
+
 std::string TextReader::ReadText(std::size_t limit) {
   const std::string_view line = std::string_view(text_).substr(pos_, LineEnd() - pos_);
   const std::string_view kept = FirstCharacters(line, limit);
@@ -206,7 +221,9 @@ bool TextReader::TryReadInt32(std::int32_t& value) {
   if (ReadPlainNumber(value)) return true;
   const std::optional<std::string_view> token = ReadToken();
   if (!token) return false;
-  if (!ParseWholeNumber(*token, value)) FailIo(kInvalidNumericFormat, name_);
+  if (!ParseWholeNumber(*token, value)) {
+    FailIoOnLine(kInvalidNumericFormat, name_, LineNumberAt(pos_ - token->size()));
+  }
   return true;
 }
 
@@ -215,7 +232,7 @@ bool TextReader::TryReadInt16(std::int16_t& value) {
   if (!TryReadInt32(wide)) return false;
   if (wide < std::numeric_limits<std::int16_t>::min() ||
       wide > std::numeric_limits<std::int16_t>::max()) {
-    FailIo(kInvalidNumericFormat, name_);
+    FailIoOnLine(kInvalidNumericFormat, name_, LineNumberAt(pos_));
   }
   value = static_cast<std::int16_t>(wide);
   return true;
@@ -223,13 +240,13 @@ bool TextReader::TryReadInt16(std::int16_t& value) {
 
 std::int32_t TextReader::ReadInt32() {
   std::int32_t value = 0;
-  if (!TryReadInt32(value)) FailIo(kDiskReadError, name_);
+  if (!TryReadInt32(value)) FailIoOnLine(kDiskReadError, name_, LineNumberAt(pos_));
   return value;
 }
 
 std::int16_t TextReader::ReadInt16() {
   std::int16_t value = 0;
-  if (!TryReadInt16(value)) FailIo(kDiskReadError, name_);
+  if (!TryReadInt16(value)) FailIoOnLine(kDiskReadError, name_, LineNumberAt(pos_));
   return value;
 }
 

@@ -69,7 +69,8 @@ class TextReader {
   std::string ReadChar();
 
   // A whole number in free format. At the end of the file: FailIo 100; a token
-  // that is not a whole number or does not fit: FailIo 106.
+  // that is not a whole number or does not fit: FailIo 106. Both reports name
+  // the line: the token's, or the line after the file's last one.
   std::int16_t ReadInt16();
   std::int32_t ReadInt32();
   // As above, but the end of the file before any token answers false.
@@ -79,6 +80,9 @@ class TextReader {
  private:
   int Peek() const;   // next byte of the text, or -1 at the end
   std::size_t LineEnd() const;  // where the current line ends
+  // The number of the line that holds the text at `at` (1 for the first);
+  // at the end of the file, the line after its last one.
+  int LineNumberAt(std::size_t at) const;
   void SkipLineEnd();
   // The next token of a whole number: what stands between blanks, TABs and
   // line ends (other control characters before it skipped), its first 65

@@ -73,6 +73,41 @@ TEST(TextReader, BadNumbersFailWith106) {
   }
 }
 
+TEST(TextReader, TheReportOfABadNumberOrAnEarlyEndNamesTheLine) {
+  ScratchDir scratch;
+  struct Case {
+    const char* what;
+    std::string text;
+    int numbers;  // read before the one that fails
+    std::string report;
+  };
+  const Case cases[] = {
+      {"a bad number after blank lines", "3\r\n\r\n \r\n\t\r\n  x7\r\n", 1,
+       "I/O error 106 (invalid numeric format): B.TXT, line 5"},
+      {"beyond 16 bits", "1 2\n40000\n", 2, "I/O error 106 (invalid numeric format): B.TXT, line 2"},
+      {"line ends of CR alone", "1\r2\rz\r", 2,
+       "I/O error 106 (invalid numeric format): B.TXT, line 3"},
+      {"on the first line", "ten", 0, "I/O error 106 (invalid numeric format): B.TXT, line 1"},
+      {"the end after a line end", "1\r\n2\r\n", 2, "I/O error 100 (disk read error): B.TXT, line 3"},
+      {"the end after a last line", "1\r\n2", 2, "I/O error 100 (disk read error): B.TXT, line 3"},
+      {"the end after blank lines", "7\n\n  \n", 1, "I/O error 100 (disk read error): B.TXT, line 4"},
+      {"an empty file", "", 0, "I/O error 100 (disk read error): B.TXT, line 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("B.TXT", c.text);
+    TextReader reader("B.TXT");
+    for (int i = 0; i < c.numbers; ++i) reader.ReadInt16();
+    std::string report;
+    try {
+      reader.ReadInt16();
+    } catch (const IoFailure& failure) {
+      report = IoErrorLine(failure);
+    }
+    EXPECT_EQ(report, c.report);
+  }
+}
+
 TEST(ParseWholeNumber, ASignDigitsAndThirtyTwoBits) {
   struct Case {
     const char* token;

@@ -123,7 +123,7 @@ class BorrowingReader {
       return;
     }
     // The command as read heads its problems, each of them one error.
-    errors_.Note("Error: " + asRead);
+    errors_.Note(std::string(kBorrowingNote) + asRead);
     for (const std::string* problem :
          {&problems.date, &problems.borrower, &problems.lender, &problems.amount}) {
       if (!problem->empty()) errors_.Record({"   " + *problem});

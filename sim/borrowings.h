@@ -11,10 +11,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/error_file.h"
 #include "platform/text_file.h"
 #include "sim/family.h"
+
+// The note before the problems of a faulty command: "Error: " and the line.
+constexpr std::string_view kBorrowingNote = "Error: ";
 
 // Reads `firstLine` (the first line after the tree) and every further line
 // of the file; valid commands go to family.borrowings in command order.

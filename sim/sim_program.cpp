@@ -1,6 +1,7 @@
 #include "sim/sim_program.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "common/error_file.h"
@@ -43,6 +44,18 @@ constexpr std::string_view kEncounteredIn = " encountered in ";
 constexpr std::string_view kSee = "See ";
 constexpr std::string_view kForDetails = " for details.";
 constexpr std::string_view kNoTree = "No family tree found";
+
+// An error file of the simulator, by its first lines: the empty file of a stop
+// before the checks, a record of the tree (an empty line, then the line of
+// the tree; the cognate percentage program's file starts with an empty line
+// too, then its note of the file it reads), the tree missing or misaligned,
+// or the note of a borrowing in error ("Error: 1000 English Proto 10%").
+bool IsSimulationErrorFile(std::span<const std::string> firstLines) {
+  if (firstLines.empty()) return true;
+  const std::string& first = firstLines[0];
+  if (first.empty()) return firstLines.size() < 2 || !firstLines[1].starts_with(kProcessingNote);
+  return first == kNoTree || first == kMisalignedTree || first.starts_with(kBorrowingNote);
+}
 
 // The memory check.
 constexpr std::int32_t kFixedNeed = 88800;  // percentage cells and the two rate tables
@@ -95,7 +108,7 @@ struct SimRun {
         commandFile(names.baseName + std::string(kCommandExtension)),
         logFile(names.baseName + std::string(kLogExtension)),
         commands(std::in_place, commandFile),
-        errors(runOutputs, names.baseName + std::string(kErrorExtension)),
+        errors(runOutputs, names.baseName + std::string(kErrorExtension), IsSimulationErrorFile),
         outputs(runOutputs) {
     // Every output is in the command file's encoding.
     family.encoding = commands->Encoding();
@@ -255,7 +268,20 @@ void PrintClosing(const SimRun& run, std::ostream& out) {
 
 void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
 
-constexpr ProgramFrame kFrame{.name = "FENKSIM", .printUsage = PrintUsage};
+// --help: the usage text, then the files it reads and writes.
+constexpr std::string_view kHelp[] = {
+    "",
+    "Reads:   MYDATA.SIM, the commands",
+    "Writes:",
+    "  MYDATA.LOG   the history period by period",
+    "  MYDATA$.PC   the simulated cognate percentages",
+    "  MYDATA$.S00, MYDATA$.S01, ...  item lists for FENKPC (LOG=ITEMS or ALL)",
+    "  MYDATA$.LST and a .VOC per language  vocabularies for FENKMRG and",
+    "               FENKLPP (LOG=VOCABULARIES or ALL)",
+    "  MYDATA.ERR   the errors in the commands (only when there are any)",
+};
+
+constexpr ProgramFrame kFrame{.name = "FENKSIM", .printUsage = PrintUsage, .help = kHelp};
 
 }  // namespace
 
@@ -276,13 +302,7 @@ bool CheckArgument(const Arguments& arguments, std::ostream& console, SimNames& 
     console << *refusal << '\n';
     return false;
   }
-  std::string result = name.name;
-  if (result.size() < 8) {
-    result += '$';
-  } else {
-    result.back() = '$';
-  }
-  names.resultBaseName = name.directory + result;
+  names.resultBaseName = name.directory + MarkedName(name.name, '$');
   names.diskDirectory = name.directory;
   return true;
 }

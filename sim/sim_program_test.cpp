@@ -9,6 +9,7 @@
 #include "sim/command_file_for_test.h"
 #include "platform/machine_figures.h"
 #include "tests/support/program_run.h"
+#include "tests/support/error_files.h"
 #include "tests/support/small_disk.h"
 
 namespace {
@@ -65,6 +66,12 @@ TEST(RunSim, NamesTheFilesOfARun) {
   EXPECT_TRUE(Exists("Sims/MY$.PC"));
   EXPECT_EQ(ReadBytes("Sims/MY.LOG").substr(0, 35), "Simulation of the tree in SIMS/MY.S");
   EXPECT_FALSE(Exists("Sims/MY.ERR"));
+}
+
+TEST(RunSim, ACleanRunRemovesOnlyItsOwnEarlierErrorFile) {
+  ScratchDir scratch;
+  WriteCommandFile("MYDATA.SIM", kExampleCommandFile);
+  ExpectOnlyItsOwnRemoved("MYDATA.ERR", ErrorFileOwner::kSimulation, [] { Fenksim({"mydata"}); });
 }
 
 TEST(RunSim, AByteOrderMarkLeavesTheFirstSettingReadable) {

@@ -14,7 +14,6 @@ constexpr std::string_view kNoDate = "no date of split";
 constexpr std::string_view kDuplicateRate = "duplicate retention rate";
 constexpr std::string_view kRateRange = "retention rates must be from 1 to 1000";
 constexpr std::string_view kNoJoin = "branch does not join any line above";
-constexpr std::string_view kMisaligned = "Tree branch ends are misaligned";
 constexpr std::string_view kJoinError = "   Error in branch joins";
 // What may stand under a dash, a blank or a digit of the line above.
 constexpr std::string_view kUnderStretch = " =-.0123456789";
@@ -301,7 +300,7 @@ void ParseTree(Family& family, std::int16_t retention, ErrorFile& errors) {
   for (const std::string& line : family.treeColumns) {
     if (At(line, family.separatorColumn) != ' ' ||
         line.size() < static_cast<std::size_t>(family.separatorColumn)) {
-      errors.Record({kMisaligned});
+      errors.Record({kMisalignedTree});
       break;
     }
   }

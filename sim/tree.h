@@ -49,6 +49,9 @@ bool ReadTree(TextReader& file, Family& family, std::string& nextLine);
 // Checks the tree, reports its errors and fills the language records.
 void ParseTree(Family& family, std::int16_t retention, ErrorFile& errors);
 
+// The record of a tree whose branch ends stand in no column of a join.
+constexpr std::string_view kMisalignedTree = "Tree branch ends are misaligned";
+
 // The first language, in line order, whose name is exactly `name` (letter
 // case and trailing blanks count); 0 when there is none.
 int FindLanguage(const Family& family, std::string_view name);

@@ -9,6 +9,7 @@
 
 #include "common/arithmetic.h"
 #include "platform/characters.h"
+#include "platform/file_queries.h"
 #include "platform/plain_text.h"
 #include "platform/text_file.h"
 
@@ -141,6 +142,25 @@ std::string DrawingHeading(const TreeRun& run) {
 }
 
 std::string DrawingLegend(const TreeRun& run) { return DrawingLegend(run.FromCognates()); }
+
+std::optional<EarlierDrawing> ReadEarlierDrawing(const TreeRun& run) {
+  const std::string file = run.File(kTreeFile);
+  if (!FileExists(file)) return std::nullopt;
+  TextReader drawing(file);
+  std::string line;
+  // The heading stands on the second line, after an empty one.
+  if (!drawing.ReadLine(line) || !drawing.ReadLine(line)) return std::nullopt;
+  const std::string_view heading = line;
+  for (const bool fromCognates : {true, false}) {
+    // The heading as this program writes it, up to the matrix's name.
+    const std::string start =
+        fmt::format(kHeading, fromCognates ? kFromCognates : kFromSimilarities, "");
+    if (heading.starts_with(start) && heading.size() > start.size()) {
+      return EarlierDrawing{fromCognates, std::string(heading.substr(start.size()))};
+    }
+  }
+  return std::nullopt;
+}
 
 std::string DrawingLegend(bool fromCognates) {
   return std::string(fromCognates ? kCognateLegend : kSimilarityLegend);

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,16 @@ std::string DrawingHeading(const TreeRun& run);
 std::string DrawingLegend(const TreeRun& run);
 // The legend of a drawing from cognate percentages, or from similarities.
 std::string DrawingLegend(bool fromCognates);
+
+// The drawing an earlier run left under the run's .TRE name, by its heading:
+// whether it was reconstructed from cognate percentages, and the matrix file
+// the heading names. Nothing when there is none (no file, or a file without
+// such a heading).
+struct EarlierDrawing {
+  bool fromCognates = true;
+  std::string input;
+};
+std::optional<EarlierDrawing> ReadEarlierDrawing(const TreeRun& run);
 
 // Writes the .TRE file: heading, the drawing, the legend.
 void WriteReadableTree(const TreeRun& run);

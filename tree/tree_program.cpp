@@ -4,8 +4,11 @@
 #include <functional>
 #include <ostream>
 
+#include <fmt/format.h>
+
 #include "common/input_file.h"
 #include "platform/dos_names.h"
+#include "platform/file_queries.h"
 #include "platform/output_file.h"
 #include "platform/program_frame.h"
 #include "platform/text_file.h"
@@ -45,6 +48,15 @@ constexpr std::string_view kDifferencesAreIn = "               Differences betwe
 constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in ";
 constexpr std::string_view kPictureIsIn = "                      A picture of the tree is in ";
 constexpr std::string_view kJoiningIsIn = "       The neighbour-joining tree in Newick is in ";
+// The tree files, the earlier tree's matrix and this run's.
+constexpr std::string_view kOtherRoadReplaced =
+    "{}, {}, {} and {} held the tree reconstructed from {} and now hold the tree of {}.";
+// The earlier matrix's predicted percentages and differences, and the matrix.
+constexpr std::string_view kOtherRoadStays =
+    "{} and {} are still those of {}: to keep both trees, give each road a folder of its own.";
+constexpr std::string_view kToOtherTools = "To write the study for the field's other tools (NEXUS, PHYLIP, CSV):";
+constexpr std::string_view kExchangeCommand = "  FENKNEX ";
+constexpr std::string_view kSimilaritiesOption = " --lpp";
 
 // A matrix the tree cannot be built from:
 //   "DATA.PC: a tree needs at least 3 languages, the file holds 2."
@@ -60,7 +72,43 @@ std::string Refusal(const std::string& file, std::int32_t count) {
 
 void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
 
-constexpr ProgramFrame kFrame{.name = "FENKTREE", .printUsage = PrintUsage};
+// --help: the usage text, then the files it reads and writes.
+constexpr std::string_view kHelp[] = {
+    "",
+    "FENKTREE MYDATA.LPP reads lexicophonological percentages instead.",
+    "",
+    "Reads:   MYDATA.PC or MYDATA.LPP (a directory part stays in every name)",
+    "Writes, beside it:",
+    "  MYDATA.TRE   the tree drawing, words retained per 1000 on every branch",
+    "  MYDATA.TPC   the percentages the tree predicts (MYDATA.TLP from a .LPP)",
+    "  MYDATA.DPC   observed minus predicted (MYDATA.DLP from a .LPP)",
+    "  MYDATA.NWK   the same tree in Newick",
+    "  MYDATA.SVG   a picture of the tree, for a web browser",
+    "  MYDATA.NJN   the neighbour-joining tree of the same distances, in Newick",
+    "  MYDATA.A$$   working file: distances from ancestors",
+    "  MYDATA.L$$   working file: lengths of branches by level",
+};
+
+constexpr ProgramFrame kFrame{.name = "FENKTREE", .printUsage = PrintUsage, .help = kHelp};
+
+// A tree of the other road of the study that this run replaces: the cognate
+// road and the word-form road write the same tree files beside one matrix
+// name (DATA.PC and DATA.LPP), but not the same predicted percentages.
+//   "DATA.TRE, DATA.NWK, DATA.SVG and DATA.NJN held the tree reconstructed
+//    from DATA.LPP and now hold the tree of DATA.PC."
+//   "DATA.TLP and DATA.DLP are still those of DATA.LPP: to keep both trees,
+//    give each road a folder of its own."
+void PrintOtherRoadReplaced(const TreeRun& run, const EarlierDrawing& earlier, std::ostream& out) {
+  out << fmt::format(kOtherRoadReplaced, run.File(kTreeFile), run.File(kNewickFile),
+                     run.File(kPictureFile), run.File(kJoiningFile), earlier.input, run.InputFile())
+      << '\n';
+  const std::string theoretical = run.File(earlier.fromCognates ? ".TPC" : ".TLP");
+  const std::string differences = run.File(earlier.fromCognates ? ".DPC" : ".DLP");
+  if (FileExists(theoretical) || FileExists(differences)) {
+    out << fmt::format(kOtherRoadStays, theoretical, differences, earlier.input) << '\n';
+  }
+  out << '\n';
+}
 
 int TreeStages(Program& program) {
   std::ostream& out = program.out;
@@ -68,6 +116,8 @@ int TreeStages(Program& program) {
   TreeRun run(program.outputs);
   if (const std::optional<int> refused = StartMatrixRun(program, run)) return *refused;
   const std::string input = run.InputFile();
+  // Read before any file of this run takes its name.
+  const std::optional<EarlierDrawing> earlier = ReadEarlierDrawing(run);
   // Every file of the run takes its name when the tree is done: a run that
   // fails or is killed leaves the earlier ones as they were.
   {
@@ -113,6 +163,12 @@ int TreeStages(Program& program) {
   out << kNewickIsIn << run.File(kNewickFile) << '\n';
   out << kPictureIsIn << run.File(kPictureFile) << '\n';
   out << kJoiningIsIn << run.File(kJoiningFile) << '\n';
+  out << '\n';
+  if (earlier && earlier->fromCognates != run.FromCognates()) {
+    PrintOtherRoadReplaced(run, *earlier, out);
+  }
+  out << kToOtherTools << '\n';
+  out << kExchangeCommand << run.baseName << (run.FromCognates() ? "" : kSimilaritiesOption) << '\n';
   out << '\n';
   return kExitSuccess;
 }

@@ -170,6 +170,63 @@ TEST(RunTree, AFailingStageLeavesTheEarlierFiles) {
 
 // A run hands the lexical distances and the times of splits on in memory;
 // the files of them that a killed run of an older program left go.
+TEST(RunTree, SaysWhenItReplacesATreeOfTheOtherKindOfMatrix) {
+  ScratchDir scratch;
+  std::filesystem::create_directory("study");
+  WriteBytes("study/DATA.PC", kSixLanguages);
+  // The same matrix as similarities: only the kind of the tree differs.
+  std::string similarities = kSixLanguages;
+  similarities.replace(similarities.find("% (cognates per hundred)"),
+                       std::string_view("% (cognates per hundred)").size(),
+                       "Lexicophonological percentages");
+  WriteBytes("study/data.lpp", similarities);
+  const std::string closing = "The neighbour-joining tree in Newick is in study/DATA.NJN\n\n";
+  // What stands between the list of files and the hint of FENKNEX.
+  const auto afterClosing = [&closing](const std::string& out) {
+    const std::size_t from = out.find(closing);
+    const std::size_t to = out.find("To write the study for the field's other tools");
+    if (from == std::string::npos || to == std::string::npos || to < from) return std::string("(not found)");
+    return out.substr(from + closing.size(), to - from - closing.size());
+  };
+  const std::string fromSimilarities =
+      "study/DATA.TRE, study/DATA.NWK, study/DATA.SVG and study/DATA.NJN held the tree "
+      "reconstructed from study/DATA.LPP and now hold the tree of study/DATA.PC.\n"
+      "study/DATA.TLP and study/DATA.DLP are still those of study/DATA.LPP: to keep both trees, "
+      "give each road a folder of its own.\n\n";
+  const std::string fromCognates =
+      "study/DATA.TRE, study/DATA.NWK, study/DATA.SVG and study/DATA.NJN held the tree "
+      "reconstructed from study/DATA.PC and now hold the tree of study/DATA.LPP.\n"
+      "study/DATA.TPC and study/DATA.DPC are still those of study/DATA.PC: to keep both trees, "
+      "give each road a folder of its own.\n\n";
+  const struct {
+    const char* what;
+    const char* argument;
+    std::string after;  // what follows the closing lines
+  } runs[] = {
+      {"the first tree", "study/data", ""},
+      {"the same kind again", "study/data.pc", ""},
+      {"similarities after cognates", "study/data.lpp", fromCognates},
+      {"similarities again", "study/data.lpp", ""},
+      {"cognates after similarities", "study/data", fromSimilarities},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.what);
+    const ProgramRun tree = RunFenktree({run.argument});
+    ASSERT_EQ(tree.exitCode, 0) << tree.out;
+    EXPECT_EQ(afterClosing(tree.out), run.after) << tree.out;
+  }
+  // Without the matrix files of the other kind, only the tree is said.
+  std::filesystem::remove("study/DATA.TPC");
+  std::filesystem::remove("study/DATA.DPC");
+  const ProgramRun tree = RunFenktree({"study/data.lpp"});
+  EXPECT_EQ(afterClosing(tree.out),
+            fromCognates.substr(0, fromCognates.find('\n') + 1) + "\n");
+  // A drawing of another heading (notes under the name) is no tree of either kind.
+  WriteBytes("study/DATA.TRE", "\r\nNotes on the Bantu tree\r\n");
+  const ProgramRun afterNotes = RunFenktree({"study/data"});
+  EXPECT_EQ(afterClosing(afterNotes.out), "");
+}
+
 TEST(RunTree, RemovesTheDistancesAndSplitTimesAnEarlierRunLeft) {
   ScratchDir scratch;
   WriteBytes("DATA.PC", kSixLanguages);

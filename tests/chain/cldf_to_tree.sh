@@ -2,10 +2,12 @@
 # A published dataset (CLDF) through the suite by either road. FENKCLDF
 # writes the study into a scratch folder, then the command it prints is run
 # as it stands:
-#   pc    FENKPC on the marked series, its percentages checked pair by pair
-#         against a count straight from the dataset's CSV files
-#         (cldf_oracle.py), then FENKTREE on the matrix;
-#   lpp   FENKLPP and FENKTREE on the vocabularies (lpp_to_tree.sh);
+#   pc    FENKPC on the marked series and FENKTREE on the matrix, in the
+#         folder cognates (the command line itself, run by the shell), the
+#         percentages checked pair by pair against a count straight from the
+#         dataset's CSV files (cldf_oracle.py);
+#   lpp   FENKLPP and FENKTREE on the vocabularies (lpp_to_tree.sh, which
+#         gives FENKLPP a terminal), once the command is the one expected;
 # and every GROUP (language names, separated by commas) must be one group of
 # the tree (tree_groups.awk).
 #
@@ -36,20 +38,23 @@ taken=$(tr -d '\r' < "$stem.LST" | awk '{ print $2 }' | paste -sd, -)
 
 case $road in
   pc)
-    command=$(grep '^  FENKPC ' cldf.out | sed 's/^  FENKPC //')
-    [ "$command" = "$stem.S00" ] || fail "FENKCLDF points to 'FENKPC $command'"
-    "$program" "$command" > pc.out || fail "FENKPC exit code $?"
+    command=$(grep '^  (mkdir' cldf.out | sed 's/^  //')
+    [ "$command" = "(mkdir -p cognates && cd cognates && FENKPC ../$stem.S00 && FENKTREE $stem)" ] ||
+      fail "FENKCLDF points to '$command'"
+    mkdir bin
+    ln -s "$program" bin/FENKPC
+    ln -s "$fenktree" bin/FENKTREE
+    PATH="$work/bin:$PATH" bash -c "$command" < /dev/null > pc.out || { cat pc.out; fail "the command's exit code $?"; }
     grep -q "^Computing cognate percentages\.\.\.  Done\.\$" pc.out || { cat pc.out "$stem.ERR"; fail "FENKPC found errors"; }
-    python3 "$here/cldf_oracle.py" "$dataset" "$ids" "$stem.PC" || fail "FENKPC's percentages differ from the count"
-    "$fenktree" "$stem" > tree.out || fail "FENKTREE exit code $?"
+    python3 "$here/cldf_oracle.py" "$dataset" "$ids" "cognates/$stem.PC" || fail "FENKPC's percentages differ from the count"
     for group in "$@"; do
-      awk -v names="$group" -f "$here/tree_groups.awk" "$stem.TRE" || { cat "$stem.TRE"; fail "the tree splits the group $group"; }
+      awk -v names="$group" -f "$here/tree_groups.awk" "cognates/$stem.TRE" || { cat "cognates/$stem.TRE"; fail "the tree splits the group $group"; }
     done
     echo "ok: $stem from FENKCLDF through FENKPC and FENKTREE, $# known group(s) kept together"
     ;;
   lpp)
-    command=$(grep '^  FENKLPP ' cldf.out | sed 's/^  FENKLPP //')
-    [ "$command" = "$stem" ] || fail "FENKCLDF points to 'FENKLPP $command'"
+    command=$(grep '^  FENKLPP ' cldf.out | sed 's/^  //')
+    [ "$command" = "FENKLPP $stem && FENKTREE $stem.LPP" ] || fail "FENKCLDF points to '$command'"
     "$here/lpp_to_tree.sh" "$program" "$fenktree" "$work" "$stem" "$@"
     ;;
   *) fail "no road $road" ;;

@@ -83,8 +83,11 @@ for f in "${files[@]}"; do
 done
 
 "$fenkpc" "$typed$stem" > pc.out || fail "FENKPC exit code $?"
-printf '\nComputing cognate percentages...  Done.\nCognates percentages are in file %s.PC\n\nTo view them issue the command:\n  FENKED %s\nTo classify the languages and reconstruct their tree:\n  FENKTREE %s\n\n' \
-  "$stem" "$stem" "$stem" > pc.expected
+items=$(cat "${files[@]}" | grep -c '^item #')
+read_from="$typed$stem.000"
+[ ${#files[@]} -gt 1 ] && read_from="$read_from to $typed$stem.${files[-1]##*.}"
+printf '\nComputing cognate percentages...  Done.\n%s items of %s lists were read from %s.\nCognates percentages are in file %s.PC\n\nTo view them issue the command:\n  FENKED %s\nTo classify the languages and reconstruct their tree:\n  FENKTREE %s\n\n' \
+  "$items" "$languages" "$read_from" "$stem" "$stem" "$stem" > pc.expected
 cmp -s pc.out pc.expected || { diff pc.expected pc.out; fail "FENKPC console output"; }
 [ ! -f "$lists/$stem.ERR" ] || fail "FENKPC left an error file"
 # FENKPC writes into the current folder; the tree is made in another one.

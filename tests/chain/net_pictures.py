@@ -45,7 +45,10 @@ def main():
         net = subprocess.run([fenknet, stem], cwd=work, capture_output=True, text=True)
         if net.returncode != 0:
             fail('FENKNET exit code %d:\n%s' % (net.returncode, net.stdout))
-        picture = os.path.join(work, stem[:6] + '_N.SVG')
+        # The network's files: the name part marked with "_" (the 8th
+        # character giving way to it).
+        network = (stem if len(stem) < 8 else stem[:7]) + '_'
+        picture = os.path.join(work, network + '.SVG')
         checked = subprocess.run(['xmllint', '--noout', picture], capture_output=True, text=True)
         if checked.returncode != 0:
             fail('%s does not parse:\n%s' % (picture, checked.stderr))
@@ -60,7 +63,7 @@ def main():
             extra = sorted(set(shown) - set(names))
             fail('the picture names %d languages of %d (missing %s, extra %s)'
                  % (len(shown), len(names), missing[:5], extra[:5]))
-        with open(os.path.join(work, stem + '.NEX'), encoding='utf-8') as f:
+        with open(os.path.join(work, network + '.NEX'), encoding='utf-8') as f:
             nexus = f.read()
         if 'DIMENSIONS ntax=%d;' % len(names) not in nexus:
             fail('the NEXUS file is not of %d languages' % len(names))

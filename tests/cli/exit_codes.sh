@@ -7,7 +7,7 @@
 #   exit_codes.sh SOURCE_DIR PROGRAM...
 #
 # The PROGRAMs are the built FENKTREE, FENKPC, FENKMRG, FENKLPP, FENKED,
-# FENKSIM, FENKCLDF, FENKBOOT, FENKNET and merge_with_memory, each known by its file name. Each
+# FENKSIM, FENKCLDF, FENKBOOT, FENKNEX, FENKNET and merge_with_memory, each known by its file name. Each
 # row runs one program in a fresh folder that holds the files of an input
 # folder (a golden case's in/, or a folder beside this script), or nothing
 # ("-"). FENKED needs a terminal: its rows run under script(1), which gives
@@ -89,10 +89,10 @@ run 1    FENKLPP            -
 run 1    FENKLPP            -                                  mydata.txt
 run 1    FENKLPP            -                                  nosuch
 run 1    FENKLPP            golden/lpp/too_few_in_a_folder/in  study/two
-run 1    FENKLPP            golden/lpp/wrong_video_mode/in     data                 # no terminal
+run 0    FENKLPP            golden/lpp/without_a_terminal/in   data                 # no terminal: as --batch
 run 106  FENKLPP            golden/lpp/bad_count/in            data
 run 1    FENKLPP            -                                  --threads 0 data     # a bad option
-run 0    FENKLPP            golden/lpp/wrong_video_mode/in     --batch data         # without the screen
+run 0    FENKLPP            golden/lpp/without_a_terminal/in   --batch data         # without the screen
 run 1    FENKLPP            golden/lpp/batch/in                --batch data         # errors, answered y
 run 1    FENKLPP            golden/lpp/batch/in                --batch --stop-on-errors data
 run 1    FENKLPP            golden/lpp/too_few_in_a_folder/in  --batch study/two
@@ -115,6 +115,12 @@ run 1    FENKBOOT           -                                  nosuch.s00
 run 1    FENKBOOT           golden/boot/six_languages/in       data.s00 5           # too few replicates
 run 1    FENKBOOT           golden/pc/header_errors/in         data.s00
 run 1    FENKBOOT           golden/pc/item_errors/in           study/data.c00
+run 0    FENKNEX            golden/nex/six_languages/in        data
+run 0    FENKNEX            golden/tree/six_languages/in       data.pc
+run 1    FENKNEX            -
+run 1    FENKNEX            -                                  data                 # nothing found
+run 1    FENKNEX            -                                  data.txt
+run 1    FENKNEX            golden/pc/item_errors/in           study/data
 #           code keys     input (in tests/)                  arguments
 on_terminal 0    '\033x' golden/tree/six_languages/in       data                 # viewed, left with Alt-X
 on_terminal 1    ''       -                                                       # usage

@@ -1,0 +1,4 @@
+#include "nex/nex_program.h"
+#include "platform/program.h"
+
+int main(int argc, char** argv) { return ProgramMain(argc, argv, RunNex); }
