@@ -13,9 +13,10 @@
 // chain x - y - z gives u (for x, y) and v (for y, z) with
 //   d(u, p) = 2/3 d(x, p) + 1/3 d(y, p),  d(v, p) = 1/3 d(y, p) + 2/3 d(z, p),
 //   d(u, v) = 1/3 (d(x, y) + d(x, z) + d(y, z)).
-// Among equal Q the pair that comes first in the table's order wins (the
-// languages in their numbers' order; a new node takes the place of the one
-// it replaces), so the order is the same on every machine.
+// Among equal Q (equal within rounding, a relative 1e-12) the pair that
+// comes first in the table's order wins (the languages in their numbers'
+// order; a new node takes the place of the one it replaces), so the order
+// is the same on every machine.
 #pragma once
 
 #include <vector>
