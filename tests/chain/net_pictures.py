@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """A published study through FENKPC into FENKNET: the network's picture must
 parse as SVG (xmllint) and name every language of the matrix exactly once,
-and its NEXUS file must list every language and a split of positive weight
-for each of them.
+and its NEXUS file must be of all the languages.
 
     net_pictures.py FENKPC FENKNET STUDY_DIR STEM
 
