@@ -1,6 +1,7 @@
 #include "boot/boot_program.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "boot/replicates.h"
 #include "boot/resampling.h"
 #include "boot/support_outputs.h"
+#include "common/arithmetic.h"
 #include "common/threads_option.h"
 #include "pc/marked_series.h"
 #include "platform/dos_names.h"
@@ -19,12 +21,13 @@
 #include "platform/text_file.h"
 #include "tree/branch_lengths.h"
 #include "tree/neighbour_joining.h"
+#include "tree/outgroup.h"
 #include "tree/readable_tree.h"
 #include "tree/reconstruction.h"
 
 namespace {
 
-constexpr OptionSpec kOptions[] = {kThreadsOptionSpec};
+constexpr OptionSpec kOptions[] = {kThreadsOptionSpec, {kOutgroupOption, true}};
 constexpr std::string_view kUsage[] = {
     "",
     "Usage:",
@@ -36,6 +39,8 @@ constexpr std::string_view kUsage[] = {
     "Replicates: from {0} to {1}; {2} when none is given.",
     "Without SEED=n (n from 0 to {3}) the seed is taken from the clock.",
     "--threads N: the replicates run on N threads (1 to {4}), else one per core.",
+    "--outgroup NAME[,NAME...]: the neighbour-joining tree (.BNJ) is rooted on these",
+    "languages instead of its midpoint.",
 };
 constexpr std::string_view kSeedWord = "SEED=";
 constexpr std::int32_t kFewestReplicates = 10;
@@ -52,6 +57,9 @@ constexpr std::string_view kWholeTree = "Computing the tree of the whole data...
 constexpr std::string_view kSeedGiven = "Seed: {}";
 constexpr std::string_view kSeedFromClock = "Seed from the clock: {0} (SEED={0} repeats this run)";
 constexpr std::string_view kComputing = "Computing {} replicates of {} items...";
+// The span in words: "27 seconds".
+constexpr std::string_view kWillTake = "The replicates will take about {}.";
+constexpr std::int64_t kLongRunMilliseconds = 10000;
 
 constexpr std::string_view kDrawingHeading = "Tree reconstructed from the cognate percentages of {}";
 constexpr std::string_view kSupportFrom = "Support of its groups from {} replicates, seed {}";
@@ -164,11 +172,31 @@ std::uint64_t ClockSeed(const LocalTime& time) {
   return seconds * 100 + static_cast<std::uint64_t>(time.hundredths);
 }
 
+// A span of time as a person says it: "27 seconds", "4 minutes", "2 hours"
+// (each unit up to 100 of it, rounded), for spans of more than 10 seconds.
+std::string SpanInWords(std::int64_t milliseconds) {
+  const double seconds = static_cast<double>(milliseconds) / 1000.0;
+  if (seconds < 100) return std::to_string(RoundHalfAway(seconds)) + " seconds";
+  if (seconds < 100 * 60) return std::to_string(RoundHalfAway(seconds / 60)) + " minutes";
+  return std::to_string(RoundHalfAway(seconds / 3600)) + " hours";
+}
+
 // " 10% 20% ... 100%", each tenth as soon as that many replicates are done.
+// A count that will take more than 10 seconds says so once its first
+// hundredth is done, on a line of its own ("The replicates will take about
+// 27 seconds."): the percentages alone come far apart then.
 class ProgressLine {
  public:
-  ProgressLine(std::ostream& out, std::int32_t replicates) : out_(out), replicates_(replicates) {}
+  ProgressLine(std::ostream& out, std::int32_t replicates, const std::function<std::int64_t()>& clock)
+      : out_(out), replicates_(replicates), clock_(clock), start_(clock()) {}
   void Done(std::int32_t done) {
+    if (!foretold_ && std::int64_t{done} * 100 >= replicates_) {
+      foretold_ = true;
+      const std::int64_t all = (clock_() - start_) * replicates_ / done;
+      if (all > kLongRunMilliseconds) {
+        out_ << '\n' << fmt::format(kWillTake, SpanInWords(all)) << '\n' << std::flush;
+      }
+    }
     while (tenths_ < 10 &&
            std::int64_t{done} * 10 >= std::int64_t{tenths_ + 1} * replicates_) {
       ++tenths_;
@@ -179,6 +207,9 @@ class ProgressLine {
  private:
   std::ostream& out_;
   std::int32_t replicates_;
+  const std::function<std::int64_t()>& clock_;
+  std::int64_t start_;
+  bool foretold_ = false;
   int tenths_ = 0;
 };
 
@@ -245,15 +276,15 @@ std::uint64_t SeedOfRun(const BootArguments& boot, const Machine& machine, std::
 }
 
 void CountWithProgress(const MarkedItems& items, std::uint64_t seed, int threads, Support& support,
-                       std::ostream& out) {
+                       const Machine& machine, std::ostream& out) {
   out << fmt::format(kComputing, support.replicates, items.items.size()) << std::flush;
-  ProgressLine progress(out, support.replicates);
+  ProgressLine progress(out, support.replicates, machine.steadyMilliseconds);
   CountSupport(items, seed, threads, [&](std::int32_t done) { progress.Done(done); }, support);
   out << ' ' << kDone << '\n';
 }
 
 void WriteSupportFiles(Outputs& outputs, const MarkedSeries& series, const WholeData& whole,
-                       const Support& support, std::uint64_t seed) {
+                       const Support& support, std::uint64_t seed, const std::vector<int>& outgroup) {
   const std::string& name = series.name.name;
   const LanguageNames& names = series.header.names;
   std::vector<std::string> drawing = {
@@ -270,14 +301,16 @@ void WriteSupportFiles(Outputs& outputs, const MarkedSeries& series, const Whole
   WriteLines(outputs, name + std::string(kNewickFile), names.encoding,
              {SupportNewick(whole.lengths, whole.tree.groupPaths, names, support)});
   WriteLines(outputs, name + std::string(kJoiningFile), names.encoding,
-             {JoiningSupportNewick(whole.joined, names, support)});
+             {JoiningSupportNewick(whole.joined, names, support, outgroup)});
 }
 
 void PrintClosing(const MarkedSeries& series, const Support& support, const std::string& argument,
                   std::ostream& out) {
   const std::string& name = series.name.name;
   out << '\n';
-  for (const std::string& line : WeakGroupsTable(support, series.header.names)) out << line << '\n';
+  for (const std::string& line : WeakGroupsTable(support, series.header.names, series.header.listCount)) {
+    out << line << '\n';
+  }
   out << '\n';
   out << kDrawingIsIn << name << kDrawingFile << '\n';
   out << kNewickIsIn << name << kNewickFile << '\n';
@@ -305,9 +338,20 @@ int BootStages(Program& program) {
   Support support;
   support.replicates = boot.replicates;
   const WholeData whole = TreesOfWholeData(items, support, out);
+  std::vector<int> outgroup;
+  if (program.line.Has(kOutgroupOption)) {
+    // Refused before the replicates: names the series does not hold, or a
+    // group the neighbour-joining tree of the whole data does not.
+    const LanguageNames& names = series->header.names;
+    std::optional<std::string> refusal = OutgroupLanguages(program.line.Value(kOutgroupOption).value_or(""), names,
+                                                           items.lists, series->firstFile, outgroup);
+    RootedTree rooted;
+    if (!refusal) refusal = RootedOnOutgroup(whole.joined, names, outgroup, rooted);
+    if (refusal) return program.Refuse(*refusal);
+  }
   const std::uint64_t seed = SeedOfRun(boot, machine, out);
-  CountWithProgress(items, seed, boot.threads, support, out);
-  WriteSupportFiles(program.outputs, *series, whole, support, seed);
+  CountWithProgress(items, seed, boot.threads, support, machine, out);
+  WriteSupportFiles(program.outputs, *series, whole, support, seed, outgroup);
   program.CommitOutputs();
   PrintClosing(*series, support, boot.series, out);
   return kExitSuccess;

@@ -78,9 +78,12 @@ void CountSupport(const MarkedItems& items, std::uint64_t seed, int threads,
     std::unique_lock<std::mutex> lock(mutex);
     while (told < replicates) {
       progressed.wait(lock, [&] { return done > told; });
-      told = done;
+      const std::int32_t reached = done;
       lock.unlock();
-      if (progress) progress(told);
+      while (told < reached) {
+        ++told;
+        if (progress) progress(told);
+      }
       lock.lock();
     }
   }

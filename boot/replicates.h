@@ -42,8 +42,9 @@ ReplicateTrees TreesOfReplicate(const MarkedItems& items, std::uint64_t seed, st
 
 // Replicates 1 .. support.replicates of the run seeded `seed`, on `threads`
 // threads; fills groupsHeld and divisionsHeld, which are the same whatever
-// the number of threads. progress hears, on the calling thread, the number
-// of replicates done each time it has grown, the last time with all of them.
+// the number of threads. progress hears, on the calling thread, every
+// number of replicates done in turn, 1 .. support.replicates, so that a
+// listener waiting for one count hears it as it is reached.
 void CountSupport(const MarkedItems& items, std::uint64_t seed, int threads,
                   const std::function<void(std::int32_t done)>& progress, Support& support);
 

@@ -13,8 +13,10 @@
 
 namespace {
 
-// The scale of the picture: "length 100 = figure 905".
-constexpr std::string_view kScaleLabel = "length {} = figure {}";
+// Under the scale bar, what a branch of its length means for the words: the
+// figure such a branch carries.
+constexpr std::string_view kScaleCognates = "A branch this long keeps {} of every 1000 words.";
+constexpr std::string_view kScaleSimilarities = "A branch this long keeps a similarity of {} per 1000.";
 constexpr int kNoLoss = 1000;
 
 void WriteNewick(Outputs& outputs, const RootedTree& tree, const std::string& fileName,
@@ -35,8 +37,10 @@ void WritePicture(const RootedTree& tree, const TreeRun& run) {
   texts.title = DrawingHeading(run);
   texts.subtitle = run.inputKind;
   texts.legend = DrawingLegend(run);
-  texts.scaleLabel = [](int length) {
-    return fmt::format(kScaleLabel, length, Retention(length));
+  const bool cognates = run.FromCognates();
+  texts.scaleLabel = [cognates](int length) {
+    const std::int32_t figure = Retention(length);
+    return cognates ? fmt::format(kScaleCognates, figure) : fmt::format(kScaleSimilarities, figure);
   };
   // A picture for a web browser is UTF-8, whatever the matrix's encoding.
   TextWriter file(run.outputs, run.File(kPictureFile), TextEncoding::kUtf8);
@@ -50,6 +54,9 @@ void WriteTreeOutputs(const TreeRun& run) {
   const RootedTree drawn = DrawnTree(run.lengths, run.groupPaths, run.wholeNames);
   WriteNewick(run.outputs, drawn, run.File(kNewickFile), run.wholeNames.encoding);
   WritePicture(drawn, run);
-  WriteNewick(run.outputs, MidpointRooted(NeighbourJoin(run.distances), run.wholeNames),
+  const JoinedTree joined = NeighbourJoin(run.distances);
+  WriteNewick(run.outputs,
+              run.outgroup.empty() ? MidpointRooted(joined, run.wholeNames)
+                                   : OutgroupRooted(joined, run.wholeNames, run.outgroup),
               run.File(kJoiningFile), run.wholeNames.encoding);
 }

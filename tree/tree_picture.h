@@ -4,6 +4,13 @@
 // bar and the legend below. The leaves keep the tree's order from top to
 // bottom, one row each, so the picture stays readable at 180 languages.
 //
+// No text stands over another: a figure that has no room above the middle
+// of its branch (a short or negative branch) stands at its branch's end or
+// further along its row, clear of the names and the other figures; one that
+// finds no room there either (short branches near the root) gets its branch
+// drawn as long as itself, the one case in which a branch is longer than its
+// length to scale.
+//
 // Text is written in UTF-8, as the programs hold it; a byte that is no part
 // of a UTF-8 character (a file name typed on the command line may bring one)
 // is shown as its code page 437 character.

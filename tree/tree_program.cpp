@@ -15,6 +15,8 @@
 #include "tree/branch_lengths.h"
 #include "tree/branchings.h"
 #include "tree/distances.h"
+#include "tree/neighbour_joining.h"
+#include "tree/outgroup.h"
 #include "tree/readable_tree.h"
 #include "tree/tree_outputs.h"
 #include "tree/tree_run.h"
@@ -87,9 +89,13 @@ constexpr std::string_view kHelp[] = {
     "  MYDATA.NJN   the neighbour-joining tree of the same distances, in Newick",
     "  MYDATA.A$$   working file: distances from ancestors",
     "  MYDATA.L$$   working file: lengths of branches by level",
+    "",
+    "--outgroup NAME[,NAME...]: the neighbour-joining tree (.NJN) is rooted on these",
+    "languages instead of its midpoint.",
 };
 
-constexpr ProgramFrame kFrame{.name = "FENKTREE", .printUsage = PrintUsage, .help = kHelp};
+constexpr OptionSpec kOptions[] = {{kOutgroupOption, true}};
+constexpr ProgramFrame kFrame{.name = "FENKTREE", .printUsage = PrintUsage, .options = kOptions, .help = kHelp};
 
 // A tree of the other road of the study that this run replaces: the cognate
 // road and the word-form road write the same tree files beside one matrix
@@ -135,6 +141,15 @@ int TreeStages(Program& program) {
       return program.Refuse(Refusal(input, languages));
     }
     out << kStageDone << '\n';
+  }
+  if (program.line.Has(kOutgroupOption)) {
+    // Refused before anything is written: names the matrix does not hold, or
+    // a group the neighbour-joining tree does not.
+    std::optional<std::string> refusal = OutgroupLanguages(program.line.Value(kOutgroupOption).value_or(""),
+                                                           run.wholeNames, run.distances.rows, input, run.outgroup);
+    RootedTree rooted;
+    if (!refusal) refusal = RootedOnOutgroup(NeighbourJoin(run.distances), run.wholeNames, run.outgroup, rooted);
+    if (refusal) return program.Refuse(*refusal);
   }
   RunStage(out, kAncestorDistances, [&] {
     ComputeAncestorDistances(run);

@@ -105,6 +105,14 @@ TEST(RunTree, RefusalsWriteNothing) {
        "\n\nDATA.PC: at most 181 languages can be processed, the file holds 182.\n"},
       {"a count beyond 16 bits", {"data"}, "40000 lists\r\n",
        "\n\nDATA.PC: at most 181 languages can be processed, the file holds 40000.\n"},
+      {"an outgroup the matrix does not name", {"data", "--outgroup", "ALPHA,Hittite"}, kSixLanguages,
+       "\n\nComputing lexical distances... Done.\n\"Hittite\" is not the name of a language of DATA.PC.\n"},
+      {"an outgroup the tree does not hold", {"data", "--outgroup=ALPHA,DELTA"}, kSixLanguages,
+       "\n\nComputing lexical distances... Done.\nThe neighbour-joining tree does not hold ALPHA, DELTA as one "
+       "group apart from the other languages, so it cannot be rooted on them.\n"},
+      {"an outgroup without names", {"data", "--outgroup"}, kSixLanguages,
+       "\n\nComputing lexical distances... Done.\n--outgroup takes the names of languages separated by commas, "
+       "such as --outgroup \"Gothic,Old Norse\".\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -365,4 +373,29 @@ TEST(RunTree, TheLargestMatrixRunsThrough) {
     while (values >> value) largest = std::max(largest, std::abs(value));
   }
   EXPECT_LE(largest, 10);
+}
+
+TEST(RunTree, AnOutgroupRootsTheNeighbourJoiningTreeAndNothingElse) {
+  ScratchDir scratch;
+  WriteBytes("DATA.PC", kSixLanguages);
+  ASSERT_EQ(RunFenktree({"data"}).exitCode, 0);
+  const std::string midpoint = ReadBytes("DATA.NJN");
+  const std::string newick = ReadBytes("DATA.NWK");
+  const std::string drawing = ReadBytes("DATA.TRE");
+  for (const char* outgroup : {"ZETA", "DELTA, EPSILON,ZETA"}) {
+    SCOPED_TRACE(outgroup);
+    ASSERT_EQ(RunFenktree({"data", "--outgroup", outgroup}).exitCode, 0);
+    EXPECT_EQ(ReadBytes("DATA.NWK"), newick);
+    EXPECT_EQ(ReadBytes("DATA.TRE"), drawing);
+    EXPECT_NE(ReadBytes("DATA.NJN"), midpoint);
+  }
+  // The root's two groups: the outgroup, and every other language.
+  const std::string rooted = ReadBytes("DATA.NJN");
+  std::size_t split = 0;  // the root's comma, between its two groups
+  for (int depth = 0; split < rooted.size() && !(depth == 1 && rooted[split] == ','); ++split) {
+    depth += rooted[split] == '(' ? 1 : rooted[split] == ')' ? -1 : 0;
+  }
+  const std::string first = rooted.substr(0, split);
+  for (const char* name : {"ALPHA", "BETA", "GAMMA"}) EXPECT_NE(first.find(name), std::string::npos) << rooted;
+  for (const char* name : {"DELTA", "EPSILON", "ZETA"}) EXPECT_EQ(first.find(name), std::string::npos) << rooted;
 }
