@@ -1,6 +1,7 @@
 #include "net/network_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <map>
@@ -83,12 +84,13 @@ struct NameBox {
     const Point c = Centre();
     return {(p.x - c.x) * u.x + (p.y - c.y) * u.y, -(p.x - c.x) * u.y + (p.y - c.y) * u.x};
   }
-  std::vector<Point> Corners() const {
+  std::array<Point, 4> Corners() const {
     const Point c = Centre();
-    std::vector<Point> corners;
+    std::array<Point, 4> corners;
+    std::size_t k = 0;
     for (const double along : {-length / 2, length / 2}) {
       for (const double across : {-height / 2, height / 2}) {
-        corners.push_back({c.x + u.x * along - u.y * across, c.y + u.y * along + u.x * across});
+        corners[k++] = {c.x + u.x * along - u.y * across, c.y + u.y * along + u.x * across};
       }
     }
     return corners;
@@ -119,8 +121,8 @@ struct NameBox {
   }
   // Whether two boxes overlap: no axis of either separates them.
   bool Overlaps(const NameBox& other) const {
-    const std::vector<Point> mine = Corners();
-    const std::vector<Point> theirs = other.Corners();
+    const std::array<Point, 4> mine = Corners();
+    const std::array<Point, 4> theirs = other.Corners();
     for (const NameBox* box : {this, &other}) {
       for (const Point axis : {box->u, Point{-box->u.y, box->u.x}}) {
         double lowMine = 1e300, highMine = -1e300, lowTheirs = 1e300, highTheirs = -1e300;
