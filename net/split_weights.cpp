@@ -243,8 +243,10 @@ FittedSplits FitSplitWeights(const SquareTable& byPosition) {
       std::size_t blocking = 0;
       for (std::size_t i = 0; i < splits.size(); ++i) {
         if (z[i] > 0) continue;
+        // A weight at 0 (one that has just joined) can take no step
+        // towards a z of its own at or below 0.
         const double now = w[At(splits[i])];
-        const double ratio = now / (now - z[i]);
+        const double ratio = now > 0 ? now / (now - z[i]) : 0.0;
         if (ratio < step) {
           step = ratio;
           blocking = i;
