@@ -20,6 +20,8 @@
 #include "platform/plain_text.h"
 #include "platform/text_file.h"
 #include "tree/branch_lengths.h"
+#include "tree/dating.h"
+#include "tree/drawn_tree.h"
 #include "tree/neighbour_joining.h"
 #include "tree/outgroup.h"
 #include "tree/readable_tree.h"
@@ -27,7 +29,8 @@
 
 namespace {
 
-constexpr OptionSpec kOptions[] = {kThreadsOptionSpec, {kOutgroupOption, true}};
+constexpr OptionSpec kOptions[] = {kThreadsOptionSpec, {kOutgroupOption, true}, kDateOptionSpec,
+                                   kCalibrateOptionSpec};
 constexpr std::string_view kUsage[] = {
     "",
     "Usage:",
@@ -73,6 +76,8 @@ constexpr std::string_view kJoiningFile = ".BNJ";
 constexpr std::string_view kDrawingIsIn = "                  The tree with its support is in ";
 constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in ";
 constexpr std::string_view kJoiningIsIn = "The neighbour-joining tree with its support is in ";
+constexpr std::string_view kDatesIsIn = "   The intervals of the dates for FENKTREE are in ";
+constexpr std::string_view kDatesHeading = "FENKBOOT: dates of the branchings over {} replicates, seed {}";
 constexpr std::string_view kNextPurpose =
     "For the percentages, and the tree with the percentages it predicts:";
 constexpr std::string_view kNextPc = "  FENKPC ";
@@ -89,6 +94,10 @@ void PrintUsage(std::ostream& out) {
 // --help: the usage text, then the files it reads and writes.
 constexpr std::string_view kHelp[] = {
     "",
+    "Options:",
+    "  --date RATE, --calibrate \"A,B=YEARS\"  as FENKTREE's: the dates of the",
+    "      branchings in every replicate, for FENKTREE with the same option",
+    "",
     "Reads:   the series, from the first file on up to the first number missing",
     "         (MYDATA.000 ... with MYDATA.NAM, MYDATA.S00 ..., MYDATA.C00 ...,",
     "         MYDATA.G00 ...)",
@@ -97,6 +106,7 @@ constexpr std::string_view kHelp[] = {
     "  MYDATA.BNW   that tree in Newick, the support as the labels",
     "  MYDATA.BNJ   the neighbour-joining tree in Newick, with its support",
     "  MYDATA.ERR   the errors in the series, beside it (only when there are any)",
+    "  MYDATA.BDT   when dated: the 95 % intervals of the dates, for FENKTREE",
 };
 
 constexpr ProgramFrame kFrame{.name = "FENKBOOT", .printUsage = PrintUsage,
@@ -107,15 +117,9 @@ struct BootArguments {
   std::int32_t replicates = kDefaultReplicates;
   std::optional<std::uint64_t> seed;
   int threads = 1;
+  std::optional<DatingRequest> dating;
+  std::string datingWords;  // the dating options as given, for the FENKTREE line
 };
-
-bool AllDigits(std::string_view word) {
-  if (word.empty()) return false;
-  for (char c : word) {
-    if (!IsDigit(c)) return false;
-  }
-  return true;
-}
 
 // A whole number of at most 10 digits, as written.
 bool ParseSeed(std::string_view text, std::uint64_t& seed) {
@@ -132,6 +136,16 @@ Reading ReadArguments(const CommandLine& line, std::ostream& out, BootArguments&
   if (!ThreadsOption(line, boot.threads)) {
     out << BadThreadsRefusal() << '\n';
     return Reading::kRefused;
+  }
+  std::string refusal;
+  boot.dating = ReadDatingRequest(line, refusal);
+  if (!refusal.empty()) {
+    out << refusal << '\n';
+    return Reading::kRefused;
+  }
+  for (const GivenOption& option : line.options) {
+    if (option.name == kDateOption) boot.datingWords = " " + option.name + " " + *option.value;
+    if (option.name == kCalibrateOption) boot.datingWords += " " + option.name + " \"" + *option.value + "\"";
   }
   const Arguments& words = line.words;
   if (words.empty()) return Reading::kUsage;
@@ -249,6 +263,7 @@ struct WholeData {
   Reconstruction tree;
   PercentageMatrix lengths;
   JoinedTree joined;
+  std::optional<Dates> dates;  // of the branchings, when the run dates them
 };
 
 WholeData TreesOfWholeData(const MarkedItems& items, Support& support, std::ostream& out) {
@@ -260,6 +275,9 @@ WholeData TreesOfWholeData(const MarkedItems& items, Support& support, std::ostr
   whole.joined = NeighbourJoin(whole.tree.distances);
   support.groups = GroupsOfTree(whole.tree.groupPaths, items.lists);
   support.divisions = DivisionsOfJoinedTree(whole.joined);
+  if (support.dating) {
+    support.datedSides = BranchingsOf(DrawnTree(whole.lengths, whole.tree.groupPaths, LanguageNames{})).sides;
+  }
   out << kDone << '\n';
   return whole;
 }
@@ -283,6 +301,26 @@ void CountWithProgress(const MarkedItems& items, std::uint64_t seed, int threads
   out << ' ' << kDone << '\n';
 }
 
+// The 95 % interval of every branching's date, for the tree program.
+void WriteDatesFile(Outputs& outputs, const MarkedSeries& series, const Support& support,
+                    const Dates& whole, std::uint64_t seed) {
+  // Each branching with the whole data's date beside its interval.
+  BootDates dates;
+  dates.heading = fmt::format(kDatesHeading, support.replicates, seed);
+  dates.key = RequestKey(*support.dating);
+  for (int i = 1; i <= series.header.listCount; ++i) dates.names.push_back(series.header.names[i]);
+  for (std::size_t k = 0; k < support.datedSides.size(); ++k) {
+    const std::optional<Interval> interval = IntervalOf(support.dates[k]);
+    if (interval && whole.years[k]) {
+      dates.sides.push_back(support.datedSides[k]);
+      dates.dates.push_back(RoundHalfAway(*whole.years[k]));
+      dates.intervals.push_back(*interval);
+    }
+  }
+  WriteLines(outputs, series.name.name + kBootDatesFile, series.header.names.encoding,
+             BootDatesLines(dates));
+}
+
 void WriteSupportFiles(Outputs& outputs, const MarkedSeries& series, const WholeData& whole,
                        const Support& support, std::uint64_t seed, const std::vector<int>& outgroup) {
   const std::string& name = series.name.name;
@@ -302,10 +340,12 @@ void WriteSupportFiles(Outputs& outputs, const MarkedSeries& series, const Whole
              {SupportNewick(whole.lengths, whole.tree.groupPaths, names, support)});
   WriteLines(outputs, name + std::string(kJoiningFile), names.encoding,
              {JoiningSupportNewick(whole.joined, names, support, outgroup)});
+  if (whole.dates) WriteDatesFile(outputs, series, support, *whole.dates, seed);
 }
 
-void PrintClosing(const MarkedSeries& series, const Support& support, const std::string& argument,
+void PrintClosing(const MarkedSeries& series, const Support& support, const BootArguments& boot,
                   std::ostream& out) {
+  const std::string& argument = boot.series;
   const std::string& name = series.name.name;
   out << '\n';
   for (const std::string& line : WeakGroupsTable(support, series.header.names, series.header.listCount)) {
@@ -315,10 +355,11 @@ void PrintClosing(const MarkedSeries& series, const Support& support, const std:
   out << kDrawingIsIn << name << kDrawingFile << '\n';
   out << kNewickIsIn << name << kNewickFile << '\n';
   out << kJoiningIsIn << name << kJoiningFile << '\n';
+  if (support.dating) out << kDatesIsIn << name << kBootDatesFile << '\n';
   out << '\n';
   out << kNextPurpose << '\n';
   out << kNextPc << EchoArgument(argument) << '\n';
-  out << kNextTree << name << '\n';
+  out << kNextTree << name << boot.datingWords << '\n';
   out << '\n';
 }
 
@@ -337,7 +378,14 @@ int BootStages(Program& program) {
   if (!ReadItems(program.outputs, boot, machine, out, series, items)) return kExitFailure;
   Support support;
   support.replicates = boot.replicates;
-  const WholeData whole = TreesOfWholeData(items, support, out);
+  if (boot.dating) {
+    if (const std::optional<std::string> unknown =
+            FindCalibrated(*boot.dating, series->header.names, items.lists, series->firstFile)) {
+      return program.Refuse(*unknown);
+    }
+    support.dating = boot.dating;
+  }
+  WholeData whole = TreesOfWholeData(items, support, out);
   std::vector<int> outgroup;
   if (program.line.Has(kOutgroupOption)) {
     // Refused before the replicates: names the series does not hold, or a
@@ -349,11 +397,16 @@ int BootStages(Program& program) {
     if (!refusal) refusal = RootedOnOutgroup(whole.joined, names, outgroup, rooted);
     if (refusal) return program.Refuse(*refusal);
   }
+  if (support.dating) {
+    std::string refusal;
+    whole.dates = DateBranchings(support.datedSides, whole.tree.distances, *support.dating, refusal);
+    if (!whole.dates) return program.Refuse(refusal);
+  }
   const std::uint64_t seed = SeedOfRun(boot, machine, out);
   CountWithProgress(items, seed, boot.threads, support, machine, out);
   WriteSupportFiles(program.outputs, *series, whole, support, seed, outgroup);
   program.CommitOutputs();
-  PrintClosing(*series, support, boot.series, out);
+  PrintClosing(*series, support, boot, out);
   return kExitSuccess;
 }
 

@@ -34,6 +34,30 @@ constexpr double kFigurePadding = 1;
 
 std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
+// The axis of a tree in years, under it: a line from the root to the
+// present with a tick and its years before present every round number of
+// years, the present (0) at the right end.
+void AddYearsAxis(std::string& svg, double left, double scale, double present, double y,
+                  const std::string& title) {
+  const double end = left + present * scale;
+  const int step = ScaleBarLength(present);
+  AddSvgLine(svg, {"<g stroke=\"black\" stroke-width=\"1\">"});
+  AddSvgLine(svg, {"<path d=\"M", SvgNumber(left), " ", SvgNumber(y), "H", SvgNumber(end), "\"/>"});
+  for (int years = 0; years <= present; years += step) {
+    const double x = end - years * scale;
+    AddSvgLine(svg, {"<path d=\"M", SvgNumber(x), " ", SvgNumber(y), "V", SvgNumber(y + 4), "\"/>"});
+  }
+  AddSvgLine(svg, {"</g>"});
+  AddSvgLine(svg, {"<g font-size=\"", SvgNumber(kFigureFont), "\" text-anchor=\"middle\">"});
+  for (int years = 0; years <= present; years += step) {
+    AddSvgLine(svg, {"<text x=\"", SvgNumber(end - years * scale), "\" y=\"", SvgNumber(y + 15), "\">",
+                  std::to_string(years), "</text>"});
+  }
+  AddSvgLine(svg, {"</g>"});
+  AddSvgLine(svg, {"<text x=\"", SvgNumber(end + kNameGap), "\" y=\"", SvgNumber(y + 4), "\" font-size=\"",
+                SvgNumber(kSubtitleFont), "\">", XmlText(title), "</text>"});
+}
+
 // The room a text takes, estimated from its characters.
 struct Box {
   double left = 0, right = 0, top = 0, bottom = 0;
@@ -121,14 +145,17 @@ void Across(const RootedTree& tree, const Layout& layout, double scale, const st
 // meet only at the parent, other figures keep to the left of their branches'
 // ends, every name begins beyond its leaf). Each round draws one more branch
 // so at least, so the rounds end; a picture of branches long enough for
-// their figures has one, and every branch to scale.
+// their figures has one, and every branch to scale. A tree whose lengths are
+// years keeps every branch to scale, for its axis: there a figure that finds
+// no place stands above the middle of its branch all the same.
 struct Placed {
   std::vector<double> across;
   std::vector<std::pair<double, double>> figures;  // middle and baseline; none for ""
 };
 
 Placed PlaceEverything(const RootedTree& tree, const std::vector<std::string>& labels,
-                       const std::vector<std::string>& figures, const Layout& layout, double scale, double left) {
+                       const std::vector<std::string>& figures, const Layout& layout, double scale, double left,
+                       bool toScale) {
   const std::size_t n = tree.nodes.size();
   std::vector<double> widths(n, 0);
   for (std::size_t i = 1; i < n; ++i) {
@@ -153,8 +180,9 @@ Placed PlaceEverything(const RootedTree& tree, const std::vector<std::string>& l
         if (figures[c].empty()) continue;
         std::optional<std::pair<double, double>> spot =
             FigurePlace(placed.across[i], placed.across[c], layout.y[c], widths[c], taken);
-        if (!spot && least[c] > 0) {
-          // Drawn as long as itself already: its own branch is its place.
+        if (!spot && (least[c] > 0 || toScale)) {
+          // Drawn as long as itself already, or to scale: its own branch is
+          // its place.
           spot = {(placed.across[i] + placed.across[c]) / 2, layout.y[c] - kFigureAbove};
         } else if (!spot) {
           least[c] = widths[c] + 2 * kFigurePadding + kFigureStep;
@@ -181,7 +209,7 @@ std::string TreePicture(const RootedTree& tree, const std::vector<std::string>& 
   Place(tree, labels, 0, 0, layout);
   const double scale = layout.longest > 0 ? kTreeWidth / layout.longest : 0;
   const double left = kMargin + kRootStub;
-  const Placed placed = PlaceEverything(tree, labels, figures, layout, scale, left);
+  const Placed placed = PlaceEverything(tree, labels, figures, layout, scale, left, texts.present.has_value());
   double treeEnd = left + kTreeWidth;
   for (const double across : placed.across) treeEnd = std::max(treeEnd, across);
   auto x = [&](int index) { return placed.across[At(index)]; };
@@ -197,7 +225,12 @@ std::string TreePicture(const RootedTree& tree, const std::vector<std::string>& 
                                                                   CharacterCount(texts.subtitle),
                                                                   CharacterCount(texts.legend)})) *
                                         kLetterWidth * kTitleFont;
-  const double width = std::max(namesEnd, titleEnd) + kMargin;
+  // The axis of a tree in years has its title beyond the present.
+  const double axisEnd = texts.present ? left + *texts.present * scale + kNameGap +
+                                             static_cast<double>(CharacterCount(texts.axisTitle)) *
+                                                 kLetterWidth * kSubtitleFont
+                                       : 0;
+  const double width = std::max({namesEnd, titleEnd, axisEnd}) + kMargin;
 
   std::string svg;
   // About what a leaf's lines and its branches' take, so that the text grows
@@ -244,7 +277,9 @@ std::string TreePicture(const RootedTree& tree, const std::vector<std::string>& 
   }
   AddSvgLine(svg, {"</g>"});
 
-  if (scale > 0) {
+  if (scale > 0 && texts.present) {
+    AddYearsAxis(svg, left, scale, *texts.present, barY, texts.axisTitle);
+  } else if (scale > 0) {
     const int bar = ScaleBarLength(layout.longest);
     AddScaleBar(svg, left, barY, bar * scale, texts.scaleLabel(bar));
   }

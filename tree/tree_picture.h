@@ -17,6 +17,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ struct PictureTexts {
   std::string legend;
   // The words under the scale bar for a bar of the given length.
   std::function<std::string(int length)> scaleLabel;
+  // A tree whose lengths are years: how many lie between the root and the
+  // present. An axis of the years before present then takes the place of
+  // the scale bar, with axisTitle beside it.
+  std::optional<double> present;
+  std::string axisTitle;
 };
 
 // figures: for every node of the tree, the text on the branch that leads to

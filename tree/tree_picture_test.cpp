@@ -30,7 +30,7 @@ RootedTree FourLeaves(const std::vector<std::string>& names) {
 
 PictureTexts Texts() {
   return {"Tree of DATA.PC", "% (cognates per hundred)", "(Figures are retained per 1000)",
-          [](int length) { return std::to_string(length) + " units"; }};
+          [](int length) { return std::to_string(length) + " units"; }, {}, {}};
 }
 
 // The picture with its lines ended by LF alone, every one by CR LF as read.
@@ -226,4 +226,40 @@ TEST(TreePicture, NoTextOverAnotherAtShortAndNegativeBranches) {
       EXPECT_FALSE(meet) << "\"" << p.text << "\" and \"" << q.text << "\"";
     }
   }
+}
+
+// A tree in years: an axis of the years before present under it, the
+// present at the leaves, and every branch to scale, whatever room its
+// figure finds.
+TEST(TreePicture, ATreeInYearsHasItsAxisAndKeepsItsScale) {
+  // root: (A 3990, B 3990) 10, C 4000: 0.16 a year from x = 30.
+  RootedTree tree;
+  tree.nodes.resize(5);
+  tree.nodes[0].children = {1, 4};
+  tree.nodes[1].children = {2, 3};
+  tree.nodes[1].length = 10;
+  tree.nodes[2] = {1, "A", "", 3990, {}};
+  tree.nodes[3] = {2, "B", "", 3990, {}};
+  tree.nodes[4] = {3, "C", "", 4000, {}};
+  PictureTexts texts = Texts();
+  texts.present = 4000;
+  texts.axisTitle = "years before present";
+  // A figure with no room on the root's short branch, which another picture
+  // would draw as long as the figure.
+  const std::vector<std::string> figures = {"", "123456", "", "", ""};
+  const std::string svg = Joined(TreePicture(tree, figures, texts));
+  EXPECT_NE(svg.find("<path d=\"M30 81H31.6\"/>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<path d=\"M31.6 72H670\"/>"), std::string::npos);
+  EXPECT_NE(svg.find("<text x=\"30.8\" y=\"78\">123456</text>"), std::string::npos);
+  // Ticks every 500 years (a fifth of 4000 rounded down), 0 at the present,
+  // 4000 at the root; no scale bar.
+  EXPECT_NE(svg.find("<path d=\"M30 144H670\"/>"), std::string::npos);
+  for (const char* tick : {"<text x=\"670\" y=\"159\">0</text>", "<text x=\"590\" y=\"159\">500</text>",
+                           "<text x=\"30\" y=\"159\">4000</text>"}) {
+    EXPECT_NE(svg.find(tick), std::string::npos) << tick;
+  }
+  EXPECT_EQ(svg.find(" units<"), std::string::npos);
+  // The title beyond the present, inside the picture: 676 + 20 x 7.44 + 20.
+  EXPECT_NE(svg.find("<text x=\"676\" y=\"148\" font-size=\"12\">years before present</text>"), std::string::npos);
+  EXPECT_NE(svg.find("width=\"844.8\""), std::string::npos);
 }

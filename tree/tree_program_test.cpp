@@ -105,6 +105,17 @@ TEST(RunTree, RefusalsWriteNothing) {
        "\n\nDATA.PC: at most 181 languages can be processed, the file holds 182.\n"},
       {"a count beyond 16 bits", {"data"}, "40000 lists\r\n",
        "\n\nDATA.PC: at most 181 languages can be processed, the file holds 40000.\n"},
+      {"a rate of 1000 per 1000 years", {"data", "--date", "1000"}, kSixLanguages,
+       "\n\n--date must be followed by a retention rate from 1 to 999 (thousandths kept per 1000 years)\n"},
+      {"a calibration of a language the matrix does not have", {"data", "--calibrate", "ALPHA,OMEGA=900"},
+       kSixLanguages, "\n\nComputing lexical distances... Done.\n--calibrate: DATA.PC has no language OMEGA.\n"},
+      {"a calibration of languages that share every word", {"data", "--calibrate", "ALPHA,BETA=900"},
+       std::string(kSixLanguages).replace(std::string(kSixLanguages).find("  85"), 4, " 100"),
+       "\n\nComputing lexical distances... Done.\nComputing distances from ancestors... Done.\n"
+       "Computing times of splits... Done.\nComputing branchings from times of splits... Done.\n"
+       "Computing lengths of branches... Done.\n"
+       "Computing theoretical percentages and differences... Done.\nDating the branchings...\n"
+       "--calibrate: the distances place a calibrated split at the present, so they give no rate.\n"},
       {"an outgroup the matrix does not name", {"data", "--outgroup", "ALPHA,Hittite"}, kSixLanguages,
        "\n\nComputing lexical distances... Done.\n\"Hittite\" is not the name of a language of DATA.PC.\n"},
       {"an outgroup the tree does not hold", {"data", "--outgroup=ALPHA,DELTA"}, kSixLanguages,
