@@ -58,7 +58,7 @@ Rscript nn.R > phangorn.txt
 # Ours: the side without language 1 and the weight of every split.
 network=$( [ ${#stem} -lt 8 ] && echo "${stem}_" || echo "${stem:0:7}_" )
 tr -d '\r' < "$network.NEX" | awk '/^MATRIX/ { on = 1; next } on && /^;/ { on = 0 } on {
-    sub(/^\[[^]]*\] /, ""); sub(/,$/, ""); w = $1; $1 = ""; sub(/^ /, ""); print w, $0 }' > ours.txt
+    sub(/^\[[^]]*\][ \t]*/, ""); sub(/,$/, ""); w = $1; $1 = ""; sub(/^ /, ""); print w, $0 }' > ours.txt
 grep '^CYCLE' "$network.NEX" | tr -d '\r;' > our_cycle.txt
 compare() {
 awk -v stem="$1" '
@@ -78,6 +78,24 @@ compare "$stem" ours.txt
 echo "  phangorn's $(grep '^CYCLE' phangorn.txt)"
 echo "  FENKNET's  $(cat our_cycle.txt)"
 grep -E '^(Least-squares fit|Splits of positive)' net.out | sed 's/^/  /'
+# phangorn's reader of SplitsTree's SPLITS blocks takes FENKNET's file: the
+# same splits and weights, the same cycle.
+cat > read.R <<R
+suppressMessages(library(phangorn))
+spl <- read.nexus.splits("$network.NEX")
+w <- attr(spl, "weights")
+for (k in seq_along(spl)) cat(sprintf("%.6f", w[k]), sort(as.integer(spl[[k]])), "\n")
+cat("CYCLE", attr(spl, "cycle"), "\n")
+R
+Rscript read.R > read_back.txt 2> read.err || { echo "  phangorn could not read $network.NEX:"; cat read.err; exit 1; }
+if [ -s read.err ]; then echo "  phangorn's reader warned:"; head -3 read.err; fi
+grep -v '^CYCLE' read_back.txt | sed 's/ *$//' > read_splits.txt
+sed 's/ *$//' ours.txt > ours_trimmed.txt
+if cmp -s read_splits.txt ours_trimmed.txt && [ "$(grep '^CYCLE' read_back.txt | xargs)" = "$(xargs < our_cycle.txt)" ]; then
+  echo "  phangorn's read.nexus.splits reads $network.NEX: the same $(wc -l < ours.txt) splits, weights and cycle"
+else
+  echo "  phangorn's read.nexus.splits reads $network.NEX otherwise:"; diff read_splits.txt ours_trimmed.txt | head -5
+fi
 # Where the orders differ (equal criteria in the agglomeration, which each
 # breaks its own way), FENKNET's weights on phangorn's order.
 theirs=$(grep '^CYCLE' phangorn.txt | sed 's/^CYCLE //')

@@ -10,7 +10,9 @@ namespace {
 
 constexpr const char* kLineEnd = "\r\n";
 constexpr auto kProperties = "PROPERTIES fit={:.2f} cyclic;";
-constexpr auto kSplitLine = "[{}, size={}] {:.6f}";
+// The comment, the weight and the languages apart by tabs, as SplitsTree
+// writes them (and readers such as R's phangorn take them).
+constexpr auto kSplitLine = "[{}, size={}]\t{:.6f}\t{}";
 
 }  // namespace
 
@@ -55,8 +57,9 @@ std::string NetworkNexus(const Network& network, const std::vector<std::string>&
   text += kLineEnd;
   for (std::size_t k = 0; k < network.splits.size(); ++k) {
     const NetworkSplit& split = network.splits[k];
-    text += fmt::format(kSplitLine, k + 1, split.side.size(), split.weight);
-    for (int language : split.side) text += " " + std::to_string(language + 1);
+    std::string languages;
+    for (int language : split.side) languages += (languages.empty() ? "" : " ") + std::to_string(language + 1);
+    text += fmt::format(kSplitLine, k + 1, split.side.size(), split.weight, languages);
     text += ",";
     text += kLineEnd;
   }

@@ -20,7 +20,7 @@
 //   PROPERTIES fit=99.32 cyclic;
 //   CYCLE 1 3 2 4;
 //   MATRIX
-//   [1, size=1] 12.5 3,
+//   [1, size=1]<TAB>12.500000<TAB>3,
 //   ...
 //   ;
 //   END;
