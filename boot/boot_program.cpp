@@ -72,16 +72,16 @@ constexpr std::string_view kSupportLegend =
 constexpr std::string_view kDrawingFile = ".BTR";
 constexpr std::string_view kNewickFile = ".BNW";
 constexpr std::string_view kJoiningFile = ".BNJ";
-// Each 50 characters, so that the file names line up as the tree program's do.
-constexpr std::string_view kDrawingIsIn = "                  The tree with its support is in ";
-constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in ";
-constexpr std::string_view kJoiningIsIn = "The neighbour-joining tree with its support is in ";
-constexpr std::string_view kDatesIsIn = "   The intervals of the dates for FENKTREE are in ";
+// The file names at the 51st character, lined up as the tree program's are.
+constexpr std::string_view kDrawingIsIn = "                  The tree with its support is in {}";
+constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in {}";
+constexpr std::string_view kJoiningIsIn = "The neighbour-joining tree with its support is in {}";
+constexpr std::string_view kDatesIsIn = "   The intervals of the dates for FENKTREE are in {}";
 constexpr std::string_view kDatesHeading = "FENKBOOT: dates of the branchings over {} replicates, seed {}";
 constexpr std::string_view kNextPurpose =
     "For the percentages, and the tree with the percentages it predicts:";
-constexpr std::string_view kNextPc = "  FENKPC ";
-constexpr std::string_view kNextTree = "  FENKTREE ";
+constexpr std::string_view kNextPc = "  FENKPC {}";
+constexpr std::string_view kNextTree = "  FENKTREE {}";
 
 void PrintUsage(std::ostream& out) {
   for (std::string_view line : kUsage) {
@@ -239,12 +239,16 @@ void WriteLines(Outputs& outputs, const std::string& fileName, TextEncoding enco
 // series cannot give trees to compare.
 bool ReadItems(Outputs& outputs, const BootArguments& boot, const Machine& machine,
                std::ostream& out, std::optional<MarkedSeries>& series, MarkedItems& items) {
-  series = ReadMarkedSeries(outputs, boot.series, machine.largestFreeBlock(), kReading,
-                            [&items](const ItemGroups& groups) { items.items.push_back(groups); },
-                            out);
-  if (!series) return false;
+  const std::int32_t memory = machine.largestFreeBlock();
+  out << '\n';
+  MarkedSeriesReader reader(outputs, boot.series);
+  if (StopsWith(reader.Open(), out)) return false;
+  out << kReading << std::flush;
+  const ItemSink sink = [&items](const ItemGroups& groups) { items.items.push_back(groups); };
+  if (StopsWith(reader.ReadItems(memory, sink), out)) return false;
+  series = reader.Series();
   out << kDone << '\n';
-  PrintWhatWasRead(*series, out);
+  PrintLines(WhatWasRead(*series), out);
   items.lists = series->header.listCount;
   // A names file may name fewer lists than a header may declare.
   if (items.lists < kFewestLanguages) {
@@ -352,14 +356,14 @@ void PrintClosing(const MarkedSeries& series, const Support& support, const Boot
     out << line << '\n';
   }
   out << '\n';
-  out << kDrawingIsIn << name << kDrawingFile << '\n';
-  out << kNewickIsIn << name << kNewickFile << '\n';
-  out << kJoiningIsIn << name << kJoiningFile << '\n';
-  if (support.dating) out << kDatesIsIn << name << kBootDatesFile << '\n';
+  out << fmt::format(kDrawingIsIn, name + std::string(kDrawingFile)) << '\n';
+  out << fmt::format(kNewickIsIn, name + std::string(kNewickFile)) << '\n';
+  out << fmt::format(kJoiningIsIn, name + std::string(kJoiningFile)) << '\n';
+  if (support.dating) out << fmt::format(kDatesIsIn, name + std::string(kBootDatesFile)) << '\n';
   out << '\n';
   out << kNextPurpose << '\n';
-  out << kNextPc << EchoArgument(argument) << '\n';
-  out << kNextTree << name << boot.datingWords << '\n';
+  out << fmt::format(kNextPc, EchoArgument(argument)) << '\n';
+  out << fmt::format(kNextTree, name + boot.datingWords) << '\n';
   out << '\n';
 }
 

@@ -71,12 +71,12 @@ void ExpectTheTreeOfFenkpcAndFenktree(const std::string& seriesFile, const std::
   ASSERT_EQ(boot.code, 0) << boot.out;
 
   MarkedItems items;
-  std::ostringstream console;
-  const std::optional<MarkedSeries> series = ReadMarkedSeries(AtOnce(), 
-      seriesFile, 1 << 30, "", [&](const ItemGroups& groups) { items.items.push_back(groups); },
-      console);
-  ASSERT_TRUE(series);
-  items.lists = series->header.listCount;
+  MarkedSeriesReader reader(AtOnce(), seriesFile);
+  ASSERT_TRUE(reader.Open().empty());
+  ASSERT_TRUE(
+      reader.ReadItems(1 << 30, [&](const ItemGroups& groups) { items.items.push_back(groups); })
+          .empty());
+  items.lists = reader.Series().header.listCount;
   const PercentageMatrix percentages =
       PercentagesOfDraw(items, std::vector<std::uint32_t>(items.items.size(), 1));
   LanguageNames names;
@@ -87,8 +87,9 @@ void ExpectTheTreeOfFenkpcAndFenktree(const std::string& seriesFile, const std::
     for (int j = 1; j < i; ++j) ASSERT_EQ(percentages.Cell(i, j), counted->Cell(i, j)) << i << "-" << j;
   }
   const Reconstruction whole = ReconstructShape(percentages);
-  const std::vector<std::string> drawing = DrawTree(
-      BranchLengthsOf(whole.ancestors, whole.groupPaths), whole.groupPaths, series->header.names);
+  const std::vector<std::string> drawing =
+      DrawTree(BranchLengthsOf(whole.ancestors, whole.groupPaths), whole.groupPaths,
+               reader.Series().header.names);
   const std::vector<std::string> drawn = LinesOf(name + ".TRE");
   ASSERT_EQ(drawn.size(), drawing.size() + 5);
   for (std::size_t k = 0; k < drawing.size(); ++k) EXPECT_EQ(drawing[k], drawn[k + 3]);

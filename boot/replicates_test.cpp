@@ -16,12 +16,14 @@ namespace {
 // The items of the series in file `fileName`, read as the program reads them.
 MarkedItems ReadItems(const std::string& fileName) {
   MarkedItems items;
-  std::ostringstream console;
-  const std::optional<MarkedSeries> series = ReadMarkedSeries(AtOnce(), 
-      fileName, 1 << 30, "", [&](const ItemGroups& groups) { items.items.push_back(groups); },
-      console);
-  EXPECT_TRUE(series) << console.str();
-  if (series) items.lists = series->header.listCount;
+  MarkedSeriesReader reader(AtOnce(), fileName);
+  const std::vector<std::string> refusal = reader.Open();
+  EXPECT_TRUE(refusal.empty()) << refusal.front();
+  if (!refusal.empty()) return items;
+  const std::vector<std::string> errors =
+      reader.ReadItems(1 << 30, [&](const ItemGroups& groups) { items.items.push_back(groups); });
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  items.lists = reader.Series().header.listCount;
   return items;
 }
 
