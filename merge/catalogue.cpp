@@ -32,8 +32,8 @@ constexpr std::string_view kDeclares = "declares ";
 constexpr std::string_view kTheStudyHas = " items, the study has ";
 constexpr std::string_view kOutside = " items, outside ";
 constexpr std::string_view kTo = " to ";
-constexpr std::string_view kBeyondTheLast = "beyond the 180th";
-static_assert(kMaxLanguages == 180);
+constexpr std::string_view kBeyondTheLast = "beyond the 10000th";
+static_assert(kMaxLanguages == 10000);
 
 // Why a vocabulary's declared count keeps it out: the study's count when one
 // was fixed before it, else the range.

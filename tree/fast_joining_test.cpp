@@ -94,9 +94,9 @@ TEST(NeighbourJoin, AgreesWithThePlainJoining) {
       {"all equal", 9, drawn([](int, int, Random&) { return 7000; }), false, 1},
       {"a matrix of 40", 40, spread, false, 5},
       {"a comb of 64 with noise", 64, comb, true, 2},
-      {"a matrix of 181", kMatrixSize, spread, false, 1},
-      {"a family of 181", kMatrixSize, Family, false, 1},
-      {"ties among 181", kMatrixSize, few(4), false, 1},
+      {"a matrix of 181", 181, spread, false, 1},
+      {"a family of 181", 181, Family, false, 1},
+      {"ties among 181", 181, few(4), false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -37,7 +37,7 @@ inline PercentageMatrix SquareMatrix(const std::vector<std::vector<int>>& cells)
 inline GroupPaths PathsOf(const std::vector<std::vector<int>>& codes) {
   GroupPaths paths;
   for (std::size_t i = 0; i < codes.size(); ++i) {
-    for (int code : codes[i]) paths[i + 1].push_back(static_cast<char>(code));
+    for (int code : codes[i]) paths[i + 1].push_back(static_cast<char16_t>(code));
   }
   return paths;
 }
