@@ -203,7 +203,7 @@ class ClusterTurn {
 
 GroupPaths FindBranchings(const PercentageMatrix& values) {
   const int n = values.rows;
-  GroupPaths paths;
+  GroupPaths paths(At(n) + 1);
   Partition partition(n);
   partition.clusterCount = 1;
   partition.clusterHead[1] = 1;

@@ -73,7 +73,7 @@ TEST(FindBranchings, ClusteringRules) {
     SCOPED_TRACE(c.what);
     const GroupPaths paths = FindBranchings(Values(c.values));
     for (std::size_t i = 0; i < c.paths.size(); ++i) EXPECT_EQ(paths[i + 1], c.paths[i]) << i + 1;
-    EXPECT_TRUE(paths[c.paths.size() + 1].empty());
+    EXPECT_EQ(paths.size(), c.paths.size() + 1);
   }
 }
 
@@ -114,7 +114,7 @@ GroupPaths PlainBranchings(PercentageMatrix values) {
   auto value = [&](int x, int y) -> std::int16_t& { return values.Cell(std::min(x, y), std::max(x, y)); };
   std::vector<std::vector<int>> clusters = {{}};
   for (int i = 1; i <= n; ++i) clusters[0].push_back(i);
-  GroupPaths paths;
+  GroupPaths paths(static_cast<std::size_t>(n) + 1);
   for (;;) {
     std::vector<bool> taken(static_cast<std::size_t>(n) + 1, false);
     std::vector<int> weight(static_cast<std::size_t>(n) + 1, 1);

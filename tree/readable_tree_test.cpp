@@ -11,7 +11,7 @@ namespace {
 // pair is one group, so those branches have no length (figure 1000).
 struct Pair {
   PercentageMatrix lengths;
-  GroupPaths paths;
+  GroupPaths paths = GroupPaths(3);
   LanguageNames names;
 };
 
@@ -71,7 +71,7 @@ TEST(DrawTree, FiguresWiderThanTheColumnAreWrittenWhole) {
 // byte by byte, so the rows keep the languages' order.
 TEST(DrawTree, RowsFollowThePathsByteByByte) {
   const PercentageMatrix lengths(181, 1, "L");
-  GroupPaths paths;
+  GroupPaths paths(182);
   LanguageNames names;
   for (int i = 1; i <= 181; ++i) {
     paths[static_cast<std::size_t>(i)] = GroupPath(1, static_cast<char16_t>(32 + i));
