@@ -3,6 +3,7 @@
 #include <charconv>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -36,49 +37,85 @@ constexpr std::string_view kUsage[] = {
     "                        one ID, name or Glottocode a line",
     "  --meanings FILE       the meanings to take, in this order:",
     "                        one ID or name a line",
+    "  --exclude FILE        the languages to leave out (reconstructed",
+    "                        ones): one ID, name or Glottocode a line",
     "  --min-coverage SHARE  leave out the languages with forms for",
     "                        fewer than SHARE (0 to 1) of the meanings",
+    "  --forms segments      the words from the Segments column, the",
+    "                        segments joined; --forms form, the default,",
+    "                        from the Form column",
     "  --loans unique        a borrowed form is cognate with no other",
+    "  --loans missing       a borrowed form counts as no word",
     "  --loans keep          a borrowed form counts in its cognate set",
     "                        (the default)",
+    "  --unjudged missing    a form in no cognate set counts as no word",
+    "  --unjudged unique     it is cognate with no other (the default)",
     "For instance:",
     "",
     "FENKCLDF uralex/cldf URALEX --min-coverage 0.5",
 };
 
 constexpr std::string_view kListExtension = ".LST";
-constexpr std::string_view kUnknownOption = ": no such option (FENKCLDF alone lists them)";
-constexpr std::string_view kNeedsValue = " needs a value (FENKCLDF alone lists the options)";
-constexpr std::string_view kBadShare = ": the share must be a number from 0 to 1, such as 0.5";
-constexpr std::string_view kBadLoans = ": --loans is keep or unique";
+// The word, or the option and its value, as given.
+constexpr std::string_view kUnknownOption = "{}: no such option (FENKCLDF alone lists them)";
+constexpr std::string_view kNeedsValue = "{} needs a value (FENKCLDF alone lists the options)";
+constexpr std::string_view kBadShare = "{} {}: the share must be a number from 0 to 1, such as 0.5";
+constexpr std::string_view kBadLoans = "{} {}: --loans is keep, unique or missing.";
+constexpr std::string_view kBadUnjudged = "{} {}: --unjudged is unique or missing.";
+constexpr std::string_view kBadForms = "{} {}: --forms is form or segments.";
+// The study's name as typed.
 constexpr std::string_view kNameWithDirectory =
-    ": the study is written into the current directory; give its name without a directory";
-constexpr std::string_view kNameExtension = ": extension must be .LST or none";
-constexpr std::string_view kNameEmpty = ": the study needs a name of letters or digits";
+    "{}: the study is written into the current directory; give its name without a directory";
+constexpr std::string_view kNameExtension = "{}: extension must be .LST or none";
+constexpr std::string_view kNameEmpty = "{}: the study needs a name of letters or digits";
+constexpr std::string_view kNameTooLong =
+    "{}: a study's name is at most {} characters long, the DOS rule for file names.";
 
-
-constexpr std::string_view kRead = "Read ";
-constexpr std::string_view kStandardFiles = " (no metadata: the standard files)";
-constexpr std::string_view kTaken = " taken";
-constexpr std::string_view kLeftOutFor = " left out: forms for fewer than ";
-constexpr std::string_view kOfTheMeanings = " of the meanings";
-constexpr std::string_view kVocabulariesIn = "Vocabularies are in file ";
-constexpr std::string_view kAndVocabularies = " and its .VOC files, ";
-constexpr std::string_view kSeriesIn = "Cognate sets are in file ";
-constexpr std::string_view kSeriesInFiles = "Cognate sets are in files ";
-constexpr std::string_view kItemsIn = "Meanings of the items are in file ";
+// The metadata file, or the folder of the standard files.
+constexpr std::string_view kRead = "Read {}";
+constexpr std::string_view kReadStandardFiles = "Read {} (no metadata: the standard files)";
+// The languages and the meanings taken ("3 languages and 1 meaning"), then
+// the languages left out and the least share of the meanings.
+constexpr std::string_view kTaken = "{} and {} taken";
+constexpr std::string_view kTakenLeftOut =
+    "{} and {} taken, {} left out: forms for fewer than {} of the meanings";
+// The study's name, the first and the last vocabulary.
+constexpr std::string_view kVocabulariesIn = "Vocabularies are in file {}.LST and its .VOC files, {} to {}";
+constexpr std::string_view kSeriesIn = "Cognate sets are in file {}.S00";
+// The study's name, the last file of the series.
+constexpr std::string_view kSeriesInFiles = "Cognate sets are in files {0}.S00 to {0}{1}";
+constexpr std::string_view kItemsIn = "Meanings of the items are in file {}.ITM";
 constexpr std::string_view kMarkCut =
     "{} cognate set ID is longer than {} characters: its mark is cut short";
 constexpr std::string_view kMarksCut =
     "{} cognate set IDs are longer than {} characters: their marks are cut short";
-constexpr std::string_view kMarkReplaced = " cognate set ID cannot be a mark as it stands: it is marked #1";
+// The count.
+constexpr std::string_view kMarkReplaced = "{} cognate set ID cannot be a mark as it stands: it is marked #1";
 constexpr std::string_view kMarksReplaced =
-    " cognate set IDs cannot be marks as they stand: they are marked #1, #2 ...";
-constexpr std::string_view kLoanApart = " borrowed form is marked cognate with no other (--loans unique)";
-constexpr std::string_view kLoansApart = " borrowed forms are marked cognate with no other (--loans unique)";
-constexpr std::string_view kAlike = " look alike in the matrices, which keep the first 20 characters of a name";
-constexpr std::string_view kNoCognates = "The dataset has no cognate sets: no ";
-constexpr std::string_view kNoCognatesEnd = " is written.";
+    "{} cognate set IDs cannot be marks as they stand: they are marked #1, #2 ...";
+constexpr std::string_view kLoanApart = "{} borrowed form is marked cognate with no other (--loans unique)";
+constexpr std::string_view kLoansApart = "{} borrowed forms are marked cognate with no other (--loans unique)";
+constexpr std::string_view kLoanMissing = "{} borrowed form counts as no word (--loans missing).";
+constexpr std::string_view kLoansMissing = "{} borrowed forms count as no word (--loans missing).";
+constexpr std::string_view kNoLoans =
+    "No form of the study is flagged as borrowed (by a BorrowingTable or a Loan column): --loans {} changes "
+    "nothing.";
+constexpr std::string_view kUnjudgedMissing = "{} form in no cognate set counts as no word (--unjudged missing).";
+constexpr std::string_view kUnjudgedsMissing = "{} forms in no cognate set count as no word (--unjudged missing).";
+constexpr std::string_view kWithoutSegment = "{} form has no segments: its Form is taken.";
+constexpr std::string_view kWithoutSegments = "{} forms have no segments: their Form is taken.";
+constexpr std::string_view kExcludedOne = "{} language is left out, as {} asks.";
+constexpr std::string_view kExcludedMany = "{} languages are left out, as {} asks.";
+constexpr std::string_view kExcludedTooManyOne = "{} language was left out as {} asks: name fewer there.";
+constexpr std::string_view kExcludedTooMany = "{} languages were left out as {} asks: name fewer there.";
+constexpr std::string_view kRemovedOne = "{} of the earlier run is removed: this study does not take its language.";
+constexpr std::string_view kRemovedMany =
+    "{} .VOC files of the earlier run are removed: this study does not take their languages.";
+// The first whole name, the one like it, the characters a name keeps.
+constexpr std::string_view kAlike =
+    "\"{}\" and \"{}\" look alike in the matrices, which keep the first {} characters of a name";
+// The study's name.
+constexpr std::string_view kNoCognates = "The dataset has no cognate sets: no {}.S00 is written.";
 // The two roads from the study to a tree write the same tree files (NAME.TRE
 // from NAME.PC and from NAME.LPP alike), so the hints keep them in folders
 // of their own: the cognate road in cognates/, where FENKPC writes its
@@ -91,27 +128,34 @@ constexpr std::string_view kToCount =
     "To compute cognate percentages and their tree, in the folder cognates:";
 // The study's name, twice.
 constexpr std::string_view kCountCommand =
-    "  (mkdir -p cognates && cd cognates && FENKPC ../{}.S00 && FENKTREE {})";
+    "  (mkdir -p cognates && cd cognates && FENKPC ../{0}.S00 && FENKTREE {0})";
 constexpr std::string_view kToCompare =
     "To compare the word forms instead, with their tree in this folder:";
 constexpr std::string_view kToCompareOnly =
     "To compare the word forms, with their tree in this folder:";
 // The study's name, twice.
-constexpr std::string_view kCompareCommand = "  FENKLPP {} && FENKTREE {}.LPP";
+constexpr std::string_view kCompareCommand = "  FENKLPP {0} && FENKTREE {0}.LPP";
 constexpr std::string_view kToOtherTools = "To write the cognate sets for the field's other tools (NEXUS, PHYLIP):";
-constexpr std::string_view kExchangeCommand = "  FENKNEX ";
+// The study's name.
+constexpr std::string_view kExchangeCommand = "  FENKNEX {}";
 
 constexpr std::string_view kLanguagesOption = "--languages";
 constexpr std::string_view kMeaningsOption = "--meanings";
 constexpr std::string_view kCoverageOption = "--min-coverage";
 constexpr std::string_view kLoansOption = "--loans";
-constexpr OptionSpec kOptions[] = {
-    {kLanguagesOption, true}, {kMeaningsOption, true}, {kCoverageOption, true}, {kLoansOption, true}};
+constexpr std::string_view kExcludeOption = "--exclude";
+constexpr std::string_view kFormsOption = "--forms";
+constexpr std::string_view kUnjudgedOption = "--unjudged";
+constexpr OptionSpec kOptions[] = {{kLanguagesOption, true}, {kMeaningsOption, true}, {kCoverageOption, true},
+                                   {kLoansOption, true},     {kExcludeOption, true},  {kFormsOption, true},
+                                   {kUnjudgedOption, true}};
 
 struct Command {
   std::vector<std::string> positional;
   StudyChoice choice;
+  WordColumn words = WordColumn::kForm;
   Loans loans = Loans::kKeep;
+  Unjudged unjudged = Unjudged::kUnique;
 };
 
 void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
@@ -128,7 +172,7 @@ bool ParseShare(const std::string& text, double& share) {
 // refusal, for a command line it cannot take.
 bool ParseCommand(const CommandLine& line, Command& command, std::string& refusal) {
   for (const GivenOption& option : line.options) {
-    if (!option.value) return refusal = option.name + std::string(kNeedsValue), false;
+    if (!option.value) return refusal = fmt::format(kNeedsValue, option.name), false;
     const std::string& value = *option.value;
     if (option.name == kLanguagesOption) {
       command.choice.languagesFile = value;
@@ -136,17 +180,29 @@ bool ParseCommand(const CommandLine& line, Command& command, std::string& refusa
       command.choice.meaningsFile = value;
     } else if (option.name == kCoverageOption) {
       if (!ParseShare(value, command.choice.minCoverage)) {
-        return refusal = option.name + " " + value + std::string(kBadShare), false;
+        return refusal = fmt::format(kBadShare, option.name, value), false;
       }
     } else if (option.name == kLoansOption) {
-      if (value != "keep" && value != "unique") {
-        return refusal = option.name + " " + value + std::string(kBadLoans), false;
+      if (value != "keep" && value != "unique" && value != "missing") {
+        return refusal = fmt::format(kBadLoans, option.name, value), false;
       }
-      command.loans = value == "unique" ? Loans::kUnique : Loans::kKeep;
+      command.loans = value == "unique" ? Loans::kUnique : value == "missing" ? Loans::kMissing : Loans::kKeep;
+    } else if (option.name == kUnjudgedOption) {
+      if (value != "unique" && value != "missing") {
+        return refusal = fmt::format(kBadUnjudged, option.name, value), false;
+      }
+      command.unjudged = value == "missing" ? Unjudged::kMissing : Unjudged::kUnique;
+    } else if (option.name == kFormsOption) {
+      if (value != "form" && value != "segments") {
+        return refusal = fmt::format(kBadForms, option.name, value), false;
+      }
+      command.words = value == "segments" ? WordColumn::kSegments : WordColumn::kForm;
+    } else if (option.name == kExcludeOption) {
+      command.choice.excludeFile = value;
     }
   }
   for (const std::string& word : line.words) {
-    if (word.size() > 1 && word[0] == '-') return refusal = word + std::string(kUnknownOption), false;
+    if (word.size() > 1 && word[0] == '-') return refusal = fmt::format(kUnknownOption, word), false;
     command.positional.push_back(word);
   }
   return true;
@@ -155,11 +211,17 @@ bool ParseCommand(const CommandLine& line, Command& command, std::string& refusa
 // The study's base name: a DOS name part alone, with .LST or no extension.
 bool StudyName(const std::string& typed, std::string& name, std::string& refusal) {
   DosName split = SplitDosName(typed);
-  if (!split.directory.empty()) return refusal = typed + std::string(kNameWithDirectory), false;
+  if (!split.directory.empty()) return refusal = fmt::format(kNameWithDirectory, typed), false;
   if (!split.extension.empty() && split.extension != kListExtension) {
-    return refusal = EchoArgument(typed) + std::string(kNameExtension), false;
+    return refusal = fmt::format(kNameExtension, EchoArgument(typed)), false;
   }
-  if (split.name.empty()) return refusal = typed + std::string(kNameEmpty), false;
+  if (split.name.empty()) return refusal = fmt::format(kNameEmpty, typed), false;
+  // The name part as typed, before the cut to 8 that would make SEMITIC12
+  // the study SEMITIC1 without a word.
+  const std::string echoed = EchoArgument(typed);
+  if (CharacterCount(std::string_view(echoed).substr(0, echoed.find('.'))) > kNamePartLength) {
+    return refusal = fmt::format(kNameTooLong, echoed, kNamePartLength), false;
+  }
   name = split.name;
   return true;
 }
@@ -192,6 +254,10 @@ std::vector<std::string> LimitFaults(const Dataset& dataset, const Study& study,
     if (!study.leftOut.empty()) {
       lines.push_back(Plural(study.leftOut.size(), "language") + " fell below --min-coverage " +
                       Percent(choice.minCoverage) + ": a smaller share keeps more.");
+    } else if (!study.excluded.empty()) {
+      const std::size_t excluded = study.excluded.size();
+      lines.push_back(excluded == 1 ? fmt::format(kExcludedTooManyOne, excluded, choice.excludeFile)
+                                    : fmt::format(kExcludedTooMany, excluded, choice.excludeFile));
     } else if (!choice.languagesFile.empty()) {
       lines.push_back("Name at least " + std::to_string(kFewestLanguages) + " in " + choice.languagesFile + ".");
     } else {
@@ -215,8 +281,11 @@ std::vector<std::string> LimitFaults(const Dataset& dataset, const Study& study,
 }
 
 void PrintRead(const DatasetLayout& layout, const Dataset& dataset, std::ostream& console) {
-  console << kRead << (layout.metadataFile.empty() ? layout.folder + std::string(kStandardFiles) : layout.metadataFile)
-          << '\n';
+  if (layout.metadataFile.empty()) {
+    console << fmt::format(kReadStandardFiles, layout.folder) << '\n';
+  } else {
+    console << fmt::format(kRead, layout.metadataFile) << '\n';
+  }
   console << "  " << Plural(dataset.languages.size(), "language") << ", "
           << Plural(dataset.meanings.size(), "meaning") << ", " << Plural(dataset.forms.size(), "form");
   if (dataset.hasCognates) console << ", " << Plural(static_cast<std::size_t>(dataset.judgements), "cognate judgement");
@@ -231,9 +300,10 @@ std::vector<std::string> NamesAlike(const Dataset& dataset, const Study& study) 
   std::map<std::string, std::string, std::less<>> seen;  // the name kept, the first whole name
   for (std::int32_t language : study.languages) {
     const std::string& name = dataset.languages[static_cast<std::size_t>(language)].name;
-    std::string kept(FirstCharacters(name, kNameLength));
+    // As the matrices will hold it: read composed, cut to 20 characters.
+    std::string kept(FirstCharacters(Nfc(name), kNameLength));
     auto [earlier, added] = seen.emplace(kept, name);
-    if (!added) lines.push_back("\"" + earlier->second + "\" and \"" + name + "\"" + std::string(kAlike));
+    if (!added) lines.push_back(fmt::format(kAlike, earlier->second, name, kNameLength));
   }
   return lines;
 }
@@ -246,6 +316,18 @@ std::size_t BorrowedInStudy(const Dataset& dataset, const Study& study) {
   return borrowed;
 }
 
+// The forms of the study in no cognate set that --unjudged missing takes for
+// no word (a borrowed one that --loans sets apart is not among them).
+std::size_t UnjudgedInStudy(const Dataset& dataset, const Study& study, Loans loans) {
+  std::size_t unjudged = 0;
+  for (std::int32_t form : study.forms) {
+    if (form == kNoForm) continue;
+    const CldfForm& entry = dataset.forms[static_cast<std::size_t>(form)];
+    if (entry.cognateSet == kNoCognateSet && !(entry.borrowed && loans != Loans::kKeep)) ++unjudged;
+  }
+  return unjudged;
+}
+
 // What the study is made of, once it is read, checked and chosen.
 struct StudyInput {
   DatasetLayout layout;
@@ -256,6 +338,7 @@ struct StudyInput {
 // The study's files as written.
 struct StudyOutput {
   std::vector<std::string> vocabularies;  // the .VOC files, in study order
+  std::vector<std::string> removed;       // the earlier run's .VOC files it took away
   std::string lastSeriesExtension;        // "" when no series was written
   CognateMarks marks;
 };
@@ -265,7 +348,7 @@ struct StudyOutput {
 bool ReadStudy(const Command& command, StudyInput& input, std::ostream& console) {
   InputProblem problem;
   if (!LocateDataset(command.positional[0], input.layout, problem) ||
-      !ReadDataset(input.layout, input.dataset, problem) ||
+      !ReadDataset(input.layout, input.dataset, problem, command.words) ||
       !ChooseStudy(input.dataset, command.choice, input.study, problem)) {
     console << ProblemText(problem) << '\n';
     return false;
@@ -274,23 +357,39 @@ bool ReadStudy(const Command& command, StudyInput& input, std::ostream& console)
   std::vector<std::string> faults = LimitFaults(input.dataset, input.study, command.choice);
   for (const std::string& fault : faults) console << fault << '\n';
   if (!faults.empty()) return false;
-  console << Plural(input.study.languages.size(), "language") << " and "
-          << Plural(input.study.meanings.size(), "meaning") << kTaken;
-  if (!input.study.leftOut.empty()) {
-    console << ", " << input.study.leftOut.size() << kLeftOutFor << Percent(command.choice.minCoverage)
-            << kOfTheMeanings;
+  const std::string languages = Plural(input.study.languages.size(), "language");
+  const std::string meanings = Plural(input.study.meanings.size(), "meaning");
+  if (input.study.leftOut.empty()) {
+    console << fmt::format(kTaken, languages, meanings) << '\n';
+  } else {
+    console << fmt::format(kTakenLeftOut, languages, meanings, input.study.leftOut.size(),
+                           Percent(command.choice.minCoverage))
+            << '\n';
   }
-  console << '\n';
+  const std::size_t excluded = input.study.excluded.size();
+  if (excluded > 0) {
+    const std::string& file = command.choice.excludeFile;
+    console << (excluded == 1 ? fmt::format(kExcludedOne, excluded, file) : fmt::format(kExcludedMany, excluded, file))
+            << '\n';
+  }
+  const std::int32_t withoutSegments = input.dataset.withoutSegments;
+  if (withoutSegments > 0) {
+    console << (withoutSegments == 1 ? fmt::format(kWithoutSegment, withoutSegments)
+                                     : fmt::format(kWithoutSegments, withoutSegments))
+            << '\n';
+  }
   return true;
 }
 
 StudyOutput WriteStudy(Outputs& outputs, const std::string& name, const StudyInput& input,
-                       Loans loans) {
+                       const Command& command) {
   StudyOutput output;
+  const std::set<std::string> earlier = EarlierVocabularies(name);
   output.vocabularies = VocabularyFileNames(input.dataset, input.study, ForeignVocabularies(name));
   WriteVocabularies(outputs, name, input.dataset, input.study, output.vocabularies);
+  output.removed = RemoveEarlierVocabularies(outputs, earlier, output.vocabularies);
   if (input.dataset.hasCognates) {
-    output.marks = AssignMarks(input.dataset, input.study, loans);
+    output.marks = AssignMarks(input.dataset, input.study, command.loans, command.unjudged);
     output.lastSeriesExtension =
         WriteCognateSeries(outputs, name, input.dataset, input.study, output.marks);
   }
@@ -298,38 +397,57 @@ StudyOutput WriteStudy(Outputs& outputs, const std::string& name, const StudyInp
   return output;
 }
 
-void PrintClosing(const std::string& name, const StudyInput& input, const StudyOutput& output, Loans loans,
-                  std::ostream& console) {
+void PrintClosing(const std::string& name, const StudyInput& input, const StudyOutput& output,
+                  const Command& command, std::ostream& console) {
   const Dataset& dataset = input.dataset;
-  console << kVocabulariesIn << name << kListExtension << kAndVocabularies << output.vocabularies.front()
-          << " to " << output.vocabularies.back() << '\n';
+  console << fmt::format(kVocabulariesIn, name, output.vocabularies.front(), output.vocabularies.back())
+          << '\n';
   if (output.lastSeriesExtension == ".S00") {
-    console << kSeriesIn << name << ".S00\n";
+    console << fmt::format(kSeriesIn, name) << '\n';
   } else if (!output.lastSeriesExtension.empty()) {
-    console << kSeriesInFiles << name << ".S00 to " << name << output.lastSeriesExtension << '\n';
+    console << fmt::format(kSeriesInFiles, name, output.lastSeriesExtension) << '\n';
   }
-  console << kItemsIn << name << ".ITM\n";
+  console << fmt::format(kItemsIn, name) << '\n';
   const CognateMarks& marks = output.marks;
   if (marks.cut == 1) console << fmt::format(kMarkCut, marks.cut, kMaxMarkLength) << '\n';
   if (marks.cut > 1) console << fmt::format(kMarksCut, marks.cut, kMaxMarkLength) << '\n';
-  if (marks.replaced > 0) {
-    console << marks.replaced << (marks.replaced == 1 ? kMarkReplaced : kMarksReplaced) << '\n';
+  if (marks.replaced == 1) console << fmt::format(kMarkReplaced, marks.replaced) << '\n';
+  if (marks.replaced > 1) console << fmt::format(kMarksReplaced, marks.replaced) << '\n';
+  if (output.removed.size() == 1) {
+    console << fmt::format(kRemovedOne, output.removed.front()) << '\n';
+  } else if (!output.removed.empty()) {
+    console << fmt::format(kRemovedMany, output.removed.size()) << '\n';
   }
-  if (dataset.hasCognates && loans == Loans::kUnique) {
-    std::size_t borrowed = BorrowedInStudy(dataset, input.study);
-    console << borrowed << (borrowed == 1 ? kLoanApart : kLoansApart) << '\n';
+  const Loans loans = command.loans;
+  if (dataset.hasCognates && loans != Loans::kKeep) {
+    const std::size_t borrowed = BorrowedInStudy(dataset, input.study);
+    if (borrowed == 0) {
+      console << fmt::format(kNoLoans, loans == Loans::kUnique ? "unique" : "missing") << '\n';
+    } else if (loans == Loans::kUnique) {
+      console << (borrowed == 1 ? fmt::format(kLoanApart, borrowed) : fmt::format(kLoansApart, borrowed))
+              << '\n';
+    } else {
+      console << (borrowed == 1 ? fmt::format(kLoanMissing, borrowed) : fmt::format(kLoansMissing, borrowed)) << '\n';
+    }
   }
-  if (!dataset.hasCognates) console << kNoCognates << name << ".S00" << kNoCognatesEnd << '\n';
+  if (dataset.hasCognates && command.unjudged == Unjudged::kMissing) {
+    const std::size_t unjudged = UnjudgedInStudy(dataset, input.study, loans);
+    console << (unjudged == 1 ? fmt::format(kUnjudgedMissing, unjudged) : fmt::format(kUnjudgedsMissing, unjudged))
+            << '\n';
+  }
+  if (!dataset.hasCognates) console << fmt::format(kNoCognates, name) << '\n';
   for (const std::string& line : NamesAlike(dataset, input.study)) console << line << '\n';
   console << '\n';
   if (dataset.hasCognates) {
-    console << kToCount << '\n' << fmt::format(kCountCommand, name, name) << '\n';
+    console << kToCount << '\n' << fmt::format(kCountCommand, name) << '\n';
     console << kToCompare << '\n';
   } else {
     console << kToCompareOnly << '\n';
   }
-  console << fmt::format(kCompareCommand, name, name) << '\n';
-  if (dataset.hasCognates) console << kToOtherTools << '\n' << kExchangeCommand << name << '\n';
+  console << fmt::format(kCompareCommand, name) << '\n';
+  if (dataset.hasCognates) {
+    console << kToOtherTools << '\n' << fmt::format(kExchangeCommand, name) << '\n';
+  }
   console << '\n';
 }
 
@@ -346,9 +464,9 @@ int CldfStages(Program& program) {
   if (!parsed || !StudyName(command.positional[1], name, refusal)) return program.Refuse(refusal);
   StudyInput input;
   if (!ReadStudy(command, input, console)) return kExitFailure;
-  StudyOutput output = WriteStudy(program.outputs, name, input, command.loans);
+  StudyOutput output = WriteStudy(program.outputs, name, input, command);
   program.CommitOutputs();
-  PrintClosing(name, input, output, command.loans, console);
+  PrintClosing(name, input, output, command, console);
   return kExitSuccess;
 }
 

@@ -108,6 +108,37 @@ class MidpointRooter {
     }
   }
 
+  // Rooted on the branch that parts the outgroup (languages, each once)
+  // from the other languages, at its middle; no nodes when no branch does.
+  RootedTree OnOutgroup(const std::vector<int>& outgroup) {
+    const int wanted = static_cast<int>(outgroup.size());
+    std::vector<int> leaves(At(nodeCount_), 0);  // below each node, away from the centre
+    std::vector<int> inGroup(At(nodeCount_), 0);
+    for (int leaf = 1; leaf <= languages_; ++leaf) leaves[At(leaf)] = 1;
+    for (int language : outgroup) inGroup[At(language)] = 1;
+    // Every join comes after its parts, the centre last.
+    for (int node = 1; node < nodeCount_; ++node) {
+      const int up = up_[At(node)].node;
+      if (up == 0) continue;
+      leaves[At(up)] += leaves[At(node)];
+      inGroup[At(up)] += inGroup[At(node)];
+    }
+    for (int node = 1; node < nodeCount_; ++node) {
+      const int up = up_[At(node)].node;
+      if (up == 0) continue;
+      const bool below = inGroup[At(node)] == wanted && leaves[At(node)] == wanted;
+      const bool above = inGroup[At(node)] == 0 && languages_ - leaves[At(node)] == wanted;
+      if (!below && !above) continue;
+      const double half = up_[At(node)].length / 2;
+      tree_.nodes.emplace_back();
+      std::vector<std::pair<int, int>> sides = {Add(node, up, half), Add(up, node, half)};
+      std::sort(sides.begin(), sides.end());
+      tree_.nodes[0].children = {sides[0].second, sides[1].second};
+      return tree_;
+    }
+    return tree_;
+  }
+
   RootedTree Run() {
     const auto [from, to] = LongestPath();
     // The way from `from` to `to`: up to the node where they meet, then down.
@@ -223,4 +254,8 @@ class MidpointRooter {
 
 RootedTree MidpointRooted(const JoinedTree& joined, const LanguageNames& names) {
   return MidpointRooter(joined, names).Run();
+}
+
+RootedTree OutgroupRooted(const JoinedTree& joined, const LanguageNames& names, const std::vector<int>& outgroup) {
+  return MidpointRooter(joined, names).OnOutgroup(outgroup);
 }

@@ -56,3 +56,10 @@ JoinedTree NeighbourJoin(const PercentageMatrix& distances);
 // length taken as 0 first. A midpoint on a node roots the tree at that node.
 // Children come in the order of the smallest language number below them.
 RootedTree MidpointRooted(const JoinedTree& joined, const LanguageNames& names);
+
+// Rooted on an outgroup instead (languages 1 .. n, each once, not all of
+// them): at the middle of the branch that parts them from the other
+// languages, so that they come out as one of the root's two groups. Lengths
+// and the order of children as MidpointRooted has them. A tree with no nodes
+// when no branch parts them so: the tree does not hold them as one group.
+RootedTree OutgroupRooted(const JoinedTree& joined, const LanguageNames& names, const std::vector<int>& outgroup);

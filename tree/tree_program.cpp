@@ -14,7 +14,11 @@
 #include "platform/text_file.h"
 #include "tree/branch_lengths.h"
 #include "tree/branchings.h"
+#include "tree/dated_outputs.h"
+#include "tree/dating.h"
 #include "tree/distances.h"
+#include "tree/neighbour_joining.h"
+#include "tree/outgroup.h"
 #include "tree/readable_tree.h"
 #include "tree/tree_outputs.h"
 #include "tree/tree_run.h"
@@ -31,7 +35,8 @@ constexpr std::string_view kUsage[] = {
     "The filename extension must be .PC or none.",
     "If no extension is given, .PC will be used",
 };
-constexpr std::string_view kWrongExtension = ": extension must be .PC (or none) or .LPP";
+// The argument as typed.
+constexpr std::string_view kWrongExtension = "{}: extension must be .PC (or none) or .LPP";
 constexpr std::string_view kDone = " Done.";
 
 constexpr std::string_view kLexicalDistances = "Computing lexical distances...";
@@ -41,14 +46,23 @@ constexpr std::string_view kBranchings = "Computing branchings from times of spl
 constexpr std::string_view kBranchLengths = "Computing lengths of branches...";
 constexpr std::string_view kTheoretical = "Computing theoretical percentages and differences...";
 constexpr std::string_view kReadableTree = "Building a readable tree...";
+constexpr std::string_view kDating = "Dating the branchings...";
 
-constexpr std::string_view kTreeIsIn = "                The reconstructed tree is in file ";
-constexpr std::string_view kCognatesAreIn = "           Theoretical cognate percentages are in ";
-constexpr std::string_view kSimilaritiesAreIn = "Theoretical lexicophonological percentages are in ";
-constexpr std::string_view kDifferencesAreIn = "               Differences between the two are in ";
-constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in ";
-constexpr std::string_view kPictureIsIn = "                      A picture of the tree is in ";
-constexpr std::string_view kJoiningIsIn = "       The neighbour-joining tree in Newick is in ";
+// The closing lines, each naming its file, the names lined up.
+constexpr std::string_view kTreeIsIn = "                The reconstructed tree is in file {}";
+constexpr std::string_view kCognatesAreIn = "           Theoretical cognate percentages are in {}";
+constexpr std::string_view kSimilaritiesAreIn = "Theoretical lexicophonological percentages are in {}";
+constexpr std::string_view kDifferencesAreIn = "               Differences between the two are in {}";
+constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in {}";
+constexpr std::string_view kPictureIsIn = "                      A picture of the tree is in {}";
+constexpr std::string_view kJoiningIsIn = "       The neighbour-joining tree in Newick is in {}";
+constexpr std::string_view kDatesAreIn = "          The dates of the branchings are in file {}";
+constexpr std::string_view kYearsNewickIsIn = "         The tree in years in Newick format is in {}";
+
+// A matrix the tree cannot be built from: the file, the limit, the count.
+constexpr std::string_view kTooFew = "{}: a tree needs at least {} languages, the file holds {}.";
+constexpr std::string_view kTooMany =
+    "{}: at most {} languages can be processed, the file holds {}.";
 // The tree files, the earlier tree's matrix and this run's.
 constexpr std::string_view kOtherRoadReplaced =
     "{}, {}, {} and {} held the tree reconstructed from {} and now hold the tree of {}.";
@@ -56,19 +70,13 @@ constexpr std::string_view kOtherRoadReplaced =
 constexpr std::string_view kOtherRoadStays =
     "{} and {} are still those of {}: to keep both trees, give each road a folder of its own.";
 constexpr std::string_view kToOtherTools = "To write the study for the field's other tools (NEXUS, PHYLIP, CSV):";
-constexpr std::string_view kExchangeCommand = "  FENKNEX ";
-constexpr std::string_view kSimilaritiesOption = " --lpp";
+// The base name; for lexicophonological percentages the option that says so.
+constexpr std::string_view kExchangeCommand = "  FENKNEX {}";
+constexpr std::string_view kExchangeSimilaritiesCommand = "  FENKNEX {} --lpp";
 
-// A matrix the tree cannot be built from:
-//   "DATA.PC: a tree needs at least 3 languages, the file holds 2."
-//   "DATA.PC: at most 181 languages can be processed, the file holds 200."
 std::string Refusal(const std::string& file, std::int32_t count) {
-  if (count < kFewestLanguages) {
-    return file + ": a tree needs at least " + std::to_string(kFewestLanguages) +
-           " languages, the file holds " + std::to_string(count) + ".";
-  }
-  return file + ": at most " + std::to_string(kMatrixSize) +
-         " languages can be processed, the file holds " + std::to_string(count) + ".";
+  if (count < kFewestLanguages) return fmt::format(kTooFew, file, kFewestLanguages, count);
+  return fmt::format(kTooMany, file, kMatrixSize, count);
 }
 
 void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
@@ -79,6 +87,7 @@ constexpr std::string_view kHelp[] = {
     "FENKTREE MYDATA.LPP reads lexicophonological percentages instead.",
     "",
     "Reads:   MYDATA.PC or MYDATA.LPP (a directory part stays in every name)",
+    "         and, when dated, MYDATA.BDT of FENKBOOT with the same option",
     "Writes, beside it:",
     "  MYDATA.TRE   the tree drawing, words retained per 1000 on every branch",
     "  MYDATA.TPC   the percentages the tree predicts (MYDATA.TLP from a .LPP)",
@@ -88,9 +97,19 @@ constexpr std::string_view kHelp[] = {
     "  MYDATA.NJN   the neighbour-joining tree of the same distances, in Newick",
     "  MYDATA.A$$   working file: distances from ancestors",
     "  MYDATA.L$$   working file: lengths of branches by level",
+    "  MYDATA.DAT   when dated: the dates of the branchings",
+    "  MYDATA.DNW   when dated: the tree in years, in Newick",
+    "",
+    "--outgroup NAME[,NAME...]: the neighbour-joining tree (.NJN) is rooted on these",
+    "languages instead of its midpoint.",
+    "--date RATE: the branchings dated in years before present at a retention of",
+    "RATE per 1000 in 1000 years.",
+    "--calibrate \"A,B=YEARS\" (repeatable): the same at the rate fitted to known",
+    "splits, A and B parted YEARS ago.",
 };
 
-constexpr ProgramFrame kFrame{.name = "FENKTREE", .printUsage = PrintUsage, .help = kHelp};
+constexpr OptionSpec kOptions[] = {{kOutgroupOption, true}, kDateOptionSpec, kCalibrateOptionSpec};
+constexpr ProgramFrame kFrame{.name = "FENKTREE", .printUsage = PrintUsage, .options = kOptions, .help = kHelp};
 
 // A tree of the other road of the study that this run replaces: the cognate
 // road and the word-form road write the same tree files beside one matrix
@@ -121,10 +140,13 @@ int TreeStages(Program& program) {
   std::ostream& out = program.out;
   out << "\n\n";
   if (program.line.words.size() != 1) return program.Usage();
+  std::string refusal;
+  std::optional<DatingRequest> dating = ReadDatingRequest(program.line, refusal);
+  if (!refusal.empty()) return program.Refuse(refusal);
   const std::string& argument = program.line.words[0];
   const DosName typed = SplitDosName(argument);
   if (!typed.extension.empty() && typed.extension != ".PC" && typed.extension != ".LPP") {
-    return program.Refuse(EchoArgument(argument) + std::string(kWrongExtension));
+    return program.Refuse(fmt::format(kWrongExtension, EchoArgument(argument)));
   }
   TreeRun run(program.outputs);
   run.baseName = BaseName(typed);
@@ -154,6 +176,21 @@ int TreeStages(Program& program) {
       return program.Refuse(Refusal(input, languages));
     }
     out << kDone << '\n';
+    if (dating) {
+      if (const std::optional<std::string> unknown = FindCalibrated(*dating, run.wholeNames, languages, input)) {
+        program.DropOutputs();
+        return program.Refuse(*unknown);
+      }
+    }
+  }
+  if (program.line.Has(kOutgroupOption)) {
+    // Refused before anything is written: names the matrix does not hold, or
+    // a group the neighbour-joining tree does not.
+    std::optional<std::string> refusal = OutgroupLanguages(program.line.Value(kOutgroupOption).value_or(""),
+                                                           run.wholeNames, run.distances.rows, input, run.outgroup);
+    RootedTree rooted;
+    if (!refusal) refusal = RootedOnOutgroup(NeighbourJoin(run.distances), run.wholeNames, run.outgroup, rooted);
+    if (refusal) return program.Refuse(*refusal);
   }
   RunStage(out, kAncestorDistances, [&] {
     ComputeAncestorDistances(run);
@@ -168,26 +205,50 @@ int TreeStages(Program& program) {
   });
   RunStage(out, kBranchLengths, [&] { ComputeBranchLengths(run); });
   RunStage(out, kTheoretical, [&] { ComputeTheoreticalPercentages(run); });
+  std::optional<DatedTree> dated;
+  if (dating) {
+    out << kDating << std::flush;
+    dated = DateTree(run, *dating, refusal);
+    if (!dated) {
+      out << '\n';
+      program.DropOutputs();
+      return program.Refuse(refusal);
+    }
+    WriteDates(run, *dated);
+    out << kDone << '\n';
+    for (const std::string& text : DatingConsoleLines(*dated)) out << text << '\n';
+  }
   RunStage(out, kReadableTree, [&] {
     WriteReadableTree(run);
-    WriteTreeOutputs(run);
+    WriteTreeOutputs(run, dated ? &*dated : nullptr);
   });
   program.CommitOutputs();
 
   out << '\n';
-  out << kTreeIsIn << run.File(kTreeFile) << '\n';
-  out << (run.FromCognates() ? kCognatesAreIn : kSimilaritiesAreIn)
-          << run.File(run.theoreticalExtension) << '\n';
-  out << kDifferencesAreIn << run.File(run.differencesExtension) << '\n';
-  out << kNewickIsIn << run.File(kNewickFile) << '\n';
-  out << kPictureIsIn << run.File(kPictureFile) << '\n';
-  out << kJoiningIsIn << run.File(kJoiningFile) << '\n';
+  out << fmt::format(kTreeIsIn, run.File(kTreeFile)) << '\n';
+  if (run.FromCognates()) {
+    out << fmt::format(kCognatesAreIn, run.File(run.theoreticalExtension)) << '\n';
+  } else {
+    out << fmt::format(kSimilaritiesAreIn, run.File(run.theoreticalExtension)) << '\n';
+  }
+  out << fmt::format(kDifferencesAreIn, run.File(run.differencesExtension)) << '\n';
+  out << fmt::format(kNewickIsIn, run.File(kNewickFile)) << '\n';
+  out << fmt::format(kPictureIsIn, run.File(kPictureFile)) << '\n';
+  out << fmt::format(kJoiningIsIn, run.File(kJoiningFile)) << '\n';
+  if (dated) {
+    out << fmt::format(kDatesAreIn, run.File(kDatesFile)) << '\n';
+    out << fmt::format(kYearsNewickIsIn, run.File(kDatedNewickFile)) << '\n';
+  }
   out << '\n';
   if (earlier && earlier->fromCognates != run.FromCognates()) {
     PrintOtherRoadReplaced(run, *earlier, out);
   }
   out << kToOtherTools << '\n';
-  out << kExchangeCommand << run.baseName << (run.FromCognates() ? "" : kSimilaritiesOption) << '\n';
+  if (run.FromCognates()) {
+    out << fmt::format(kExchangeCommand, run.baseName) << '\n';
+  } else {
+    out << fmt::format(kExchangeSimilaritiesCommand, run.baseName) << '\n';
+  }
   out << '\n';
   return kExitSuccess;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/percentage_matrix.h"
 #include "common/study_size.h"
@@ -46,6 +47,9 @@ struct TreeRun {
   LanguageNames wholeNames;
   std::string inputKind;
   GroupPaths groupPaths;  // written by the branchings, read by the lengths and the drawing
+  // The languages the neighbour-joining tree is rooted on (--outgroup); none
+  // for its midpoint.
+  std::vector<int> outgroup;
 
   // The matrices, each from the stage that computes it (the file it writes).
   // A stage that is the last to use a matrix takes it over.
