@@ -32,6 +32,7 @@
 //   that reaches the best Q so far is gone through pair by pair, for the
 //   rule among equal Q.
 #include "tree/neighbour_joining.h"
+#include "tree/exact_numbers.h"
 
 #include <gmpxx.h>
 
@@ -62,55 +63,6 @@ constexpr int kToleranceBits = 40;
 constexpr double kFixedLargest = 1e12;
 
 std::size_t At(int index) { return static_cast<std::size_t>(index); }
-
-// A value of the joining as a whole number of 2^-64ths in 128 bits. The
-// distances are below 2^15 and a joining's values stay within a few times
-// the largest (the check in StartExact), its R and Q within 10^4 times
-// that: below 2^33 x 2^64, far inside 2^127. Only the halving of a join can
-// lose a digit, which `lost` records.
-struct Fixed {
-  __int128 v = 0;
-  Fixed() = default;
-  Fixed(int whole) : v(static_cast<__int128>(whole) << 64) {}  // NOLINT: as a number converts
-  static Fixed Of(__int128 raw) {
-    Fixed f;
-    f.v = raw;
-    return f;
-  }
-  friend Fixed operator+(Fixed a, Fixed b) { return Of(a.v + b.v); }
-  friend Fixed operator-(Fixed a, Fixed b) { return Of(a.v - b.v); }
-  friend Fixed operator*(Fixed a, int k) { return Of(a.v * k); }
-  Fixed& operator+=(Fixed b) {
-    v += b.v;
-    return *this;
-  }
-  friend bool operator<(Fixed a, Fixed b) { return a.v < b.v; }
-  friend bool operator==(Fixed a, Fixed b) { return a.v == b.v; }
-  double get_d() const { return std::ldexp(static_cast<double>(v), -64); }  // NOLINT: as mpq_class
-  // The exact fraction, for the lengths.
-  mpq_class Fraction() const {
-    const bool negative = v < 0;
-    const auto magnitude = static_cast<unsigned __int128>(negative ? -v : v);
-    mpz_class number(static_cast<unsigned long>(magnitude >> 64));  // NOLINT: GMP's own type
-    number <<= 64;
-    number += static_cast<unsigned long>(magnitude & ~std::uint64_t{0});  // NOLINT
-    if (negative) number = -number;
-    mpq_class fraction(number);
-    fraction /= mpz_class(1) << 64;  // NOLINT
-    return fraction;
-  }
-};
-
-// Halves a sum of values of a join: exact for fractions; for Fixed, `lost`
-// is set when the sum is odd in its last digit.
-inline double Half(double sum, bool&) { return sum / 2; }
-inline mpq_class Half(const mpq_class& sum, bool&) { return sum / 2; }
-inline Fixed Half(Fixed sum, bool& lost) {
-  if ((sum.v & 1) != 0) lost = true;
-  return Fixed::Of(sum.v / 2);
-}
-inline mpq_class FractionOf(const mpq_class& value) { return value; }
-inline mpq_class FractionOf(Fixed value) { return value.Fraction(); }
 
 // The current nodes of a joining in slots 0 .. size - 1: their numbers,
 // distances and sums of distances R. The distance of a pair of slots is
