@@ -85,6 +85,8 @@ constexpr std::string_view kCombineCommand = "  FENKBOOT {} {} SEED={} --combine
 // The span in words: "27 seconds".
 constexpr std::string_view kWillTake = "The replicates will take about {}.";
 constexpr std::int64_t kLongRunMilliseconds = 10000;
+// The least time a count must have run for its foretelling to be trusted.
+constexpr std::int64_t kFewestMillisecondsToJudge = 1000;
 
 constexpr std::string_view kDrawingHeading = "Tree reconstructed from the cognate percentages of {}";
 constexpr std::string_view kSupportFrom = "Support of its groups from {} replicates, seed {}";
@@ -259,20 +261,26 @@ std::string SpanInWords(std::int64_t milliseconds) {
 // " 10% 20% ... 100%", each tenth as soon as that many replicates are done.
 // A count that will take more than 10 seconds says so once its first
 // hundredth is done, on a line of its own ("The replicates will take about
-// 27 seconds."): the percentages alone come far apart then.
+// 27 seconds."): the percentages alone come far apart then. A first
+// hundredth that took less than a second is too short to judge by (starting
+// the threads, a busy machine): the foretelling then waits for the first
+// second, and a count that ends within it never says it will be long.
 class ProgressLine {
  public:
   ProgressLine(std::ostream& out, std::int32_t replicates, const std::function<std::int64_t()>& clock)
       : out_(out), replicates_(replicates), clock_(clock), start_(clock()) {}
   void Done(std::int32_t done) {
     if (!foretold_ && std::int64_t{done} * 100 >= replicates_) {
-      foretold_ = true;
-      const std::int64_t all = (clock_() - start_) * replicates_ / done;
-      if (all > kLongRunMilliseconds) {
+      const std::int64_t elapsed = clock_() - start_;
+      const std::int64_t all = elapsed * replicates_ / done;
+      if (all <= kLongRunMilliseconds) {
+        foretold_ = true;
+      } else if (elapsed >= kFewestMillisecondsToJudge) {
+        foretold_ = true;
         out_ << '\n' << fmt::format(kWillTake, SpanInWords(all)) << '\n' << std::flush;
       }
     }
-    while (tenths_ < 10 &&
+  while (tenths_ < 10 &&
            std::int64_t{done} * 10 >= std::int64_t{tenths_ + 1} * replicates_) {
       ++tenths_;
       out_ << ' ' << tenths_ * 10 << '%' << std::flush;

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "boot/boot_fixtures.h"
+#include "common/arithmetic.h"
 #include "boot/replicates.h"
 #include "pc/marked_series.h"
 #include "pc/pc_program.h"
@@ -327,9 +328,10 @@ TEST(RunBoot, ALaterFileOfTheSeriesThatIsNoFileCannotBeRead) {
 }
 
 // A count that will take more than 10 seconds says how long once its first
-// hundredth is done. The clock moves on by the same step at every reading:
-// it is read when the count starts and when its 1 % is done, so the count
-// takes a hundred steps.
+// hundredth is done and it has run for a second. The clock runs at one step
+// a hundredth of the replicates: it is read when the count starts and then
+// once for each count of replicates from the first hundredth on, so the
+// count takes a hundred steps.
 TEST(RunBoot, ALongCountSaysHowLongItWillTake) {
   struct Case {
     std::int64_t step;  // milliseconds
@@ -351,7 +353,12 @@ TEST(RunBoot, ALongCountSaysHowLongItWillTake) {
     for (const char* replicates : {"100", "1000"}) {
       SCOPED_TRACE(std::to_string(c.step) + " ms a step, " + replicates + " replicates");
       Machine machine = MachineWith();
-      machine.steadyMilliseconds = [now = std::int64_t{0}, step = c.step]() mutable { return now += step; };
+      const std::int64_t hundredth = std::stoll(replicates) / 100;
+      machine.steadyMilliseconds = [readings = std::int64_t{0}, step = c.step, hundredth]() mutable {
+        const std::int64_t done = readings == 0 ? 0 : hundredth + readings - 1;
+        ++readings;
+        return std::int64_t{RoundHalfAway(static_cast<std::int32_t>(step * done), static_cast<std::int32_t>(hundredth))};
+      };
       TestConsole io;
       ASSERT_EQ(RunBoot({"DATA.S00", replicates, "SEED=1", "--threads", "3"}, machine, io.console), 0);
       const std::string computing = std::string("Computing ") + replicates + " replicates of 12 items...";
@@ -362,6 +369,20 @@ TEST(RunBoot, ALongCountSaysHowLongItWillTake) {
       EXPECT_EQ(out.substr(out.find(computing), expected.size()), expected);
     }
   }
+}
+
+// A first hundredth that took long only because the count was starting (its
+// threads, a busy machine) foretells nothing when the whole count ends within
+// a second: here the first 1 % takes 150 ms and the rest no time at all.
+TEST(RunBoot, ASlowStartOfAShortCountForetellsNothing) {
+  ScratchDir scratch;
+  std::mt19937 random(24);
+  WriteBytes("DATA.S00", SeriesText(GrownFamily(random, 5, 12, 0.3)));
+  Machine machine = MachineWith();
+  machine.steadyMilliseconds = [readings = 0]() mutable { return readings++ == 0 ? std::int64_t{0} : std::int64_t{150}; };
+  TestConsole io;
+  ASSERT_EQ(RunBoot({"DATA.S00", "1000", "SEED=1", "--threads", "3"}, machine, io.console), 0);
+  EXPECT_EQ(io.out.str().find("will take"), std::string::npos) << io.out.str();
 }
 
 TEST(RunBoot, SaysWhatItReadAndWarnsOfAFileAGapLeftOut) {
