@@ -26,18 +26,7 @@ cd "$work"
 python3 "$here/family_matrix.py" 3000 > BIG.PC
 # quicktree's input: the distances FENKTREE computes first, 1000 ln(100/p)
 # rounded (6000 for 0), in PHYLIP's square format.
-awk 'NR == 1 { n = $1; next } NR == 2 { next }
-  NR == 3 { row = 1; next }
-  /^[0-9]+ [A-Z]/ { row++; col = 0; next }
-  { for (k = 1; k <= NF; k++) { col++; d[row, col] = d[col, row] = ($k == 0 ? 6000 : int(1000 * log(100 / $k) + 0.5)) } }
-  END {
-    printf "%d\n", n
-    for (i = 1; i <= n; i++) {
-      line = sprintf("%-10s", "L" i)
-      for (j = 1; j <= n; j++) line = line sprintf(" %d", i == j ? 0 : d[i, j])
-      print line
-    }
-  }' < <(tr -d '\r' < BIG.PC) > big.phy
+phylip_distances < BIG.PC > big.phy
 
 theirs=() whole=() joins=()
 for r in 1 2 3; do
