@@ -169,9 +169,9 @@ TEST(ReadTriangular, TwoAndOneLanguagesRoundTrip) {
 TEST(ReadTriangular, RefusesMoreLanguagesThanTheTableAndFailsOnShortFiles) {
   ScratchDir scratch;
   LanguageNames names;
-  WriteBytes("BIG.PC", "182 lists\r\n% x\r\n");
+  WriteBytes("BIG.PC", "10002 lists\r\n% x\r\n");
   EXPECT_FALSE(ReadTriangular("BIG.PC", names));
-  EXPECT_EQ(DeclaredLanguages("BIG.PC"), 182);
+  EXPECT_EQ(DeclaredLanguages("BIG.PC"), 10002);
   WriteBytes("NEG.PC", "-3 lists\r\n% x\r\n");
   EXPECT_FALSE(ReadTriangular("NEG.PC", names));
   EXPECT_EQ(DeclaredLanguages("NEG.PC"), -3);
@@ -206,9 +206,9 @@ TEST(Square, KindLWithItsCellsAcrossLine) {
   EXPECT_EQ(back->Cell(7, 11), 711);
   EXPECT_EQ(back->Cell(3, 3), 303);  // the diagonal as stored
 
-  WriteBytes("WIDE.L$$", "7 lists\r\n\r\nL (Lengths of branches)\r\n182 cells across\r\n");
+  WriteBytes("WIDE.L$$", "7 lists\r\n\r\nL (Lengths of branches)\r\n10002 cells across\r\n");
   EXPECT_FALSE(ReadSquare("WIDE.L$$"));
-  WriteBytes("TALL.A$$", "182 lists\r\n\r\nA (Distances from Ancestors)\r\n");
+  WriteBytes("TALL.A$$", "10002 lists\r\n\r\nA (Distances from Ancestors)\r\n");
   EXPECT_FALSE(ReadSquare("TALL.A$$"));
 }
 

@@ -5,7 +5,7 @@
 
 // The languages of a study: lists of a series, vocabularies of a list file,
 // lines of a simulated tree, languages of a matrix the editor shows.
-constexpr int kMaxLanguages = 180;
+constexpr int kMaxLanguages = 10000;
 
 // A study needs three languages at least: a tree of fewer tells nothing (the
 // distances from ancestors divide by n - 2 and the times of splits by

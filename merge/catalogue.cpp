@@ -36,7 +36,7 @@ constexpr std::string_view kTheStudyHas = "declares {} items, the study has {}";
 // The count declared, then the range: "declares 5 items, outside 10 to 1000".
 constexpr std::string_view kOutside = "declares {} items, outside {} to {}";
 constexpr std::string_view kBeyondTheLast = "beyond the {}th";
-static_assert(kMaxLanguages == 180);
+static_assert(kMaxLanguages == 10000);  // "th" is its ordinal's ending
 
 // Why a vocabulary's declared count keeps it out: the study's count when one
 // was fixed before it, else the range.
