@@ -198,13 +198,13 @@ std::vector<std::string> LimitFaults(const Dataset& dataset, const Study& study,
       lines.push_back("The dataset holds too few languages for the suite.");
     }
   }
-  if (items > static_cast<std::size_t>(kMostMergedItems)) {
+  if (items > static_cast<std::size_t>(kMostItems)) {
     lines.push_back("The study would have " + std::to_string(items) + " meanings; the suite takes " +
-                    std::to_string(kFewestItems) + " to " + std::to_string(kMostMergedItems) + ".");
-    lines.push_back("Choose at most " + std::to_string(kMostMergedItems) + " with --meanings FILE.");
+                    std::to_string(kFewestItems) + " to " + std::to_string(kMostItems) + ".");
+    lines.push_back("Choose at most " + std::to_string(kMostItems) + " with --meanings FILE.");
   } else if (items < static_cast<std::size_t>(kFewestItems)) {
     lines.push_back("The study would have " + Plural(items, "meaning") + "; the suite takes " +
-                    std::to_string(kFewestItems) + " to " + std::to_string(kMostMergedItems) + ".");
+                    std::to_string(kFewestItems) + " to " + std::to_string(kMostItems) + ".");
     if (!choice.meaningsFile.empty() && dataset.meanings.size() >= static_cast<std::size_t>(kFewestItems)) {
       lines.push_back("Name at least " + std::to_string(kFewestItems) + " in " + choice.meaningsFile + ".");
     } else {

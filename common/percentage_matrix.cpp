@@ -38,10 +38,11 @@ void ReadName(TextReader& file, int i, LanguageNames& names, LanguageNames* whol
 
 }  // namespace
 
-PercentageMatrix::PercentageMatrix(std::int16_t rows, std::int16_t columns, std::string_view kind)
-    : cells_(static_cast<std::size_t>(kMatrixSize) * kMatrixSize, 0) {
+PercentageMatrix::PercentageMatrix(std::int16_t rows, std::int16_t columns, std::string_view kind) {
   if (!Fits(rows)) OutsideTable(rows, 0);
   if (!Fits(columns)) OutsideTable(0, columns);
+  side_ = std::max({kSmallestSide, static_cast<int>(rows), static_cast<int>(columns)});
+  cells_.assign(static_cast<std::size_t>(side_) * static_cast<std::size_t>(side_), 0);
   this->rows = rows;
   this->columns = columns;
   this->kind = kind;
@@ -51,12 +52,12 @@ void PercentageMatrix::OutsideMatrix(int i, int j) { OutsideTable(i, j); }
 
 std::string& LanguageNames::operator[](int i) {
   if (i < 1 || i > kMatrixSize) OutsideTable(i, 0);
-  return entries[static_cast<std::size_t>(i)];
+  return entries_[static_cast<std::size_t>(i - 1)];
 }
 
 const std::string& LanguageNames::operator[](int i) const {
   if (i < 1 || i > kMatrixSize) OutsideTable(i, 0);
-  return entries[static_cast<std::size_t>(i)];
+  return entries_[static_cast<std::size_t>(i - 1)];
 }
 
 ValueLayout LayoutOfWidth(int width) { return ValueLayout{width, 80 / width}; }
@@ -141,15 +142,16 @@ std::optional<PercentageMatrix> ReadSquare(const std::string& fileName) {
   std::int16_t n = file.ReadInt16();
   file.SkipLine();
   if (!Fits(n)) return std::nullopt;
-  PercentageMatrix matrix(n, n, "");
   file.SkipLine();  // the empty second line
-  file.ReadLine(matrix.kind);
-  if (!matrix.kind.empty() && matrix.kind[0] == 'L') {
-    std::int16_t m = file.ReadInt16();
+  std::string kind;
+  file.ReadLine(kind);
+  std::int16_t m = n;
+  if (!kind.empty() && kind[0] == 'L') {
+    m = file.ReadInt16();
     file.SkipLine();
     if (!Fits(m)) return std::nullopt;
-    matrix.columns = m;
   }
+  PercentageMatrix matrix(n, m, kind);
   for (int i = 1; i <= n; ++i) {
     file.ReadInt16();  // the row number, not checked
     file.SkipLine();

@@ -32,8 +32,8 @@ constexpr std::string_view kDeclares = "declares ";
 constexpr std::string_view kTheStudyHas = " items, the study has ";
 constexpr std::string_view kOutside = " items, outside ";
 constexpr std::string_view kTo = " to ";
-constexpr std::string_view kBeyondTheLast = "beyond the 180th";
-static_assert(kMaxLanguages == 180);
+// "beyond the 10000th"
+const std::string kBeyondTheLast = "beyond the " + std::to_string(kMaxLanguages) + "th";
 
 // Why a vocabulary's declared count keeps it out: the study's count when one
 // was fixed before it, else the range.
@@ -44,8 +44,9 @@ std::string WhyNotTaken(std::int16_t declared, std::int16_t fixedCount) {
          std::to_string(kMergeItemRange.highest);
 }
 
-// Memory figures are 32-bit; a sum beyond that (files of gigabytes) stays at
-// the largest figure instead of wrapping round to a small or negative one.
+// A file's size is a 32-bit figure; one beyond that (a file of gigabytes)
+// stays at the largest figure instead of wrapping round to a small or
+// negative one.
 std::int32_t Saturated32(std::int64_t value) {
   constexpr std::int64_t kHighest = std::numeric_limits<std::int32_t>::max();
   constexpr std::int64_t kLowest = std::numeric_limits<std::int32_t>::min();
@@ -81,7 +82,7 @@ Catalogue BuildCatalogue(Outputs& outputs, const std::string& baseName) {
     }
     if (catalogue.languages.size() == kMaxLanguages) {
       ++catalogue.leftOut;
-      catalogue.leftOutFiles.push_back({file, std::string(kBeyondTheLast)});
+      catalogue.leftOutFiles.push_back({file, kBeyondTheLast});
       continue;
     }
     names.Gather(header.encoding);
@@ -91,7 +92,7 @@ Catalogue BuildCatalogue(Outputs& outputs, const std::string& baseName) {
     totalSize += size;
   }
   names.Close();
-  catalogue.totalSize = Saturated32(totalSize);
+  catalogue.totalSize = totalSize;
   return catalogue;
 }
 
@@ -102,8 +103,8 @@ MemoryPlan PlanMemory(const Catalogue& catalogue, std::int32_t largestBlock) {
   const std::int64_t n = catalogue.items;
   const std::int64_t languages = static_cast<std::int64_t>(catalogue.languages.size());
   MemoryPlan plan;
-  plan.memoryNeed = Saturated32(std::int64_t{catalogue.totalSize} - n * languages + 4 * languages);
-  plan.availableMemory = Saturated32(std::int64_t{largestBlock} - kMemoryReserve);
+  plan.memoryNeed = catalogue.totalSize - n * languages + 4 * languages;
+  plan.availableMemory = std::int64_t{largestBlock} - kMemoryReserve;
   if (plan.availableMemory > plan.memoryNeed) {
     plan.itemsPerPass = catalogue.items;
   } else if (plan.availableMemory <= 0) {
@@ -111,7 +112,8 @@ MemoryPlan PlanMemory(const Catalogue& catalogue, std::int32_t largestBlock) {
   } else {
     // n times the share of the need that is available, multiplied first so
     // that an exact share such as one half gives exactly n / 2.
-    double share = static_cast<double>(n * plan.availableMemory) / plan.memoryNeed;
+    // Below 2^31 x 10,000 and so exact in a double.
+    double share = static_cast<double>(n * plan.availableMemory) / static_cast<double>(plan.memoryNeed);
     plan.itemsPerPass = static_cast<std::int32_t>(std::trunc(share));
   }
   return plan;

@@ -62,6 +62,7 @@ int PcStages(Program& program) {
   if (!series) return kExitFailure;
 
   counts.listCount = series->header.listCount;
+  Settle(counts);
   const std::string& name = series->name.name;
   WritePercentages(program.outputs, counts, series->header.names, name + std::string(kMatrixExtension));
   program.CommitOutputs();
