@@ -1,6 +1,7 @@
 #include "boot/boot_program.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "boot/replicates.h"
 #include "boot/resampling.h"
 #include "boot/support_outputs.h"
+#include "common/arithmetic.h"
 #include "common/threads_option.h"
 #include "pc/marked_series.h"
 #include "platform/dos_names.h"
@@ -18,13 +20,17 @@
 #include "platform/plain_text.h"
 #include "platform/text_file.h"
 #include "tree/branch_lengths.h"
+#include "tree/dating.h"
+#include "tree/drawn_tree.h"
 #include "tree/neighbour_joining.h"
+#include "tree/outgroup.h"
 #include "tree/readable_tree.h"
 #include "tree/reconstruction.h"
 
 namespace {
 
-constexpr OptionSpec kOptions[] = {kThreadsOptionSpec};
+constexpr OptionSpec kOptions[] = {kThreadsOptionSpec, {kOutgroupOption, true}, kDateOptionSpec,
+                                   kCalibrateOptionSpec};
 constexpr std::string_view kUsage[] = {
     "",
     "Usage:",
@@ -36,6 +42,8 @@ constexpr std::string_view kUsage[] = {
     "Replicates: from {0} to {1}; {2} when none is given.",
     "Without SEED=n (n from 0 to {3}) the seed is taken from the clock.",
     "--threads N: the replicates run on N threads (1 to {4}), else one per core.",
+    "--outgroup NAME[,NAME...]: the neighbour-joining tree (.BNJ) is rooted on these",
+    "languages instead of its midpoint.",
 };
 constexpr std::string_view kSeedWord = "SEED=";
 constexpr std::int32_t kFewestReplicates = 10;
@@ -52,6 +60,9 @@ constexpr std::string_view kWholeTree = "Computing the tree of the whole data...
 constexpr std::string_view kSeedGiven = "Seed: {}";
 constexpr std::string_view kSeedFromClock = "Seed from the clock: {0} (SEED={0} repeats this run)";
 constexpr std::string_view kComputing = "Computing {} replicates of {} items...";
+// The span in words: "27 seconds".
+constexpr std::string_view kWillTake = "The replicates will take about {}.";
+constexpr std::int64_t kLongRunMilliseconds = 10000;
 
 constexpr std::string_view kDrawingHeading = "Tree reconstructed from the cognate percentages of {}";
 constexpr std::string_view kSupportFrom = "Support of its groups from {} replicates, seed {}";
@@ -65,6 +76,8 @@ constexpr std::string_view kJoiningFile = ".BNJ";
 constexpr std::string_view kDrawingIsIn = "                  The tree with its support is in ";
 constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in ";
 constexpr std::string_view kJoiningIsIn = "The neighbour-joining tree with its support is in ";
+constexpr std::string_view kDatesIsIn = "   The intervals of the dates for FENKTREE are in ";
+constexpr std::string_view kDatesHeading = "FENKBOOT: dates of the branchings over {} replicates, seed {}";
 constexpr std::string_view kNextPurpose =
     "For the percentages, and the tree with the percentages it predicts:";
 constexpr std::string_view kNextPc = "  FENKPC ";
@@ -81,6 +94,10 @@ void PrintUsage(std::ostream& out) {
 // --help: the usage text, then the files it reads and writes.
 constexpr std::string_view kHelp[] = {
     "",
+    "Options:",
+    "  --date RATE, --calibrate \"A,B=YEARS\"  as FENKTREE's: the dates of the",
+    "      branchings in every replicate, for FENKTREE with the same option",
+    "",
     "Reads:   the series, from the first file on up to the first number missing",
     "         (MYDATA.000 ... with MYDATA.NAM, MYDATA.S00 ..., MYDATA.C00 ...,",
     "         MYDATA.G00 ...)",
@@ -89,6 +106,7 @@ constexpr std::string_view kHelp[] = {
     "  MYDATA.BNW   that tree in Newick, the support as the labels",
     "  MYDATA.BNJ   the neighbour-joining tree in Newick, with its support",
     "  MYDATA.ERR   the errors in the series, beside it (only when there are any)",
+    "  MYDATA.BDT   when dated: the 95 % intervals of the dates, for FENKTREE",
 };
 
 constexpr ProgramFrame kFrame{.name = "FENKBOOT", .printUsage = PrintUsage,
@@ -99,15 +117,9 @@ struct BootArguments {
   std::int32_t replicates = kDefaultReplicates;
   std::optional<std::uint64_t> seed;
   int threads = 1;
+  std::optional<DatingRequest> dating;
+  std::string datingWords;  // the dating options as given, for the FENKTREE line
 };
-
-bool AllDigits(std::string_view word) {
-  if (word.empty()) return false;
-  for (char c : word) {
-    if (!IsDigit(c)) return false;
-  }
-  return true;
-}
 
 // A whole number of at most 10 digits, as written.
 bool ParseSeed(std::string_view text, std::uint64_t& seed) {
@@ -124,6 +136,16 @@ Reading ReadArguments(const CommandLine& line, std::ostream& out, BootArguments&
   if (!ThreadsOption(line, boot.threads)) {
     out << BadThreadsRefusal() << '\n';
     return Reading::kRefused;
+  }
+  std::string refusal;
+  boot.dating = ReadDatingRequest(line, refusal);
+  if (!refusal.empty()) {
+    out << refusal << '\n';
+    return Reading::kRefused;
+  }
+  for (const GivenOption& option : line.options) {
+    if (option.name == kDateOption) boot.datingWords = " " + option.name + " " + *option.value;
+    if (option.name == kCalibrateOption) boot.datingWords += " " + option.name + " \"" + *option.value + "\"";
   }
   const Arguments& words = line.words;
   if (words.empty()) return Reading::kUsage;
@@ -164,11 +186,31 @@ std::uint64_t ClockSeed(const LocalTime& time) {
   return seconds * 100 + static_cast<std::uint64_t>(time.hundredths);
 }
 
+// A span of time as a person says it: "27 seconds", "4 minutes", "2 hours"
+// (each unit up to 100 of it, rounded), for spans of more than 10 seconds.
+std::string SpanInWords(std::int64_t milliseconds) {
+  const double seconds = static_cast<double>(milliseconds) / 1000.0;
+  if (seconds < 100) return std::to_string(RoundHalfAway(seconds)) + " seconds";
+  if (seconds < 100 * 60) return std::to_string(RoundHalfAway(seconds / 60)) + " minutes";
+  return std::to_string(RoundHalfAway(seconds / 3600)) + " hours";
+}
+
 // " 10% 20% ... 100%", each tenth as soon as that many replicates are done.
+// A count that will take more than 10 seconds says so once its first
+// hundredth is done, on a line of its own ("The replicates will take about
+// 27 seconds."): the percentages alone come far apart then.
 class ProgressLine {
  public:
-  ProgressLine(std::ostream& out, std::int32_t replicates) : out_(out), replicates_(replicates) {}
+  ProgressLine(std::ostream& out, std::int32_t replicates, const std::function<std::int64_t()>& clock)
+      : out_(out), replicates_(replicates), clock_(clock), start_(clock()) {}
   void Done(std::int32_t done) {
+    if (!foretold_ && std::int64_t{done} * 100 >= replicates_) {
+      foretold_ = true;
+      const std::int64_t all = (clock_() - start_) * replicates_ / done;
+      if (all > kLongRunMilliseconds) {
+        out_ << '\n' << fmt::format(kWillTake, SpanInWords(all)) << '\n' << std::flush;
+      }
+    }
     while (tenths_ < 10 &&
            std::int64_t{done} * 10 >= std::int64_t{tenths_ + 1} * replicates_) {
       ++tenths_;
@@ -179,6 +221,9 @@ class ProgressLine {
  private:
   std::ostream& out_;
   std::int32_t replicates_;
+  const std::function<std::int64_t()>& clock_;
+  std::int64_t start_;
+  bool foretold_ = false;
   int tenths_ = 0;
 };
 
@@ -218,6 +263,7 @@ struct WholeData {
   Reconstruction tree;
   PercentageMatrix lengths;
   JoinedTree joined;
+  std::optional<Dates> dates;  // of the branchings, when the run dates them
 };
 
 WholeData TreesOfWholeData(const MarkedItems& items, Support& support, std::ostream& out) {
@@ -229,6 +275,9 @@ WholeData TreesOfWholeData(const MarkedItems& items, Support& support, std::ostr
   whole.joined = NeighbourJoin(whole.tree.distances);
   support.groups = GroupsOfTree(whole.tree.groupPaths, items.lists);
   support.divisions = DivisionsOfJoinedTree(whole.joined);
+  if (support.dating) {
+    support.datedSides = BranchingsOf(DrawnTree(whole.lengths, whole.tree.groupPaths, LanguageNames{})).sides;
+  }
   out << kDone << '\n';
   return whole;
 }
@@ -245,15 +294,35 @@ std::uint64_t SeedOfRun(const BootArguments& boot, const Machine& machine, std::
 }
 
 void CountWithProgress(const MarkedItems& items, std::uint64_t seed, int threads, Support& support,
-                       std::ostream& out) {
+                       const Machine& machine, std::ostream& out) {
   out << fmt::format(kComputing, support.replicates, items.items.size()) << std::flush;
-  ProgressLine progress(out, support.replicates);
+  ProgressLine progress(out, support.replicates, machine.steadyMilliseconds);
   CountSupport(items, seed, threads, [&](std::int32_t done) { progress.Done(done); }, support);
   out << ' ' << kDone << '\n';
 }
 
+// The 95 % interval of every branching's date, for the tree program.
+void WriteDatesFile(Outputs& outputs, const MarkedSeries& series, const Support& support,
+                    const Dates& whole, std::uint64_t seed) {
+  // Each branching with the whole data's date beside its interval.
+  BootDates dates;
+  dates.heading = fmt::format(kDatesHeading, support.replicates, seed);
+  dates.key = RequestKey(*support.dating);
+  for (int i = 1; i <= series.header.listCount; ++i) dates.names.push_back(series.header.names[i]);
+  for (std::size_t k = 0; k < support.datedSides.size(); ++k) {
+    const std::optional<Interval> interval = IntervalOf(support.dates[k]);
+    if (interval && whole.years[k]) {
+      dates.sides.push_back(support.datedSides[k]);
+      dates.dates.push_back(RoundHalfAway(*whole.years[k]));
+      dates.intervals.push_back(*interval);
+    }
+  }
+  WriteLines(outputs, series.name.name + kBootDatesFile, series.header.names.encoding,
+             BootDatesLines(dates));
+}
+
 void WriteSupportFiles(Outputs& outputs, const MarkedSeries& series, const WholeData& whole,
-                       const Support& support, std::uint64_t seed) {
+                       const Support& support, std::uint64_t seed, const std::vector<int>& outgroup) {
   const std::string& name = series.name.name;
   const LanguageNames& names = series.header.names;
   std::vector<std::string> drawing = {
@@ -270,22 +339,27 @@ void WriteSupportFiles(Outputs& outputs, const MarkedSeries& series, const Whole
   WriteLines(outputs, name + std::string(kNewickFile), names.encoding,
              {SupportNewick(whole.lengths, whole.tree.groupPaths, names, support)});
   WriteLines(outputs, name + std::string(kJoiningFile), names.encoding,
-             {JoiningSupportNewick(whole.joined, names, support)});
+             {JoiningSupportNewick(whole.joined, names, support, outgroup)});
+  if (whole.dates) WriteDatesFile(outputs, series, support, *whole.dates, seed);
 }
 
-void PrintClosing(const MarkedSeries& series, const Support& support, const std::string& argument,
+void PrintClosing(const MarkedSeries& series, const Support& support, const BootArguments& boot,
                   std::ostream& out) {
+  const std::string& argument = boot.series;
   const std::string& name = series.name.name;
   out << '\n';
-  for (const std::string& line : WeakGroupsTable(support, series.header.names)) out << line << '\n';
+  for (const std::string& line : WeakGroupsTable(support, series.header.names, series.header.listCount)) {
+    out << line << '\n';
+  }
   out << '\n';
   out << kDrawingIsIn << name << kDrawingFile << '\n';
   out << kNewickIsIn << name << kNewickFile << '\n';
   out << kJoiningIsIn << name << kJoiningFile << '\n';
+  if (support.dating) out << kDatesIsIn << name << kBootDatesFile << '\n';
   out << '\n';
   out << kNextPurpose << '\n';
   out << kNextPc << EchoArgument(argument) << '\n';
-  out << kNextTree << name << '\n';
+  out << kNextTree << name << boot.datingWords << '\n';
   out << '\n';
 }
 
@@ -304,12 +378,35 @@ int BootStages(Program& program) {
   if (!ReadItems(program.outputs, boot, machine, out, series, items)) return kExitFailure;
   Support support;
   support.replicates = boot.replicates;
-  const WholeData whole = TreesOfWholeData(items, support, out);
+  if (boot.dating) {
+    if (const std::optional<std::string> unknown =
+            FindCalibrated(*boot.dating, series->header.names, items.lists, series->firstFile)) {
+      return program.Refuse(*unknown);
+    }
+    support.dating = boot.dating;
+  }
+  WholeData whole = TreesOfWholeData(items, support, out);
+  std::vector<int> outgroup;
+  if (program.line.Has(kOutgroupOption)) {
+    // Refused before the replicates: names the series does not hold, or a
+    // group the neighbour-joining tree of the whole data does not.
+    const LanguageNames& names = series->header.names;
+    std::optional<std::string> refusal = OutgroupLanguages(program.line.Value(kOutgroupOption).value_or(""), names,
+                                                           items.lists, series->firstFile, outgroup);
+    RootedTree rooted;
+    if (!refusal) refusal = RootedOnOutgroup(whole.joined, names, outgroup, rooted);
+    if (refusal) return program.Refuse(*refusal);
+  }
+  if (support.dating) {
+    std::string refusal;
+    whole.dates = DateBranchings(support.datedSides, whole.tree.distances, *support.dating, refusal);
+    if (!whole.dates) return program.Refuse(refusal);
+  }
   const std::uint64_t seed = SeedOfRun(boot, machine, out);
-  CountWithProgress(items, seed, boot.threads, support, out);
-  WriteSupportFiles(program.outputs, *series, whole, support, seed);
+  CountWithProgress(items, seed, boot.threads, support, machine, out);
+  WriteSupportFiles(program.outputs, *series, whole, support, seed, outgroup);
   program.CommitOutputs();
-  PrintClosing(*series, support, boot.series, out);
+  PrintClosing(*series, support, boot, out);
   return kExitSuccess;
 }
 

@@ -1,8 +1,10 @@
 #include "boot/boot_program.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -56,8 +58,6 @@ std::string WithoutLabels(const std::string& newick) {
   return std::regex_replace(newick, std::regex("\\)[0-9]+"), ")");
 }
 
-std::filesystem::path RealData() { return std::filesystem::path(SUITE_REALDATA_DIR); }
-
 // The whole data's tree of FENKBOOT against what FENKPC then FENKTREE make
 // of the same series, in the current directory: the percentages, the
 // drawing, and both trees in Newick, byte for byte.
@@ -100,17 +100,19 @@ void ExpectTheTreeOfFenkpcAndFenktree(const std::string& seriesFile, const std::
 
 }  // namespace
 
+// Built where the build names the published studies (SUITE_REALDATA).
+#ifdef SUITE_REALDATA_DIR
 TEST(RunBoot, TheWholeDataTreeIsFenkpcThenFenktreeOnPublishedStudies) {
-  if (!std::filesystem::exists(RealData() / "uralex")) GTEST_SKIP() << "no real data at " << RealData();
   for (const char* study : {"uralex", "walworth"}) {
     SCOPED_TRACE(study);
     const std::string name = UpperCaseDos(study);
-    const std::filesystem::path source = RealData() / study / (name + ".S00");
+    const std::filesystem::path source = std::filesystem::path(SUITE_REALDATA_DIR) / study / (name + ".S00");
     ScratchDir scratch;
     std::filesystem::copy_file(source, name + ".S00");
     ExpectTheTreeOfFenkpcAndFenktree(name + ".S00", name);
   }
 }
+#endif
 
 TEST(RunBoot, TheWholeDataTreeIsFenkpcThenFenktreeOnAGrownFamily) {
   // A family with missing forms, lone forms and one-character marks, in
@@ -193,7 +195,9 @@ TEST(RunBoot, RefusalsWriteNothing) {
       "The series is one that FENKPC reads: .000 (with its .NAM), .S00, .C00 or .G00.\n"
       "Replicates: from 10 to 100000; 1000 when none is given.\n"
       "Without SEED=n (n from 0 to 4294967295) the seed is taken from the clock.\n"
-      "--threads N: the replicates run on N threads (1 to 256), else one per core.\n";
+      "--threads N: the replicates run on N threads (1 to 256), else one per core.\n"
+      "--outgroup NAME[,NAME...]: the neighbour-joining tree (.BNJ) is rooted on these\n"
+      "languages instead of its midpoint.\n";
   const std::string replicates = "The number of replicates must be from 10 to 100000.\n";
   const std::string seed = "SEED must be a whole number from 0 to 4294967295.\n";
   const std::vector<Case> cases = {
@@ -230,6 +234,10 @@ TEST(RunBoot, RefusalsWriteNothing) {
        "9 items of 5 lists were read from FEW.S00.\n"
        "Support needs at least 10 items to draw from; FEW.S00 holds 9.\n",
        false},
+      {{"GOOD.S00", "--outgroup", "L2,L9"},
+       "\nReading the marked series... Done.\n12 items of 5 lists were read from GOOD.S00.\n"
+       "Computing the tree of the whole data... Done.\n\"L9\" is not the name of a language of GOOD.S00.\n",
+       false},
   };
   std::mt19937 random(21);
   const TestSeries good = GrownFamily(random, 5, 12, 0.3);
@@ -258,6 +266,72 @@ TEST(RunBoot, RefusalsWriteNothing) {
       EXPECT_EQ(after.erase(errors), 1u);
     }
     EXPECT_EQ(after, before);
+  }
+}
+
+// A later file of the series that is a directory, a FIFO or a device stops
+// the run as one that cannot be read does: support drawn from the files
+// before it alone would be support for another study.
+TEST(RunBoot, ALaterFileOfTheSeriesThatIsNoFileCannotBeRead) {
+  std::mt19937 random(23);
+  const TestSeries good = GrownFamily(random, 5, 12, 0.3);
+  const std::function<void()> specials[] = {
+      [] { std::filesystem::create_directory("GOOD.S01"); },
+      [] { ASSERT_EQ(::mkfifo("GOOD.S01", 0600), 0); },
+      [] { std::filesystem::create_symlink("/dev/zero", "GOOD.S01"); },
+  };
+  for (std::size_t special = 0; special < std::size(specials); ++special) {
+    SCOPED_TRACE("special file " + std::to_string(special));
+    ScratchDir scratch;
+    WriteBytes("GOOD.S00", SeriesText(good));
+    specials[special]();
+    const std::set<std::string> before = FilesHere();
+    try {
+      RunFenkboot({"GOOD.S00", "10", "SEED=1"});
+      ADD_FAILURE() << "no I/O error";
+    } catch (const IoFailure& failure) {
+      EXPECT_EQ(failure.number, kAccessDenied);
+      EXPECT_EQ(failure.fileName, "GOOD.S01");
+    }
+    EXPECT_EQ(FilesHere(), before);
+  }
+}
+
+// A count that will take more than 10 seconds says how long once its first
+// hundredth is done. The clock moves on by the same step at every reading:
+// it is read when the count starts and when its 1 % is done, so the count
+// takes a hundred steps.
+TEST(RunBoot, ALongCountSaysHowLongItWillTake) {
+  struct Case {
+    std::int64_t step;  // milliseconds
+    const char* line;   // "" for none
+  };
+  const Case cases[] = {
+      {100, ""},  // 10 seconds: not more
+      {101, "The replicates will take about 10 seconds.\n"},
+      {270, "The replicates will take about 27 seconds.\n"},
+      {995, "The replicates will take about 100 seconds.\n"},
+      {1000, "The replicates will take about 2 minutes.\n"},
+      {59970, "The replicates will take about 100 minutes.\n"},
+      {60000, "The replicates will take about 2 hours.\n"},
+  };
+  ScratchDir scratch;
+  std::mt19937 random(24);
+  WriteBytes("DATA.S00", SeriesText(GrownFamily(random, 5, 12, 0.3)));
+  for (const Case& c : cases) {
+    for (const char* replicates : {"100", "1000"}) {
+      SCOPED_TRACE(std::to_string(c.step) + " ms a step, " + replicates + " replicates");
+      Machine machine = MachineWith();
+      machine.steadyMilliseconds = [now = std::int64_t{0}, step = c.step]() mutable { return now += step; };
+      TestConsole io;
+      ASSERT_EQ(RunBoot({"DATA.S00", replicates, "SEED=1", "--threads", "3"}, machine, io.console), 0);
+      const std::string computing = std::string("Computing ") + replicates + " replicates of 12 items...";
+      const std::string expected = computing + (*c.line ? "\n" : "") + c.line +
+                                   " 10% 20% 30% 40% 50% 60% 70% 80% 90% 100% Done.\n";
+      const std::string out = io.out.str();
+      ASSERT_NE(out.find(computing), std::string::npos) << out;
+      EXPECT_EQ(out.substr(out.find(computing), expected.size()), expected);
+    }
   }
 }
 
@@ -327,4 +401,27 @@ TEST(RunBoot, TheConsoleOfARun) {
   EXPECT_EQ(drawing[drawing.size() - 2], "(Figures on branches are words retained per 1000)");
   EXPECT_EQ(drawing.back(),
             "(Figures in parentheses: the percentage of the replicates that hold the group)");
+}
+
+TEST(RunBoot, AnOutgroupRootsTheNeighbourJoiningTreeOnly) {
+  ScratchDir scratch;
+  std::mt19937 random(23);
+  WriteBytes("DATA.S00", SeriesText(GrownFamily(random, 8, 300, 0.15)));
+  ASSERT_EQ(RunFenkboot({"DATA.S00", "20", "SEED=5"}).code, 0);
+  const std::string drawing = ReadBytes("DATA.BTR");
+  const std::string newick = ReadBytes("DATA.BNW");
+  const std::string midpoint = ReadBytes("DATA.BNJ");
+  const BootRun rooted = RunFenkboot({"DATA.S00", "20", "SEED=5", "--outgroup", "L8"});
+  ASSERT_EQ(rooted.code, 0) << rooted.out;
+  EXPECT_EQ(ReadBytes("DATA.BTR"), drawing);
+  EXPECT_EQ(ReadBytes("DATA.BNW"), newick);
+  const std::string joining = ReadBytes("DATA.BNJ");
+  EXPECT_NE(joining, midpoint);
+  // L8 alone on one side of the root, the last of its two groups: the
+  // comma before it stands within the root's parentheses only.
+  const std::size_t comma = joining.rfind(",L8:");
+  ASSERT_NE(comma, std::string::npos) << joining;
+  const std::string before = joining.substr(0, comma);
+  EXPECT_EQ(std::count(before.begin(), before.end(), '(') - std::count(before.begin(), before.end(), ')'), 1)
+      << joining;
 }

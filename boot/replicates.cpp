@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -32,13 +33,25 @@ PercentageMatrix PercentagesOfDraw(const MarkedItems& items, const std::vector<s
   return CognatePercentages(counts);
 }
 
-ReplicateTrees TreesOfReplicate(const MarkedItems& items, std::uint64_t seed, std::int32_t replicate) {
+ReplicateTrees TreesOfReplicate(const MarkedItems& items, std::uint64_t seed, std::int32_t replicate,
+                                const Support* dating) {
   const PercentageMatrix percentages =
       PercentagesOfDraw(items, DrawItems(seed, replicate, items.items.size()));
   const Reconstruction tree = ReconstructShape(percentages);
   ReplicateTrees trees;
   trees.groups = GroupsOfTree(tree.groupPaths, items.lists);
   trees.divisions = DivisionsOfJoinedTree(NeighbourJoin(tree.distances));
+  if (dating != nullptr && dating->dating) {
+    trees.dates.assign(dating->datedSides.size(), NAN);
+    // A replicate whose calibrations give no rate has no dates.
+    std::string refusal;
+    if (const std::optional<Dates> dates =
+            DateBranchings(dating->datedSides, tree.distances, *dating->dating, refusal)) {
+      for (std::size_t k = 0; k < dates->years.size(); ++k) {
+        if (dates->years[k]) trees.dates[k] = static_cast<float>(*dates->years[k]);
+      }
+    }
+  }
   return trees;
 }
 
@@ -47,6 +60,8 @@ void CountSupport(const MarkedItems& items, std::uint64_t seed, int threads,
   const std::int32_t replicates = support.replicates;
   support.groupsHeld.assign(support.groups.size(), 0);
   support.divisionsHeld.assign(support.divisions.size(), 0);
+  support.dates.assign(support.datedSides.size(),
+                       std::vector<float>(support.dating ? static_cast<std::size_t>(replicates) : 0));
 
   std::atomic<std::int32_t> next{1};
   std::mutex mutex;
@@ -58,9 +73,13 @@ void CountSupport(const MarkedItems& items, std::uint64_t seed, int threads,
     std::vector<std::int32_t> groupsHeld(support.groups.size(), 0);
     std::vector<std::int32_t> divisionsHeld(support.divisions.size(), 0);
     for (std::int32_t r = next++; r <= replicates; r = next++) {
-      const ReplicateTrees trees = TreesOfReplicate(items, seed, r);
+      const ReplicateTrees trees = TreesOfReplicate(items, seed, r, &support);
       Tally(support.groups, trees.groups, groupsHeld);
       Tally(support.divisions, trees.divisions, divisionsHeld);
+      // Each replicate's own cells: no other thread writes them.
+      for (std::size_t k = 0; k < trees.dates.size(); ++k) {
+        support.dates[k][static_cast<std::size_t>(r - 1)] = trees.dates[k];
+      }
       std::lock_guard<std::mutex> lock(mutex);
       ++done;
       progressed.notify_one();
@@ -79,9 +98,12 @@ void CountSupport(const MarkedItems& items, std::uint64_t seed, int threads,
     std::unique_lock<std::mutex> lock(mutex);
     while (told < replicates) {
       progressed.wait(lock, [&] { return done > told; });
-      told = done;
+      const std::int32_t reached = done;
       lock.unlock();
-      if (progress) progress(told);
+      while (told < reached) {
+        ++told;
+        if (progress) progress(told);
+      }
       lock.lock();
     }
   }

@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "boot/language_sets.h"
 #include "common/percentage_matrix.h"
 #include "pc/cognate_counts.h"
+#include "tree/dating.h"
 #include "tree/reconstruction.h"
 
 // The items of a marked series as they were read, in order.
@@ -31,19 +33,29 @@ struct Support {
   std::int32_t replicates = 0;
   std::vector<std::int32_t> groupsHeld;     // replicates holding groups[k]
   std::vector<std::int32_t> divisionsHeld;  // replicates holding divisions[k]
+  // When the run dates the tree: the branchings of the whole data's tree,
+  // dated in every replicate from the replicate's distances by the same
+  // request (a fitted rate fitted again); dates[k][r - 1] is the date of
+  // branching k in replicate r, NaN where it has none.
+  std::optional<DatingRequest> dating;
+  std::vector<Sides> datedSides;
+  std::vector<std::vector<float>> dates;
 };
 
 // What one replicate holds: its trees' groups and divisions.
 struct ReplicateTrees {
   std::vector<LanguageSet> groups;
   std::vector<LanguageSet> divisions;
+  std::vector<float> dates;  // of support.datedSides, when the run dates them
 };
-ReplicateTrees TreesOfReplicate(const MarkedItems& items, std::uint64_t seed, std::int32_t replicate);
+ReplicateTrees TreesOfReplicate(const MarkedItems& items, std::uint64_t seed, std::int32_t replicate,
+                                const Support* dating = nullptr);
 
 // Replicates 1 .. support.replicates of the run seeded `seed`, on `threads`
 // threads; fills groupsHeld and divisionsHeld, which are the same whatever
-// the number of threads. progress hears, on the calling thread, the number
-// of replicates done each time it has grown, the last time with all of them.
+// the number of threads. progress hears, on the calling thread, every
+// number of replicates done in turn, 1 .. support.replicates, so that a
+// listener waiting for one count hears it as it is reached.
 void CountSupport(const MarkedItems& items, std::uint64_t seed, int threads,
                   const std::function<void(std::int32_t done)>& progress, Support& support);
 

@@ -8,6 +8,7 @@
 #include "platform/characters.h"
 #include "tree/drawn_tree.h"
 #include "tree/readable_tree.h"
+#include "tree/rooted_tree.h"
 
 namespace {
 
@@ -65,9 +66,9 @@ std::string SupportNewick(const PercentageMatrix& lengths, const GroupPaths& pat
 }
 
 std::string JoiningSupportNewick(const JoinedTree& joined, const LanguageNames& names,
-                                 const Support& support) {
+                                 const Support& support, const std::vector<int>& outgroup) {
   const int n = joined.languages;
-  RootedTree tree = MidpointRooted(joined, names);
+  RootedTree tree = outgroup.empty() ? MidpointRooted(joined, names) : OutgroupRooted(joined, names, outgroup);
   LabelNodes(tree, [&](const LanguageSet& below) {
     const LanguageSet side = DivisionSide(below, n);
     // A division with a single language on one side is held by every tree.
@@ -77,7 +78,12 @@ std::string JoiningSupportNewick(const JoinedTree& joined, const LanguageNames& 
   return NewickText(tree);
 }
 
-std::vector<std::string> WeakGroupsTable(const Support& support, const LanguageNames& names) {
+std::vector<std::string> WeakGroupsTable(const Support& support, const LanguageNames& matrixNames, int languages) {
+  // The names as the Newick files show them: alike ones with their numbers.
+  std::vector<NamedLanguage> named;
+  for (int i = 1; i <= languages; ++i) named.push_back({matrixNames[i], i});
+  const std::vector<std::string> told = NamesTold(named);
+  const auto names = [&](int i) -> const std::string& { return told[At(i - 1)]; };
   std::vector<std::string> lines;
   for (std::size_t k = 0; k < support.groups.size(); ++k) {
     const std::int32_t percent = SupportPercent(support.groupsHeld[k], support.replicates);
@@ -85,13 +91,13 @@ std::vector<std::string> WeakGroupsTable(const Support& support, const LanguageN
     std::string line = fmt::format(kPercent, percent);
     const std::size_t indent = line.size();
     bool first = true;
-    for (int i = 1; i <= kMatrixSize; ++i) {
+    for (int i = 1; i <= languages; ++i) {
       if (!support.groups[k][At(i)]) continue;
-      std::string entry = first ? names[i] : std::string(kNameSeparator) + names[i];
+      std::string entry = first ? names(i) : std::string(kNameSeparator) + names(i);
       // Room is left for the comma that may follow.
       if (!first && CharacterCount(line) + CharacterCount(entry) + 1 > kLineWidth) {
         lines.push_back(line + ",");
-        line = std::string(indent, ' ') + names[i];
+        line = std::string(indent, ' ') + names(i);
       } else {
         line += entry;
       }

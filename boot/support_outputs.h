@@ -36,16 +36,19 @@ std::vector<std::string> SupportDrawing(const PercentageMatrix& lengths, const G
 std::string SupportNewick(const PercentageMatrix& lengths, const GroupPaths& paths,
                           const LanguageNames& names, const Support& support);
 
-// The Newick of the neighbour-joining tree rooted at its midpoint, with the
-// support of the division every node below the root makes as its label.
+// The Newick of the neighbour-joining tree rooted at its midpoint (or on
+// the outgroup, which the tree holds as one group), with the support of the
+// division every node below the root makes as its label.
 std::string JoiningSupportNewick(const JoinedTree& joined, const LanguageNames& names,
-                                 const Support& support);
+                                 const Support& support, const std::vector<int>& outgroup = {});
 
 // The console's table: a heading, then one entry per group held by fewer
 // than kFirmSupport percent of the replicates, in the order of the groups,
-// its support and its languages, lines kept within 79 characters where the
-// names allow; or one line saying that there is none.
+// its support and its languages (of the matrix's `languages`, named as the
+// Newick files name them: alike names with their numbers, "Quechua (4)"),
+// lines kept within 79 characters where the names allow; or one line saying
+// that there is none.
 //
 //   Groups held by fewer than 70 % of the replicates:
 //     45 %  ALPHA, BETA
-std::vector<std::string> WeakGroupsTable(const Support& support, const LanguageNames& names);
+std::vector<std::string> WeakGroupsTable(const Support& support, const LanguageNames& matrixNames, int languages);

@@ -79,7 +79,7 @@ TEST(WeakGroupsTable, GroupsUnder70PercentTheirNamesWithin79Columns) {
   }
   support.groups = {Set({1, 2}), many, Set({3, 4})};
   support.groupsHeld = {699, 45, 700};  // 69.9 % is 70 %: firm
-  EXPECT_EQ(WeakGroupsTable(support, names),
+  EXPECT_EQ(WeakGroupsTable(support, names, 12),
             (std::vector<std::string>{
                 "Groups held by fewer than 70 % of the replicates:",
                 "   5 %  Language number 1, Language number 2, Language number 3,",
@@ -88,6 +88,27 @@ TEST(WeakGroupsTable, GroupsUnder70PercentTheirNamesWithin79Columns) {
                 "        Language number 10, Language number 11, Language number 12",
             }));
   support.groupsHeld = {1000, 700, 999};
-  EXPECT_EQ(WeakGroupsTable(support, names),
+  EXPECT_EQ(WeakGroupsTable(support, names, 12),
             std::vector<std::string>{"Every group is held by at least 70 % of the replicates."});
+}
+
+TEST(WeakGroupsTable, NamesAlikeInTheMatrixCarryTheirNumbersAsInTheNewickFiles) {
+  // Two names cut to the 20 characters a matrix keeps, and two alike but for
+  // the case of their letters; the third language's name is its own.
+  Support support;
+  support.replicates = 10;
+  LanguageNames names;
+  names[1] = "Semitic language of ";
+  names[2] = "Semitic language of ";
+  names[3] = "Amharic";
+  names[4] = "QUECHUA";
+  names[5] = "Quechua";
+  support.groups = {Set({1, 2, 3}), Set({4, 5})};
+  support.groupsHeld = {5, 6};
+  EXPECT_EQ(WeakGroupsTable(support, names, 5),
+            (std::vector<std::string>{
+                "Groups held by fewer than 70 % of the replicates:",
+                "  50 %  Semitic language of  (1), Semitic language of  (2), Amharic",
+                "  60 %  QUECHUA (4), Quechua (5)",
+            }));
 }

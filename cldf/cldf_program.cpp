@@ -3,6 +3,7 @@
 #include <charconv>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -36,14 +37,22 @@ constexpr std::string_view kUsage[] = {
     "                        one ID, name or Glottocode a line",
     "  --meanings FILE       the meanings to take, in this order:",
     "                        one ID or name a line",
+    "  --exclude FILE        the languages to leave out (reconstructed",
+    "                        ones): one ID, name or Glottocode a line",
     "  --min-coverage SHARE  leave out the languages with forms for",
     "                        fewer than SHARE (0 to 1) of the meanings",
     "  --list-languages      write nothing: list every language, one a",
     "                        line: its ID, name, Glottocode, forms and",
     "                        coverage (the share of the meanings it has)",
+    "  --forms segments      the words from the Segments column, the",
+    "                        segments joined; --forms form, the default,",
+    "                        from the Form column",
     "  --loans unique        a borrowed form is cognate with no other",
+    "  --loans missing       a borrowed form counts as no word",
     "  --loans keep          a borrowed form counts in its cognate set",
     "                        (the default)",
+    "  --unjudged missing    a form in no cognate set counts as no word",
+    "  --unjudged unique     it is cognate with no other (the default)",
     "For instance:",
     "",
     "FENKCLDF uralex/cldf URALEX --min-coverage 0.5",
@@ -53,11 +62,15 @@ constexpr std::string_view kListExtension = ".LST";
 constexpr std::string_view kUnknownOption = ": no such option (FENKCLDF alone lists them)";
 constexpr std::string_view kNeedsValue = " needs a value (FENKCLDF alone lists the options)";
 constexpr std::string_view kBadShare = ": the share must be a number from 0 to 1, such as 0.5";
-constexpr std::string_view kBadLoans = ": --loans is keep or unique";
+constexpr std::string_view kBadLoans = ": --loans is keep, unique or missing.";
+constexpr std::string_view kBadUnjudged = ": --unjudged is unique or missing.";
+constexpr std::string_view kBadForms = ": --forms is form or segments.";
 constexpr std::string_view kNameWithDirectory =
     ": the study is written into the current directory; give its name without a directory";
 constexpr std::string_view kNameExtension = ": extension must be .LST or none";
 constexpr std::string_view kNameEmpty = ": the study needs a name of letters or digits";
+constexpr std::string_view kNameTooLong =
+    "{}: a study's name is at most {} characters long, the DOS rule for file names.";
 
 
 constexpr std::string_view kRead = "Read ";
@@ -79,6 +92,22 @@ constexpr std::string_view kMarksReplaced =
     " cognate set IDs cannot be marks as they stand: they are marked #1, #2 ...";
 constexpr std::string_view kLoanApart = " borrowed form is marked cognate with no other (--loans unique)";
 constexpr std::string_view kLoansApart = " borrowed forms are marked cognate with no other (--loans unique)";
+constexpr std::string_view kLoanMissing = "{} borrowed form counts as no word (--loans missing).";
+constexpr std::string_view kLoansMissing = "{} borrowed forms count as no word (--loans missing).";
+constexpr std::string_view kNoLoans =
+    "No form of the study is flagged as borrowed (by a BorrowingTable or a Loan column): --loans {} changes "
+    "nothing.";
+constexpr std::string_view kUnjudgedMissing = "{} form in no cognate set counts as no word (--unjudged missing).";
+constexpr std::string_view kUnjudgedsMissing = "{} forms in no cognate set count as no word (--unjudged missing).";
+constexpr std::string_view kWithoutSegment = "{} form has no segments: its Form is taken.";
+constexpr std::string_view kWithoutSegments = "{} forms have no segments: their Form is taken.";
+constexpr std::string_view kExcludedOne = "{} language is left out, as {} asks.";
+constexpr std::string_view kExcludedMany = "{} languages are left out, as {} asks.";
+constexpr std::string_view kExcludedTooManyOne = "{} language was left out as {} asks: name fewer there.";
+constexpr std::string_view kExcludedTooMany = "{} languages were left out as {} asks: name fewer there.";
+constexpr std::string_view kRemovedOne = "{} of the earlier run is removed: this study does not take its language.";
+constexpr std::string_view kRemovedMany =
+    "{} .VOC files of the earlier run are removed: this study does not take their languages.";
 constexpr std::string_view kAlike = " look alike in the matrices, which keep the first 20 characters of a name";
 constexpr std::string_view kNoCognates = "The dataset has no cognate sets: no ";
 constexpr std::string_view kNoCognatesEnd = " is written.";
@@ -109,8 +138,12 @@ constexpr std::string_view kMeaningsOption = "--meanings";
 constexpr std::string_view kCoverageOption = "--min-coverage";
 constexpr std::string_view kLoansOption = "--loans";
 constexpr std::string_view kListOption = "--list-languages";
+constexpr std::string_view kExcludeOption = "--exclude";
+constexpr std::string_view kFormsOption = "--forms";
+constexpr std::string_view kUnjudgedOption = "--unjudged";
 constexpr OptionSpec kOptions[] = {{kLanguagesOption, true}, {kMeaningsOption, true}, {kCoverageOption, true},
-                                   {kLoansOption, true},     {kListOption, false}};
+                                   {kLoansOption, true},     {kExcludeOption, true},  {kFormsOption, true},
+                                   {kUnjudgedOption, true},  {kListOption, false}};
 
 // The listing of the languages: a heading, then a line for each, its
 // fields apart by a TAB, so that a spreadsheet or `cut -f1` makes a
@@ -125,7 +158,9 @@ constexpr std::string_view kLeftOutLine = "  left out: {} ({}), forms for {} of 
 struct Command {
   std::vector<std::string> positional;
   StudyChoice choice;
+  WordColumn words = WordColumn::kForm;
   Loans loans = Loans::kKeep;
+  Unjudged unjudged = Unjudged::kUnique;
   bool listLanguages = false;
 };
 
@@ -158,10 +193,22 @@ bool ParseCommand(const CommandLine& line, Command& command, std::string& refusa
         return refusal = option.name + " " + value + std::string(kBadShare), false;
       }
     } else if (option.name == kLoansOption) {
-      if (value != "keep" && value != "unique") {
+      if (value != "keep" && value != "unique" && value != "missing") {
         return refusal = option.name + " " + value + std::string(kBadLoans), false;
       }
-      command.loans = value == "unique" ? Loans::kUnique : Loans::kKeep;
+      command.loans = value == "unique" ? Loans::kUnique : value == "missing" ? Loans::kMissing : Loans::kKeep;
+    } else if (option.name == kUnjudgedOption) {
+      if (value != "unique" && value != "missing") {
+        return refusal = option.name + " " + value + std::string(kBadUnjudged), false;
+      }
+      command.unjudged = value == "missing" ? Unjudged::kMissing : Unjudged::kUnique;
+    } else if (option.name == kFormsOption) {
+      if (value != "form" && value != "segments") {
+        return refusal = option.name + " " + value + std::string(kBadForms), false;
+      }
+      command.words = value == "segments" ? WordColumn::kSegments : WordColumn::kForm;
+    } else if (option.name == kExcludeOption) {
+      command.choice.excludeFile = value;
     }
   }
   for (const std::string& word : line.words) {
@@ -179,6 +226,12 @@ bool StudyName(const std::string& typed, std::string& name, std::string& refusal
     return refusal = EchoArgument(typed) + std::string(kNameExtension), false;
   }
   if (split.name.empty()) return refusal = typed + std::string(kNameEmpty), false;
+  // The name part as typed, before the cut to 8 that would make SEMITIC12
+  // the study SEMITIC1 without a word.
+  const std::string echoed = EchoArgument(typed);
+  if (CharacterCount(std::string_view(echoed).substr(0, echoed.find('.'))) > kNamePartLength) {
+    return refusal = fmt::format(kNameTooLong, echoed, kNamePartLength), false;
+  }
   name = split.name;
   return true;
 }
@@ -236,6 +289,10 @@ std::vector<std::string> LimitFaults(const Dataset& dataset, const Study& study,
     if (!study.leftOut.empty()) {
       lines.push_back(Plural(study.leftOut.size(), "language") + " fell below --min-coverage " +
                       Percent(choice.minCoverage) + ": a smaller share keeps more.");
+    } else if (!study.excluded.empty()) {
+      const std::size_t excluded = study.excluded.size();
+      lines.push_back(excluded == 1 ? fmt::format(kExcludedTooManyOne, excluded, choice.excludeFile)
+                                    : fmt::format(kExcludedTooMany, excluded, choice.excludeFile));
     } else if (!choice.languagesFile.empty()) {
       lines.push_back("Name at least " + std::to_string(kFewestLanguages) + " in " + choice.languagesFile + ".");
     } else {
@@ -275,7 +332,8 @@ std::vector<std::string> NamesAlike(const Dataset& dataset, const Study& study) 
   std::map<std::string, std::string, std::less<>> seen;  // the name kept, the first whole name
   for (std::int32_t language : study.languages) {
     const std::string& name = dataset.languages[static_cast<std::size_t>(language)].name;
-    std::string kept(FirstCharacters(name, kNameLength));
+    // As the matrices will hold it: read composed, cut to 20 characters.
+    std::string kept(FirstCharacters(Nfc(name), kNameLength));
     auto [earlier, added] = seen.emplace(kept, name);
     if (!added) lines.push_back("\"" + earlier->second + "\" and \"" + name + "\"" + std::string(kAlike));
   }
@@ -290,6 +348,18 @@ std::size_t BorrowedInStudy(const Dataset& dataset, const Study& study) {
   return borrowed;
 }
 
+// The forms of the study in no cognate set that --unjudged missing takes for
+// no word (a borrowed one that --loans sets apart is not among them).
+std::size_t UnjudgedInStudy(const Dataset& dataset, const Study& study, Loans loans) {
+  std::size_t unjudged = 0;
+  for (std::int32_t form : study.forms) {
+    if (form == kNoForm) continue;
+    const CldfForm& entry = dataset.forms[static_cast<std::size_t>(form)];
+    if (entry.cognateSet == kNoCognateSet && !(entry.borrowed && loans != Loans::kKeep)) ++unjudged;
+  }
+  return unjudged;
+}
+
 // What the study is made of, once it is read, checked and chosen.
 struct StudyInput {
   DatasetLayout layout;
@@ -300,6 +370,7 @@ struct StudyInput {
 // The study's files as written.
 struct StudyOutput {
   std::vector<std::string> vocabularies;  // the .VOC files, in study order
+  std::vector<std::string> removed;       // the earlier run's .VOC files it took away
   std::string lastSeriesExtension;        // "" when no series was written
   CognateMarks marks;
 };
@@ -309,7 +380,7 @@ struct StudyOutput {
 bool ReadStudy(const Command& command, StudyInput& input, std::ostream& console) {
   InputProblem problem;
   if (!LocateDataset(command.positional[0], input.layout, problem) ||
-      !ReadDataset(input.layout, input.dataset, problem) ||
+      !ReadDataset(input.layout, input.dataset, problem, command.words) ||
       !ChooseStudy(input.dataset, command.choice, input.study, problem)) {
     console << ProblemText(problem) << '\n';
     return false;
@@ -334,6 +405,18 @@ bool ReadStudy(const Command& command, StudyInput& input, std::ostream& console)
               << '\n';
     }
   }
+  const std::size_t excluded = input.study.excluded.size();
+  if (excluded > 0) {
+    const std::string& file = command.choice.excludeFile;
+    console << (excluded == 1 ? fmt::format(kExcludedOne, excluded, file) : fmt::format(kExcludedMany, excluded, file))
+            << '\n';
+  }
+  const std::int32_t withoutSegments = input.dataset.withoutSegments;
+  if (withoutSegments > 0) {
+    console << (withoutSegments == 1 ? fmt::format(kWithoutSegment, withoutSegments)
+                                     : fmt::format(kWithoutSegments, withoutSegments))
+            << '\n';
+  }
   return true;
 }
 
@@ -346,7 +429,7 @@ bool ListLanguages(const Command& command, std::ostream& console) {
   Study study;
   StudyChoice every = command.choice;
   every.minCoverage = 0;
-  if (!LocateDataset(command.positional[0], layout, problem) || !ReadDataset(layout, dataset, problem) ||
+  if (!LocateDataset(command.positional[0], layout, problem) || !ReadDataset(layout, dataset, problem, command.words) ||
       !ChooseStudy(dataset, every, study, problem)) {
     console << ProblemText(problem) << '\n';
     return false;
@@ -367,12 +450,14 @@ bool ListLanguages(const Command& command, std::ostream& console) {
 }
 
 StudyOutput WriteStudy(Outputs& outputs, const std::string& name, const StudyInput& input,
-                       Loans loans) {
+                       const Command& command) {
   StudyOutput output;
+  const std::set<std::string> earlier = EarlierVocabularies(name);
   output.vocabularies = VocabularyFileNames(input.dataset, input.study, ForeignVocabularies(name));
   WriteVocabularies(outputs, name, input.dataset, input.study, output.vocabularies);
+  output.removed = RemoveEarlierVocabularies(outputs, earlier, output.vocabularies);
   if (input.dataset.hasCognates) {
-    output.marks = AssignMarks(input.dataset, input.study, loans);
+    output.marks = AssignMarks(input.dataset, input.study, command.loans, command.unjudged);
     output.lastSeriesExtension =
         WriteCognateSeries(outputs, name, input.dataset, input.study, output.marks);
   }
@@ -380,8 +465,8 @@ StudyOutput WriteStudy(Outputs& outputs, const std::string& name, const StudyInp
   return output;
 }
 
-void PrintClosing(const std::string& name, const StudyInput& input, const StudyOutput& output, Loans loans,
-                  std::ostream& console) {
+void PrintClosing(const std::string& name, const StudyInput& input, const StudyOutput& output,
+                  const Command& command, std::ostream& console) {
   const Dataset& dataset = input.dataset;
   console << kVocabulariesIn << name << kListExtension << kAndVocabularies << output.vocabularies.front()
           << " to " << output.vocabularies.back() << '\n';
@@ -397,9 +482,26 @@ void PrintClosing(const std::string& name, const StudyInput& input, const StudyO
   if (marks.replaced > 0) {
     console << marks.replaced << (marks.replaced == 1 ? kMarkReplaced : kMarksReplaced) << '\n';
   }
-  if (dataset.hasCognates && loans == Loans::kUnique) {
-    std::size_t borrowed = BorrowedInStudy(dataset, input.study);
-    console << borrowed << (borrowed == 1 ? kLoanApart : kLoansApart) << '\n';
+  if (output.removed.size() == 1) {
+    console << fmt::format(kRemovedOne, output.removed.front()) << '\n';
+  } else if (!output.removed.empty()) {
+    console << fmt::format(kRemovedMany, output.removed.size()) << '\n';
+  }
+  const Loans loans = command.loans;
+  if (dataset.hasCognates && loans != Loans::kKeep) {
+    const std::size_t borrowed = BorrowedInStudy(dataset, input.study);
+    if (borrowed == 0) {
+      console << fmt::format(kNoLoans, loans == Loans::kUnique ? "unique" : "missing") << '\n';
+    } else if (loans == Loans::kUnique) {
+      console << borrowed << (borrowed == 1 ? kLoanApart : kLoansApart) << '\n';
+    } else {
+      console << (borrowed == 1 ? fmt::format(kLoanMissing, borrowed) : fmt::format(kLoansMissing, borrowed)) << '\n';
+    }
+  }
+  if (dataset.hasCognates && command.unjudged == Unjudged::kMissing) {
+    const std::size_t unjudged = UnjudgedInStudy(dataset, input.study, loans);
+    console << (unjudged == 1 ? fmt::format(kUnjudgedMissing, unjudged) : fmt::format(kUnjudgedsMissing, unjudged))
+            << '\n';
   }
   if (!dataset.hasCognates) console << kNoCognates << name << ".S00" << kNoCognatesEnd << '\n';
   for (const std::string& line : NamesAlike(dataset, input.study)) console << line << '\n';
@@ -431,9 +533,9 @@ int CldfStages(Program& program) {
   if (!parsed || !StudyName(command.positional[1], name, refusal)) return program.Refuse(refusal);
   StudyInput input;
   if (!ReadStudy(command, input, console)) return kExitFailure;
-  StudyOutput output = WriteStudy(program.outputs, name, input, command.loans);
+  StudyOutput output = WriteStudy(program.outputs, name, input, command);
   program.CommitOutputs();
-  PrintClosing(name, input, output, command.loans, console);
+  PrintClosing(name, input, output, command, console);
   return kExitSuccess;
 }
 

@@ -64,14 +64,22 @@ const char* const kUsage =
     "                        one ID, name or Glottocode a line\n"
     "  --meanings FILE       the meanings to take, in this order:\n"
     "                        one ID or name a line\n"
+    "  --exclude FILE        the languages to leave out (reconstructed\n"
+    "                        ones): one ID, name or Glottocode a line\n"
     "  --min-coverage SHARE  leave out the languages with forms for\n"
     "                        fewer than SHARE (0 to 1) of the meanings\n"
     "  --list-languages      write nothing: list every language, one a\n"
     "                        line: its ID, name, Glottocode, forms and\n"
     "                        coverage (the share of the meanings it has)\n"
+    "  --forms segments      the words from the Segments column, the\n"
+    "                        segments joined; --forms form, the default,\n"
+    "                        from the Form column\n"
     "  --loans unique        a borrowed form is cognate with no other\n"
+    "  --loans missing       a borrowed form counts as no word\n"
     "  --loans keep          a borrowed form counts in its cognate set\n"
     "                        (the default)\n"
+    "  --unjudged missing    a form in no cognate set counts as no word\n"
+    "  --unjudged unique     it is cognate with no other (the default)\n"
     "For instance:\n"
     "\n"
     "FENKCLDF uralex/cldf URALEX --min-coverage 0.5\n";
@@ -103,7 +111,13 @@ TEST(RunCldf, RefusalsOfTheCommandLineWriteNothing) {
       {{"data", "study", "--min-coverage", "1.5"},
        "--min-coverage 1.5: the share must be a number from 0 to 1, such as 0.5"},
       {{"data", "study", "--min-coverage=half"}, "--min-coverage half: the share must be a number from 0 to 1, such as 0.5"},
-      {{"data", "study", "--loans", "maybe"}, "--loans maybe: --loans is keep or unique"},
+      {{"data", "study", "--loans", "maybe"}, "--loans maybe: --loans is keep, unique or missing."},
+      {{"data", "study", "--unjudged", "keep"}, "--unjudged keep: --unjudged is unique or missing."},
+      {{"data", "study", "--forms", "value"}, "--forms value: --forms is form or segments."},
+      {{"data", "semitic12"}, "SEMITIC12: a study's name is at most 8 characters long, the DOS rule for file names."},
+      {{"data", "semitic12.lst"},
+       "SEMITIC12.LST: a study's name is at most 8 characters long, the DOS rule for file names."},
+      {{"data", "study", "--exclude", "none.txt"}, "none.txt: no such file"},
       {{"data", "study", "--languages"}, "--languages needs a value (FENKCLDF alone lists the options)"},
       {{"data", "study", "--verbose"}, "--verbose: no such option (FENKCLDF alone lists them)"},
       {{"data", "out/study"},
@@ -136,7 +150,8 @@ TEST(RunCldf, AStudyWrittenWithTheCommandsThatComeNext) {
             "Vocabularies are in file STUDY.LST and its .VOC files, LANGUAGE.VOC to LANGUAG4.VOC\n"
             "Cognate sets are in file STUDY.S00\n"
             "Meanings of the items are in file STUDY.ITM\n"
-            "0 borrowed forms are marked cognate with no other (--loans unique)\n"
+            "No form of the study is flagged as borrowed (by a BorrowingTable or a Loan column): --loans unique "
+            "changes nothing.\n"
             "\n"
             "To compute cognate percentages and their tree, in the folder cognates:\n"
             "  (mkdir -p cognates && cd cognates && FENKPC ../STUDY.S00 && FENKTREE STUDY)\n"
@@ -307,6 +322,126 @@ TEST(RunCldf, NamesTheMatricesCannotTellApartAreTold) {
   EXPECT_NE(run.out.find("Meanings of the items are in file STUDY.ITM\n"
                          "\"V\xc3\xb5ro South Estonian (west)\" and \"V\xc3\xb5ro South Estonian (east)\" look alike "
                          "in the matrices, which keep the first 20 characters of a name\n\n"),
+            std::string::npos)
+      << run.out;
+}
+
+TEST(RunCldf, ARerunRemovesTheVocabulariesOfTheLanguagesItNoLongerTakes) {
+  ScratchDir scratch;
+  WriteDataset("data", 4, 10);
+  WriteBytes("OTHER.VOC", "Other\r\n10\r\n");  // another study's, named in no STUDY.LST
+  ASSERT_EQ(RunFenkcldf({"data", "study"}).exitCode, 0);
+  WriteBytes("three.txt", "L1\nL2\nL3\n");
+  ProgramRun run = RunFenkcldf({"data", "study", "--languages", "three.txt"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("Meanings of the items are in file STUDY.ITM\n"
+                         "LANGUAG4.VOC of the earlier run is removed: this study does not take its language.\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(FilesWritten(), (Strings{"LANGUAG2.VOC", "LANGUAG3.VOC", "LANGUAGE.VOC", "OTHER.VOC", "STUDY.ITM",
+                                     "STUDY.LST", "STUDY.S00", "three.txt"}));
+  // A run that writes nothing (fewer than 3 languages) removes nothing.
+  WriteBytes("two.txt", "L1\nL4\n");
+  run = RunFenkcldf({"data", "study", "--languages", "two.txt"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(Exists("LANGUAG3.VOC"));
+  // Taking them all again removes nothing.
+  run = RunFenkcldf({"data", "study"});
+  EXPECT_EQ(run.out.find("of the earlier run"), std::string::npos) << run.out;
+}
+
+TEST(RunCldf, ExcludedLanguagesBorrowedAndUnjudgedFormsAsNoWord) {
+  ScratchDir scratch;
+  WriteDataset("data", 5, 10);
+  // 1-1 is borrowed; 3-2 is in no cognate set.
+  WriteBytes("data/borrowings.csv", "ID,Target_Form_ID\nb1,1-1\n");
+  WriteBytes("exclude.txt", "Language 5\n");
+  struct Case {
+    Arguments options;
+    const char* lines;      // after the line of the item index
+    const char* firstTwo;   // the first two items of the series
+  };
+  const Case cases[] = {
+      {{}, "", "item s1-1 * s1-0 s1-1 \r\nitem s2-1 s2-2 - s2-1 \r\n"},
+      {{"--loans", "missing"}, "1 borrowed form counts as no word (--loans missing).\n",
+       "item * * s1-0 s1-1 \r\nitem s2-1 s2-2 - s2-1 \r\n"},
+      {{"--loans", "unique", "--unjudged", "missing"},
+       "1 borrowed form is marked cognate with no other (--loans unique)\n"
+       "1 form in no cognate set counts as no word (--unjudged missing).\n",
+       "item - * s1-0 s1-1 \r\nitem s2-1 s2-2 * s2-1 \r\n"},
+      {{"--unjudged", "unique"}, "", "item s1-1 * s1-0 s1-1 \r\nitem s2-1 s2-2 - s2-1 \r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    Arguments arguments{"data", "study", "--exclude", "exclude.txt"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    ProgramRun run = RunFenkcldf(arguments);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("4 languages and 10 meanings taken\n1 language is left out, as exclude.txt asks.\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("Meanings of the items are in file STUDY.ITM\n" + std::string(c.lines) + "\n"),
+              std::string::npos)
+        << run.out;
+    const std::string head = "strings\r\n4\r\nLanguage 1\r\nLanguage 2\r\nLanguage 3\r\nLanguage 4\r\n";
+    EXPECT_EQ(ReadBytes("STUDY.S00").substr(0, head.size() + std::string(c.firstTwo).size()), head + c.firstTwo);
+  }
+}
+
+TEST(RunCldf, AnExclusionThatLeavesTooFewSaysSo) {
+  ScratchDir scratch;
+  WriteDataset("data", 3, 10);
+  WriteBytes("exclude.txt", "L3\n");
+  ProgramRun run = RunFenkcldf({"data", "study", "--exclude", "exclude.txt"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("The study would have 2 languages; the suite takes 3 to 180.\n"
+                         "1 language was left out as exclude.txt asks: name fewer there.\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(FilesWritten(), (Strings{"exclude.txt"}));
+}
+
+TEST(RunCldf, FormsFromTheSegmentsColumn) {
+  ScratchDir scratch;
+  WriteDataset("data", 3, 10);
+  std::string forms = ReadBytes("data/forms.csv");
+  // Every form gets segments, the first one in the slash notation, but 1-2.
+  std::string withSegments = "ID,Language_ID,Parameter_ID,Form,Segments\n";
+  for (std::size_t at = forms.find('\n') + 1; at < forms.size();) {
+    const std::size_t end = forms.find('\n', at);
+    const std::string row = forms.substr(at, end - at);
+    const std::string id = row.substr(0, row.find(','));
+    withSegments += row + (id == "1-1" ? ",n j + \xc3\xa1/a m a" : id == "1-2" ? "," : ",s e g") + "\n";
+    at = end + 1;
+  }
+  WriteBytes("data/forms.csv", withSegments);
+  ProgramRun run = RunFenkcldf({"data", "study", "--forms", "segments"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("3 languages and 10 meanings taken\n1 form has no segments: its Form is taken.\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(ReadBytes("LANGUAGE.VOC").substr(0, 35), "Language 1\r\n10\r\nnj+ama\r\nw1-2\r\nseg\r\n");
+  // A dataset without the column is told so.
+  WriteDataset("data", 3, 10);
+  run = RunFenkcldf({"data", "other", "--forms", "segments"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "\ndata/forms.csv, line 1: no column Segments\n");
+}
+
+TEST(RunCldf, NamesAlikeOnceComposedAreTold) {
+  ScratchDir scratch;
+  WriteDataset("data", 3, 10);
+  // Sámi written with one code point, then with a and U+0301: the
+  // matrices, which read both composed, keep "Sámi language of th" of each.
+  WriteBytes("data/languages.csv",
+             "ID,Name,Glottocode\n"
+             "L1,S\xc3\xa1mi language of the north,\n"
+             "L2,Sa\xcc\x81mi language of the south,\n"
+             "L3,Other,\n");
+  ProgramRun run = RunFenkcldf({"data", "study"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("\"S\xc3\xa1mi language of the north\" and \"Sa\xcc\x81mi language of the south\" look alike "
+                         "in the matrices, which keep the first 20 characters of a name\n"),
             std::string::npos)
       << run.out;
 }

@@ -13,7 +13,7 @@ constexpr std::string_view kOwnMarkPrefix = "#";
 
 // The set a form counts in, or kNoCognateSet.
 std::int32_t SetCounted(const CldfForm& form, Loans loans) {
-  if (loans == Loans::kUnique && form.borrowed) return kNoCognateSet;
+  if (loans != Loans::kKeep && form.borrowed) return kNoCognateSet;
   return form.cognateSet;
 }
 
@@ -33,9 +33,10 @@ std::string CutMark(std::string_view id) { return std::string(FirstCharacters(id
 
 }  // namespace
 
-CognateMarks AssignMarks(const Dataset& dataset, const Study& study, Loans loans) {
+CognateMarks AssignMarks(const Dataset& dataset, const Study& study, Loans loans, Unjudged unjudged) {
   CognateMarks marks;
   marks.loans = loans;
+  marks.unjudged = unjudged;
   marks.ofSet.assign(dataset.cognateSets.size(), std::string());
 
   // The sets of the series in the order they first appear in it.
@@ -88,7 +89,10 @@ CognateMarks AssignMarks(const Dataset& dataset, const Study& study, Loans loans
 
 std::string_view MarkOf(const Dataset& dataset, const CognateMarks& marks, std::int32_t form) {
   if (form == kNoForm) return kNoFormMark;
-  std::int32_t set = SetCounted(dataset.forms[static_cast<std::size_t>(form)], marks.loans);
-  if (set == kNoCognateSet) return kLoneMark;
+  const CldfForm& entry = dataset.forms[static_cast<std::size_t>(form)];
+  if (entry.borrowed && marks.loans == Loans::kMissing) return kNoFormMark;
+  if (entry.borrowed && marks.loans == Loans::kUnique) return kLoneMark;
+  std::int32_t set = entry.cognateSet;
+  if (set == kNoCognateSet) return marks.unjudged == Unjudged::kMissing ? kNoFormMark : kLoneMark;
   return marks.ofSet[static_cast<std::size_t>(set)];
 }

@@ -1,8 +1,10 @@
 // The cognate marks of a study, as the series of item lists carries them
 // (STRINGS marks): for every language and item, the cognate set of its form.
 //
-//   "*"   the language has no form for the item
-//   "-"   its form is in no cognate set, or (loans counted apart) is borrowed
+//   "*"   the language has no form for the item, or its form is borrowed
+//         (--loans missing) or in no cognate set (--unjudged missing): it
+//         counts as no word
+//   "-"   its form is in no cognate set, or (--loans unique) is borrowed
 //   else  the ID of the form's cognate set: two languages whose forms are in
 //         one set get equal marks
 //
@@ -24,16 +26,23 @@
 #include "cldf/dataset.h"
 #include "cldf/study_choice.h"
 
-enum class Loans { kKeep, kUnique };
+// A borrowed form counts in its cognate set (keep), with no other (unique),
+// or as no word (missing).
+enum class Loans { kKeep, kUnique, kMissing };
+// A form in no cognate set is cognate with no other (unique) or no word
+// (missing).
+enum class Unjudged { kUnique, kMissing };
 
 struct CognateMarks {
   Loans loans = Loans::kKeep;
+  Unjudged unjudged = Unjudged::kUnique;
   std::vector<std::string> ofSet;  // per cognate set of the dataset; "" for a set the study does not use
   std::int32_t cut = 0;            // sets whose mark is their ID cut short
   std::int32_t replaced = 0;       // sets that got a short mark of their own
 };
 
-CognateMarks AssignMarks(const Dataset& dataset, const Study& study, Loans loans);
+CognateMarks AssignMarks(const Dataset& dataset, const Study& study, Loans loans,
+                         Unjudged unjudged = Unjudged::kUnique);
 
 // The mark of a form of the study (kNoForm for none).
 std::string_view MarkOf(const Dataset& dataset, const CognateMarks& marks, std::int32_t form);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cldf/dataset_fixture.h"
+#include "cldf/cldf_fixtures.h"
 
 namespace {
 

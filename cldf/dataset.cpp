@@ -5,6 +5,7 @@
 
 #include "cldf/csv_reader.h"
 #include "platform/file_queries.h"
+#include "platform/text_encoding.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -36,6 +37,10 @@ class TableRows {
     reader_.emplace(ReadFileBytes(layout_.file), layout_.delimiter);
     switch (reader_->Next(header_)) {
       case CsvStatus::kRecord:
+        if (!IsUtf8(header_)) {
+          problem = {layout_.file, header_.line, "not UTF-8"};
+          return false;
+        }
         nulls_.assign(header_.fields.size(), nullptr);
         return true;
       case CsvStatus::kEnd:
@@ -93,6 +98,10 @@ class TableRows {
       case CsvStatus::kRecord:
         break;
     }
+    if (!IsUtf8(record_)) {
+      problem = {layout_.file, record_.line, "not UTF-8"};
+      return RowStatus::kFault;
+    }
     if (record_.fields.size() != header_.fields.size()) {
       problem = {layout_.file, record_.line,
                  std::to_string(record_.fields.size()) + " fields where the header line has " +
@@ -118,6 +127,17 @@ class TableRows {
   InputProblem ProblemHere(std::string what) const { return {layout_.file, record_.line, std::move(what)}; }
 
  private:
+  // The tables of a dataset are UTF-8 by definition. A byte that is no part
+  // of a UTF-8 sequence (a letter of some single-byte code page) would make
+  // the vocabulary written from it a file of code page 437 as a whole, every
+  // valid letter beside it read as two symbols.
+  static bool IsUtf8(const CsvRecord& record) {
+    for (const std::string& field : record.fields) {
+      if (EncodingOfBytes(field) == TextEncoding::kCp437) return false;
+    }
+    return true;
+  }
+
   const TableLayout& layout_;
   const std::string& metadataFile_;
   std::optional<CsvReader> reader_;
@@ -198,15 +218,16 @@ bool IsTrue(std::string_view value) {
   return value == "true" || value == "True" || value == "TRUE" || value == "1" || value == "yes";
 }
 
-bool ReadForms(const DatasetLayout& layout, Dataset& dataset, const IdIndex& languages,
+bool ReadForms(const DatasetLayout& layout, WordColumn words, Dataset& dataset, const IdIndex& languages,
                const IdIndex& meanings, IdIndex& forms, IdIndex& sets, InputProblem& problem) {
   TableRows rows(*layout.forms, layout.metadataFile);
-  int id = 0, language = 0, meaning = 0, form = 0, cognateSet = -1;
+  int id = 0, language = 0, meaning = 0, form = 0, cognateSet = -1, segments = -1;
   if (!rows.Open(problem) || !rows.Find("id", true, id, problem) ||
       !rows.Find("languageReference", true, language, problem) ||
       !rows.Find("parameterReference", true, meaning, problem) || !rows.Find("form", true, form, problem)) {
     return false;
   }
+  if (words == WordColumn::kSegments && !rows.Find("segments", true, segments, problem)) return false;
   if (!layout.cognates && !rows.Find("cognatesetReference", false, cognateSet, problem)) return false;
   dataset.hasCognates = layout.cognates.has_value() || cognateSet >= 0;
   forms.reserve(rows.LineEnds());
@@ -234,6 +255,14 @@ bool ReadForms(const DatasetLayout& layout, Dataset& dataset, const IdIndex& lan
     entry.language = foundLanguage->second;
     entry.meaning = foundMeaning->second;
     entry.word = WordOfForm(rows.Field(form));
+    if (words == WordColumn::kSegments) {
+      std::string joined = WordOfSegments(rows.Field(segments));
+      if (!joined.empty()) {
+        entry.word = std::move(joined);
+      } else if (!entry.word.empty()) {
+        ++dataset.withoutSegments;
+      }
+    }
     if (!rows.Field(cognateSet).empty()) {
       entry.cognateSet = SetIndex(rows.Field(cognateSet), dataset, sets);
       ++dataset.judgements;
@@ -320,7 +349,26 @@ std::string WordOfForm(std::string_view form) {
   return first == std::string::npos ? std::string() : word.substr(first);
 }
 
-bool ReadDataset(const DatasetLayout& layout, Dataset& dataset, InputProblem& problem) {
+std::string WordOfSegments(std::string_view segments) {
+  std::string joined;
+  const std::string line = OneLine(segments);
+  std::size_t at = 0;
+  while (at < line.size()) {
+    std::size_t end = line.find(' ', at);
+    if (end == std::string::npos) end = line.size();
+    std::string_view segment = std::string_view(line).substr(at, end - at);
+    // "á/a": the segment as the source writes it, then the sound it stands
+    // for, which is what is compared.
+    if (const std::size_t slash = segment.find('/'); slash != std::string_view::npos && slash + 1 < segment.size()) {
+      segment.remove_prefix(slash + 1);
+    }
+    joined += segment;
+    at = end + 1;
+  }
+  return WordOfForm(joined);
+}
+
+bool ReadDataset(const DatasetLayout& layout, Dataset& dataset, InputProblem& problem, WordColumn words) {
   dataset = Dataset{};
   if (!Required(layout.forms, "FormTable", layout, "forms.csv", problem) ||
       !Required(layout.languages, "LanguageTable", layout, "languages.csv", problem) ||
@@ -330,7 +378,7 @@ bool ReadDataset(const DatasetLayout& layout, Dataset& dataset, InputProblem& pr
   IdIndex languages, meanings, forms, sets;
   if (!ReadLanguages(*layout.languages, layout.metadataFile, dataset, languages, problem) ||
       !ReadMeanings(*layout.parameters, layout.metadataFile, dataset, meanings, problem) ||
-      !ReadForms(layout, dataset, languages, meanings, forms, sets, problem)) {
+      !ReadForms(layout, words, dataset, languages, meanings, forms, sets, problem)) {
     return false;
   }
   if (layout.cognates && !ReadCognates(layout, dataset, forms, sets, problem)) return false;

@@ -46,7 +46,14 @@ struct Dataset {
   bool hasCognates = false;     // a CognateTable, or cognate sets in the FormTable
   std::int32_t judgements = 0;  // rows of the CognateTable (or forms with a set)
   std::int32_t borrowings = 0;  // forms flagged as borrowed
+  // Rows with a form but no segments, whose form stands in (kSegments only).
+  std::int32_t withoutSegments = 0;
 };
+
+// Which column of the FormTable gives the words: the form as written, or its
+// segments (the sounds one by one, separated by blanks, with the tone and
+// morpheme-boundary marks the dataset gives them as segments) joined.
+enum class WordColumn { kForm, kSegments };
 
 // Text on one line, for the suite's line-by-line files: line breaks (CR LF,
 // LF or CR) and TABs become blanks, blanks at either end go.
@@ -62,5 +69,13 @@ std::string WordOfForm(std::string_view form);
 // cognate set the CognateTable gives it (in the table's order); without a
 // CognateTable, to the set in the FormTable's own cognatesetReference column
 // if it has one. A form is borrowed when the BorrowingTable names it as a
-// target, or when the FormTable's "Loan" column says true.
-bool ReadDataset(const DatasetLayout& layout, Dataset& dataset, InputProblem& problem);
+// target, or when the FormTable's "Loan" column says true. With kSegments the
+// FormTable must have a column of segments; a row with a form and no
+// segments keeps its form.
+bool ReadDataset(const DatasetLayout& layout, Dataset& dataset, InputProblem& problem,
+                 WordColumn words = WordColumn::kForm);
+
+// The word of a row's segments, joined: "n j + a m a" gives "nj+ama"; a
+// segment in the slash notation gives the sound after the slash (the source
+// writes "m ò/o" for the sound o, "mo").
+std::string WordOfSegments(std::string_view segments);

@@ -190,6 +190,10 @@ TEST(ReadDataset, EveryBadInputNamesTheFileTheLineAndTheFault) {
       {"fields missing", "data/forms.csv", "ID,Language_ID,Parameter_ID,Form\nf1,en,hand\n",
        "data/forms.csv, line 2: 3 fields where the header line has 4"},
       {"empty table", "data/languages.csv", "\r\n", "data/languages.csv: the table is empty: not even a header line"},
+      // A letter of a single-byte code page (Latin-1 ä) beside UTF-8 (ß).
+      {"not UTF-8", "data/forms.csv", "ID,Language_ID,Parameter_ID,Form\nf1,en,hand,fu\xC3\x9F\nf2,en,dog,h\xE4nd\n",
+       "data/forms.csv, line 3: not UTF-8"},
+      {"a header not UTF-8", "data/parameters.csv", "ID,N\xE4me\nhand,hand\n", "data/parameters.csv, line 1: not UTF-8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

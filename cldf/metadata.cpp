@@ -75,12 +75,21 @@ std::string StringAt(const Json& object, const char* key) {
 }
 
 // A string, or every string of an array, or (for "titles" in several
-// languages) every string of an object's values.
+// languages) every string of an object's values, in the order they are
+// written. Arrays inside arrays are walked with a stack of their own: a
+// metadata file may nest them as deep as its size allows, far deeper than
+// the program's stack would go.
 void AppendStrings(const Json& value, std::vector<std::string>& strings) {
-  if (value.is_string()) {
-    strings.push_back(value.get<std::string>());
-  } else if (value.is_array() || value.is_object()) {
-    for (const Json& item : value) AppendStrings(item, strings);
+  std::vector<const Json*> pending{&value};
+  while (!pending.empty()) {
+    const Json& next = *pending.back();
+    pending.pop_back();
+    if (next.is_string()) {
+      strings.push_back(next.get<std::string>());
+    } else if (next.is_array() || next.is_object()) {
+      // The last item goes on first, so that the first is taken next.
+      for (auto item = next.crbegin(); item != next.crend(); ++item) pending.push_back(&*item);
+    }
   }
 }
 
@@ -99,10 +108,15 @@ char DelimiterOf(const Json* dialect) {
 }
 
 // nlohmann's message ends with the position and what was expected:
-// "... parse error at line 3, column 7: syntax error while parsing ...".
+// "... parse error at line 3, column 7: syntax error while parsing ...";
+// one without a position is its kind and what was wrong:
+// "[json.exception.out_of_range.406] number overflow parsing '1e400'".
 std::string JsonFault(const std::string& message) {
   std::size_t column = message.find(", column ");
-  if (column == std::string::npos) return message;
+  if (column == std::string::npos) {
+    std::size_t kind = message.find("] ");
+    return message.starts_with('[') && kind != std::string::npos ? message.substr(kind + 2) : message;
+  }
   std::size_t colon = message.find(": ", column);
   return colon == std::string::npos ? message : message.substr(colon + 2);
 }
@@ -181,6 +195,11 @@ bool ReadMetadata(const std::string& metadataFile, DatasetLayout& layout, InputP
     problem = {metadataFile, LineOfByte(bytes, error.byte == 0 ? 0 : error.byte - 1),
                "not JSON: " + JsonFault(error.what())};
     return false;
+  } catch (const Json::exception& error) {
+    // The parser's other refusals (a number beyond a double, 1e400) carry no
+    // position: the fault is the file's.
+    problem = {metadataFile, 0, "not JSON: " + JsonFault(error.what())};
+    return false;
   }
   layout = DatasetLayout{};
   layout.metadataFile = metadataFile;
@@ -229,7 +248,15 @@ bool LocateDataset(const std::string& argument, DatasetLayout& layout, InputProb
   for (const std::string& name : FileNamesIn(argument)) {
     if (EndsWith(name, kMetadataSuffix)) metadata.push_back(InFolder(argument, name));
   }
-  if (metadata.size() == 1) return ReadMetadata(metadata.front(), layout, problem);
+  if (metadata.size() == 1) {
+    // Found by listing, it is checked as a file given by name is: a FIFO
+    // would be waited on for ever, a link to a device read without end.
+    if (std::optional<std::string> none = NoFileToRead(metadata.front(), "no such file")) {
+      problem = {metadata.front(), 0, *none};
+      return false;
+    }
+    return ReadMetadata(metadata.front(), layout, problem);
+  }
   if (metadata.size() > 1) {
     std::string names;
     for (const std::string& file : metadata) names += (names.empty() ? "" : ", ") + file;

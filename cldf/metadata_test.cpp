@@ -1,6 +1,9 @@
 #include "cldf/metadata.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "platform/text_file.h"
 #include "tests/support/scratch_dir.h"
@@ -87,6 +90,8 @@ TEST(ReadMetadata, FaultsNameTheFileAndWhereTheyCan) {
       {"not JSON", "{\n  \"tables\": [\n    {\"url\" \"forms.csv\"}\n  ]\n}",
        "m-metadata.json, line 3: not JSON: syntax error while parsing object separator - "
        "unexpected string literal; expected ':'"},
+      {"a number beyond a double", "{\"dc:extent\": 1e400, \"tables\": []}",
+       "m-metadata.json: not JSON: number overflow parsing '1e400'"},
       {"no tables", "{\"dc:title\": \"x\"}", "m-metadata.json: the metadata lists no \"tables\""},
       {"no FormTable", "{\"tables\": [{\"dc:conformsTo\": \"" + Term("ValueTable") + "\", \"url\": \"v.csv\"}]}",
        "m-metadata.json: the metadata names no FormTable: this is not a Wordlist"},
@@ -106,6 +111,26 @@ TEST(ReadMetadata, FaultsNameTheFileAndWhereTheyCan) {
     EXPECT_FALSE(ReadMetadata("m-metadata.json", layout, problem));
     EXPECT_EQ(ProblemText(problem), c.problem);
   }
+}
+
+// Titles (and null values) nested far deeper than the program's stack would
+// allow a walk that calls itself.
+TEST(ReadMetadata, TitlesNestedAsDeepAsTheFileAllows) {
+  constexpr int kDepth = 100000;
+  const std::string nested = std::string(kDepth, '[') + "\"Gloss\"" + std::string(kDepth, ']');
+  const std::string json = "{\"tables\": [{\"dc:conformsTo\": \"" + Term("FormTable") +
+                           "\", \"url\": \"f.csv\", \"null\": " + nested +
+                           ", \"tableSchema\": {\"columns\": [{\"titles\": [\"A\", " + nested +
+                           ", {\"de\": \"B\"}], \"propertyUrl\": \"" + Term("form") + "\"}]}}]}";
+  ScratchDir scratch;
+  WriteBytes("m-metadata.json", json);
+  DatasetLayout layout;
+  InputProblem problem;
+  ASSERT_TRUE(ReadMetadata("m-metadata.json", layout, problem)) << ProblemText(problem);
+  const TableColumn* form = ColumnFor(*layout.forms, "form");
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->headings, (std::vector<std::string>{"A", "Gloss", "B"}));
+  EXPECT_EQ(form->nulls, (std::vector<std::string>{"Gloss"}));
 }
 
 TEST(LocateDataset, AMetadataFileAFolderWithOneOrTheStandardFiles) {
@@ -149,4 +174,23 @@ TEST(LocateDataset, AMetadataFileAFolderWithOneOrTheStandardFiles) {
             "empty: the folder holds neither a *-metadata.json file nor forms.csv: no CLDF dataset");
   EXPECT_FALSE(LocateDataset("nowhere", layout, problem));
   EXPECT_EQ(ProblemText(problem), "nowhere: no such folder or file");
+}
+
+// The one metadata file of a folder is checked as one given by name: a FIFO
+// would be waited on for ever, a device read without end.
+TEST(LocateDataset, AMetadataFileFoundInAFolderThatIsNoFile) {
+  ScratchDir scratch;
+  std::filesystem::create_directories("fifo");
+  ASSERT_EQ(::mkfifo("fifo/cldf-metadata.json", 0600), 0);
+  std::filesystem::create_directories("device");
+  std::filesystem::create_symlink("/dev/zero", "device/cldf-metadata.json");
+  for (const char* folder : {"fifo", "device"}) {
+    SCOPED_TRACE(folder);
+    DatasetLayout layout;
+    InputProblem problem;
+    EXPECT_FALSE(LocateDataset(folder, layout, problem));
+    EXPECT_EQ(ProblemText(problem), std::string(folder) + "/cldf-metadata.json: not a file");
+    EXPECT_FALSE(LocateDataset(std::string(folder) + "/cldf-metadata.json", layout, problem));
+    EXPECT_EQ(ProblemText(problem), std::string(folder) + "/cldf-metadata.json: not a file");
+  }
 }

@@ -3,6 +3,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "platform/characters.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -33,39 +34,59 @@ using Keys = std::vector<std::vector<std::string>>;  // per thing: ID first, the
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+using KeyIndex = std::unordered_map<std::string, std::vector<std::int32_t>>;
+
+// The things under each key other than the ID, each thing once a key.
+KeyIndex OtherKeys(const Keys& keys, std::string (*keyOf)(std::string_view)) {
+  KeyIndex index;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    for (std::size_t k = 1; k < keys[i].size(); ++k) {
+      if (keys[i][k].empty()) continue;
+      std::vector<std::int32_t>& things = index[keyOf(keys[i][k])];
+      const auto thing = static_cast<std::int32_t>(i);
+      if (things.empty() || things.back() != thing) things.push_back(thing);
+    }
+  }
+  return index;
+}
+
 // The things a choice file names, in its order. `what` is "language" or
-// "meaning", `keysText` the keys in words ("ID, name or Glottocode").
+// "meaning", `keysText` the keys in words ("ID, name or Glottocode"). Keys
+// compare composed (a file written with a and U+0308 names the ä of the
+// dataset); with `othersWithoutCase`, a key other than the ID that matches
+// none as written is looked for without regard to case ("ashes" finds
+// "Ashes").
 bool Chosen(const std::string& file, const Keys& keys, const std::string& what, const std::string& keysText,
-            std::vector<std::int32_t>& chosen, InputProblem& problem) {
+            bool othersWithoutCase, std::vector<std::int32_t>& chosen, InputProblem& problem) {
   if (std::optional<std::string> none = NoFileToRead(file, "no such file")) {
     problem = {file, 0, *none};
     return false;
   }
   std::unordered_map<std::string, std::int32_t> byId;
-  std::unordered_map<std::string, std::vector<std::int32_t>> byOther;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    byId.emplace(keys[i][0], static_cast<std::int32_t>(i));
-    for (std::size_t k = 1; k < keys[i].size(); ++k) {
-      if (keys[i][k].empty()) continue;
-      std::vector<std::int32_t>& things = byOther[keys[i][k]];
-      if (things.empty() || things.back() != static_cast<std::int32_t>(i)) things.push_back(static_cast<std::int32_t>(i));
-    }
-  }
+  for (std::size_t i = 0; i < keys.size(); ++i) byId.emplace(Nfc(keys[i][0]), static_cast<std::int32_t>(i));
+  const KeyIndex byOther = OtherKeys(keys, Nfc);
+  const KeyIndex byFolded = othersWithoutCase ? OtherKeys(keys, NfcFolded) : KeyIndex();
   std::unordered_map<std::int32_t, std::int32_t> lineOf;
   chosen.clear();
   for (const Entry& entry : EntriesOf(file)) {
     std::int32_t thing = -1;
+    const std::vector<std::int32_t>* named = nullptr;
+    if (auto other = byOther.find(entry.text); other != byOther.end()) {
+      named = &other->second;
+    } else if (othersWithoutCase) {
+      if (auto folded = byFolded.find(NfcFolded(entry.text)); folded != byFolded.end()) named = &folded->second;
+    }
     if (auto id = byId.find(entry.text); id != byId.end()) {
       thing = id->second;
-    } else if (auto other = byOther.find(entry.text); other != byOther.end()) {
-      if (other->second.size() > 1) {
+    } else if (named != nullptr) {
+      if (named->size() > 1) {
         std::string ids;
-        for (std::int32_t i : other->second) ids += (ids.empty() ? "" : ", ") + keys[static_cast<std::size_t>(i)][0];
-        problem = {file, entry.line, std::to_string(other->second.size()) + " " + what + "s are called " +
+        for (std::int32_t i : *named) ids += (ids.empty() ? "" : ", ") + keys[static_cast<std::size_t>(i)][0];
+        problem = {file, entry.line, std::to_string(named->size()) + " " + what + "s are called " +
                                          Quoted(entry.text) + " (IDs " + ids + "): give the ID"};
         return false;
       }
-      thing = other->second.front();
+      thing = named->front();
     } else {
       problem = {file, entry.line, "no " + what + " has the " + keysText + " " + Quoted(entry.text)};
       return false;
@@ -132,19 +153,27 @@ bool ChooseStudy(const Dataset& dataset, const StudyChoice& choice, Study& study
   } else {
     Keys keys;
     for (const CldfMeaning& meaning : dataset.meanings) keys.push_back({meaning.id, meaning.name});
-    if (!Chosen(choice.meaningsFile, keys, "meaning", "ID or name", study.meanings, problem)) return false;
+    if (!Chosen(choice.meaningsFile, keys, "meaning", "ID or name", true, study.meanings, problem)) return false;
+  }
+  Keys languageKeys;
+  for (const CldfLanguage& language : dataset.languages) {
+    languageKeys.push_back({language.id, language.name, language.glottocode});
   }
   std::vector<std::int32_t> candidates;
   if (choice.languagesFile.empty()) {
     candidates = Everything(dataset.languages.size());
-  } else {
-    Keys keys;
-    for (const CldfLanguage& language : dataset.languages) {
-      keys.push_back({language.id, language.name, language.glottocode});
-    }
-    if (!Chosen(choice.languagesFile, keys, "language", "ID, name or Glottocode", candidates, problem)) {
+  } else if (!Chosen(choice.languagesFile, languageKeys, "language", "ID, name or Glottocode", false, candidates,
+                     problem)) {
+    return false;
+  }
+  if (!choice.excludeFile.empty()) {
+    if (!Chosen(choice.excludeFile, languageKeys, "language", "ID, name or Glottocode", false, study.excluded,
+                problem)) {
       return false;
     }
+    std::vector<bool> out(dataset.languages.size(), false);
+    for (std::int32_t language : study.excluded) out[static_cast<std::size_t>(language)] = true;
+    std::erase_if(candidates, [&](std::int32_t language) { return out[static_cast<std::size_t>(language)]; });
   }
   std::vector<std::int32_t> forms = FirstForms(dataset, candidates, study.meanings, study.nextForm);
   const std::size_t items = study.meanings.size();

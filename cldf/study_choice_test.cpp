@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cldf/dataset_fixture.h"
+#include "cldf/cldf_fixtures.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -74,6 +74,57 @@ TEST(ChooseStudy, ChoiceFilesByIdNameOrGlottocodeInTheirOrder) {
   EXPECT_EQ(study.meanings, (std::vector<std::int32_t>{3, 1, 0}));
   EXPECT_EQ(Words(dataset, study, 0), (Strings{"-", "hond", "hand"}));
   EXPECT_EQ(Words(dataset, study, 1), (Strings{"oeil", "-", "-"}));
+}
+
+TEST(ChooseStudy, NamesMatchComposedAndMeaningsWithoutRegardToCase) {
+  ScratchDir scratch;
+  // The dataset writes Sámi and Äis composed, the files write them
+  // decomposed (a and U+0301, a and U+0308); a meaning's name in any case.
+  Dataset dataset = MakeDataset({{"sa", "S\xc3\xa1mi", ""}, {"fi", "Finnish", ""}, {"et", "Estonian", ""}},
+                                {{"ash", "Ashes"}, {"bark", "bark"}, {"Bark", "Bark"}, {"ice", "\xc3\x84is"}},
+                                {{"sa", "ash", "x"}, {"fi", "ash", "y"}, {"et", "ash", "z"}});
+  WriteBytes("languages.txt", "Sa\xcc\x81mi\nfi\n");
+  WriteBytes("meanings.txt", "ashes\nBark\na\xcc\x88IS\n");
+  StudyChoice choice{"languages.txt", "meanings.txt", 0};
+  Study study;
+  InputProblem problem;
+  ASSERT_TRUE(ChooseStudy(dataset, choice, study, problem)) << ProblemText(problem);
+  EXPECT_EQ(LanguageIds(dataset, study), (Strings{"sa", "fi"}));
+  EXPECT_EQ(study.meanings, (std::vector<std::int32_t>{0, 2, 3}));
+  // "bark" as written is the meaning bark; "BARK" is as like Bark as bark.
+  WriteBytes("meanings.txt", "ashes\nbark\n\xc3\xa4is\n");
+  ASSERT_TRUE(ChooseStudy(dataset, choice, study, problem)) << ProblemText(problem);
+  EXPECT_EQ(study.meanings, (std::vector<std::int32_t>{0, 1, 3}));
+  WriteBytes("meanings.txt", "BARK\n");
+  EXPECT_FALSE(ChooseStudy(dataset, choice, study, problem));
+  EXPECT_EQ(ProblemText(problem), "meanings.txt, line 1: 2 meanings are called \"BARK\" (IDs bark, Bark): give the ID");
+  // Languages' names keep their case.
+  WriteBytes("meanings.txt", "ashes\n");
+  WriteBytes("languages.txt", "finnish\n");
+  EXPECT_FALSE(ChooseStudy(dataset, choice, study, problem));
+  EXPECT_EQ(ProblemText(problem), "languages.txt, line 1: no language has the ID, name or Glottocode \"finnish\"");
+}
+
+TEST(ChooseStudy, AnExclusionFileLeavesOutTheLanguagesItNames) {
+  ScratchDir scratch;
+  Dataset dataset = Fixture();
+  WriteBytes("exclude.txt", "German\nstan1293\n");
+  StudyChoice choice;
+  choice.excludeFile = "exclude.txt";
+  Study study;
+  InputProblem problem;
+  ASSERT_TRUE(ChooseStudy(dataset, choice, study, problem)) << ProblemText(problem);
+  EXPECT_EQ(LanguageIds(dataset, study), (Strings{"nl", "fr"}));
+  EXPECT_EQ(study.excluded, (std::vector<std::int32_t>{1, 0}));
+  // With a choice file, of those it names.
+  WriteBytes("languages.txt", "fr\nde\nnl\n");
+  choice.languagesFile = "languages.txt";
+  ASSERT_TRUE(ChooseStudy(dataset, choice, study, problem)) << ProblemText(problem);
+  EXPECT_EQ(LanguageIds(dataset, study), (Strings{"fr", "nl"}));
+  WriteBytes("exclude.txt", "Proto-Germanic\n");
+  EXPECT_FALSE(ChooseStudy(dataset, choice, study, problem));
+  EXPECT_EQ(ProblemText(problem),
+            "exclude.txt, line 1: no language has the ID, name or Glottocode \"Proto-Germanic\"");
 }
 
 TEST(ChooseStudy, AChoiceFileInEitherEncodingNamesTheSameLanguages) {

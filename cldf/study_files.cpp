@@ -47,11 +47,23 @@ std::string SeriesName(std::string_view name) {
 
 }  // namespace
 
-std::set<std::string> ForeignVocabularies(const std::string& name) {
-  std::set<std::string> own;
+std::set<std::string> EarlierVocabularies(const std::string& name) {
+  std::set<std::string> listed;
   if (FileExists(name + std::string(kListExtension))) {
-    for (const std::string& file : ListEntries(name).files) own.insert(file);
+    for (const std::string& file : ListEntries(name).files) listed.insert(file);
   }
+  std::set<std::string> earlier;
+  for (const std::string& file : FileNamesIn("")) {
+    DosName split = SplitDosName(file);
+    if (split.extension == kVocabularyExtension && listed.count(split.name + split.extension) > 0) {
+      earlier.insert(split.name + split.extension);
+    }
+  }
+  return earlier;
+}
+
+std::set<std::string> ForeignVocabularies(const std::string& name) {
+  const std::set<std::string> own = EarlierVocabularies(name);
   std::set<std::string> foreign;
   for (const std::string& file : FileNamesIn("")) {
     DosName split = SplitDosName(file);
@@ -59,6 +71,18 @@ std::set<std::string> ForeignVocabularies(const std::string& name) {
     foreign.insert(split.name);
   }
   return foreign;
+}
+
+std::vector<std::string> RemoveEarlierVocabularies(Outputs& outputs, const std::set<std::string>& earlier,
+                                                   const std::vector<std::string>& written) {
+  const std::set<std::string> kept(written.begin(), written.end());
+  std::vector<std::string> removed;
+  for (const std::string& file : earlier) {
+    if (kept.count(file) > 0) continue;
+    RemoveOutput(outputs, file);
+    removed.push_back(file);
+  }
+  return removed;
 }
 
 std::vector<std::string> VocabularyFileNames(const Dataset& dataset, const Study& study,

@@ -37,10 +37,20 @@
 #include "cldf/study_choice.h"
 #include "platform/output_file.h"
 
+// The vocabulary files in the current directory ("SOUTHSAA.VOC") that an
+// earlier run of the study NAME wrote: those its NAME.LST names.
+std::set<std::string> EarlierVocabularies(const std::string& name);
+
 // The name parts of the vocabulary files in the current directory that are
 // not of an earlier run of the study NAME (which its NAME.LST names): files
 // of other studies, which the new vocabularies must not overwrite.
 std::set<std::string> ForeignVocabularies(const std::string& name);
+
+// Removes the earlier run's vocabulary files that this run does not write
+// (when the run's outputs take their places), so that no language left out
+// stays behind under the study's name; answers them in order.
+std::vector<std::string> RemoveEarlierVocabularies(Outputs& outputs, const std::set<std::string>& earlier,
+                                                   const std::vector<std::string>& written);
 
 // One vocabulary file name per language of the study: its name's letters
 // (its ID's when the name has none), cut to 8, made unique and unlike every

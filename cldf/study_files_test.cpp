@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cldf/dataset_fixture.h"
+#include "cldf/cldf_fixtures.h"
 #include "common/item_lists.h"
 #include "tests/support/outputs_at_once.h"
 #include "tests/support/scratch_dir.h"

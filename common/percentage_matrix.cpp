@@ -41,11 +41,23 @@ void ReadName(TextReader& file, int i, LanguageNames& names, LanguageNames* whol
 PercentageMatrix::PercentageMatrix(std::int16_t rows, std::int16_t columns, std::string_view kind) {
   if (!Fits(rows)) OutsideTable(rows, 0);
   if (!Fits(columns)) OutsideTable(0, columns);
-  side_ = std::max({kSmallestSide, static_cast<int>(rows), static_cast<int>(columns)});
-  cells_.assign(static_cast<std::size_t>(side_) * static_cast<std::size_t>(side_), 0);
   this->rows = rows;
   this->columns = columns;
   this->kind = kind;
+  room_ = static_cast<std::size_t>(std::max<int>({rows, columns, kLeastRoom}));
+  cells_.assign(room_ * room_, 0);
+}
+
+void PercentageMatrix::MakeRoom(int size) {
+  if (!Fits(size)) OutsideTable(size, size);
+  const auto wanted = static_cast<std::size_t>(size);
+  if (wanted <= room_) return;
+  std::vector<std::int16_t> cells(wanted * wanted, 0);
+  for (std::size_t i = 0; i < room_; ++i) {
+    std::copy_n(&cells_[i * room_], room_, &cells[i * wanted]);
+  }
+  cells_ = std::move(cells);
+  room_ = wanted;
 }
 
 void PercentageMatrix::OutsideMatrix(int i, int j) { OutsideTable(i, j); }
@@ -142,16 +154,16 @@ std::optional<PercentageMatrix> ReadSquare(const std::string& fileName) {
   std::int16_t n = file.ReadInt16();
   file.SkipLine();
   if (!Fits(n)) return std::nullopt;
+  PercentageMatrix matrix(n, n, "");
   file.SkipLine();  // the empty second line
-  std::string kind;
-  file.ReadLine(kind);
-  std::int16_t m = n;
-  if (!kind.empty() && kind[0] == 'L') {
-    m = file.ReadInt16();
+  file.ReadLine(matrix.kind);
+  if (!matrix.kind.empty() && matrix.kind[0] == 'L') {
+    std::int16_t m = file.ReadInt16();
     file.SkipLine();
     if (!Fits(m)) return std::nullopt;
+    matrix.MakeRoom(m);
+    matrix.columns = m;
   }
-  PercentageMatrix matrix(n, m, kind);
   for (int i = 1; i <= n; ++i) {
     file.ReadInt16();  // the row number, not checked
     file.SkipLine();

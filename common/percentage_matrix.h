@@ -24,6 +24,7 @@
 //            out as above. Every cell is stored, the diagonal too; no names.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -41,18 +42,17 @@ class TextWriter;
 // The languages a matrix can hold: those of a study and one more, which the
 // tree program takes.
 constexpr int kMatrixSize = kMaxLanguages + 1;
-// The side of the table of a small matrix: room for 181 languages, as many
-// as the editor may grow a matrix to by inserting, whatever the matrix holds.
-constexpr int kSmallestSide = 181;
+// Every matrix has room for 181 x 181 cells at least, the table of a study
+// of 180 languages and the tree program's one more: a program may make one
+// and set its size later within that, and every study within that size
+// costs what it always did. A larger study's matrix has room for itself.
+constexpr int kLeastRoom = 181;
 constexpr std::size_t kNameLength = 20;  // characters of a name kept on reading
 
-// A matrix is a value: made with its size, its kind line and its cells (0),
-// copied whole, handed on and returned like any other. Its table is square,
-// sized by the matrix: side max(rows, columns), at least kSmallestSide, so
-// that a matrix of 424 languages takes 424 x 424 cells and one of 10,001 about
-// 200 MB, while a small one keeps the table it always had. The cells of the
-// table beyond rows and columns are 0 and may be used (the editor grows its
-// matrix within the side).
+// A matrix is a value: made with its size, its kind line and its cells (all
+// of them 0: a square table of the larger of its rows, its columns and
+// kLeastRoom, which is its room), copied whole, handed on and returned like
+// any other.
 // A matrix made without them is one that a later step computes and assigns:
 // no rows, no kind line and no table until then (a cell asked for before
 // stops loudly, as for a matrix moved away), so that a record of a run's
@@ -65,39 +65,42 @@ struct PercentageMatrix {
   std::int16_t columns = 0;
   std::string kind;
 
-  // The side of the table: cells (1 .. Side(), 1 .. Side()).
-  int Side() const { return side_; }
-
-  // Checked access: a cell outside 1 .. Side() (or of a matrix moved away)
+  // Checked access: a cell outside 1 .. room (or of a matrix moved away)
   // stops loudly. Inline: the tree's stages visit every cell many times.
   std::int16_t& Cell(int i, int j) { return cells_[Index(i, j)]; }
   std::int16_t Cell(int i, int j) const { return cells_[Index(i, j)]; }
-  // The Side() cells of row i, (i, 1) first.
-  std::span<std::int16_t> Row(int i) { return {&cells_[Index(i, 1)], static_cast<std::size_t>(side_)}; }
-  std::span<const std::int16_t> Row(int i) const {
-    return {&cells_[Index(i, 1)], static_cast<std::size_t>(side_)};
-  }
+  // The room's cells of row i, (i, 1) first.
+  std::span<std::int16_t> Row(int i) { return {&cells_[Index(i, 1)], Room()}; }
+  std::span<const std::int16_t> Row(int i) const { return {&cells_[Index(i, 1)], Room()}; }
+
+  // The rows and columns the table has room for: as it was made, or the
+  // room last made.
+  std::size_t Room() const { return room_; }
+  // Room for `size` rows and columns (at most kMatrixSize), the cells held
+  // kept where they are: for a matrix that grows, as the editor's does.
+  void MakeRoom(int size);
 
  private:
-  // cell (i, j) at index (i - 1) * side + (j - 1); the product stays below
-  // 10,001^2, within 32 bits, and is taken in the size type anyway.
+  // cell (i, j) at index (i - 1) * room + (j - 1); at 10001 languages the
+  // index reaches 10^8, which the size_t arithmetic holds.
   std::size_t Index(int i, int j) const {
-    if (cells_.empty() || i < 1 || j < 1 || i > side_ || j > side_) [[unlikely]] {
+    if (cells_.empty() || i < 1 || j < 1 || static_cast<std::size_t>(i) > room_ ||
+        static_cast<std::size_t>(j) > room_) [[unlikely]] {
       OutsideMatrix(i, j);
     }
-    return static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(side_) + static_cast<std::size_t>(j - 1);
+    return (static_cast<std::size_t>(i) - 1) * room_ + (static_cast<std::size_t>(j) - 1);
   }
   [[noreturn]] static void OutsideMatrix(int i, int j);
 
-  int side_ = 0;
+  std::size_t room_ = 0;
   std::vector<std::int16_t> cells_;
 };
 
 // The names of the languages of a run, entries 1 .. kMatrixSize, each ""
 // until it is set (on the heap: 10,002 of them are too many for a stack of a
-// thread). Readers keep 20
-// characters; a writer writes each name as it is held, in the encoding of
-// the file the names came from (or gathered from several).
+// thread). Readers keep 20 characters; a writer writes each name as it is
+// held, in the encoding of the file the names came from (or gathered from
+// several).
 struct LanguageNames {
   TextEncoding encoding = TextEncoding::kAscii;
   std::string& operator[](int i);

@@ -134,19 +134,19 @@ TEST(ReadTriangular, WholeNamesBesideTheCutOnes) {
 TEST(ReadTriangular, NamesInUtf8AreCutBetweenCharactersAndWrittenBackInUtf8) {
   ScratchDir scratch;
   // A byte order mark before the first line; a name whose 20th character is
-  // an e with a combining acute accent, the 21st beyond the cut.
+  // an open o with a combining tilde, the 21st beyond the cut.
   const std::string nineteen(19, 'x');
-  WriteBytes("M.PC", "\xEF\xBB\xBF" "3 lists\r\n%\r\n" + nineteen + "e\xCC\x81" "z\r\n"
+  WriteBytes("M.PC", "\xEF\xBB\xBF" "3 lists\r\n%\r\n" + nineteen + "\xC9\x94\xCC\x83" "z\r\n"
                      "2 \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n  85\r\n3 GAMMA\r\n  60  62\r\n");
   LanguageNames names;
   const std::optional<PercentageMatrix> matrix = ReadTriangular("M.PC", names);
   ASSERT_TRUE(matrix);
   EXPECT_EQ(matrix->rows, 3);
   EXPECT_EQ(names.encoding, TextEncoding::kUtf8);
-  EXPECT_EQ(names[1], nineteen + "e\xCC\x81");
+  EXPECT_EQ(names[1], nineteen + "\xC9\x94\xCC\x83");
   EXPECT_EQ(names[2], "\xC5\x81\xC3\xB3" "d\xC5\xBA");
   WriteTriangular(AtOnce(), *matrix, names, "BACK.PC", LayoutOfWidth(4));
-  EXPECT_EQ(ReadBytes("BACK.PC"), "3 lists\r\n%\r\n" + nineteen + "e\xCC\x81\r\n"
+  EXPECT_EQ(ReadBytes("BACK.PC"), "3 lists\r\n%\r\n" + nineteen + "\xC9\x94\xCC\x83\r\n"
                                   "2 \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n  85\r\n3 GAMMA\r\n  60  62\r\n");
 }
 
@@ -267,7 +267,7 @@ TEST(PercentageMatrix, SizedByItsLanguages) {
     names[i] = "L" + std::to_string(i);
     for (int j = 1; j < i; ++j) matrix.Cell(i, j) = matrix.Cell(j, i) = static_cast<std::int16_t>((i * j) % 101);
   }
-  EXPECT_EQ(matrix.Side(), kBantu);
+  EXPECT_EQ(matrix.Room(), static_cast<std::size_t>(kBantu));
   WriteTriangular(AtOnce(), matrix, names, "B.PC");
   const std::string text = ReadBytes("B.PC");
   EXPECT_EQ(text.substr(0, 13), "424 lists\r\n% ");

@@ -1,5 +1,6 @@
 #include "common/series.h"
 
+#include <cerrno>
 #include <set>
 
 #include "platform/dos_names.h"
@@ -64,20 +65,40 @@ bool SeriesFileThere(const std::string& name) {
   return probe == FileProbe::kReadable || probe == FileProbe::kUnreadable;
 }
 
-}  // namespace
+// Anything at all stands under the name.
+bool SomethingThere(const std::string& name) { return ProbeFile(name) != FileProbe::kMissing; }
 
-std::vector<std::string> ExistingSeriesFiles(std::string_view base, std::string_view firstExtension,
-                                             SeriesKind kind) {
+std::vector<std::string> SeriesFiles(std::string_view base, std::string_view firstExtension,
+                                     SeriesKind kind, bool (*there)(const std::string&)) {
   std::vector<std::string> files;
   std::set<std::string> seen;
   std::string extension(firstExtension);
   while (seen.insert(extension).second) {
     std::string name = std::string(base) + extension;
-    if (!SeriesFileThere(name)) break;
+    if (!there(name)) break;
     files.push_back(name);
     extension = NextSeriesExtension(extension, kind);
   }
   return files;
+}
+
+}  // namespace
+
+std::vector<std::string> ExistingSeriesFiles(std::string_view base, std::string_view firstExtension,
+                                             SeriesKind kind) {
+  return SeriesFiles(base, firstExtension, kind, SeriesFileThere);
+}
+
+std::vector<std::string> SeriesFilesToRead(std::string_view base, std::string_view firstExtension,
+                                           SeriesKind kind) {
+  return SeriesFiles(base, firstExtension, kind, SomethingThere);
+}
+
+const std::string& ReadableSeriesFile(const std::string& name) {
+  const FileProbe probe = ProbeFile(name);
+  if (probe == FileProbe::kDirectory) FailIo(kAccessDenied, name, EISDIR);
+  if (probe == FileProbe::kNotAFile) FailIo(kAccessDenied, name);
+  return name;
 }
 
 std::optional<std::string> SeriesFileAfterGap(std::string_view base,

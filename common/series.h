@@ -34,6 +34,21 @@ std::string NextSeriesExtension(std::string_view extension, SeriesKind kind);
 std::vector<std::string> ExistingSeriesFiles(std::string_view base, std::string_view firstExtension,
                                              SeriesKind kind);
 
+// The files of a series that a program reads for its lists: as
+// ExistingSeriesFiles, but a later name under which a directory, a FIFO or a
+// device stands is one of them too. The series' next file is there and
+// cannot be read: ReadableSeriesFile says so when its turn comes, as the
+// reading of a file that cannot be opened does, instead of a series that
+// ends before it in silence.
+std::vector<std::string> SeriesFilesToRead(std::string_view base, std::string_view firstExtension,
+                                           SeriesKind kind);
+
+// The name, for a reader to open. A directory, a FIFO or a device under it
+// is the I/O error report 5 (access denied), the way a file that cannot be
+// opened is; it is never opened (a FIFO would keep the reader waiting for
+// ever, a device give bytes without end).
+const std::string& ReadableSeriesFile(const std::string& name);
+
 // A file of the series that a gap leaves out: the first file that stands
 // under a later name of the numbering than `missingExtension`, the first
 // name of the series that is missing (where every reader ends it). Nothing

@@ -1,12 +1,14 @@
 #include "common/series.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/io_error.h"
 #include "tests/support/outputs_at_once.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_disk.h"
@@ -80,6 +82,31 @@ TEST(ExistingSeriesFiles, AFileThatCannotBeReadIsOfTheSeriesAndADirectoryIsNot) 
   EXPECT_FALSE(std::filesystem::exists("DATA.S02"));
   EXPECT_TRUE(std::filesystem::exists("DATA.S03"));
   EXPECT_TRUE(std::filesystem::exists("DATA.S04"));
+}
+
+// For a reader of the lists, a directory, a FIFO or a device under a later
+// name is a file of the series that cannot be read: the I/O error report.
+TEST(SeriesFilesToRead, AnythingUnderALaterNameIsOfTheSeries) {
+  ScratchDir scratch;
+  WriteBytes("DATA.S00", "x");
+  std::filesystem::create_directory("DATA.S01");
+  ASSERT_EQ(::mkfifo("DATA.S02", 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", "DATA.S03");
+  WriteBytes("DATA.S04", "x");
+  EXPECT_EQ(SeriesFilesToRead("DATA", ".S00", SeriesKind::kS),
+            (std::vector<std::string>{"DATA.S00", "DATA.S01", "DATA.S02", "DATA.S03", "DATA.S04"}));
+  EXPECT_EQ(ExistingSeriesFiles("DATA", ".S00", SeriesKind::kS), (std::vector<std::string>{"DATA.S00"}));
+  EXPECT_EQ(ReadableSeriesFile("DATA.S00"), "DATA.S00");
+  for (const char* name : {"DATA.S01", "DATA.S02", "DATA.S03"}) {
+    SCOPED_TRACE(name);
+    try {
+      ReadableSeriesFile(name);
+      ADD_FAILURE() << "no I/O error";
+    } catch (const IoFailure& failure) {
+      EXPECT_EQ(failure.number, kAccessDenied);
+      EXPECT_EQ(failure.fileName, name);
+    }
+  }
 }
 
 TEST(ExistingSeriesFiles, EndsWhereTheNumberingRepeats) {

@@ -8,7 +8,7 @@
 #include "lpp/similarity.h"
 #include "lpp/study_list.h"
 #include "lpp/vocabulary_coding.h"
-#include "tests/support/lpp_run.h"
+#include "lpp/lpp_fixtures.h"
 
 namespace {
 

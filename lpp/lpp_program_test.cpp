@@ -12,8 +12,8 @@
 #include "lpp/similarity.h"
 #include "platform/io_error.h"
 #include "platform/machine_figures.h"
+#include "lpp/lpp_fixtures.h"
 #include "tests/support/error_files.h"
-#include "tests/support/lpp_run.h"
 #include "tests/support/random_text.h"
 #include "tests/support/program_run.h"
 
@@ -316,7 +316,7 @@ TEST(RunLpp, EveryThreadCountWritesTheSameFilesInSeveralBlocks) {
   std::mt19937 random(31);
   std::vector<std::string> list;
   for (int i = 1; i <= 12; ++i) {
-    // Two of them short of items: their warnings come again with every load.
+    // Two of them short of items: loaded again and again, each is told once.
     const int lines = i % 5 == 0 ? 180 : 200;
     WriteVocabulary("V" + std::to_string(i) + ".VOC", "Language " + std::to_string(i), 200,
                     RandomItems(random, lines, 3 + i % 4, 7));
@@ -336,9 +336,14 @@ TEST(RunLpp, EveryThreadCountWritesTheSameFilesInSeveralBlocks) {
   const std::int32_t need = sizes[0] + 256 + sizes[1] + 256 + 4096;
   const std::int32_t figure = names + 64800 + need + 2 * (sizes[0] + 256);
   ExpectSameRuns("study", figure);
-  // The short ones were loaded more than once: the schedule had several blocks.
+  // The schedule had several blocks: the pairs come in another order than in
+  // one. The warnings are those of one block, one line each.
   const ThreadRuns one = RunWithThreads("study", 1, figure);
-  EXPECT_GT(std::count(one.errors.begin(), one.errors.end(), '\n'), 2);
+  const ThreadRuns oneBlock = RunWithThreads("study", 1, kBudget * 10);
+  EXPECT_NE(one.pairs, oneBlock.pairs);
+  EXPECT_EQ(one.errors, oneBlock.errors);
+  EXPECT_EQ(one.errors, "V5.VOC is short: 180 items.\r\nV10.VOC is short: 180 items.\r\n");
+  EXPECT_NE(one.console.find("Errors or warnings reading .VOC files: 2\n"), std::string::npos);
 }
 
 // On the published studies, where the build names them (SUITE_REALDATA).
@@ -795,6 +800,32 @@ TEST(RunLpp, WritingALanguagesSymbolsWithOtherCharactersChangesNoResult) {
   Rewrite("L4.VOC", {{'a', "o"}, {'o', "a"}, {'s', "\xCA\x83"}, {'m', "m\xCC\xA9\xCC\x8A"}});
   ScriptedTerminal after;
   ASSERT_EQ(RunFenklpp(after, {"study"}, 1 << 24), 0);
+  EXPECT_EQ(ReadBytes("STUDY.LPP"), matrix);
+}
+
+TEST(RunLpp, ASoundSymbolComposedOrDecomposedIsOneSymbol) {
+  ScratchDir scratch;
+  WriteLetterStudy();
+  // Every a of L1 written as ä, one code point.
+  Rewrite("L1.VOC", {{'a', "\xC3\xA4"}});
+  ScriptedTerminal composed;
+  ASSERT_EQ(RunFenklpp(composed, {"study"}, 1 << 24), 0);
+  const std::string matrix = ReadBytes("STUDY.LPP");
+  // Every other one written as a and U+0308, as some editors write it: the
+  // same sound symbol, so the same similarities.
+  const std::string bytes = ReadBytes("L1.VOC");
+  std::string mixed;
+  bool decompose = false;
+  for (std::size_t at = bytes.find("\xC3\xA4"), from = 0;; from = at + 2, at = bytes.find("\xC3\xA4", from)) {
+    mixed += bytes.substr(from, at == std::string::npos ? std::string::npos : at - from);
+    if (at == std::string::npos) break;
+    mixed += decompose ? "a\xCC\x88" : "\xC3\xA4";
+    decompose = !decompose;
+  }
+  ASSERT_NE(mixed, bytes);
+  WriteBytes("L1.VOC", mixed);
+  ScriptedTerminal mixedRun;
+  ASSERT_EQ(RunFenklpp(mixedRun, {"study"}, 1 << 24), 0);
   EXPECT_EQ(ReadBytes("STUDY.LPP"), matrix);
 }
 

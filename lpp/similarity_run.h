@@ -63,6 +63,9 @@ struct Language {
   // What the file name and the name took off the budget.
   std::int32_t storedBytes = 0;
   std::optional<LoadedVocabulary> loaded;  // only while the language is loaded
+  // Its file's warnings are told: at its first load, not again when the
+  // comparison in blocks loads it once more.
+  bool warned = false;
 };
 
 enum class ReportKind { kError, kWarning };

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "lpp/vocabulary_coding.h"
-#include "tests/support/lpp_run.h"
+#include "lpp/lpp_fixtures.h"
 #include "tests/support/random_text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "tests/support/lpp_run.h"
+#include "lpp/lpp_fixtures.h"
 #include "tests/support/small_disk.h"
 
 namespace {

@@ -115,12 +115,13 @@ bool LoadVocabulary(SimilarityRun& run, int i) {
   const std::string subject(FirstCharacters(language.fileName, kSubjectLength));
   if (k < n) {
     for (std::int32_t item = k + 1; item <= n; ++item) AddMissingItem(vocabulary);
-    Report(run, ReportKind::kWarning, subject, kShort, k, kShortSuffix);
+    if (!language.warned) Report(run, ReportKind::kWarning, subject, kShort, k, kShortSuffix);
   }
   // More than a fifth missing: missing / k > 0.2, in whole numbers.
-  if (missing * 5 > k) {
+  if (missing * 5 > k && !language.warned) {
     Report(run, ReportKind::kWarning, subject, kManyMissing, missing, kManyMissingSuffix);
   }
+  language.warned = true;
   // The block grows to hold every stored item when the text size falls short
   // (padding, or lines that end in one byte): the budget follows it.
   const auto stored = static_cast<std::int32_t>(vocabulary.items.size());

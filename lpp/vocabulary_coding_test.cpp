@@ -9,7 +9,7 @@
 
 #include "lpp/study_list.h"
 #include "platform/characters.h"
-#include "tests/support/lpp_run.h"
+#include "lpp/lpp_fixtures.h"
 
 namespace {
 
@@ -152,7 +152,9 @@ TEST(LoadVocabulary, TakesItsBytesOffTheBudgetAndGivesThemBack) {
   EXPECT_EQ(f.run.memoryBudget, textSize + 255);
 }
 
-TEST(LoadVocabulary, LoadedAgainGivesTheSameCodesAndRepeatsItsWarnings) {
+// A comparison in blocks loads a vocabulary again: its warnings are told at
+// the first load only, so the error file is the same whatever the memory.
+TEST(LoadVocabulary, LoadedAgainGivesTheSameCodesAndTellsItsWarningsOnce) {
   LppRunFixture f;
   ReadStudy(f, 12, {"kat", "tak", "*"});
   ASSERT_TRUE(LoadVocabulary(f.run, 1));
@@ -163,8 +165,8 @@ TEST(LoadVocabulary, LoadedAgainGivesTheSameCodesAndRepeatsItsWarnings) {
   f.run.errorFile.Close();
   const std::string warnings =
       "V.VOC is short: 3 items.\r\nV.VOC: many loanword or missing items (1)\r\n";
-  EXPECT_EQ(ReadBytes("STUDY.ERR"), warnings + warnings);
-  EXPECT_EQ(f.run.warnings, 4u);
+  EXPECT_EQ(ReadBytes("STUDY.ERR"), warnings);
+  EXPECT_EQ(f.run.warnings, 2u);
 }
 
 TEST(LoadVocabulary, TheItemBlockHoldsEveryItemWhenTheTextSizeFallsShort) {

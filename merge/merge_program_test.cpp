@@ -505,12 +505,12 @@ TEST(RunMerge, ALongLineIsCutTo255CharactersNotBytes) {
   ScratchDir scratch;
   // 300 letters of two bytes each, a combining mark on the 253rd.
   std::string line;
-  for (int k = 1; k <= 300; ++k) line += k == 253 ? "\xC3\xA9\xCC\xA3" : "\xC3\xA9";
+  for (int k = 1; k <= 300; ++k) line += k == 253 ? "\xC9\x94\xCC\x83" : "\xC3\xA9";
   WriteVocabulary("ONE.VOC", "One", 10, Joined({line}, Repeated("x", 9)));
   WriteBytes("STUDY.LST", "one\r\n");
   Merge("study", kPlenty);
   std::string kept;
-  for (int k = 1; k <= 253; ++k) kept += k == 253 ? "\xC3\xA9\xCC\xA3" : "\xC3\xA9";
+  for (int k = 1; k <= 253; ++k) kept += k == 253 ? "\xC9\x94\xCC\x83" : "\xC3\xA9";
   EXPECT_EQ(ReadBytes("STUDY.000").substr(0, 9 + 2 + kept.size() + 2),
             "item #1\r\n  " + kept + "\r\n");
 }

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "common/series.h"
 #include "platform/characters.h"
 #include "platform/text_file.h"
 
@@ -86,7 +87,6 @@ struct PlainBlock {
   std::string marks;          // the marks of the first lines, one per list
   std::int32_t extraLine = 0; // the first line beyond the lists, where the next item line belongs
   std::string extraText;
-  bool extraEmpty = true;     // every line beyond the lists is empty
 };
 
 // "item #12" of "item #12 hand": the words the item line names the item by.
@@ -98,11 +98,12 @@ std::string ItemOfLine(std::string_view line) {
 // The block ends at the next item line (`line`, numbered lineNumber) or at
 // the end of the file. Handed on when it holds exactly a line for each list;
 // else reported: a line too many where the next item line belonged, a line
-// too few where the next item line came. Empty lines after the last item of
-// a file are the file's end, not lines of the item.
+// too few where the next item line came. An empty line is a line like any
+// other: one after the last item of a file is a line too many, as it would
+// be anywhere else.
 void CloseBlock(const PlainBlock& block, std::int32_t lists, std::int32_t lineNumber,
                 std::string_view line, bool atEnd, const ItemSink& sink, ErrorFile& errors) {
-  if (block.lines > lists && !(atEnd && block.extraEmpty)) {
+  if (block.lines > lists) {
     WriteRecord(errors, block.extraLine, block.extraText,
                 {fmt::format(kTooManyLines, block.item, lists)});
   } else if (block.lines < lists) {
@@ -118,7 +119,7 @@ void CloseBlock(const PlainBlock& block, std::int32_t lists, std::int32_t lineNu
 
 void ReadPlainFile(const std::string& fileName, std::int16_t listCount, const ItemSink& sink,
                    ErrorFile& errors) {
-  TextReader file(fileName);
+  TextReader file(ReadableSeriesFile(fileName));
   errors.Quoting(file.Encoding());
   errors.Note();
   errors.Note(std::string(kProcessingNote) + fileName);
@@ -133,7 +134,7 @@ void ReadPlainFile(const std::string& fileName, std::int16_t listCount, const It
     ++lineNumber;
     if (IsPlainItemLine(line)) {
       if (block.open) CloseBlock(block, lists, lineNumber, line, false, sink, errors);
-      block = PlainBlock{true, ItemOfLine(line), 0, {}, 0, {}, true};
+      block = PlainBlock{true, ItemOfLine(line), 0, {}, 0, {}};
       skipping = false;
       continue;
     }
@@ -152,12 +153,9 @@ void ReadPlainFile(const std::string& fileName, std::int16_t listCount, const It
                                          : std::string_view(line).substr(0, CharacterEnd(line, 0)),
                             block.marks);
       }
-    } else {
-      if (block.lines == lists + 1) {
-        block.extraLine = lineNumber;
-        block.extraText = line;
-      }
-      block.extraEmpty = block.extraEmpty && line.empty();
+    } else if (block.lines == lists + 1) {
+      block.extraLine = lineNumber;
+      block.extraText = line;
     }
   }
   if (ErrorLimitReached(errors)) return;
@@ -170,7 +168,7 @@ void ReadPlainFile(const std::string& fileName, std::int16_t listCount, const It
 
 void ReadItemFile(const std::string& fileName, std::int32_t headerLines, MarkKind markKind,
                   std::int16_t listCount, const ItemSink& sink, ErrorFile& errors) {
-  TextReader file(fileName);
+  TextReader file(ReadableSeriesFile(fileName));
   errors.Quoting(file.Encoding());
   std::int32_t lineNumber = 0;
   std::string line;

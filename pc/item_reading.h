@@ -16,8 +16,9 @@
 // too many or too few (a line deleted or added by hand would shift every
 // later item) is an error record on the line where the next item line
 // should stand or where it came, and is not handed on; so is a file that
-// does not begin with an item line, and an empty file. Empty lines after the
-// file's last item are its end. The error file first notes the file's name.
+// does not begin with an item line, and an empty file. An empty line counts
+// as a line wherever it stands, after the file's last item too. The error
+// file first notes the file's name.
 void ReadPlainFile(const std::string& fileName, std::int16_t listCount, const ItemSink& sink,
                    ErrorFile& errors);
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pc/errors_written.h"
+#include "pc/pc_fixtures.h"
 
 namespace {
 
@@ -167,8 +167,15 @@ TEST(ReadPlainFile, AnItemWithALineTooManyOrTooFewIsAnError) {
        "first item\r\n",
        1},
       {"an empty file", "", "  the file is empty: it holds no item\r\n", 0},
-      // Empty lines after the last item are the end of the file.
-      {"empty lines at the end", item2 + "\r\n\r\n", "", 1},
+      // An empty line after the last item is a line too many, as anywhere else.
+      {"an empty line at the end", item2 + "\r\n",
+       "Line 6: \r\n  too many lines for item #2: the next item line expected after its 4 list "
+       "lines\r\n",
+       0},
+      {"empty lines at the end", item2 + "\r\n\r\n",
+       "Line 6: \r\n  too many lines for item #2: the next item line expected after its 4 list "
+       "lines\r\n",
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "pc/errors_written.h"
+#include "pc/pc_fixtures.h"
 
 namespace {
 

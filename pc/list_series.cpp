@@ -116,7 +116,7 @@ void ReadPass(const std::vector<std::string>& files, std::int32_t headerLines,
   for (std::size_t f = 0; f < files.size() && !ErrorLimitReached(errors); ++f) {
     errors.Note();
     errors.Note(std::string(kProcessingNote) + files[f]);
-    TextReader file(files[f]);
+    TextReader file(ReadableSeriesFile(files[f]));
     errors.Quoting(file.Encoding());
     lineNumber = 0;
     line.clear();
@@ -207,7 +207,7 @@ int ReadListSeries(const std::string& base, const std::string& firstExtension,
   buffers.reserve(tables);
   buffers.emplace_back();  // lists count from 1
   for (std::int32_t k = 1; k <= lists; ++k) buffers.emplace_back(capacity, largestFreeBlock);
-  std::vector<std::string> files = ExistingSeriesFiles(base, firstExtension, SeriesKind::kG);
+  std::vector<std::string> files = SeriesFilesToRead(base, firstExtension, SeriesKind::kG);
 
   int passes = 0;
   std::int32_t itemsDone = 0;

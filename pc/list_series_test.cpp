@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pc/errors_written.h"
+#include "pc/pc_fixtures.h"
 
 namespace {
 

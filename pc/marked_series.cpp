@@ -48,7 +48,7 @@ std::int32_t HeaderLines(SeriesKind kind, std::int16_t listCount) {
 // header lines, until a file is missing or the 50th error.
 void ReadItemSeries(const std::string& base, const std::string& extension, SeriesKind kind,
                     const ListHeader& header, const ItemSink& sink, ErrorFile& errors) {
-  std::vector<std::string> files = ExistingSeriesFiles(base, extension, kind);
+  std::vector<std::string> files = SeriesFilesToRead(base, extension, kind);
   for (std::size_t f = 0; f < files.size() && !ErrorLimitReached(errors); ++f) {
     if (kind == SeriesKind::kPlain) {
       ReadPlainFile(files[f], header.listCount, sink, errors);

@@ -1,9 +1,11 @@
 #include "pc/pc_program.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -273,14 +275,27 @@ TEST(RunPc, MarksAndNamesInUtf8) {
   // third name has a combining mark on its 20th character, which the cut
   // keeps with its letter.
   WriteBytes("DATA.S00",
-             "characters\r\n3\r\nF\xC3\xA9roe\r\nAbc\r\n" + std::string(19, 'x') + "e\xCC\x81 and more\r\n"
+             "characters\r\n3\r\nF\xC3\xA9roe\r\nAbc\r\n" + std::string(19, 'x') + "\xC9\x94\xCC\x83 and more\r\n"
              "item \xC3\xA4 \xC3\xA4 \xC3\xB6\r\n"
              "item \xC9\x94\xCC\x83 \xC9\x94\xCC\x83 \xC9\x94\r\n"
              "item a - a\r\n");
   EXPECT_EQ(RunFenkpc({"data.s00"}).substr(0, 41), "\nComputing cognate percentages...  Done.\n");
   EXPECT_FALSE(std::filesystem::exists("DATA.ERR"));
   EXPECT_EQ(ReadBytes("DATA.PC"), "3 lists\r\n% (cognates per hundred)\r\nF\xC3\xA9roe\r\n2 Abc\r\n"
-                                  "  67\r\n3 " + std::string(19, 'x') + "e\xCC\x81\r\n  33   0\r\n");
+                                  "  67\r\n3 " + std::string(19, 'x') + "\xC9\x94\xCC\x83\r\n  33   0\r\n");
+}
+
+TEST(RunPc, MarksComposedAndDecomposedAreOneMark) {
+  ScratchDir scratch;
+  // The first list writes its marks as one code point each, the second as a
+  // letter and a combining mark: the same marks, so 100 %; names likewise.
+  WriteBytes("DATA.S00",
+             "strings\r\n3\r\nS\xC3\xA4mi\r\nSa\xCC\x88mi\r\nOther\r\n"
+             "item \xC3\xA4 a\xCC\x88 x\r\n"
+             "item \xC3\xB6-1 o\xCC\x88-1 o\xCC\x88-1\r\n");
+  RunFenkpc({"data.s00"});
+  EXPECT_EQ(ReadBytes("DATA.PC"), "3 lists\r\n% (cognates per hundred)\r\nS\xC3\xA4mi\r\n2 S\xC3\xA4mi\r\n"
+                                  " 100\r\n3 Other\r\n  50  50\r\n");
 }
 
 TEST(RunPc, AByteOrderMarkBeforeTheFirstLineOfEveryKind) {
@@ -394,6 +409,46 @@ TEST(RunPc, ListsOnAReadOnlyDiskAndFilesThatCannotBeRead) {
   }
   std::filesystem::permissions("cdrom", std::filesystem::perms(0755));
   EXPECT_FALSE(Exists("cdrom/DATA.ERR"));
+}
+
+// A later file of the series that is a directory, a FIFO or a device is
+// there and cannot be read, as one without access: the run stops with the
+// I/O error report on it. Ended there in silence, the series would be
+// counted without it and every pair would be wrong.
+TEST(RunPc, ALaterFileOfTheSeriesThatIsNoFileCannotBeRead) {
+  struct Layout {
+    const char* first;
+    std::string firstBytes;
+    const char* later;
+  };
+  const Layout layouts[] = {
+      {"DATA.000", "item #1\r\na\r\na\r\nb\r\n", "DATA.001"},
+      {"DATA.S00", "characters\r\n3\r\nA\r\nB\r\nC\r\nitem a a b\r\n", "DATA.S01"},
+      {"DATA.G00", "characters\r\n10 items\r\n3\r\nA\r\nB\r\nC\r\nlist aaaaabbbbb\r\n", "DATA.G01"},
+  };
+  const std::function<void(const char*)> specials[] = {
+      [](const char* name) { std::filesystem::create_directory(name); },
+      [](const char* name) { ASSERT_EQ(::mkfifo(name, 0600), 0); },
+      [](const char* name) { std::filesystem::create_symlink("/dev/zero", name); },
+  };
+  for (const Layout& layout : layouts) {
+    for (std::size_t special = 0; special < std::size(specials); ++special) {
+      SCOPED_TRACE(std::string(layout.later) + ", special file " + std::to_string(special));
+      ScratchDir scratch;
+      WriteBytes("DATA.NAM", "Hindi\r\nUrdu\r\nBengali\r\n");
+      WriteBytes(layout.first, layout.firstBytes);
+      specials[special](layout.later);
+      TestConsole io;
+      try {
+        RunPc({layout.first}, MachineWith(), io.console);
+        ADD_FAILURE() << "no I/O error: " << io.out.str();
+      } catch (const IoFailure& failure) {
+        EXPECT_EQ(failure.number, kAccessDenied);
+        EXPECT_EQ(failure.fileName, layout.later);
+      }
+      EXPECT_FALSE(Exists("DATA.PC"));
+    }
+  }
 }
 
 TEST(RunPc, AFullDiskLeavesTheEarlierMatrixAndErrors) {

@@ -2,7 +2,9 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -80,6 +82,56 @@ int ColumnsOf(char32_t codePoint) {
   if (codePoint < 0x7F) return codePoint < 0x20 ? 0 : 1;
   if (codePoint > 0x10FFFF) return 1;
   return utf8proc_charwidth(static_cast<utf8proc_int32_t>(codePoint));
+}
+
+namespace {
+
+// The text mapped by utf8proc with the options; bytes that are not UTF-8
+// come back as they are.
+std::string Mapped(std::string_view text, int options) {
+  utf8proc_uint8_t* mapped = nullptr;
+  const utf8proc_ssize_t length =
+      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()), static_cast<utf8proc_ssize_t>(text.size()),
+                   &mapped, static_cast<utf8proc_option_t>(options));
+  if (length < 0) return std::string(text);
+  std::string result(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(length));
+  std::free(mapped);
+  return result;
+}
+
+// Text with no code point from U+0300 on (no lead byte from CCh on) is
+// composed already: every character below is, and what composes with them
+// (the combining marks) lies beyond. So is most of a word list, and only a
+// line with such a code point (a combining mark, Hangul, ...) can change; a
+// line end composes with nothing, so each line is composed on its own.
+bool MayCompose(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0xCC) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string Nfc(std::string_view text) {
+  if (!MayCompose(text)) return std::string(text);
+  std::string composed;
+  composed.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+    const std::string_view line = text.substr(at, end - at);
+    if (MayCompose(line)) {
+      composed += Mapped(line, UTF8PROC_STABLE | UTF8PROC_COMPOSE);
+    } else {
+      composed += line;
+    }
+    at = end;
+  }
+  return composed;
+}
+
+std::string NfcFolded(std::string_view text) {
+  return Mapped(text, UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD);
 }
 
 std::size_t CharacterEnd(std::string_view text, std::size_t at) {

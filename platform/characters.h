@@ -32,6 +32,18 @@ int ColumnsOf(char32_t codePoint);
 // Just past the character that starts at `at` (text.size() at the end).
 std::size_t CharacterEnd(std::string_view text, std::size_t at);
 
+// The text in Unicode's composed normal form (NFC): a letter written as a
+// base and its combining marks (a and U+0308) becomes the one code point that
+// stands for both (ä) where Unicode has one, and marks stand in their
+// canonical order, so text that reads the same compares the same. Text
+// already composed, ASCII above all, comes back byte for byte; so do bytes
+// that are not UTF-8.
+std::string Nfc(std::string_view text);
+
+// The text composed (as Nfc) and without regard to letter case: Unicode's
+// case folding, so "Ashes", "ashes" and "ASHES" fold alike.
+std::string NfcFolded(std::string_view text);
+
 // Every byte of the text is below 80h.
 bool IsAscii(std::string_view text);
 

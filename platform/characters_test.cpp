@@ -106,3 +106,34 @@ TEST(ColumnsOf, WideAndZeroWidthCharacters) {
   EXPECT_EQ(ColumnsOf(0x4E2D), 2);  // a CJK ideograph
   EXPECT_EQ(ColumnsOf(0x0303), 0);
 }
+
+TEST(Nfc, ComposedAndDecomposedLettersBecomeOne) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string composed;
+  };
+  const Case cases[] = {
+      {"ASCII stays", "Ashes 12", "Ashes 12"},
+      {"a and a diaeresis", "a\xCC\x88", "\xC3\xA4"},
+      {"already composed", "\xC3\xA4", "\xC3\xA4"},
+      {"a mark with no composed form stays", "\xC9\x94\xCC\x83", "\xC9\x94\xCC\x83"},
+      {"marks in canonical order", "e\xCC\x81\xCC\xA3", "\xE1\xBA\xB9\xCC\x81"},
+      {"the same, written the other way", "e\xCC\xA3\xCC\x81", "\xE1\xBA\xB9\xCC\x81"},
+      {"bytes that are not UTF-8 stay", "a\x82" "b", "a\x82" "b"},
+      {"line by line", "\xC3\xA9\r\na\xCC\x88\nx\n\xC9\x94\xCC\x83", "\xC3\xA9\r\n\xC3\xA4\nx\n\xC9\x94\xCC\x83"},
+      {"a line end composes with nothing", "a\n\xCC\x88", "a\n\xCC\x88"},
+      {"Hangul jamo", "\xE1\x84\x80\xE1\x85\xA1", "\xEA\xB0\x80"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Nfc(c.text), c.composed);
+  }
+}
+
+TEST(NfcFolded, LetterCaseAndCompositionDoNotCount) {
+  EXPECT_EQ(NfcFolded("Ashes"), NfcFolded("ashes"));
+  EXPECT_EQ(NfcFolded("ASHES"), "ashes");
+  EXPECT_EQ(NfcFolded("\xC3\x84pfel"), NfcFolded("a\xCC\x88pfel"));  // Äpfel, äpfel
+  EXPECT_NE(NfcFolded("ashes"), NfcFolded("ash"));
+}

@@ -68,7 +68,7 @@ DosName SplitDosName(std::string_view typed) {
   std::string_view file = typed.substr(rest);
   std::size_t dot = file.find('.');
   std::string_view name = file.substr(0, dot);
-  result.name = UpperCaseDos(FirstCharacters(name, 8));
+  result.name = UpperCaseDos(FirstCharacters(name, kNamePartLength));
   if (dot != std::string_view::npos) {
     result.extension = UpperCaseDos(FirstCharacters(file.substr(dot), 4));
   }
@@ -148,7 +148,7 @@ std::string NamePartOf(std::string_view text) {
   std::string part;
   for (char c : UpperCaseDos(letters)) {
     if ((c >= 'A' && c <= 'Z') || IsDigit(c)) part += c;
-    if (part.size() == 8) break;
+    if (part.size() == kNamePartLength) break;
   }
   return part;
 }
@@ -163,7 +163,7 @@ std::vector<std::string> UniqueNameParts(const std::vector<std::string>& parts, 
     for (int number = 2; taken.count(part) > 0; ++number) {
       std::string digits = std::to_string(number);
       std::string stem = given.empty() ? std::string(fallback) : given;
-      stem.resize(std::min(stem.size(), 8 - digits.size()));
+      stem.resize(std::min(stem.size(), kNamePartLength - digits.size()));
       part = stem + digits;
     }
     taken.insert(part);

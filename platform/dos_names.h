@@ -14,6 +14,9 @@
 #include <string_view>
 #include <vector>
 
+// The characters of a name part at most.
+constexpr std::size_t kNamePartLength = 8;
+
 struct DosName {
   std::string directory;  // as typed, its last separator included; may be empty
   std::string name;       // upper-cased, at most 8 characters

@@ -2,8 +2,10 @@
 // the number of its cores.
 //
 // The programs plan their passes and check their outputs against these
-// figures. They are read once in a program's main and passed down, so that
-// tests can run the multi-pass and the out-of-space paths with small figures.
+// figures. A program is not handed the figures but the functions that read
+// them (the Machine of platform/program.h), which it calls where it needs a
+// figure; tests hand it functions of their own, so that the multi-pass and
+// the out-of-space paths run with small figures.
 #pragma once
 
 #include <cstdint>

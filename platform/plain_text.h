@@ -23,6 +23,15 @@ constexpr std::uint8_t UpperCaseAscii(std::uint8_t c) {
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// One digit or more, and nothing else.
+constexpr bool AllDigits(std::string_view word) {
+  if (word.empty()) return false;
+  for (char c : word) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
+
 inline std::string RightAligned(std::string_view text, int width) {
   std::string field;
   const auto characters = static_cast<int>(CharacterCount(text));

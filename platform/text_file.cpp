@@ -94,6 +94,10 @@ TextReader::TextReader(std::string dosName) : name_(std::move(dosName)) {
   encoding_ = EncodingOfBytes(contents);
   if (encoding_ == TextEncoding::kCp437) {
     text_ = Cp437ToText(contents);
+  } else if (encoding_ == TextEncoding::kUtf8) {
+    // Composed and decomposed letters (ä, or a and U+0308) are the same
+    // letter: marks, sound symbols and names compare as a reader sees them.
+    text_ = Nfc(contents);
   } else if (contents.size() == bytes.size()) {
     text_ = std::move(bytes);
   } else {

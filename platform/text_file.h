@@ -3,12 +3,14 @@
 // Reading: CR LF, LF alone or CR alone end a line; a byte 1Ah ends the file.
 // Each file is read in its own encoding (platform/text_encoding.h: code page
 // 437 or UTF-8, a leading byte order mark skipped) and handed out as the
-// programs' text, UTF-8. Lines are read the way the classic console programs
-// read them: a line read keeps at most a given number of characters (255
-// unless said otherwise; characters as platform/characters.h counts them,
-// so a cut never splits a letter from its combining marks) and the rest of
-// that line is skipped; whole numbers are read in free format, blanks, TABs,
-// other control characters and line ends before them skipped.
+// programs' text, UTF-8, a UTF-8 file's text composed (Nfc of
+// platform/characters.h: ä written as a and U+0308 reads as ä). Lines are
+// read the way the classic console programs read them: a line read keeps at
+// most a given number of characters (255 unless said otherwise; characters as
+// platform/characters.h counts them, so a cut never splits a letter from its
+// combining marks) and the rest of that line is skipped; whole numbers are
+// read in free format, blanks, TABs, other control characters and line ends
+// before them skipped.
 //
 // Writing: every line ends with CR LF, and the text goes into the file in the
 // encoding the writer was created with. Files are created anew, the safe way

@@ -30,6 +30,8 @@ TEST(TextReader, LineEndsOfEveryKindAndTheEndOfFileByte) {
   EXPECT_EQ(AllLines("a\nb\n"), (Lines{"a", "b"}));
   EXPECT_EQ(AllLines("a\rb"), (Lines{"a", "b"}));
   EXPECT_EQ(AllLines("a\r\n\r\nb"), (Lines{"a", "", "b"}));
+  EXPECT_EQ(AllLines("a\n\nb"), (Lines{"a", "", "b"}));
+  EXPECT_EQ(AllLines("a\r\rb"), (Lines{"a", "", "b"}));
   EXPECT_EQ(AllLines("a\r\nb\x1A" "c\r\n"), (Lines{"a", "b"}));
   EXPECT_EQ(AllLines("a\r\nb\x1A" "c\r\nd\x1A" "e\r\n"), (Lines{"a", "b"}));  // the first ends it
   EXPECT_EQ(AllLines(""), Lines{});
@@ -197,13 +199,24 @@ TEST(TextReader, EachFileInItsOwnEncoding) {
   EXPECT_EQ(numbers.ReadInt16(), 12);
 }
 
+TEST(TextReader, UtfEightTextReadsComposed) {
+  ScratchDir scratch;
+  using Lines = std::vector<std::string>;
+  // a and U+0308 is the letter ä: both spellings read as one code point.
+  EXPECT_EQ(AllLines("Sa\xCC\x88me\r\nS\xC3\xA4me\r\n"), (Lines{"S\xC3\xA4me", "S\xC3\xA4me"}));
+  // The cut counts the composed letter once, as it counted the two before.
+  EXPECT_EQ(AllLines("xa\xCC\x88yz\r\n", 2), (Lines{"x\xC3\xA4"}));
+  // Code page 437 reads as always: its letters are composed already.
+  EXPECT_EQ(AllLines("S\x84me\r\n"), (Lines{"S\xC3\xA4me"}));
+}
+
 TEST(TextReader, LimitsCountCharactersAndKeepTheirMarks) {
   ScratchDir scratch;
   const std::string nineteen(19, 'x');
-  // A name whose 20th character is an e with a combining acute accent.
-  auto lines = AllLines(nineteen + "e\xCC\x81" "nd\r\nnext\r\n", 20);
+  // A name whose 20th character is an open o with a combining tilde.
+  auto lines = AllLines(nineteen + "\xC9\x94\xCC\x83" "nd\r\nnext\r\n", 20);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], nineteen + "e\xCC\x81");
+  EXPECT_EQ(lines[0], nineteen + "\xC9\x94\xCC\x83");
   EXPECT_EQ(lines[1], "next");
   EXPECT_EQ(AllLines("\xC9\x94\xCC\x83\xC3\xA9t\r\n", 2), std::vector<std::string>{"\xC9\x94\xCC\x83\xC3\xA9"});
   // Code page 437: a character is a byte, as always.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/command_file_for_test.h"
+#include "sim/sim_fixtures.h"
 
 namespace {
 

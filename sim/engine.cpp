@@ -185,22 +185,18 @@ int Simulate(Simulation& sim, const std::function<std::int32_t()>& largestFreeBl
     while (!table.empty() && (table.back().date > current ||
                               (table.back().date == current && table.back().beforeSplit))) {
       BorrowLast(sim);
-      if (!sim.log.logOk) return 0;
     }
     for (int i = 1; i <= family.languageCount; ++i) {
       if (OldestRemaining(family.Language(i)) != current) continue;
       Split(sim, i, current);
-      if (!sim.log.logOk) return 0;
     }
     while (!table.empty() && table.back().date == current) {
       BorrowLast(sim);
-      if (!sim.log.logOk) return 0;
     }
   } while (marksLeft > 0);
 
   for (int i = 1; i <= family.languageCount; ++i) {
     Evolve(sim, i, 0, 1);
-    if (!sim.log.logOk) return 0;
   }
   return 0;
 }

@@ -41,8 +41,9 @@ struct Simulation {
 // Allocates the vocabularies (while `largestFreeBlock` says there is room),
 // gives the root its forms and runs the schedule; the borrowing table is
 // emptied. Answers 0, or the number of the first language that found no
-// room, in which case nothing was drawn. Stops early when the log's disk
-// fills (log.logOk cleared).
+// room, in which case nothing was drawn. A log whose disk fills (log.logOk
+// cleared) stops there, the history goes on whole: every other output is the
+// one a run with room gives.
 int Simulate(Simulation& simulation, const std::function<std::int32_t()>& largestFreeBlock);
 
 // Language x from its current date to `target` at the rate of its stretch k.

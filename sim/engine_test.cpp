@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "sim/command_file_for_test.h"
+#include "sim/sim_fixtures.h"
 #include "tests/support/outputs_at_once.h"
 
 namespace {

@@ -18,8 +18,10 @@ constexpr std::string_view kBeforePresent = " BP";
 
 void WritePeriodHeader(SimLog& log, std::uint16_t date) {
   if (date == log.periodHeaderDate) return;
-  log.file->WriteLine();
-  log.file->WriteLine(date == 0 ? std::string("PRESENT:") : std::to_string(date) + " BP:");
+  if (log.logOk) {
+    log.file->WriteLine();
+    log.file->WriteLine(date == 0 ? std::string("PRESENT:") : std::to_string(date) + " BP:");
+  }
   // On the console: " PRESENT" or " 1200 BP", eight characters either way.
   const std::string period = date == 0 ? RightAligned(kPresent, 8)
                                        : RightAligned(std::to_string(date), 5) +
@@ -30,6 +32,7 @@ void WritePeriodHeader(SimLog& log, std::uint16_t date) {
 
 void WriteInnovation(SimLog& log, const std::string& language, int count, double expected,
                      int years, std::int16_t specifiedRate, const ItemFlags& flags) {
+  if (!log.logOk) return;
   log.file->WriteLine("     " + language + " has innovated " + std::to_string(count) + " items (" +
                       OneDecimal(expected) + " expected) in " + std::to_string(years) + " years");
   if (count < log.items) {
@@ -44,20 +47,24 @@ void WriteInnovation(SimLog& log, const std::string& language, int count, double
 }
 
 void WriteSplit(SimLog& log, const std::string& daughter, const std::string& parent) {
+  if (!log.logOk) return;
   log.file->WriteLine("  " + daughter + " splits from " + parent);
 }
 
 void WriteWholeBorrowing(SimLog& log, const std::string& borrower, const std::string& lender) {
+  if (!log.logOk) return;
   log.file->WriteLine("  *" + borrower + " borrows the whole of " + lender);
 }
 
 void WritePartialBorrowing(SimLog& log, const std::string& borrower, const std::string& lender,
                            int count) {
+  if (!log.logOk) return;
   log.file->WriteLine("  *" + borrower + " borrows " + std::to_string(count) + " items from " +
                       lender);
 }
 
 void WriteItemList(SimLog& log, const ItemFlags& flags, std::string_view word, int count) {
+  if (!log.logOk) return;
   TextWriter& file = *log.file;
   file.Write(std::string(count > 1 ? "       Items " : "       Item ") + std::string(word) + ":");
   // The running width counts "Items" as written, whatever the word.

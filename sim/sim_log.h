@@ -37,7 +37,10 @@ struct SimLog {
   DiskGauge* disk = nullptr;
   LogMode logMode = LogMode::kShort;
   int items = 0;
-  bool logOk = true;                  // cleared when the disk fills while an item list is written
+  // Cleared when the disk fills while an item list is written: the log ends
+  // there, and nothing more is written into it (the console still shows the
+  // periods, as the history goes on).
+  bool logOk = true;
   std::uint16_t periodHeaderDate = 0; // the date of the last period header
 };
 

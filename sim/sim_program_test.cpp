@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
+#include <set>
 #include <sstream>
 
-#include "sim/command_file_for_test.h"
+#include "sim/sim_fixtures.h"
 #include "platform/machine_figures.h"
 #include "tests/support/program_run.h"
 #include "tests/support/error_files.h"
@@ -148,13 +150,15 @@ TEST(RunSim, AFullDiskStopsEachOutputOnItsOwn) {
   ScratchDir scratch;
   WriteCommandFile("MYDATA.SIM", kExampleCommandFile);
   WriteBytes("MYDATA.LOG", "an earlier run's log\r\n");
-  // Below 1000 bytes: the log stops at its first wrapped item list, and the
-  // percentages (1168 bytes for 4 languages) cannot be saved either.
+  // Below 1000 bytes: the log stops at its first wrapped item list (at
+  // 800 BP), the history goes on to the present, and the percentages (1168
+  // bytes for 4 languages) cannot be saved either.
   std::string console = FailingFenksim({"mydata"}, Figures{1 << 30, 999});
   EXPECT_EQ(console.substr(console.find("Parsing")),
             "Parsing  Done.\n 2000 BP: executing commands...  Done.\n"
             " 1200 BP: executing commands...  Done.\n 1000 BP: executing commands...  Done.\n"
-            "  800 BP: executing commands...   Ran out of disk space for log.\n"
+            "  800 BP: executing commands...  Done.\n"
+            " PRESENT: executing commands...   Ran out of disk space for log.\n"
             "Calculating and saving cognate percentages... Ran out of disk space.\n");
   // The log that stopped is not put in place: the earlier one stays.
   EXPECT_EQ(ReadBytes("MYDATA.LOG"), "an earlier run's log\r\n");
@@ -172,6 +176,56 @@ TEST(RunSim, AFullDiskStopsEachOutputOnItsOwn) {
             "Cognate percentages are in ALL$.PC\n   Log of simulation is in ALL.LOG\n");
   EXPECT_FALSE(Exists("ALL$.LST"));
   EXPECT_FALSE(Exists("ALL$.S00"));
+}
+
+// A log that the disk cannot hold stops, the history goes on whole: every
+// file the run still writes is the one a run with room writes, byte for byte
+// (the same seed, the same history after the log stopped).
+TEST(RunSim, ALogThatFillsTheDiskChangesNoOtherOutput) {
+  struct Case {
+    const char* settings;
+    std::int32_t disk;  // the free space the run is shown
+  };
+  const Case cases[] = {
+      {"ITEMS=2000 LOG=LONG SEED=1", 12288},
+      {"ITEMS=500 RETENTION=50% LOG=VOCABULARIES SEED=2", 6000},
+  };
+  const std::string family =
+      "    Proto -----1200:------2000:\n"
+      "  English ---700---'          |\n"
+      "   German -----800:-----------'\n"
+      "    Dutch --------'\n"
+      "1000 English Proto 10%\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    ScratchDir scratch;
+    for (const char* folder : {"room", "full"}) {
+      std::filesystem::create_directory(folder);
+      WriteCommandFile(std::string(folder) + "/FAM.SIM", std::string(c.settings) + "\n" + family);
+    }
+    const std::string room = Fenksim({"room/fam"});
+    const std::string full = FailingFenksim({"full/fam"}, Figures{1 << 30, c.disk});
+    EXPECT_NE(full.find("   Ran out of disk space for log.\n"), std::string::npos) << full;
+    EXPECT_EQ(full.find("Ran out of disk space.\n"), std::string::npos) << full;
+    EXPECT_EQ(full.find("No disk space"), std::string::npos) << full;
+    // The console shows every period of the history in both.
+    EXPECT_EQ(full.substr(0, full.find(" PRESENT: executing")), room.substr(0, room.find(" PRESENT: executing")));
+    std::set<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator("room")) {
+      written.insert(entry.path().filename().string());
+    }
+    ASSERT_EQ(written.erase("FAM.LOG"), 1u);
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator("full")) {
+      left.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, written);
+    EXPECT_GT(written.size(), 1u);
+    for (const std::string& file : written) {
+      SCOPED_TRACE(file);
+      EXPECT_EQ(ReadBytes("full/" + file), ReadBytes("room/" + file));
+    }
+  }
 }
 
 // A star: every line below the root joins the root's one mark.

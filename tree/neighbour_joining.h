@@ -4,10 +4,12 @@
 //
 // Neighbour-joining repeatedly joins the pair i, j of current nodes with the
 // smallest Q(i,j) = (r - 2) d(i,j) - R(i) - R(j), r the number of current
-// nodes and R(i) the sum of i's distances to all of them, into a new node u
-// with d(u,k) = (d(i,k) + d(j,k) - d(i,j)) / 2, until three nodes are left,
-// which meet in one last node. Unlike the top-down tree it always resolves:
-// every join makes a group of two.
+// nodes and R(i) the sum of i's distances to the others, into a new node u
+// with d(u,k) = (d(i,k) + d(j,k) - d(i,j)) / 2; the branch from i to u is
+// d(i,j) / 2 + (R(i) - R(j)) / (2 (r - 2)) long, the one from j the rest of
+// d(i,j). When three nodes are left they meet in one last node, the centre,
+// x's branch (d(x,y) + d(x,z) - d(y,z)) / 2 long. Unlike the top-down tree
+// it always resolves: every join makes a group of two.
 //
 // The same tree on every machine: the languages are nodes 1 .. n, each join
 // gives the next number, Q is compared exactly (the distances are whole
@@ -34,6 +36,19 @@ struct JoinedTree {
 
 // distances: the lexical distances of languages 1 .. n (n >= 3), symmetric,
 // whole numbers.
+//
+// The reference: the algorithm as stated above, every value an exact
+// fraction, every pair's Q computed at every join and the pairs tried in
+// number order. Its time grows as n^3 fraction operations (a quarter of a
+// second for 181 languages), so the programs call NeighbourJoin; this is
+// what NeighbourJoin is tested against.
+JoinedTree PlainNeighbourJoin(const PercentageMatrix& distances);
+
+// The same tree as PlainNeighbourJoin, in under a millisecond for 181
+// languages: the speed layer (tree/fast_joining.cpp) computes in doubles,
+// passes over the rows that cannot hold the best pair, and takes exact
+// fractions where doubles could no longer tell two Q apart. exactSteps
+// counts the joins decided that way (none in PlainNeighbourJoin).
 JoinedTree NeighbourJoin(const PercentageMatrix& distances);
 
 // Rooted at the midpoint of the longest path between two leaves (among equal
@@ -41,3 +56,10 @@ JoinedTree NeighbourJoin(const PercentageMatrix& distances);
 // length taken as 0 first. A midpoint on a node roots the tree at that node.
 // Children come in the order of the smallest language number below them.
 RootedTree MidpointRooted(const JoinedTree& joined, const LanguageNames& names);
+
+// Rooted on an outgroup instead (languages 1 .. n, each once, not all of
+// them): at the middle of the branch that parts them from the other
+// languages, so that they come out as one of the root's two groups. Lengths
+// and the order of children as MidpointRooted has them. A tree with no nodes
+// when no branch parts them so: the tree does not hold them as one group.
+RootedTree OutgroupRooted(const JoinedTree& joined, const LanguageNames& names, const std::vector<int>& outgroup);

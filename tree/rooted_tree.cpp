@@ -59,20 +59,33 @@ void AppendNode(const RootedTree& tree, const std::vector<std::string>& labels, 
 
 }  // namespace
 
+std::vector<std::string> NamesTold(const std::vector<NamedLanguage>& languages) {
+  std::vector<std::string> folded(languages.size());
+  std::unordered_map<std::string_view, int> alike;
+  for (std::size_t i = 0; i < languages.size(); ++i) {
+    folded[i] = Folded(languages[i].name);
+    ++alike[folded[i]];
+  }
+  std::vector<std::string> labels(languages.size());
+  for (std::size_t i = 0; i < languages.size(); ++i) {
+    const NamedLanguage& language = languages[i];
+    labels[i] = alike[folded[i]] > 1 ? std::string(language.name) + " (" + std::to_string(language.number) + ")"
+                                     : std::string(language.name);
+  }
+  return labels;
+}
+
 std::vector<std::string> LeafLabels(const RootedTree& tree) {
-  std::vector<std::string> folded(tree.nodes.size());
-  std::unordered_map<std::string_view, int> leaves;
+  std::vector<NamedLanguage> leaves;
+  std::vector<std::size_t> at;
   for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
     if (!tree.nodes[i].children.empty()) continue;
-    folded[i] = Folded(tree.nodes[i].name);
-    ++leaves[folded[i]];
+    leaves.push_back({tree.nodes[i].name, tree.nodes[i].language});
+    at.push_back(i);
   }
+  const std::vector<std::string> told = NamesTold(leaves);
   std::vector<std::string> labels(tree.nodes.size());
-  for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
-    const TreeNode& node = tree.nodes[i];
-    if (!node.children.empty()) continue;
-    labels[i] = leaves[folded[i]] > 1 ? node.name + " (" + std::to_string(node.language) + ")" : node.name;
-  }
+  for (std::size_t k = 0; k < at.size(); ++k) labels[at[k]] = told[k];
   return labels;
 }
 

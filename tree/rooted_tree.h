@@ -39,11 +39,23 @@ std::string NewickName(std::string_view name);
 // few decimals as it needs: 273, 111.5, 12.33, -4.
 std::string NewickLength(double length);
 
-// The name each leaf is shown with (empty for inner nodes): its language's
-// name, and where two leaves' names differ only in the case of A-Z or not at
-// all, each of them with its language's number in the matrix after it,
-// "Quechua (7)", "QUECHUA (12)". The readers refuse a tree with two leaves
-// of one name, dendropy by default also of names that differ in case only.
+// A language as a list of names holds it: its name and its number in the
+// matrix.
+struct NamedLanguage {
+  std::string_view name;
+  int number = 0;
+};
+
+// The name each language is shown with: its name, and where two names
+// differ only in the case of A-Z or not at all, each of them with its
+// language's number in the matrix after it, "Quechua (7)", "QUECHUA (12)".
+// The readers refuse a tree with two leaves of one name, dendropy by default
+// also of names that differ in case only; a reader of a list of names cannot
+// tell such languages apart either.
+std::vector<std::string> NamesTold(const std::vector<NamedLanguage>& languages);
+
+// The name each leaf is shown with (empty for inner nodes): NamesTold of the
+// leaves.
 std::vector<std::string> LeafLabels(const RootedTree& tree);
 
 // The whole tree on one line, ending with ";" (no line end); the leaves

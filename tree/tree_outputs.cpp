@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/text_file.h"
+#include "tree/dated_outputs.h"
 #include "tree/drawn_tree.h"
 #include "tree/neighbour_joining.h"
 #include "tree/readable_tree.h"
@@ -13,9 +14,12 @@
 
 namespace {
 
-// The scale of the picture: "length 100 = figure 905".
-constexpr std::string_view kScaleLabel = "length {} = figure {}";
+// Under the scale bar, what a branch of its length means for the words: the
+// figure such a branch carries.
+constexpr std::string_view kScaleCognates = "A branch this long keeps {} of every 1000 words.";
+constexpr std::string_view kScaleSimilarities = "A branch this long keeps a similarity of {} per 1000.";
 constexpr int kNoLoss = 1000;
+constexpr const char* kYearsAxis = "years before present";
 
 void WriteNewick(Outputs& outputs, const RootedTree& tree, const std::string& fileName,
                  TextEncoding encoding) {
@@ -24,7 +28,8 @@ void WriteNewick(Outputs& outputs, const RootedTree& tree, const std::string& fi
   file.Close();
 }
 
-void WritePicture(const RootedTree& tree, const TreeRun& run) {
+// tree: the drawn tree; dated: the same in years, or null.
+void WritePicture(const RootedTree& tree, const RootedTree* inYears, const TreeRun& run) {
   // Every branch carries the figure the drawing shows on it.
   std::vector<std::string> figures;
   for (const TreeNode& node : tree.nodes) {
@@ -35,21 +40,37 @@ void WritePicture(const RootedTree& tree, const TreeRun& run) {
   texts.title = DrawingHeading(run);
   texts.subtitle = run.inputKind;
   texts.legend = DrawingLegend(run);
-  texts.scaleLabel = [](int length) {
-    return fmt::format(kScaleLabel, length, Retention(length));
+  const bool cognates = run.FromCognates();
+  texts.scaleLabel = [cognates](int length) {
+    const std::int32_t figure = Retention(length);
+    return cognates ? fmt::format(kScaleCognates, figure) : fmt::format(kScaleSimilarities, figure);
   };
+  if (inYears != nullptr) {
+    // Every leaf is at the present: the way down the first children is as
+    // long as any.
+    double present = 0;
+    for (int node = 0; !inYears->nodes[static_cast<std::size_t>(node)].children.empty();) {
+      node = inYears->nodes[static_cast<std::size_t>(node)].children.front();
+      present += inYears->nodes[static_cast<std::size_t>(node)].length;
+    }
+    texts.present = present;
+    texts.axisTitle = kYearsAxis;
+  }
   // A picture for a web browser is UTF-8, whatever the matrix's encoding.
   TextWriter file(run.outputs, run.File(kPictureFile), TextEncoding::kUtf8);
-  file.Write(TreePicture(tree, figures, texts));
+  file.Write(TreePicture(inYears != nullptr ? *inYears : tree, figures, texts));
   file.Close();
 }
 
 }  // namespace
 
-void WriteTreeOutputs(const TreeRun& run) {
+void WriteTreeOutputs(const TreeRun& run, const DatedTree* dated) {
   const RootedTree drawn = DrawnTree(run.lengths, run.groupPaths, run.wholeNames);
   WriteNewick(run.outputs, drawn, run.File(kNewickFile), run.wholeNames.encoding);
-  WritePicture(drawn, run);
-  WriteNewick(run.outputs, MidpointRooted(NeighbourJoin(run.distances), run.wholeNames),
+  WritePicture(drawn, dated != nullptr ? &dated->inYears : nullptr, run);
+  const JoinedTree joined = NeighbourJoin(run.distances);
+  WriteNewick(run.outputs,
+              run.outgroup.empty() ? MidpointRooted(joined, run.wholeNames)
+                                   : OutgroupRooted(joined, run.wholeNames, run.outgroup),
               run.File(kJoiningFile), run.wholeNames.encoding);
 }

@@ -11,5 +11,8 @@ inline constexpr std::string_view kNewickFile = ".NWK";
 inline constexpr std::string_view kPictureFile = ".SVG";
 inline constexpr std::string_view kJoiningFile = ".NJN";
 
-// Writes the three files.
-void WriteTreeOutputs(const TreeRun& run);
+struct DatedTree;
+
+// Writes the three files; with the dates of a dated run, the picture shows
+// the tree in years, with an axis of the years before present.
+void WriteTreeOutputs(const TreeRun& run, const DatedTree* dated = nullptr);

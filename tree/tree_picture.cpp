@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 #include "common/arithmetic.h"
@@ -26,6 +27,15 @@ constexpr double kFigureFont = 10;
 constexpr double kLetterWidth = 0.62;
 constexpr double kNameGap = 6;
 constexpr double kTreeTop = 72;
+// Where a text reaches above and below its baseline, in parts of its font
+// size: the letters with their accents, and the tails of g and p.
+constexpr double kAscent = 0.75;
+constexpr double kDescent = 0.22;
+constexpr double kNameBaseline = 4.5;      // below the leaf's line
+constexpr double kFigureAbove = 3;         // a figure's baseline above its branch
+constexpr double kFigureBelow = 9;         // or below it, where above has no room
+constexpr double kFigureStep = 2;          // the sweep along the branch's row
+constexpr double kFigurePadding = 1;
 
 std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
@@ -106,8 +116,76 @@ int BarLength(double longest) {
   return bar;
 }
 
+// The axis of a tree in years, under it: a line from the root to the
+// present with a tick and its years before present every round number of
+// years, the present (0) at the right end.
+void AddYearsAxis(std::string& svg, double left, double scale, double present, double y,
+                  const std::string& title) {
+  const double end = left + present * scale;
+  const int step = BarLength(present);
+  AddLine(svg, {"<g stroke=\"black\" stroke-width=\"1\">"});
+  AddLine(svg, {"<path d=\"M", Number(left), " ", Number(y), "H", Number(end), "\"/>"});
+  for (int years = 0; years <= present; years += step) {
+    const double x = end - years * scale;
+    AddLine(svg, {"<path d=\"M", Number(x), " ", Number(y), "V", Number(y + 4), "\"/>"});
+  }
+  AddLine(svg, {"</g>"});
+  AddLine(svg, {"<g font-size=\"", Number(kFigureFont), "\" text-anchor=\"middle\">"});
+  for (int years = 0; years <= present; years += step) {
+    AddLine(svg, {"<text x=\"", Number(end - years * scale), "\" y=\"", Number(y + 15), "\">",
+                  std::to_string(years), "</text>"});
+  }
+  AddLine(svg, {"</g>"});
+  AddLine(svg, {"<text x=\"", Number(end + kNameGap), "\" y=\"", Number(y + 4), "\" font-size=\"",
+                Number(kSubtitleFont), "\">", XmlText(title), "</text>"});
+}
+
+// The room a text takes, estimated from its characters.
+struct Box {
+  double left = 0, right = 0, top = 0, bottom = 0;
+  bool Meets(const Box& other) const {
+    return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+  }
+};
+
+Box TextBox(double left, double baseline, std::size_t characters, double font) {
+  return {left, left + static_cast<double>(characters) * kLetterWidth * font, baseline - kAscent * font,
+          baseline + kDescent * font};
+}
+
+// Where a branch's figure goes: centred above the middle of its branch where
+// it has room there and nothing else stands there; else where it meets no
+// name and no figure placed before it, never beyond the branch's end (where
+// the names and the branches below begin), tried in turn: ending at the
+// branch's end above it, then below it, then further left along the row,
+// above and below. Nothing when there is no such place (a branch too short
+// for its figure near the root).
+std::optional<std::pair<double, double>> FigurePlace(double from, double to, double row, double width,
+                                                     const std::vector<Box>& taken) {
+  const auto free = [&](double middle, double baseline) {
+    // A little room on either side, beyond what rounding the coordinates
+    // to tenths can take.
+    const Box candidate{middle - width / 2 - kFigurePadding, middle + width / 2 + kFigurePadding,
+                        baseline - kAscent * kFigureFont, baseline + kDescent * kFigureFont};
+    if (candidate.left < kMargin || candidate.right > to) return false;
+    for (const Box& other : taken) {
+      if (candidate.Meets(other)) return false;
+    }
+    return true;
+  };
+  const double above = row - kFigureAbove;
+  const double below = row + kFigureBelow;
+  if (free((from + to) / 2, above)) return std::pair((from + to) / 2, above);
+  for (double middle = to - kFigurePadding - width / 2; middle - width / 2 >= kMargin; middle -= kFigureStep) {
+    for (double baseline : {above, below}) {
+      if (free(middle, baseline)) return std::pair(middle, baseline);
+    }
+  }
+  return std::nullopt;
+}
+
 struct Layout {
-  std::vector<double> x;  // of every node
+  std::vector<double> x;  // of every node: its way from the root
   std::vector<double> y;
   double longest = 0;
   int leaves = 0;
@@ -130,6 +208,77 @@ void Place(const RootedTree& tree, const std::vector<std::string>& labels, int i
   layout.y[At(index)] = (layout.y[At(node.children.front())] + layout.y[At(node.children.back())]) / 2;
 }
 
+// Where every node is drawn across: its parent's place and its branch to
+// scale, or `least` where that is more.
+void Across(const RootedTree& tree, const Layout& layout, double scale, const std::vector<double>& least,
+            int index, std::vector<double>& across) {
+  for (int child : tree.nodes[At(index)].children) {
+    const double drawn = (layout.x[At(child)] - layout.x[At(index)]) * scale;
+    across[At(child)] = across[At(index)] + std::max(drawn, least[At(child)]);
+    Across(tree, layout, scale, least, child, across);
+  }
+}
+
+// Every node where it is drawn, and every figure where it stands, clear of
+// the names and of one another. A figure that finds no place (FigurePlace)
+// gets a branch drawn as long as itself and a little room, and the picture
+// is laid out again: within its own branch, above its line, a figure meets
+// nothing (branches of siblings are a row apart, a branch and its parent's
+// meet only at the parent, other figures keep to the left of their branches'
+// ends, every name begins beyond its leaf). Each round draws one more branch
+// so at least, so the rounds end; a picture of branches long enough for
+// their figures has one, and every branch to scale. A tree whose lengths are
+// years keeps every branch to scale, for its axis: there a figure that finds
+// no place stands above the middle of its branch all the same.
+struct Placed {
+  std::vector<double> across;
+  std::vector<std::pair<double, double>> figures;  // middle and baseline; none for ""
+};
+
+Placed PlaceEverything(const RootedTree& tree, const std::vector<std::string>& labels,
+                       const std::vector<std::string>& figures, const Layout& layout, double scale, double left,
+                       bool toScale) {
+  const std::size_t n = tree.nodes.size();
+  std::vector<double> widths(n, 0);
+  for (std::size_t i = 1; i < n; ++i) {
+    widths[i] = static_cast<double>(CharacterCount(figures[i])) * kLetterWidth * kFigureFont;
+  }
+  std::vector<double> least(n, 0);
+  Placed placed;
+  for (;;) {
+    placed.across.assign(n, left);
+    Across(tree, layout, scale, least, 0, placed.across);
+    placed.figures.assign(n, {0, 0});
+    std::vector<Box> taken;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!tree.nodes[i].children.empty()) continue;
+      taken.push_back(TextBox(placed.across[i] + kNameGap, layout.y[i] + kNameBaseline, CharacterCount(labels[i]),
+                              kNameFont));
+    }
+    bool stretched = false;
+    for (std::size_t i = 0; i < n; ++i) {
+      for (int child : tree.nodes[i].children) {
+        const std::size_t c = At(child);
+        if (figures[c].empty()) continue;
+        std::optional<std::pair<double, double>> spot =
+            FigurePlace(placed.across[i], placed.across[c], layout.y[c], widths[c], taken);
+        if (!spot && (least[c] > 0 || toScale)) {
+          // Drawn as long as itself already, or to scale: its own branch is
+          // its place.
+          spot = {(placed.across[i] + placed.across[c]) / 2, layout.y[c] - kFigureAbove};
+        } else if (!spot) {
+          least[c] = widths[c] + 2 * kFigurePadding + kFigureStep;
+          stretched = true;
+          continue;
+        }
+        placed.figures[c] = *spot;
+        taken.push_back(TextBox(spot->first - widths[c] / 2, spot->second, CharacterCount(figures[c]), kFigureFont));
+      }
+    }
+    if (!stretched) return placed;
+  }
+}
+
 }  // namespace
 
 std::string TreePicture(const RootedTree& tree, const std::vector<std::string>& figures,
@@ -142,20 +291,28 @@ std::string TreePicture(const RootedTree& tree, const std::vector<std::string>& 
   Place(tree, labels, 0, 0, layout);
   const double scale = layout.longest > 0 ? kTreeWidth / layout.longest : 0;
   const double left = kMargin + kRootStub;
-  auto x = [&](int index) { return left + layout.x[At(index)] * scale; };
+  const Placed placed = PlaceEverything(tree, labels, figures, layout, scale, left, texts.present.has_value());
+  double treeEnd = left + kTreeWidth;
+  for (const double across : placed.across) treeEnd = std::max(treeEnd, across);
+  auto x = [&](int index) { return placed.across[At(index)]; };
   auto y = [&](int index) { return layout.y[At(index)]; };
 
   const double treeBottom = kTreeTop + kRow * (layout.leaves - 1);
   const double barY = treeBottom + 2 * kRow;
   const double legendY = barY + 2 * kRow;
   const double height = legendY + kMargin;
-  const double namesEnd = left + kTreeWidth + kNameGap +
+  const double namesEnd = treeEnd + kNameGap +
                           static_cast<double>(layout.longestName) * kLetterWidth * kNameFont;
   const double titleEnd = kMargin + static_cast<double>(std::max({CharacterCount(texts.title),
                                                                   CharacterCount(texts.subtitle),
                                                                   CharacterCount(texts.legend)})) *
                                         kLetterWidth * kTitleFont;
-  const double width = std::max(namesEnd, titleEnd) + kMargin;
+  // The axis of a tree in years has its title beyond the present.
+  const double axisEnd = texts.present ? left + *texts.present * scale + kNameGap +
+                                             static_cast<double>(CharacterCount(texts.axisTitle)) *
+                                                 kLetterWidth * kSubtitleFont
+                                       : 0;
+  const double width = std::max({namesEnd, titleEnd, axisEnd}) + kMargin;
 
   std::string svg;
   // About what a leaf's lines and its branches' take, so that the text grows
@@ -188,14 +345,16 @@ std::string TreePicture(const RootedTree& tree, const std::vector<std::string>& 
   }
   AddLine(svg, {"</g>"});
 
-  // The figures, above the middle of their branches.
+  // The figures, above the middle of their branches where they have room
+  // (PlaceEverything).
   AddLine(svg, {"<g font-size=\"", Number(kFigureFont), "\" fill=\"#444\" text-anchor=\"middle\">"});
   for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
     for (int child : tree.nodes[i].children) {
       const std::string& figure = figures[At(child)];
       if (figure.empty()) continue;
-      AddLine(svg, {"<text x=\"", Number((x(static_cast<int>(i)) + x(child)) / 2), "\" y=\"",
-                    Number(y(child) - 3), "\">", XmlText(figure), "</text>"});
+      const auto [middle, baseline] = placed.figures[At(child)];
+      AddLine(svg, {"<text x=\"", Number(middle), "\" y=\"", Number(baseline), "\">", XmlText(figure),
+                    "</text>"});
     }
   }
   AddLine(svg, {"</g>"});
@@ -204,12 +363,14 @@ std::string TreePicture(const RootedTree& tree, const std::vector<std::string>& 
   for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
     const int index = static_cast<int>(i);
     if (!tree.nodes[i].children.empty()) continue;
-    AddLine(svg, {"<text x=\"", Number(x(index) + kNameGap), "\" y=\"", Number(y(index) + 4.5),
+    AddLine(svg, {"<text x=\"", Number(x(index) + kNameGap), "\" y=\"", Number(y(index) + kNameBaseline),
                   "\">", XmlText(labels[i]), "</text>"});
   }
   AddLine(svg, {"</g>"});
 
-  if (scale > 0) {
+  if (scale > 0 && texts.present) {
+    AddYearsAxis(svg, left, scale, *texts.present, barY, texts.axisTitle);
+  } else if (scale > 0) {
     const int bar = BarLength(layout.longest);
     const double barEnd = left + bar * scale;
     AddLine(svg, {"<path d=\"M", Number(left), " ", Number(barY - 4), "V", Number(barY + 4), "M",

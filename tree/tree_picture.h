@@ -4,12 +4,20 @@
 // bar and the legend below. The leaves keep the tree's order from top to
 // bottom, one row each, so the picture stays readable at 180 languages.
 //
+// No text stands over another: a figure that has no room above the middle
+// of its branch (a short or negative branch) stands at its branch's end or
+// further along its row, clear of the names and the other figures; one that
+// finds no room there either (short branches near the root) gets its branch
+// drawn as long as itself, the one case in which a branch is longer than its
+// length to scale.
+//
 // Text is written in UTF-8, as the programs hold it; a byte that is no part
 // of a UTF-8 character (a file name typed on the command line may bring one)
 // is shown as its code page 437 character.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +29,11 @@ struct PictureTexts {
   std::string legend;
   // The words under the scale bar for a bar of the given length.
   std::function<std::string(int length)> scaleLabel;
+  // A tree whose lengths are years: how many lie between the root and the
+  // present. An axis of the years before present then takes the place of
+  // the scale bar, with axisTitle beside it.
+  std::optional<double> present;
+  std::string axisTitle;
 };
 
 // figures: for every node of the tree, the text on the branch that leads to

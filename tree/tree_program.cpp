@@ -14,7 +14,11 @@
 #include "platform/text_file.h"
 #include "tree/branch_lengths.h"
 #include "tree/branchings.h"
+#include "tree/dated_outputs.h"
+#include "tree/dating.h"
 #include "tree/distances.h"
+#include "tree/neighbour_joining.h"
+#include "tree/outgroup.h"
 #include "tree/readable_tree.h"
 #include "tree/tree_outputs.h"
 #include "tree/tree_run.h"
@@ -41,6 +45,7 @@ constexpr std::string_view kBranchings = "Computing branchings from times of spl
 constexpr std::string_view kBranchLengths = "Computing lengths of branches...";
 constexpr std::string_view kTheoretical = "Computing theoretical percentages and differences...";
 constexpr std::string_view kReadableTree = "Building a readable tree...";
+constexpr std::string_view kDating = "Dating the branchings...";
 
 constexpr std::string_view kTreeIsIn = "                The reconstructed tree is in file ";
 constexpr std::string_view kCognatesAreIn = "           Theoretical cognate percentages are in ";
@@ -49,6 +54,8 @@ constexpr std::string_view kDifferencesAreIn = "               Differences betwe
 constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in ";
 constexpr std::string_view kPictureIsIn = "                      A picture of the tree is in ";
 constexpr std::string_view kJoiningIsIn = "       The neighbour-joining tree in Newick is in ";
+constexpr std::string_view kDatesAreIn = "          The dates of the branchings are in file ";
+constexpr std::string_view kYearsNewickIsIn = "         The tree in years in Newick format is in ";
 // The tree files, the earlier tree's matrix and this run's.
 constexpr std::string_view kOtherRoadReplaced =
     "{}, {}, {} and {} held the tree reconstructed from {} and now hold the tree of {}.";
@@ -79,6 +86,7 @@ constexpr std::string_view kHelp[] = {
     "FENKTREE MYDATA.LPP reads lexicophonological percentages instead.",
     "",
     "Reads:   MYDATA.PC or MYDATA.LPP (a directory part stays in every name)",
+    "         and, when dated, MYDATA.BDT of FENKBOOT with the same option",
     "Writes, beside it:",
     "  MYDATA.TRE   the tree drawing, words retained per 1000 on every branch",
     "  MYDATA.TPC   the percentages the tree predicts (MYDATA.TLP from a .LPP)",
@@ -88,9 +96,19 @@ constexpr std::string_view kHelp[] = {
     "  MYDATA.NJN   the neighbour-joining tree of the same distances, in Newick",
     "  MYDATA.A$$   working file: distances from ancestors",
     "  MYDATA.L$$   working file: lengths of branches by level",
+    "  MYDATA.DAT   when dated: the dates of the branchings",
+    "  MYDATA.DNW   when dated: the tree in years, in Newick",
+    "",
+    "--outgroup NAME[,NAME...]: the neighbour-joining tree (.NJN) is rooted on these",
+    "languages instead of its midpoint.",
+    "--date RATE: the branchings dated in years before present at a retention of",
+    "RATE per 1000 in 1000 years.",
+    "--calibrate \"A,B=YEARS\" (repeatable): the same at the rate fitted to known",
+    "splits, A and B parted YEARS ago.",
 };
 
-constexpr ProgramFrame kFrame{.name = "FENKTREE", .printUsage = PrintUsage, .help = kHelp};
+constexpr OptionSpec kOptions[] = {{kOutgroupOption, true}, kDateOptionSpec, kCalibrateOptionSpec};
+constexpr ProgramFrame kFrame{.name = "FENKTREE", .printUsage = PrintUsage, .options = kOptions, .help = kHelp};
 
 // A tree of the other road of the study that this run replaces: the cognate
 // road and the word-form road write the same tree files beside one matrix
@@ -121,6 +139,9 @@ int TreeStages(Program& program) {
   std::ostream& out = program.out;
   out << "\n\n";
   if (program.line.words.size() != 1) return program.Usage();
+  std::string refusal;
+  std::optional<DatingRequest> dating = ReadDatingRequest(program.line, refusal);
+  if (!refusal.empty()) return program.Refuse(refusal);
   const std::string& argument = program.line.words[0];
   const DosName typed = SplitDosName(argument);
   if (!typed.extension.empty() && typed.extension != ".PC" && typed.extension != ".LPP") {
@@ -154,6 +175,21 @@ int TreeStages(Program& program) {
       return program.Refuse(Refusal(input, languages));
     }
     out << kDone << '\n';
+    if (dating) {
+      if (const std::optional<std::string> unknown = FindCalibrated(*dating, run.wholeNames, languages, input)) {
+        program.DropOutputs();
+        return program.Refuse(*unknown);
+      }
+    }
+  }
+  if (program.line.Has(kOutgroupOption)) {
+    // Refused before anything is written: names the matrix does not hold, or
+    // a group the neighbour-joining tree does not.
+    std::optional<std::string> refusal = OutgroupLanguages(program.line.Value(kOutgroupOption).value_or(""),
+                                                           run.wholeNames, run.distances.rows, input, run.outgroup);
+    RootedTree rooted;
+    if (!refusal) refusal = RootedOnOutgroup(NeighbourJoin(run.distances), run.wholeNames, run.outgroup, rooted);
+    if (refusal) return program.Refuse(*refusal);
   }
   RunStage(out, kAncestorDistances, [&] {
     ComputeAncestorDistances(run);
@@ -168,9 +204,22 @@ int TreeStages(Program& program) {
   });
   RunStage(out, kBranchLengths, [&] { ComputeBranchLengths(run); });
   RunStage(out, kTheoretical, [&] { ComputeTheoreticalPercentages(run); });
+  std::optional<DatedTree> dated;
+  if (dating) {
+    out << kDating << std::flush;
+    dated = DateTree(run, *dating, refusal);
+    if (!dated) {
+      out << '\n';
+      program.DropOutputs();
+      return program.Refuse(refusal);
+    }
+    WriteDates(run, *dated);
+    out << kDone << '\n';
+    for (const std::string& text : DatingConsoleLines(*dated)) out << text << '\n';
+  }
   RunStage(out, kReadableTree, [&] {
     WriteReadableTree(run);
-    WriteTreeOutputs(run);
+    WriteTreeOutputs(run, dated ? &*dated : nullptr);
   });
   program.CommitOutputs();
 
@@ -182,6 +231,10 @@ int TreeStages(Program& program) {
   out << kNewickIsIn << run.File(kNewickFile) << '\n';
   out << kPictureIsIn << run.File(kPictureFile) << '\n';
   out << kJoiningIsIn << run.File(kJoiningFile) << '\n';
+  if (dated) {
+    out << kDatesAreIn << run.File(kDatesFile) << '\n';
+    out << kYearsNewickIsIn << run.File(kDatedNewickFile) << '\n';
+  }
   out << '\n';
   if (earlier && earlier->fromCognates != run.FromCognates()) {
     PrintOtherRoadReplaced(run, *earlier, out);

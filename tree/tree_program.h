@@ -4,8 +4,8 @@
 // predicts (.TPC or .TLP), the differences observed minus predicted (.DPC
 // or .DLP), the same tree in Newick (.NWK) and as a picture (.SVG), and the
 // neighbour-joining tree of the same distances (.NJN). Its seven stages
-// hand their matrices on in memory, each also writing its working file
-// (tree/tree_run.h).
+// hand their matrices on in memory; two of the matrices are also kept as
+// working files, .A$$ and .L$$ (tree/tree_run.h).
 #pragma once
 
 #include "platform/program.h"

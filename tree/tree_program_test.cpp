@@ -118,6 +118,25 @@ TEST(RunTree, RefusalsWriteNothing) {
        "\n\nDATA.PC: at most 181 languages can be processed, the file holds 182.\n"},
       {"a count beyond 16 bits", {"data"}, "40000 lists\r\n",
        "\n\nDATA.PC: at most 181 languages can be processed, the file holds 40000.\n"},
+      {"a rate of 1000 per 1000 years", {"data", "--date", "1000"}, kSixLanguages,
+       "\n\n--date must be followed by a retention rate from 1 to 999 (thousandths kept per 1000 years)\n"},
+      {"a calibration of a language the matrix does not have", {"data", "--calibrate", "ALPHA,OMEGA=900"},
+       kSixLanguages, "\n\nComputing lexical distances... Done.\n--calibrate: DATA.PC has no language OMEGA.\n"},
+      {"a calibration of languages that share every word", {"data", "--calibrate", "ALPHA,BETA=900"},
+       std::string(kSixLanguages).replace(std::string(kSixLanguages).find("  85"), 4, " 100"),
+       "\n\nComputing lexical distances... Done.\nComputing distances from ancestors... Done.\n"
+       "Computing times of splits... Done.\nComputing branchings from times of splits... Done.\n"
+       "Computing lengths of branches... Done.\n"
+       "Computing theoretical percentages and differences... Done.\nDating the branchings...\n"
+       "--calibrate: the distances place a calibrated split at the present, so they give no rate.\n"},
+      {"an outgroup the matrix does not name", {"data", "--outgroup", "ALPHA,Hittite"}, kSixLanguages,
+       "\n\nComputing lexical distances... Done.\n\"Hittite\" is not the name of a language of DATA.PC.\n"},
+      {"an outgroup the tree does not hold", {"data", "--outgroup=ALPHA,DELTA"}, kSixLanguages,
+       "\n\nComputing lexical distances... Done.\nThe neighbour-joining tree does not hold ALPHA, DELTA as one "
+       "group apart from the other languages, so it cannot be rooted on them.\n"},
+      {"an outgroup without names", {"data", "--outgroup"}, kSixLanguages,
+       "\n\nComputing lexical distances... Done.\n--outgroup takes the names of languages separated by commas, "
+       "such as --outgroup \"Gothic,Old Norse\".\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -378,4 +397,29 @@ TEST(RunTree, TheLargestMatrixRunsThrough) {
     while (values >> value) largest = std::max(largest, std::abs(value));
   }
   EXPECT_LE(largest, 10);
+}
+
+TEST(RunTree, AnOutgroupRootsTheNeighbourJoiningTreeAndNothingElse) {
+  ScratchDir scratch;
+  WriteBytes("DATA.PC", kSixLanguages);
+  ASSERT_EQ(RunFenktree({"data"}).exitCode, 0);
+  const std::string midpoint = ReadBytes("DATA.NJN");
+  const std::string newick = ReadBytes("DATA.NWK");
+  const std::string drawing = ReadBytes("DATA.TRE");
+  for (const char* outgroup : {"ZETA", "DELTA, EPSILON,ZETA"}) {
+    SCOPED_TRACE(outgroup);
+    ASSERT_EQ(RunFenktree({"data", "--outgroup", outgroup}).exitCode, 0);
+    EXPECT_EQ(ReadBytes("DATA.NWK"), newick);
+    EXPECT_EQ(ReadBytes("DATA.TRE"), drawing);
+    EXPECT_NE(ReadBytes("DATA.NJN"), midpoint);
+  }
+  // The root's two groups: the outgroup, and every other language.
+  const std::string rooted = ReadBytes("DATA.NJN");
+  std::size_t split = 0;  // the root's comma, between its two groups
+  for (int depth = 0; split < rooted.size() && !(depth == 1 && rooted[split] == ','); ++split) {
+    depth += rooted[split] == '(' ? 1 : rooted[split] == ')' ? -1 : 0;
+  }
+  const std::string first = rooted.substr(0, split);
+  for (const char* name : {"ALPHA", "BETA", "GAMMA"}) EXPECT_NE(first.find(name), std::string::npos) << rooted;
+  for (const char* name : {"DELTA", "EPSILON", "ZETA"}) EXPECT_EQ(first.find(name), std::string::npos) << rooted;
 }

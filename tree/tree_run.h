@@ -1,14 +1,18 @@
 // What one run of the tree program keeps from stage to stage.
 //
-// The seven stages hand their matrices on to one another in memory, and each
-// also writes what it computed as a working file named after the input
-// (DATA.PC gives DATA.D$$, DATA.A$$, DATA.S$$, DATA.L$$), for the linguist
-// who wants to see the steps. The input is read once.
+// The seven stages hand their matrices on to one another in memory; the input
+// is read once. Two of the matrices are also written as working files named
+// after the input, for the linguist who wants to see the steps: DATA.PC gives
+// DATA.A$$ (the distances from ancestors) and DATA.L$$ (the lengths of the
+// branches by level). A whole run does not write the lexical distances or
+// the times of splits (DATA.D$$, DATA.S$$); a file of either that an earlier
+// run left is removed with the run's other outputs.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/percentage_matrix.h"
 #include "common/study_size.h"
@@ -39,6 +43,9 @@ struct TreeRun {
   LanguageNames wholeNames;
   std::string inputKind;
   GroupPaths groupPaths;  // written by the branchings, read by the lengths and the drawing
+  // The languages the neighbour-joining tree is rooted on (--outgroup); none
+  // for its midpoint.
+  std::vector<int> outgroup;
 
   // The matrices, each from the stage that computes it (the file it writes).
   // A stage that is the last to use a matrix takes it over.

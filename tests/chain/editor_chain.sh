@@ -3,9 +3,9 @@
 # of FENKTREE open in it and format for printing, and a .PC it saves after an
 # edit goes straight into FENKTREE again.
 #
-#   editor_chain.sh EDITOR_SCRIPTED FENKTREE FAMILY.PC SMALL.PC SIMULATED.PC
+#   editor_chain.sh EDITOR_WITH_KEYS FENKTREE FAMILY.PC SMALL.PC SIMULATED.PC
 #
-# EDITOR_SCRIPTED is FENKED on the scripted terminal (editor/editor_scripted.cpp),
+# EDITOR_WITH_KEYS is FENKED on the scripted terminal (editor/editor_with_keys.cpp),
 # FAMILY.PC the example family, SMALL.PC a matrix as FENKPC writes it,
 # SIMULATED.PC one as FENKSIM writes it.
 set -eu

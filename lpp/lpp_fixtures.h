@@ -1,5 +1,5 @@
-// Test helpers for the similarity program: a run on a scripted terminal,
-// with the files of a study (tests/support/study_files.h).
+// Fixtures shared by the similarity program's tests: a run on a scripted
+// terminal, with the files of a study (tests/support/study_files.h).
 #pragma once
 
 #include <string>

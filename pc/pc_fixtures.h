@@ -1,5 +1,6 @@
-// For tests: runs a reading stage with a fresh error file DATA.ERR in the
-// current directory, and answers what the stage wrote into it.
+// Fixtures shared by the cognate-percentage program's tests: a reading stage
+// run with a fresh error file DATA.ERR in the current directory, and what
+// the stage wrote into it.
 #pragma once
 
 #include <functional>

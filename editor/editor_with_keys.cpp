@@ -3,7 +3,7 @@
 // current one. It prints what the terminal shows when the run ends, the
 // lines the editor leaves behind, as FENKED leaves them on a real terminal.
 //
-//   editor_scripted KEYS [ARGUMENT...]
+//   editor_with_keys KEYS [ARGUMENT...]
 //
 // A script that runs out before the editor ends is a failure: it prints the
 // screen the editor was waiting on, to standard error, and exits with 99.
@@ -19,12 +19,12 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: editor_scripted KEYS [ARGUMENT...]\n";
+    std::cerr << "usage: editor_with_keys KEYS [ARGUMENT...]\n";
     return 2;
   }
   std::ifstream keys(argv[1], std::ios::binary);
   if (!keys) {
-    std::cerr << "editor_scripted: cannot read " << argv[1] << "\n";
+    std::cerr << "editor_with_keys: cannot read " << argv[1] << "\n";
     return 2;
   }
   const std::string script((std::istreambuf_iterator<char>(keys)),
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   ScriptedTerminal terminal;
   std::string problem;
   if (!AddKeyScript(terminal, script, problem)) {
-    std::cerr << "editor_scripted: no such key: " << problem << "\n";
+    std::cerr << "editor_with_keys: no such key: " << problem << "\n";
     return 2;
   }
   // The program directory is the current one, where a golden case keeps its
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   try {
     code = RunProgram([&] { return RunFenked(arguments, machine, console); });
   } catch (const ScriptExhausted&) {
-    std::cerr << "editor_scripted: the keys ran out; the screen shows:\n";
+    std::cerr << "editor_with_keys: the keys ran out; the screen shows:\n";
     for (int row = 1; row <= terminal.Shown().Rows(); ++row) {
       std::cerr << terminal.Shown().TrimmedRowText(row) << "\n";
     }

@@ -1,5 +1,6 @@
-// Test helper: runs a command file's text through the checks of a run
-// (ReadTree, ParseTree, ReadBorrowings) in the current (scratch) directory.
+// Fixtures shared by the simulator's tests: the example command file, and a
+// command file's text run through the checks of a run (ReadTree, ParseTree,
+// ReadBorrowings) in the current (scratch) directory.
 #pragma once
 
 #include <string>

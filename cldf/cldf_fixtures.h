@@ -1,5 +1,5 @@
-// Datasets built in a test, without their tables: languages and meanings by
-// ID, forms in table order.
+// Fixtures shared by the CLDF program's tests: datasets built in a test,
+// without their tables, languages and meanings by ID, forms in table order.
 #pragma once
 
 #include <string>
