@@ -3,8 +3,8 @@
 # (beyond the 180 languages a study once held), through the programs that
 # read and count it: FENKCLDF writes the study (every language taken), FENKPC
 # counts its cognate percentages, which must equal a count straight from the
-# dataset's CSV files (cldf_oracle.py), FENKBOOT draws replicates of it, and
-# FENKLPP compares its vocabularies (without a terminal: a batch run).
+# dataset's CSV files (cldf_oracle.py), FENKLPP compares its vocabularies
+# (without a terminal: a batch run) and FENKBOOT draws replicates of it.
 #
 #   bantu_study.sh FENKCLDF FENKPC FENKBOOT FENKLPP DATASET
 set -eu
@@ -28,9 +28,9 @@ mkdir cognates
 [ "$(head -1 cognates/BANTU.PC | tr -d '\r')" = "424 lists" ] || fail "BANTU.PC is not of 424 lists"
 python3 "$here/cldf_oracle.py" "$dataset" "$ids" cognates/BANTU.PC || fail "FENKPC's percentages differ from the count"
 
-(cd cognates && "$fenkboot" ../BANTU.S00 20 SEED=7 > boot.out) || { cat cognates/boot.out; fail "FENKBOOT exit code $?"; }
-for file in BANTU.BNW BANTU.BNJ; do [ -s "cognates/$file" ] || fail "FENKBOOT wrote no $file"; done
-
 "$fenklpp" BANTU < /dev/null > lpp.out 2> lpp.err || { tail -5 lpp.out lpp.err; fail "FENKLPP exit code $?"; }
 [ "$(head -1 BANTU.LPP | tr -d '\r')" = "424 lists" ] || fail "BANTU.LPP is not of 424 lists"
+
+(cd cognates && "$fenkboot" ../BANTU.S00 20 SEED=7 > boot.out) || { cat cognates/boot.out; fail "FENKBOOT exit code $?"; }
+for file in BANTU.BNW BANTU.BNJ; do [ -s "cognates/$file" ] || fail "FENKBOOT wrote no $file"; done
 echo "ok: BANTU, 424 languages, through FENKCLDF, FENKPC (as counted from the CSV files), FENKBOOT and FENKLPP"
