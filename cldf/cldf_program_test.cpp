@@ -394,7 +394,7 @@ TEST(RunCldf, AnExclusionThatLeavesTooFewSaysSo) {
   WriteBytes("exclude.txt", "L3\n");
   ProgramRun run = RunFenkcldf({"data", "study", "--exclude", "exclude.txt"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.out.find("The study would have 2 languages; the suite takes 3 to 180.\n"
+  EXPECT_NE(run.out.find("The study would have 2 languages; the suite takes 3 to 10000.\n"
                          "1 language was left out as exclude.txt asks: name fewer there.\n"),
             std::string::npos)
       << run.out;

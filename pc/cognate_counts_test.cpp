@@ -84,6 +84,17 @@ TEST(CountGroups, AnItemCountedTimesOverCountsAsThatManyItems) {
   EXPECT_EQ(never.cells, CountMatrix(5).cells);
 }
 
+// The groups of an item of `lists` lists: one of `kinds` groups, or no form,
+// or a lone form, each as likely.
+ItemGroups DrawnGroups(std::mt19937& random, int lists, int kinds) {
+  ItemGroups groups;
+  for (int list = 0; list < lists; ++list) {
+    const int draw = static_cast<int>(random() % static_cast<unsigned>(kinds + 2));
+    groups.push_back(static_cast<std::int16_t>(draw == kinds ? kNoForm : draw == kinds + 1 ? kLoneForm : draw));
+  }
+  return groups;
+}
+
 // Groups few and many, large and small, spread or side by side, against the
 // pairs counted one by one as the rule says.
 TEST(CountGroups, EveryPairAsTheRuleSays) {
@@ -92,13 +103,7 @@ TEST(CountGroups, EveryPairAsTheRuleSays) {
     SCOPED_TRACE(round);
     const int lists = 1 + static_cast<int>(random() % 180);
     const int kinds = 1 + static_cast<int>(random() % (round % 2 == 0 ? 3 : 436));
-    ItemGroups groups;
-    for (int list = 0; list < lists; ++list) {
-      const int draw = static_cast<int>(random() % static_cast<unsigned>(kinds + 2));
-      groups.push_back(static_cast<std::int16_t>(draw == kinds ? kNoForm
-                                                 : draw == kinds + 1 ? kLoneForm
-                                                                     : draw));
-    }
+    const ItemGroups groups = DrawnGroups(random, lists, kinds);
     const auto times = static_cast<std::uint32_t>(1 + random() % 3);
     CountMatrix counts(180);
     CountGroups(counts, groups, times);
@@ -128,13 +133,7 @@ TEST(CountGroups, ManyListsAsTheRuleSays) {
     std::vector<std::uint32_t> times;
     CountMatrix counts(round == 0 ? 0 : static_cast<std::int16_t>(lists));
     for (int k = 0; k < items; ++k) {
-      ItemGroups groups;
-      for (int list = 0; list < lists; ++list) {
-        const int draw = static_cast<int>(random() % static_cast<unsigned>(kinds + 2));
-        groups.push_back(static_cast<std::int16_t>(draw == kinds ? kNoForm
-                                                   : draw == kinds + 1 ? kLoneForm
-                                                                       : draw));
-      }
+      const ItemGroups groups = DrawnGroups(random, lists, kinds);
       drawn.push_back(groups);
       times.push_back(round < 2 ? 1 : static_cast<std::uint32_t>(random() % 9));
       CountGroups(counts, groups, times.back());
