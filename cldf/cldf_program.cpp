@@ -59,39 +59,45 @@ constexpr std::string_view kUsage[] = {
 };
 
 constexpr std::string_view kListExtension = ".LST";
-constexpr std::string_view kUnknownOption = ": no such option (FENKCLDF alone lists them)";
-constexpr std::string_view kNeedsValue = " needs a value (FENKCLDF alone lists the options)";
-constexpr std::string_view kBadShare = ": the share must be a number from 0 to 1, such as 0.5";
-constexpr std::string_view kBadLoans = ": --loans is keep, unique or missing.";
-constexpr std::string_view kBadUnjudged = ": --unjudged is unique or missing.";
-constexpr std::string_view kBadForms = ": --forms is form or segments.";
+// The word, or the option and its value, as given.
+constexpr std::string_view kUnknownOption = "{}: no such option (FENKCLDF alone lists them)";
+constexpr std::string_view kNeedsValue = "{} needs a value (FENKCLDF alone lists the options)";
+constexpr std::string_view kBadShare = "{} {}: the share must be a number from 0 to 1, such as 0.5";
+constexpr std::string_view kBadLoans = "{} {}: --loans is keep, unique or missing.";
+constexpr std::string_view kBadUnjudged = "{} {}: --unjudged is unique or missing.";
+constexpr std::string_view kBadForms = "{} {}: --forms is form or segments.";
+// The study's name as typed.
 constexpr std::string_view kNameWithDirectory =
-    ": the study is written into the current directory; give its name without a directory";
-constexpr std::string_view kNameExtension = ": extension must be .LST or none";
-constexpr std::string_view kNameEmpty = ": the study needs a name of letters or digits";
+    "{}: the study is written into the current directory; give its name without a directory";
+constexpr std::string_view kNameExtension = "{}: extension must be .LST or none";
+constexpr std::string_view kNameEmpty = "{}: the study needs a name of letters or digits";
 constexpr std::string_view kNameTooLong =
     "{}: a study's name is at most {} characters long, the DOS rule for file names.";
 
-
-constexpr std::string_view kRead = "Read ";
-constexpr std::string_view kStandardFiles = " (no metadata: the standard files)";
-constexpr std::string_view kTaken = " taken";
-constexpr std::string_view kLeftOutFor = " left out: forms for fewer than ";
-constexpr std::string_view kOfTheMeanings = " of the meanings";
-constexpr std::string_view kVocabulariesIn = "Vocabularies are in file ";
-constexpr std::string_view kAndVocabularies = " and its .VOC files, ";
-constexpr std::string_view kSeriesIn = "Cognate sets are in file ";
-constexpr std::string_view kSeriesInFiles = "Cognate sets are in files ";
-constexpr std::string_view kItemsIn = "Meanings of the items are in file ";
+// The metadata file, or the folder of the standard files.
+constexpr std::string_view kRead = "Read {}";
+constexpr std::string_view kReadStandardFiles = "Read {} (no metadata: the standard files)";
+// The languages and the meanings taken ("3 languages and 1 meaning"), then
+// the languages left out and the least share of the meanings.
+constexpr std::string_view kTaken = "{} and {} taken";
+constexpr std::string_view kTakenLeftOut =
+    "{} and {} taken, {} left out: forms for fewer than {} of the meanings";
+// The study's name, the first and the last vocabulary.
+constexpr std::string_view kVocabulariesIn = "Vocabularies are in file {}.LST and its .VOC files, {} to {}";
+constexpr std::string_view kSeriesIn = "Cognate sets are in file {}.S00";
+// The study's name, the last file of the series.
+constexpr std::string_view kSeriesInFiles = "Cognate sets are in files {0}.S00 to {0}{1}";
+constexpr std::string_view kItemsIn = "Meanings of the items are in file {}.ITM";
 constexpr std::string_view kMarkCut =
     "{} cognate set ID is longer than {} characters: its mark is cut short";
 constexpr std::string_view kMarksCut =
     "{} cognate set IDs are longer than {} characters: their marks are cut short";
-constexpr std::string_view kMarkReplaced = " cognate set ID cannot be a mark as it stands: it is marked #1";
+// The count.
+constexpr std::string_view kMarkReplaced = "{} cognate set ID cannot be a mark as it stands: it is marked #1";
 constexpr std::string_view kMarksReplaced =
-    " cognate set IDs cannot be marks as they stand: they are marked #1, #2 ...";
-constexpr std::string_view kLoanApart = " borrowed form is marked cognate with no other (--loans unique)";
-constexpr std::string_view kLoansApart = " borrowed forms are marked cognate with no other (--loans unique)";
+    "{} cognate set IDs cannot be marks as they stand: they are marked #1, #2 ...";
+constexpr std::string_view kLoanApart = "{} borrowed form is marked cognate with no other (--loans unique)";
+constexpr std::string_view kLoansApart = "{} borrowed forms are marked cognate with no other (--loans unique)";
 constexpr std::string_view kLoanMissing = "{} borrowed form counts as no word (--loans missing).";
 constexpr std::string_view kLoansMissing = "{} borrowed forms count as no word (--loans missing).";
 constexpr std::string_view kNoLoans =
@@ -108,9 +114,11 @@ constexpr std::string_view kExcludedTooMany = "{} languages were left out as {} 
 constexpr std::string_view kRemovedOne = "{} of the earlier run is removed: this study does not take its language.";
 constexpr std::string_view kRemovedMany =
     "{} .VOC files of the earlier run are removed: this study does not take their languages.";
-constexpr std::string_view kAlike = " look alike in the matrices, which keep the first 20 characters of a name";
-constexpr std::string_view kNoCognates = "The dataset has no cognate sets: no ";
-constexpr std::string_view kNoCognatesEnd = " is written.";
+// The first whole name, the one like it, the characters a name keeps.
+constexpr std::string_view kAlike =
+    "\"{}\" and \"{}\" look alike in the matrices, which keep the first {} characters of a name";
+// The study's name.
+constexpr std::string_view kNoCognates = "The dataset has no cognate sets: no {}.S00 is written.";
 // The two roads from the study to a tree write the same tree files (NAME.TRE
 // from NAME.PC and from NAME.LPP alike), so the hints keep them in folders
 // of their own: the cognate road in cognates/, where FENKPC writes its
@@ -123,15 +131,16 @@ constexpr std::string_view kToCount =
     "To compute cognate percentages and their tree, in the folder cognates:";
 // The study's name, twice.
 constexpr std::string_view kCountCommand =
-    "  (mkdir -p cognates && cd cognates && FENKPC ../{}.S00 && FENKTREE {})";
+    "  (mkdir -p cognates && cd cognates && FENKPC ../{0}.S00 && FENKTREE {0})";
 constexpr std::string_view kToCompare =
     "To compare the word forms instead, with their tree in this folder:";
 constexpr std::string_view kToCompareOnly =
     "To compare the word forms, with their tree in this folder:";
 // The study's name, twice.
-constexpr std::string_view kCompareCommand = "  FENKLPP {} && FENKTREE {}.LPP";
+constexpr std::string_view kCompareCommand = "  FENKLPP {0} && FENKTREE {0}.LPP";
 constexpr std::string_view kToOtherTools = "To write the cognate sets for the field's other tools (NEXUS, PHYLIP):";
-constexpr std::string_view kExchangeCommand = "  FENKNEX ";
+// The study's name.
+constexpr std::string_view kExchangeCommand = "  FENKNEX {}";
 
 constexpr std::string_view kLanguagesOption = "--languages";
 constexpr std::string_view kMeaningsOption = "--meanings";
@@ -182,7 +191,7 @@ bool ParseCommand(const CommandLine& line, Command& command, std::string& refusa
       command.listLanguages = true;
       continue;
     }
-    if (!option.value) return refusal = option.name + std::string(kNeedsValue), false;
+    if (!option.value) return refusal = fmt::format(kNeedsValue, option.name), false;
     const std::string& value = *option.value;
     if (option.name == kLanguagesOption) {
       command.choice.languagesFile = value;
@@ -190,21 +199,21 @@ bool ParseCommand(const CommandLine& line, Command& command, std::string& refusa
       command.choice.meaningsFile = value;
     } else if (option.name == kCoverageOption) {
       if (!ParseShare(value, command.choice.minCoverage)) {
-        return refusal = option.name + " " + value + std::string(kBadShare), false;
+        return refusal = fmt::format(kBadShare, option.name, value), false;
       }
     } else if (option.name == kLoansOption) {
       if (value != "keep" && value != "unique" && value != "missing") {
-        return refusal = option.name + " " + value + std::string(kBadLoans), false;
+        return refusal = fmt::format(kBadLoans, option.name, value), false;
       }
       command.loans = value == "unique" ? Loans::kUnique : value == "missing" ? Loans::kMissing : Loans::kKeep;
     } else if (option.name == kUnjudgedOption) {
       if (value != "unique" && value != "missing") {
-        return refusal = option.name + " " + value + std::string(kBadUnjudged), false;
+        return refusal = fmt::format(kBadUnjudged, option.name, value), false;
       }
       command.unjudged = value == "missing" ? Unjudged::kMissing : Unjudged::kUnique;
     } else if (option.name == kFormsOption) {
       if (value != "form" && value != "segments") {
-        return refusal = option.name + " " + value + std::string(kBadForms), false;
+        return refusal = fmt::format(kBadForms, option.name, value), false;
       }
       command.words = value == "segments" ? WordColumn::kSegments : WordColumn::kForm;
     } else if (option.name == kExcludeOption) {
@@ -212,7 +221,7 @@ bool ParseCommand(const CommandLine& line, Command& command, std::string& refusa
     }
   }
   for (const std::string& word : line.words) {
-    if (word.size() > 1 && word[0] == '-') return refusal = word + std::string(kUnknownOption), false;
+    if (word.size() > 1 && word[0] == '-') return refusal = fmt::format(kUnknownOption, word), false;
     command.positional.push_back(word);
   }
   return true;
@@ -221,11 +230,11 @@ bool ParseCommand(const CommandLine& line, Command& command, std::string& refusa
 // The study's base name: a DOS name part alone, with .LST or no extension.
 bool StudyName(const std::string& typed, std::string& name, std::string& refusal) {
   DosName split = SplitDosName(typed);
-  if (!split.directory.empty()) return refusal = typed + std::string(kNameWithDirectory), false;
+  if (!split.directory.empty()) return refusal = fmt::format(kNameWithDirectory, typed), false;
   if (!split.extension.empty() && split.extension != kListExtension) {
-    return refusal = EchoArgument(typed) + std::string(kNameExtension), false;
+    return refusal = fmt::format(kNameExtension, EchoArgument(typed)), false;
   }
-  if (split.name.empty()) return refusal = typed + std::string(kNameEmpty), false;
+  if (split.name.empty()) return refusal = fmt::format(kNameEmpty, typed), false;
   // The name part as typed, before the cut to 8 that would make SEMITIC12
   // the study SEMITIC1 without a word.
   const std::string echoed = EchoArgument(typed);
@@ -316,8 +325,11 @@ std::vector<std::string> LimitFaults(const Dataset& dataset, const Study& study,
 }
 
 void PrintRead(const DatasetLayout& layout, const Dataset& dataset, std::ostream& console) {
-  console << kRead << (layout.metadataFile.empty() ? layout.folder + std::string(kStandardFiles) : layout.metadataFile)
-          << '\n';
+  if (layout.metadataFile.empty()) {
+    console << fmt::format(kReadStandardFiles, layout.folder) << '\n';
+  } else {
+    console << fmt::format(kRead, layout.metadataFile) << '\n';
+  }
   console << "  " << Plural(dataset.languages.size(), "language") << ", "
           << Plural(dataset.meanings.size(), "meaning") << ", " << Plural(dataset.forms.size(), "form");
   if (dataset.hasCognates) console << ", " << Plural(static_cast<std::size_t>(dataset.judgements), "cognate judgement");
@@ -335,7 +347,7 @@ std::vector<std::string> NamesAlike(const Dataset& dataset, const Study& study) 
     // As the matrices will hold it: read composed, cut to 20 characters.
     std::string kept(FirstCharacters(Nfc(name), kNameLength));
     auto [earlier, added] = seen.emplace(kept, name);
-    if (!added) lines.push_back("\"" + earlier->second + "\" and \"" + name + "\"" + std::string(kAlike));
+    if (!added) lines.push_back(fmt::format(kAlike, earlier->second, name, kNameLength));
   }
   return lines;
 }
@@ -389,13 +401,15 @@ bool ReadStudy(const Command& command, StudyInput& input, std::ostream& console)
   std::vector<std::string> faults = LimitFaults(input.dataset, input.study, command.choice);
   for (const std::string& fault : faults) console << fault << '\n';
   if (!faults.empty()) return false;
-  console << Plural(input.study.languages.size(), "language") << " and "
-          << Plural(input.study.meanings.size(), "meaning") << kTaken;
-  if (!input.study.leftOut.empty()) {
-    console << ", " << input.study.leftOut.size() << kLeftOutFor << Percent(command.choice.minCoverage)
-            << kOfTheMeanings;
+  const std::string languages = Plural(input.study.languages.size(), "language");
+  const std::string meanings = Plural(input.study.meanings.size(), "meaning");
+  if (input.study.leftOut.empty()) {
+    console << fmt::format(kTaken, languages, meanings) << '\n';
+  } else {
+    console << fmt::format(kTakenLeftOut, languages, meanings, input.study.leftOut.size(),
+                           Percent(command.choice.minCoverage))
+            << '\n';
   }
-  console << '\n';
   if (!input.study.leftOut.empty()) {
     const std::vector<double> coverages = Coverages(input.dataset, input.study.meanings);
     for (std::int32_t language : input.study.leftOut) {
@@ -468,20 +482,19 @@ StudyOutput WriteStudy(Outputs& outputs, const std::string& name, const StudyInp
 void PrintClosing(const std::string& name, const StudyInput& input, const StudyOutput& output,
                   const Command& command, std::ostream& console) {
   const Dataset& dataset = input.dataset;
-  console << kVocabulariesIn << name << kListExtension << kAndVocabularies << output.vocabularies.front()
-          << " to " << output.vocabularies.back() << '\n';
+  console << fmt::format(kVocabulariesIn, name, output.vocabularies.front(), output.vocabularies.back())
+          << '\n';
   if (output.lastSeriesExtension == ".S00") {
-    console << kSeriesIn << name << ".S00\n";
+    console << fmt::format(kSeriesIn, name) << '\n';
   } else if (!output.lastSeriesExtension.empty()) {
-    console << kSeriesInFiles << name << ".S00 to " << name << output.lastSeriesExtension << '\n';
+    console << fmt::format(kSeriesInFiles, name, output.lastSeriesExtension) << '\n';
   }
-  console << kItemsIn << name << ".ITM\n";
+  console << fmt::format(kItemsIn, name) << '\n';
   const CognateMarks& marks = output.marks;
   if (marks.cut == 1) console << fmt::format(kMarkCut, marks.cut, kMaxMarkLength) << '\n';
   if (marks.cut > 1) console << fmt::format(kMarksCut, marks.cut, kMaxMarkLength) << '\n';
-  if (marks.replaced > 0) {
-    console << marks.replaced << (marks.replaced == 1 ? kMarkReplaced : kMarksReplaced) << '\n';
-  }
+  if (marks.replaced == 1) console << fmt::format(kMarkReplaced, marks.replaced) << '\n';
+  if (marks.replaced > 1) console << fmt::format(kMarksReplaced, marks.replaced) << '\n';
   if (output.removed.size() == 1) {
     console << fmt::format(kRemovedOne, output.removed.front()) << '\n';
   } else if (!output.removed.empty()) {
@@ -493,7 +506,8 @@ void PrintClosing(const std::string& name, const StudyInput& input, const StudyO
     if (borrowed == 0) {
       console << fmt::format(kNoLoans, loans == Loans::kUnique ? "unique" : "missing") << '\n';
     } else if (loans == Loans::kUnique) {
-      console << borrowed << (borrowed == 1 ? kLoanApart : kLoansApart) << '\n';
+      console << (borrowed == 1 ? fmt::format(kLoanApart, borrowed) : fmt::format(kLoansApart, borrowed))
+              << '\n';
     } else {
       console << (borrowed == 1 ? fmt::format(kLoanMissing, borrowed) : fmt::format(kLoansMissing, borrowed)) << '\n';
     }
@@ -503,17 +517,19 @@ void PrintClosing(const std::string& name, const StudyInput& input, const StudyO
     console << (unjudged == 1 ? fmt::format(kUnjudgedMissing, unjudged) : fmt::format(kUnjudgedsMissing, unjudged))
             << '\n';
   }
-  if (!dataset.hasCognates) console << kNoCognates << name << ".S00" << kNoCognatesEnd << '\n';
+  if (!dataset.hasCognates) console << fmt::format(kNoCognates, name) << '\n';
   for (const std::string& line : NamesAlike(dataset, input.study)) console << line << '\n';
   console << '\n';
   if (dataset.hasCognates) {
-    console << kToCount << '\n' << fmt::format(kCountCommand, name, name) << '\n';
+    console << kToCount << '\n' << fmt::format(kCountCommand, name) << '\n';
     console << kToCompare << '\n';
   } else {
     console << kToCompareOnly << '\n';
   }
-  console << fmt::format(kCompareCommand, name, name) << '\n';
-  if (dataset.hasCognates) console << kToOtherTools << '\n' << kExchangeCommand << name << '\n';
+  console << fmt::format(kCompareCommand, name) << '\n';
+  if (dataset.hasCognates) {
+    console << kToOtherTools << '\n' << fmt::format(kExchangeCommand, name) << '\n';
+  }
   console << '\n';
 }
 

@@ -41,25 +41,19 @@ void PrintListUsage(std::string_view programName, std::ostream& out) {
   }
 }
 
-std::optional<std::string> ListArgument(const Arguments& arguments,
-                                        std::string_view programName, std::ostream& out) {
-  if (arguments.size() != 1) {
-    PrintListUsage(programName, out);
-    return std::nullopt;
-  }
+ListArgument ReadListArgument(const Arguments& arguments) {
+  if (arguments.size() != 1) return {};
   std::string_view typed = arguments[0];
   DosName split = SplitDosName(typed);
   if (split.extension.empty()) split.extension = kListExtension;
   if (split.extension != kListExtension) {
-    out << EchoArgument(typed) << kWrongExtension << '\n';
-    return std::nullopt;
+    return {std::nullopt, EchoArgument(typed) + std::string(kWrongExtension)};
   }
   std::string baseName = BaseName(split);
-  if (const std::optional<std::string> refusal = InputRefusal(baseName + std::string(kListExtension))) {
-    out << *refusal << '\n';
-    return std::nullopt;
+  if (std::optional<std::string> refusal = InputRefusal(baseName + std::string(kListExtension))) {
+    return {std::nullopt, std::move(refusal)};
   }
-  return baseName;
+  return {std::move(baseName), std::nullopt};
 }
 
 std::optional<std::string> VocabularyFileOfLine(std::string_view line) {

@@ -55,13 +55,17 @@ struct ItemCountRange {
 // name in it.
 void PrintListUsage(std::string_view programName, std::ostream& out);
 
-// Checks the words of the command line of a program that takes a list file,
-// one word (programName is the program's own name, shown in its usage text).
-// Answers the base name (directory part as typed, upper-cased name part, no
-// extension), or prints the usage text or a refusal on `out` and answers
-// nothing: the program then ends with exit code 1.
-std::optional<std::string> ListArgument(const Arguments& arguments,
-                                        std::string_view programName, std::ostream& out);
+// What the words of the command line of a program that takes a list file,
+// one word, name: the base name (directory part as typed, upper-cased name
+// part, no extension), or the refusal of the word ("MYDATA.TXT: extension
+// must be .LST or none", "OTHER.LST not found."). Neither: the command line
+// is not one word, and the usage text answers it. Without a base name the
+// program ends with exit code 1.
+struct ListArgument {
+  std::optional<std::string> baseName;
+  std::optional<std::string> refusal;
+};
+ListArgument ReadListArgument(const Arguments& arguments);
 
 // The vocabulary file one line of a list file names, or nothing when the line
 // is skipped (empty, a remark, or an entry with another extension).

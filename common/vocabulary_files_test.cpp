@@ -15,12 +15,16 @@ struct ArgumentRun {
   std::string printed;
 };
 
+// What the program prints for the words: the refusal, or the usage text.
 ArgumentRun RunListArgument(const Arguments& arguments, std::string_view program = "FENKMRG") {
   std::ostringstream out;
-  ArgumentRun run;
-  run.baseName = ListArgument(arguments, program, out);
-  run.printed = out.str();
-  return run;
+  const ListArgument argument = ReadListArgument(arguments);
+  if (argument.refusal) {
+    out << *argument.refusal << '\n';
+  } else if (!argument.baseName) {
+    PrintListUsage(program, out);
+  }
+  return ArgumentRun{argument.baseName, out.str()};
 }
 
 }  // namespace

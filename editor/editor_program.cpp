@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "editor/editor_state.h"
 #include "editor/key_loop.h"
 #include "editor/keyboard_config.h"
@@ -24,8 +26,9 @@ constexpr std::string_view kUsage[] = {
     "If no extension is given, .PC will be used.",
     "If the file does not exist it will be created.",
 };
-constexpr std::string_view kNewDataIn = "New data is in ";
-constexpr std::string_view kFormattedDataIn = "Formatted data is in ";
+// The file saved, the file formatted.
+constexpr std::string_view kNewDataIn = "New data is in {}";
+constexpr std::string_view kFormattedDataIn = "Formatted data is in {}";
 constexpr std::string_view kConfigFile = "FENKED.CFG";
 constexpr std::string_view kStandardKeys = "US";
 constexpr std::string_view kDefaultExtension = ".PC";
@@ -55,8 +58,6 @@ void ShowUsage(TextScreen& screen) {
 
 void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
 
-// A saved matrix holds the user's edits, which nothing can compute again:
-// each save takes its name at once.
 // --help: the usage text, then the files it reads and writes.
 constexpr std::string_view kHelp[] = {
     "",
@@ -72,6 +73,8 @@ constexpr std::string_view kHelp[] = {
     "               for the other kinds)",
 };
 
+// A saved matrix holds the user's edits, which nothing can compute again:
+// each save takes its name at once.
 constexpr ProgramFrame kFrame{.name = "FENKED", .printUsage = PrintUsage,
                                .help = kHelp, .holdsOutputs = false};
 
@@ -103,9 +106,9 @@ ClosingLines RunEditor(Outputs& outputs, TextScreen& screen, KeyConfig& keys,
 
   ClosingLines closing;
   if (state.changed && state.written)
-    closing.first = std::string(kNewDataIn) + state.baseName + state.extension;
+    closing.first = fmt::format(kNewDataIn, state.baseName + state.extension);
   if (state.formatted) {
-    closing.second = std::string(kFormattedDataIn) + state.baseName + state.formatExtension;
+    closing.second = fmt::format(kFormattedDataIn, state.baseName + state.formatExtension);
   }
   return closing;
 }

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "common/arithmetic.h"
 #include "editor/keyboard_config.h"
 #include "editor/language_edits.h"
@@ -19,17 +21,17 @@
 namespace {
 
 constexpr std::string_view kPressEsc = " Press  Esc  to continue ";
-constexpr std::string_view kRename = "Rename ";
-constexpr std::string_view kRenameTo = ") to: ";
-constexpr std::string_view kDelete = "Delete ";
-constexpr std::string_view kDeleteQuestion = ")?  \b";
+// The language's name and number: "Rename English (3) to: ".
+constexpr std::string_view kRename = "Rename {} ({}) to: ";
+// The language's name and number, the cursor left on the answer's place.
+constexpr std::string_view kDelete = "Delete {} ({})?  \b";
 constexpr std::string_view kSaveChanges = "Save changes? ";
-constexpr std::string_view kSavedTo = "Saved to ";
+constexpr std::string_view kSavedTo = "Saved to {}";
 constexpr std::string_view kEditsKept =
     "The edits are kept: F2 tries again, S saves under another name";
 constexpr std::string_view kSaveAs = "Save as: ";
-constexpr std::string_view kReplace = "Replace ";
-constexpr std::string_view kReplaceEnd = "? ";
+// The file a save would replace.
+constexpr std::string_view kReplace = "Replace {}? ";
 constexpr std::string_view kWrongExtension = " not written: the extension must be .PC or none";
 constexpr std::string_view kEditableExtension = ".PC";
 constexpr std::string_view kHelpWindow = "the help";
@@ -57,7 +59,7 @@ void MarkChanged(EditorState& state) {
 // says why, and the line below tells what can be done: the edits are kept.
 void ShowSaved(EditorState& state) {
   state.unsaved = false;
-  ShowMessage(state, kStatusRow, std::string(kSavedTo) + MatrixFileName(state.baseName));
+  ShowMessage(state, kStatusRow, fmt::format(kSavedTo, MatrixFileName(state.baseName)));
   ShowMessage(state, kPromptRow, "");
 }
 
@@ -101,7 +103,7 @@ void SaveAs(EditorState& state) {
   const FileProbe there = ProbeFile(fileName);
   if (baseName != state.baseName && (there == FileProbe::kReadable || there == FileProbe::kUnreadable)) {
     const std::string question =
-        std::string(kReplace) + name.name + std::string(kEditableExtension) + std::string(kReplaceEnd);
+        fmt::format(kReplace, name.name + std::string(kEditableExtension));
     if (!RoomForQuestion(state, question)) return;
     if (!AskYesNo(screen, question, screen.normalAttr, 'y', 'n')) {
       ShowStatus(state);
@@ -182,8 +184,7 @@ bool AskDelete(EditorState& state, int d) {
   TextScreen& screen = state.screen;
   GotoRC(screen, kPromptRow, 1);
   screen.textAttr = screen.alertAttr;
-  WriteText(screen, std::string(kDelete) + state.names[d] + " (" + std::to_string(d) +
-                        std::string(kDeleteQuestion));
+  WriteText(screen, fmt::format(kDelete, state.names[d], d));
   const std::uint8_t answer = ReadKey(screen);
   while (KeyPressed(screen)) ReadKey(screen);
   return answer == 'Y' || answer == 'y';
@@ -498,8 +499,7 @@ void Rename(EditorState& state, int x) {
   SetCursorShape(screen, screen.cursorLine);
   GotoRC(screen, kStatusRow, 1);
   ClearToEndOfLine(screen);
-  WriteText(screen, std::string(kRename) + state.names[x] + " (" + std::to_string(x) +
-                        std::string(kRenameTo));
+  WriteText(screen, fmt::format(kRename, state.names[x], x));
   // A matrix in code page 437 takes only the code page's characters; any
   // other takes what was typed, and a new one is written in UTF-8 as soon as
   // it holds a character beyond ASCII.

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "editor/matrix_screen.h"
 #include "platform/io_error.h"
 #include "platform/plain_text.h"
@@ -11,14 +13,15 @@ namespace {
 
 constexpr std::string_view kLettersToTeach = "CRX";
 constexpr std::string_view kTitle = " Configuring keyboard ";
-constexpr std::string_view kPleasePress = "Please press letter ";
+constexpr std::string_view kPleasePress = "Please press letter {}";
 constexpr std::string_view kIsThatCorrect = "Is that correct? (Y/N)";
 constexpr std::string_view kCannotSave = "Cannot write FENKED.CFG: this run only";
 constexpr double kCannotSaveMs = 2000;
-constexpr std::string_view kNotATable = " is not a key table (";
-constexpr std::string_view kBytesNot256 = " bytes, not 256)";
-constexpr std::string_view kIsADirectory = " is a directory";
-constexpr std::string_view kCannotBeRead = " cannot be read (";
+// The file, and its size or why it cannot be read; each ends ": the US
+// keys are in use" (kUsKeysInUse).
+constexpr std::string_view kNotATable = "{} is not a key table ({} bytes, not {})";
+constexpr std::string_view kIsADirectory = "{} is a directory";
+constexpr std::string_view kCannotBeRead = "{} cannot be read ({})";
 constexpr std::string_view kNoFile = "not a file";
 constexpr std::string_view kWindowFor = "configuring the keyboard";
 constexpr std::string_view kUsKeysInUse = ": the US keys are in use";
@@ -69,7 +72,7 @@ bool TeachLetters(TextScreen& screen, KeyTable& working) {
   FillBox(screen, kPromptRow, kPictureColumn, 1, static_cast<int>(kIsThatCorrect.size()), kKeepAttr,
           ' ');
   for (char letter : kLettersToTeach) {
-    WriteAt(screen, kPromptRow, kPictureColumn, kKeepAttr, std::string(kPleasePress) + letter);
+    WriteAt(screen, kPromptRow, kPictureColumn, kKeepAttr, fmt::format(kPleasePress, letter));
     const Key key = GetKey(screen);
     for (const KeyRow& row : kKeyRows) {
       const int offset = key.scanCode - row.firstScan;
@@ -111,19 +114,17 @@ void LoadKeyConfig(KeyConfig& keys) {
       return;
     case RecordRead::kShorter:
     case RecordRead::kLonger:
-      keys.problem = keys.fileName + std::string(kNotATable) + std::to_string(reading.size) +
-                     std::string(kBytesNot256);
+      keys.problem = fmt::format(kNotATable, keys.fileName, reading.size, kKeyTableSize);
       break;
     case RecordRead::kDirectory:
-      keys.problem = keys.fileName + std::string(kIsADirectory);
+      keys.problem = fmt::format(kIsADirectory, keys.fileName);
       break;
     case RecordRead::kUnreadable:
-      keys.problem =
-          keys.fileName + std::string(kCannotBeRead) +
-          (reading.systemError == 0
-               ? std::string(kNoFile)
-               : FailureReason(IoFailure{kDiskReadError, keys.fileName, reading.systemError})) +
-          ")";
+      keys.problem = fmt::format(
+          kCannotBeRead, keys.fileName,
+          reading.systemError == 0
+              ? std::string(kNoFile)
+              : FailureReason(IoFailure{kDiskReadError, keys.fileName, reading.systemError}));
       break;
   }
   keys.problem += kUsKeysInUse;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "common/arithmetic.h"
 #include "platform/characters.h"
 #include "platform/plain_text.h"
@@ -21,12 +23,11 @@ constexpr int kFirstMatrixScreenRow = 5;
 // with the two rows above it.
 constexpr int kRowsBesideMatrix = 7;
 constexpr std::size_t kAbbreviation = 3;
-constexpr std::string_view kTooSmallFor = "The screen is too small for ";
-constexpr std::string_view kItNeeds = ": it needs ";
-constexpr std::string_view kRowsAnd = " rows and ";
-constexpr std::string_view kColumns = " columns";
+// What does not fit, the rows and the columns it needs.
+constexpr std::string_view kTooSmallFor = "The screen is too small for {}: it needs {} rows and {} columns";
 constexpr std::string_view kQuestionWindow = "the question";
-constexpr std::string_view kNotWritten = " could not be written: ";
+// The file, why.
+constexpr std::string_view kNotWritten = "{} could not be written: {}";
 
 constexpr int kCtrlSteps = 10;
 
@@ -142,7 +143,7 @@ void ShowMessage(EditorState& state, int row, std::string_view text) {
 void ShowNotWritten(EditorState& state, const IoFailure& failure) {
   Beep(state.screen);
   ShowMessage(state, kStatusRow,
-              failure.fileName + std::string(kNotWritten) + FailureReason(failure));
+              fmt::format(kNotWritten, failure.fileName, FailureReason(failure)));
 }
 
 namespace {
@@ -151,9 +152,7 @@ namespace {
 // a narrow screen (broken at a blank).
 void SayTooSmall(EditorState& state, std::string_view what, int rows, int columns) {
   Beep(state.screen);
-  const std::string text = std::string(kTooSmallFor) + std::string(what) + std::string(kItNeeds) +
-                           std::to_string(rows) + std::string(kRowsAnd) +
-                           std::to_string(columns) + std::string(kColumns);
+  const std::string text = fmt::format(kTooSmallFor, what, rows, columns);
   const std::size_t width = state.screen.screenColumns;
   std::size_t cut = text.size();
   if (cut > width) {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "editor/matrix_screen.h"
 #include "platform/io_error.h"
 #include "platform/plain_text.h"
@@ -12,7 +14,7 @@
 namespace {
 
 constexpr std::int32_t kDefaultSize = 60;
-constexpr std::string_view kFormatTo = " Format to: ";
+constexpr std::string_view kFormatTo = " Format to: {} ";
 constexpr std::string_view kLinesPerPage = " Lines per page (default: 60): ";
 constexpr std::string_view kWidthOfLines = " Width of lines (default: 60): ";
 constexpr std::string_view kDone = "  Done  ";
@@ -98,7 +100,7 @@ bool FormatForPrinting(EditorState& state, const std::string& fileName, int cell
   {
     DeferDrawing oneFrame(screen);
     OpenWindow(screen, window);
-    WriteAt(screen, 1, 16, screen.highlightAttr, std::string(kFormatTo) + fileName + " ");
+    WriteAt(screen, 1, 16, screen.highlightAttr, fmt::format(kFormatTo, fileName));
     WriteAt(screen, 3, 9, kKeepAttr, kLinesPerPage);
     CursorToLastPos(screen);
   }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "common/arithmetic.h"
 #include "lpp/comparison_plan.h"
 #include "lpp/comparison_workers.h"
@@ -22,11 +24,13 @@ constexpr int kMemoryRow = 2;
 constexpr int kMemoryColumn = 14;
 constexpr int kTotalFreeWidth = 6;
 constexpr int kLargestBlockWidth = 8;
-constexpr std::string_view kVersus = " vs ";
-constexpr std::string_view kCouldNotRead = "Could not read list ";
-constexpr std::string_view kTooLittleMemory = "Too little memory: lists ";
-constexpr std::string_view kTo = " to ";
-constexpr std::string_view kNotCompared = " were not compared with one another";
+// The two languages compared.
+constexpr std::string_view kVersus = "{} vs {}";
+// The list's number.
+constexpr std::string_view kCouldNotRead = "Could not read list {}";
+// The first and the last list not compared.
+constexpr std::string_view kTooLittleMemory =
+    "Too little memory: lists {} to {} were not compared with one another";
 constexpr std::string_view kKind = "Lexicophonological percentages";
 constexpr std::string_view kExtension = ".LPP";
 constexpr int kValueWidth = 4;
@@ -162,7 +166,7 @@ void ShowPair(SimilarityRun& run, int i, int j) {
   const ProgressGeometry geometry = GeometryOf(screen);
   DeferDrawing oneFrame(screen);
   GotoRC(screen, geometry.pairLine, geometry.barColumn);
-  WriteText(screen, run.At(i).name + std::string(kVersus) + run.At(j).name);
+  WriteText(screen, fmt::format(kVersus, run.At(i).name, run.At(j).name));
   ClearToEndOfLine(screen);
 }
 
@@ -242,13 +246,11 @@ bool CompareAll(SimilarityRun& run, PercentageMatrix& similarities, int threads)
         break;
       case StepKind::kNotRead:
         everyPair = false;
-        WriteOwnLine(run.screen, std::string(kCouldNotRead) + std::to_string(step->i));
+        WriteOwnLine(run.screen, fmt::format(kCouldNotRead, step->i));
         break;
       case StepKind::kStopped:
         everyPair = false;
-        WriteOwnLine(run.screen, std::string(kTooLittleMemory) + std::to_string(step->i) +
-                                     std::string(kTo) + std::to_string(step->j) +
-                                     std::string(kNotCompared));
+        WriteOwnLine(run.screen, fmt::format(kTooLittleMemory, step->i, step->j));
         break;
     }
   }

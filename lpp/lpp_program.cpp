@@ -150,12 +150,18 @@ int LppStages(Program& program) {
     WriteLine(screen, BadThreadsRefusal());
     return kExitFailure;
   }
-  std::ostringstream refusal;
-  const std::optional<std::string> baseName = ListArgument(line.words, kProgramName, refusal);
-  if (!baseName) {
-    WriteText(screen, refusal.str());
+  const ListArgument argument = ReadListArgument(line.words);
+  if (argument.refusal) {
+    WriteLine(screen, *argument.refusal);
     return kExitFailure;
   }
+  if (!argument.baseName) {
+    std::ostringstream usage;
+    PrintUsage(usage);
+    WriteText(screen, usage.str());
+    return kExitFailure;
+  }
+  const std::optional<std::string>& baseName = argument.baseName;
   WriteText(screen, fmt::format(kReading, *baseName + std::string(kListExtension)));
   SimilarityRun run(program.outputs, screen, *baseName);
   const auto finish = [&](int exitCode) {

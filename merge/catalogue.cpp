@@ -1,7 +1,10 @@
 #include "merge/catalogue.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+
+#include <fmt/format.h>
 
 #include "common/input_file.h"
 #include "platform/file_queries.h"
@@ -9,18 +12,18 @@
 
 namespace {
 
-constexpr std::string_view kSenseOnly = "I sense only ";
-constexpr std::string_view kToMerge = " bytes of RAM to merge the lists";
-constexpr std::string_view kWouldNeed = "I would need ";
-constexpr std::string_view kInOnePass = " bytes to merge them in one single pass";
-constexpr std::string_view kRefusalExplained =
-    "This means that I could only merge less than five items at a time,\n"
-    "which would take very long, and thrash the hard disk.\n"
-    "Try and make more RAM available.\n"
-    "NB. If you find that there is in fact ample RAM available, this might be\n"
-    "    the same bug that was reported to me by one user.\n"
-    "    I have been unable to reproduce it, even on his data\n"
-    "    set. Please report it to me.\n";
+// The memory the merge has, then the memory it needs.
+constexpr std::string_view kSenseOnly = "I sense only {} bytes of RAM to merge the lists";
+constexpr std::string_view kWouldNeed = "I would need {} bytes to merge them in one single pass";
+constexpr std::string_view kRefusalExplained[] = {
+    "This means that I could only merge less than five items at a time,",
+    "which would take very long, and thrash the hard disk.",
+    "Try and make more RAM available.",
+    "NB. If you find that there is in fact ample RAM available, this might be",
+    "    the same bug that was reported to me by one user.",
+    "    I have been unable to reproduce it, even on his data",
+    "    set. Please report it to me.",
+};
 
 constexpr std::string_view kNamesExtension = ".NAM";
 
@@ -28,20 +31,18 @@ constexpr std::string_view kNotFound = "not found";
 constexpr std::string_view kCannotBeRead = "cannot be read";
 constexpr std::string_view kIsADirectory = "is a directory";
 constexpr std::string_view kNotAFile = "is not a file";
-constexpr std::string_view kDeclares = "declares ";
-constexpr std::string_view kTheStudyHas = " items, the study has ";
-constexpr std::string_view kOutside = " items, outside ";
-constexpr std::string_view kTo = " to ";
-// "beyond the 10000th"
-const std::string kBeyondTheLast = "beyond the " + std::to_string(kMaxLanguages) + "th";
+// The count declared, then the study's: "declares 5 items, the study has 200".
+constexpr std::string_view kTheStudyHas = "declares {} items, the study has {}";
+// The count declared, then the range: "declares 5 items, outside 10 to 10000".
+constexpr std::string_view kOutside = "declares {} items, outside {} to {}";
+constexpr std::string_view kBeyondTheLast = "beyond the {}th";
+static_assert(kMaxLanguages == 10000);  // "th" is its ordinal's ending
 
 // Why a vocabulary's declared count keeps it out: the study's count when one
 // was fixed before it, else the range.
 std::string WhyNotTaken(std::int16_t declared, std::int16_t fixedCount) {
-  std::string why = std::string(kDeclares) + std::to_string(declared);
-  if (fixedCount != 0) return why + std::string(kTheStudyHas) + std::to_string(fixedCount);
-  return why + std::string(kOutside) + std::to_string(kMergeItemRange.lowest) + std::string(kTo) +
-         std::to_string(kMergeItemRange.highest);
+  if (fixedCount != 0) return fmt::format(kTheStudyHas, declared, fixedCount);
+  return fmt::format(kOutside, declared, kMergeItemRange.lowest, kMergeItemRange.highest);
 }
 
 // A file's size is a 32-bit figure; one beyond that (a file of gigabytes)
@@ -82,7 +83,7 @@ Catalogue BuildCatalogue(Outputs& outputs, const std::string& baseName) {
     }
     if (catalogue.languages.size() == kMaxLanguages) {
       ++catalogue.leftOut;
-      catalogue.leftOutFiles.push_back({file, kBeyondTheLast});
+      catalogue.leftOutFiles.push_back({file, fmt::format(kBeyondTheLast, kMaxLanguages)});
       continue;
     }
     names.Gather(header.encoding);
@@ -119,9 +120,9 @@ MemoryPlan PlanMemory(const Catalogue& catalogue, std::int32_t largestBlock) {
   return plan;
 }
 
-void PrintMemoryRefusal(const MemoryPlan& plan, std::ostream& out) {
-  out << '\n'
-      << kSenseOnly << plan.availableMemory << kToMerge << '\n'
-      << kWouldNeed << plan.memoryNeed << kInOnePass << '\n';
-  out << kRefusalExplained;
+std::vector<std::string> MemoryRefusal(const MemoryPlan& plan) {
+  std::vector<std::string> lines = {"", fmt::format(kSenseOnly, plan.availableMemory),
+                                    fmt::format(kWouldNeed, plan.memoryNeed)};
+  lines.insert(lines.end(), std::begin(kRefusalExplained), std::end(kRefusalExplained));
+  return lines;
 }

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,4 +69,4 @@ struct MemoryPlan {
 MemoryPlan PlanMemory(const Catalogue& catalogue, std::int32_t largestBlock);
 
 // The message of a merge refused for lack of memory.
-void PrintMemoryRefusal(const MemoryPlan& plan, std::ostream& out);
+std::vector<std::string> MemoryRefusal(const MemoryPlan& plan);

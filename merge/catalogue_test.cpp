@@ -136,10 +136,10 @@ TEST(PlanMemory, ItemsPerPassFromTheNeedAndTheAvailableMemory) {
   EXPECT_EQ(plan.itemsPerPass, 7405);
 }
 
-TEST(PrintMemoryRefusal, NamesBothFigures) {
-  std::ostringstream out;
-  PrintMemoryRefusal(MemoryPlan{40040, 1000, 4}, out);
-  EXPECT_EQ(out.str(),
+TEST(MemoryRefusal, NamesBothFigures) {
+  std::string text;
+  for (const std::string& line : MemoryRefusal(MemoryPlan{40040, 1000, 4})) text += line + '\n';
+  EXPECT_EQ(text,
             "\n"
             "I sense only 1000 bytes of RAM to merge the lists\n"
             "I would need 40040 bytes to merge them in one single pass\n"

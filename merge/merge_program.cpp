@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 
+#include <fmt/format.h>
+
+#include "common/arithmetic.h"
 #include "common/item_lists.h"
 #include "common/series.h"
 #include "common/vocabulary_files.h"
@@ -15,88 +18,93 @@ namespace {
 
 constexpr std::string_view kProgramName = "FENKMRG";
 
-constexpr std::string_view kNothingIn = "No vocabulary named in ";
-constexpr std::string_view kNothingToMerge = ".LST can be merged: none of them exists";
-constexpr std::string_view kNothingFrom = "and declares from ";
-constexpr std::string_view kNothingTo = " to ";
-constexpr std::string_view kNothingItems = " items.";
+// The list: "No vocabulary named in DATA.LST can be merged: none of them
+// exists", then the merge's range.
+constexpr std::string_view kNothingToMerge =
+    "No vocabulary named in {}.LST can be merged: none of them exists";
+constexpr std::string_view kNothingFrom = "and declares from {} to {} items.";
 
-constexpr std::string_view kMergedIn = "Merged lists are in file";
-constexpr std::string_view kMergedInFiles = "s ";
-constexpr std::string_view kMergedTo = " to ";
-constexpr std::string_view kNamesIn = "  and their names in file ";
-constexpr std::string_view kNamesExtension = ".NAM";
+// The first merged list, the last: "Merged lists are in files DATA.000 to .003".
+constexpr std::string_view kMergedIn = "Merged lists are in file {}";
+constexpr std::string_view kMergedInFiles = "Merged lists are in files {} to {}";
+constexpr std::string_view kNamesIn = "  and their names in file {}.NAM";
 constexpr std::string_view kEditFirst =
     "First edit those merged lists to identify cognates (see documentation).";
 constexpr std::string_view kNextCommand = "Next compute cognate percentages by issuing the command:";
-constexpr std::string_view kPcCommand = "  FENKPC ";
+constexpr std::string_view kPcCommand = "  FENKPC {}";
 
-constexpr std::string_view kHasOnly = " has only ";
-constexpr std::string_view kItemLines = " item lines: ";
-constexpr std::string_view kItemWas = "item ";
-constexpr std::string_view kWas = " was";
-constexpr std::string_view kItemsWere = "items ";
-constexpr std::string_view kItemsTo = " to ";
-constexpr std::string_view kWere = " were";
-constexpr std::string_view kMergedAsMissing = " merged as \"*\".";
+// The vocabulary, its item lines, the first and the last item merged as
+// missing: "GERMAN.VOC has only 98 item lines: items 99 to 100 were merged as
+// "*"."; one item alone: "... item 100 was merged as "*".".
+constexpr std::string_view kShortByOne = "{} has only {} item lines: item {} was merged as \"*\".";
+constexpr std::string_view kShortByMore =
+    "{} has only {} item lines: items {} to {} were merged as \"*\".";
 
-constexpr std::string_view kLeftOutBecause = " left out: ";
+constexpr std::string_view kLeftOutBecause = "{} left out: {}.";
 
-constexpr std::string_view kHoldsMarks = " holds cognate marks, which a new merge would replace.";
-constexpr std::string_view kToMergeAgain = "To merge again, remove ";
-constexpr std::string_view kSeriesTo = " to ";
-constexpr std::string_view kOrCopy = " first, or copy ";
-constexpr std::string_view kToAnotherName = " to a list of another name and merge that.";
+// The file with marks, the first and the last list of the series (the last
+// as its extension), the list file's base name.
+constexpr std::string_view kHoldsMarks = "{} holds cognate marks, which a new merge would replace.";
+constexpr std::string_view kToMergeAgain =
+    "To merge again, remove {} first, or copy {}.LST to a list of another name and merge that.";
+constexpr std::string_view kToMergeAgainSeries =
+    "To merge again, remove {} to {} first, or copy {}.LST to a list of another name and merge that.";
 
-constexpr std::string_view kOnlyTheFirst = "Only the first ";
-constexpr std::string_view kWereMerged = " vocabularies were merged; ";
-constexpr std::string_view kOneMore = " more was";
-constexpr std::string_view kMore = " more were";
-constexpr std::string_view kLeftOut = " left out.";
+// The vocabularies merged, those left out.
+constexpr std::string_view kOneLeftOut =
+    "Only the first {} vocabularies were merged; {} more was left out.";
+constexpr std::string_view kMoreLeftOut =
+    "Only the first {} vocabularies were merged; {} more were left out.";
+
+// A pass of the merge: its first item, its last.
+constexpr std::string_view kReading = "Reading items #{} to {}...";
+constexpr std::string_view kWriting = "Writing items #{} to {}...";
+constexpr std::string_view kDone = "  Done.";
 
 void PrintNothingToMerge(const std::string& baseName, std::ostream& out) {
   out << '\n'
-      << kNothingIn << baseName << kNothingToMerge << '\n'
-      << kNothingFrom << kMergeItemRange.lowest << kNothingTo << kMergeItemRange.highest
-      << kNothingItems << '\n';
+      << fmt::format(kNothingToMerge, baseName) << '\n'
+      << fmt::format(kNothingFrom, kMergeItemRange.lowest, kMergeItemRange.highest) << '\n';
 }
 
 void PrintClosing(const std::string& baseName, const std::string& lastExtension,
                   std::ostream& out) {
-  out << kMergedIn;
+  const std::string first = baseName + std::string(kFirstMergedExtension);
   if (lastExtension != kFirstMergedExtension) {
-    out << kMergedInFiles << baseName << kFirstMergedExtension << kMergedTo << lastExtension
-        << '\n';
+    out << fmt::format(kMergedInFiles, first, lastExtension) << '\n';
   } else {
-    out << ' ' << baseName << kFirstMergedExtension << '\n';
+    out << fmt::format(kMergedIn, first) << '\n';
   }
-  out << kNamesIn << baseName << kNamesExtension << '\n'
+  out << fmt::format(kNamesIn, baseName) << '\n'
       << '\n'
       << kEditFirst << '\n'
       << kNextCommand << '\n'
-      << kPcCommand << baseName << '\n'
+      << fmt::format(kPcCommand, baseName) << '\n'
       << '\n';
 }
 
 void PrintShortVocabulary(const ShortVocabulary& vocabulary, std::int16_t items,
                           std::ostream& out) {
-  out << vocabulary.fileName << kHasOnly << vocabulary.itemLines << kItemLines;
   if (vocabulary.itemLines + 1 == items) {
-    out << kItemWas << items << kWas;
+    out << fmt::format(kShortByOne, vocabulary.fileName, vocabulary.itemLines, items);
   } else {
-    out << kItemsWere << vocabulary.itemLines + 1 << kItemsTo << items << kWere;
+    out << fmt::format(kShortByMore, vocabulary.fileName, vocabulary.itemLines,
+                       vocabulary.itemLines + 1, items);
   }
-  out << kMergedAsMissing << '\n';
+  out << '\n';
 }
 
 void PrintLeftOut(std::int32_t leftOut, std::ostream& out) {
-  out << kOnlyTheFirst << kMaxLanguages << kWereMerged << leftOut
-      << (leftOut == 1 ? kOneMore : kMore) << kLeftOut << '\n';
+  if (leftOut == 1) {
+    out << fmt::format(kOneLeftOut, kMaxLanguages, leftOut) << '\n';
+  } else {
+    out << fmt::format(kMoreLeftOut, kMaxLanguages, leftOut) << '\n';
+  }
 }
 
 void PrintLeftOutFiles(const Catalogue& catalogue, std::ostream& out) {
   for (const LeftOutVocabulary& vocabulary : catalogue.leftOutFiles) {
-    out << vocabulary.fileName << kLeftOutBecause << vocabulary.why << ".\n";
+    out << fmt::format(kLeftOutBecause, vocabulary.fileName, vocabulary.why) << '\n';
   }
 }
 
@@ -118,9 +126,31 @@ std::optional<std::string> MarkedFile(const std::vector<std::string>& series) {
 void PrintMarkedRefusal(const std::string& baseName, const std::string& markedFile,
                         const std::vector<std::string>& series, std::ostream& out) {
   const std::string first = baseName + std::string(kFirstMergedExtension);
-  out << '\n' << markedFile << kHoldsMarks << '\n' << kToMergeAgain << first;
-  if (series.size() > 1) out << kSeriesTo << series.back().substr(baseName.size());
-  out << kOrCopy << baseName << ".LST" << kToAnotherName << '\n';
+  out << '\n' << fmt::format(kHoldsMarks, markedFile) << '\n';
+  if (series.size() > 1) {
+    out << fmt::format(kToMergeAgainSeries, first, series.back().substr(baseName.size()), baseName);
+  } else {
+    out << fmt::format(kToMergeAgain, first, baseName);
+  }
+  out << '\n';
+}
+
+// Every pass from item 1 to item n, each half told as it is done.
+void RunPasses(MergeRun& run, std::ostream& out) {
+  StartPasses(run);
+  const std::int16_t n = run.catalogue->items;
+  std::int16_t first = 1;
+  std::int16_t lastRead = 0;
+  do {
+    const std::int16_t plannedLast = PlannedLast(run, first);
+    out << fmt::format(kReading, first, plannedLast) << std::flush;
+    lastRead = ReadSlices(run, first, plannedLast);
+    out << kDone << '\n';
+    out << fmt::format(kWriting, first, lastRead) << std::flush;
+    WriteItems(run, first, lastRead);
+    if (lastRead < n) first = CheckedInt16(std::int32_t{lastRead} + 1);
+    out << kDone << '\n';
+  } while (lastRead != n);
 }
 
 void PrintUsage(std::ostream& out) { PrintListUsage(kProgramName, out); }
@@ -140,8 +170,10 @@ constexpr ProgramFrame kFrame{.name = kProgramName, .printUsage = PrintUsage, .h
 // end: a merge that fails or is killed leaves the earlier ones as they were.
 int MergeStages(Program& program) {
   std::ostream& out = program.out;
-  std::optional<std::string> baseName = ListArgument(program.line.words, kProgramName, out);
-  if (!baseName) return kExitFailure;
+  const ListArgument argument = ReadListArgument(program.line.words);
+  if (argument.refusal) return program.Refuse(*argument.refusal);
+  if (!argument.baseName) return program.Usage();
+  const std::optional<std::string>& baseName = argument.baseName;
   // Lists already marked by hand are never replaced by unmarked ones.
   const std::vector<std::string> series =
       ExistingSeriesFiles(*baseName, kFirstMergedExtension, SeriesKind::kPlain);
@@ -160,7 +192,7 @@ int MergeStages(Program& program) {
   MemoryPlan plan = PlanMemory(catalogue, program.machine.largestFreeBlock());
   if (plan.itemsPerPass < kFewestItemsPerPass) {
     program.DropOutputs();
-    PrintMemoryRefusal(plan, out);
+    PrintLines(MemoryRefusal(plan), out);
     return kExitFailure;
   }
 

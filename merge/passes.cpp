@@ -13,11 +13,6 @@ constexpr std::int32_t kItemLineBytes = 12;  // counted for every "item #" line,
 constexpr std::string_view kItemLine = "item #";
 constexpr std::string_view kNoForm = "*";
 constexpr std::string_view kIndent = "  ";
-constexpr std::string_view kReading = "Reading items #";
-constexpr std::string_view kWriting = "Writing items #";
-constexpr std::string_view kTo = " to ";
-constexpr std::string_view kEllipsis = "...";
-constexpr std::string_view kDone = "  Done.";
 
 std::string_view TextAt(const Slice& slice, std::size_t index) {
   std::size_t begin = index == 0 ? 0 : slice.ends[index - 1];
@@ -123,25 +118,16 @@ void WriteItems(MergeRun& run, std::int16_t first, std::int16_t lastRead) {
   if (lastRead == n) run.output.Close();
 }
 
-void RunPasses(MergeRun& run, std::ostream& out) {
-  const std::int16_t n = run.catalogue->items;
+void StartPasses(MergeRun& run) {
   run.extension = kFirstMergedExtension;
   run.itemLines.assign(run.catalogue->languages.size(), -1);
   run.output.Create(*run.outputs, run.baseName + run.extension, run.catalogue->encoding);
   run.byteCount = 0;
-  std::int16_t first = 1;
-  std::int16_t lastRead = 0;
-  do {
-    std::int16_t plannedLast =
-        CheckedInt16(std::min<std::int32_t>(std::int32_t{first} + run.itemsPerPass - 1, n));
-    out << kReading << first << kTo << plannedLast << kEllipsis << std::flush;
-    lastRead = ReadSlices(run, first, plannedLast);
-    out << kDone << '\n';
-    out << kWriting << first << kTo << lastRead << kEllipsis << std::flush;
-    WriteItems(run, first, lastRead);
-    if (lastRead < n) first = CheckedInt16(std::int32_t{lastRead} + 1);
-    out << kDone << '\n';
-  } while (lastRead != n);
+}
+
+std::int16_t PlannedLast(const MergeRun& run, std::int16_t first) {
+  return CheckedInt16(
+      std::min<std::int32_t>(std::int32_t{first} + run.itemsPerPass - 1, run.catalogue->items));
 }
 
 std::string NextExtension(std::string_view extension) {

@@ -17,7 +17,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,9 +67,21 @@ std::int16_t ReadSlices(MergeRun& run, std::int16_t first, std::int16_t plannedL
 // fill up; closes the last file after item n.
 void WriteItems(MergeRun& run, std::int16_t first, std::int16_t lastRead);
 
-// Runs every pass from item 1 to item n, printing each half on `out`; leaves
-// the last extension written in run.extension.
-void RunPasses(MergeRun& run, std::ostream& out);
+// The passes run from item 1 to item n, each reading the items it plans and
+// writing those every language holds, the next starting after them:
+//
+//   StartPasses(run);
+//   for (std::int16_t first = 1;;) {
+//     const std::int16_t lastRead = ReadSlices(run, first, PlannedLast(run, first));
+//     WriteItems(run, first, lastRead);
+//     if (lastRead == run.catalogue->items) break;
+//     first = lastRead + 1;
+//   }
+//
+// After the last, run.extension is the last extension written.
+void StartPasses(MergeRun& run);
+// The last item the pass from `first` plans to read, at most n.
+std::int16_t PlannedLast(const MergeRun& run, std::int16_t first);
 
 // The extension of the next merged list file: .000 .. .009, .010 .. .999,
 // then .A00, .A01 ...

@@ -142,10 +142,14 @@ Step ReadSeries(Outputs& outputs, const std::string& base, const Machine& machin
     if (!Present(file)) continue;
     if (std::string_view(extension) == ".000" && !Present(base + kNamesExtension)) continue;
     Series found;
-    const std::optional<MarkedSeries> read = ReadMarkedSeries(
-        outputs, file, machine.largestFreeBlock(), kReading,
-        [&found](const ItemGroups& groups) { found.items.push_back(groups); }, out);
-    if (!read) return Step::kStop;
+    const std::int32_t memory = machine.largestFreeBlock();
+    out << '\n';
+    MarkedSeriesReader reader(outputs, file);
+    if (StopsWith(reader.Open(), out)) return Step::kStop;
+    out << kReading << std::flush;
+    const ItemSink sink = [&found](const ItemGroups& groups) { found.items.push_back(groups); };
+    if (StopsWith(reader.ReadItems(memory, sink), out)) return Step::kStop;
+    const MarkedSeries* read = &reader.Series();
     out << kDone << '\n';
     found.file = read->firstFile;
     for (int i = 1; i <= read->header.listCount; ++i) found.names.push_back(read->header.names[i]);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "common/arithmetic.h"
 #include "common/input_file.h"
 #include "pc/cognate_counts.h"
@@ -13,22 +15,26 @@
 namespace {
 
 constexpr std::string_view kNamesFileExtension = ".NAM";
-constexpr std::string_view kNamesFile = "File ";
-constexpr std::string_view kNamesFileMissing = " is missing.";
+constexpr std::string_view kNamesFileMissing = "File {} is missing.";
 constexpr std::string_view kShouldBeKeyword = "  should be CHARACTERS or STRINGS";
 constexpr std::string_view kItemsExpected = "  number of items expected";
 constexpr std::string_view kListsExpected = "  number of lists was expected";
-constexpr std::string_view kUnexpectedEnd = ": unexpected end of file.";
+// The number of the last line read.
+constexpr std::string_view kUnexpectedEnd = "Line {}: unexpected end of file.";
 
 // Far beyond every limit: a longer number reads as this much.
 constexpr std::int64_t kNumberCap = 99999999;
 
+// What is counted ("items", "lists"), the limit.
+constexpr std::string_view kTooFew = "  too few {} (minimum: {})";
+constexpr std::string_view kTooMany = "  too many {} (maximum: {})";
+
 std::string TooFew(std::string_view what, std::int32_t minimum) {
-  return "  too few " + std::string(what) + " (minimum: " + std::to_string(minimum) + ")";
+  return fmt::format(kTooFew, what, minimum);
 }
 
 std::string TooMany(std::string_view what, std::int32_t maximum) {
-  return "  too many " + std::string(what) + " (maximum: " + std::to_string(maximum) + ")";
+  return fmt::format(kTooMany, what, maximum);
 }
 
 // Reads an optional sign and digits from `at` on; answers the position after
@@ -78,7 +84,7 @@ struct HeaderLines {
 // naming the last line read and answers false.
 bool NextLine(HeaderLines& header, ErrorFile& errors) {
   if (!header.file.ReadLine(header.line)) {
-    errors.Record({"Line " + std::to_string(header.lineNumber) + std::string(kUnexpectedEnd)});
+    errors.Record({fmt::format(kUnexpectedEnd, header.lineNumber)});
     return false;
   }
   ++header.lineNumber;
@@ -146,19 +152,13 @@ void ReadHeaderLines(HeaderLines& lines, SeriesKind kind, ListHeader& header, Er
 
 }  // namespace
 
-bool ReadNamesFile(const std::string& baseName, ListHeader& header, ErrorFile& errors,
-                   std::ostream& console) {
+std::optional<std::string> ReadNamesFile(const std::string& baseName, ListHeader& header,
+                                         ErrorFile& errors) {
   std::string fileName = baseName + std::string(kNamesFileExtension);
-  if (ProbeFile(fileName) == FileProbe::kMissing) {
-    console << kNamesFile << fileName << kNamesFileMissing << '\n';
-    return false;
-  }
+  if (ProbeFile(fileName) == FileProbe::kMissing) return fmt::format(kNamesFileMissing, fileName);
   // A directory is said as such; a file that cannot be read is the I/O
   // error report.
-  if (const std::optional<std::string> refusal = InputRefusal(fileName)) {
-    console << *refusal << '\n';
-    return false;
-  }
+  if (std::optional<std::string> refusal = InputRefusal(fileName)) return refusal;
   NamesFileLines names = ReadNamesFileLines(fileName, kMaxLanguages + 1);
   std::vector<std::string>& lines = names.lines;
   header.names.encoding = names.encoding;
@@ -172,7 +172,7 @@ bool ReadNamesFile(const std::string& baseName, ListHeader& header, ErrorFile& e
   for (std::size_t k = 0; k < lines.size(); ++k) {
     header.names[static_cast<int>(k) + 1] = ListNameOfLine(lines[k]);
   }
-  return true;
+  return std::nullopt;
 }
 
 void ReadListHeader(const std::string& fileName, SeriesKind kind, ListHeader& header,

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <cstdint>
-#include <ostream>
+#include <optional>
 #include <string>
 
 #include "common/item_lists.h"
@@ -22,11 +22,12 @@ struct ListHeader {
   LanguageNames names;         // 1 .. listCount, 20 characters each
 };
 
-// The plain layout: reads baseName + ".NAM". A missing names file is told on
-// the console and answers false; more than 180 names are an error record,
-// as a header with too many lists is.
-bool ReadNamesFile(const std::string& baseName, ListHeader& header, ErrorFile& errors,
-                   std::ostream& console);
+// The plain layout: reads baseName + ".NAM". A missing names file (or a
+// directory under its name) answers the line that refuses the run, "File
+// DATA.NAM is missing."; nothing when the names were read. More than 180
+// names are an error record, as a header with too many lists is.
+std::optional<std::string> ReadNamesFile(const std::string& baseName, ListHeader& header,
+                                         ErrorFile& errors);
 
 // The header layouts (kinds S, C and G): reads and checks the header of the
 // first file, every problem an error record.

@@ -101,17 +101,15 @@ TEST(ReadListHeader, GoodHeadersFillTheNames) {
 
 TEST(ReadNamesFile, NamesFromTheNamesFile) {
   ScratchDir scratch;
-  std::ostringstream console;
   ListHeader header;
   ErrorsWritten missing = WithErrorFile([&](ErrorFile& errors) {
-    EXPECT_FALSE(ReadNamesFile("DATA", header, errors, console));
+    EXPECT_EQ(ReadNamesFile("DATA", header, errors), "File DATA.NAM is missing.");
   });
-  EXPECT_EQ(console.str(), "File DATA.NAM is missing.\n");
   EXPECT_EQ(missing.count, 0);
 
   WriteBytes("DATA.NAM", "English\r\nGerman\r\nDutch\r\n");
   ErrorsWritten found = WithErrorFile(
-      [&](ErrorFile& errors) { EXPECT_TRUE(ReadNamesFile("DATA", header, errors, console)); });
+      [&](ErrorFile& errors) { EXPECT_FALSE(ReadNamesFile("DATA", header, errors)); });
   EXPECT_EQ(header.listCount, 3);
   EXPECT_EQ(header.names[3], "Dutch");
   EXPECT_EQ(found.count, 0);
@@ -122,10 +120,9 @@ TEST(ReadNamesFile, MoreThan10000NamesAreRefused) {
   std::string names;
   for (int k = 1; k <= 10020; ++k) names += "Language " + std::to_string(k) + "\r\n";
   WriteBytes("DATA.NAM", names);
-  std::ostringstream console;
   ListHeader header;
   ErrorsWritten run = WithErrorFile(
-      [&](ErrorFile& errors) { EXPECT_TRUE(ReadNamesFile("DATA", header, errors, console)); });
+      [&](ErrorFile& errors) { EXPECT_FALSE(ReadNamesFile("DATA", header, errors)); });
   EXPECT_EQ(run.count, 1);
   EXPECT_EQ(run.text, "Line 10001: Language 10001\r\n  too many lists (maximum: 10000)\r\n");
   EXPECT_EQ(header.listCount, 10000);

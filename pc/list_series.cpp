@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "common/item_lists.h"
 #include "common/series.h"
 #include "pc/mark_buffer.h"
@@ -14,7 +16,10 @@ namespace {
 constexpr std::string_view kListKeyword = "list";
 constexpr std::size_t kKeywordLength = 4;
 constexpr std::string_view kTooManyLists = "  too many lists";
-constexpr std::string_view kTooFewLists = "  too few lists (";
+// The lists found. The record quotes, in place of a line of the file, the
+// message's opening "  too few lists (".
+constexpr std::string_view kTooFewLists = "  too few lists ({})";
+constexpr std::string_view kTooFewListsQuoted = "  too few lists (";
 
 // The marks of one line, with the line as an error record shows it once its
 // comments and separators are cleaned away.
@@ -95,8 +100,11 @@ void StoreMarks(Pass& pass, std::int32_t list, std::int32_t nextItem, const Line
   }
 }
 
+// The items found, which list ("previous", "current").
+constexpr std::string_view kTooFewItems = "  too few items ({}) in {} list";
+
 std::string TooFewItems(std::int32_t count, std::string_view which) {
-  return "  too few items (" + std::to_string(count) + ") in " + std::string(which) + " list";
+  return fmt::format(kTooFewItems, count, which);
 }
 
 // Reads the series once for the pass: stores the marks of its range and, in
@@ -166,8 +174,7 @@ void ReadPass(const std::vector<std::string>& files, std::int32_t headerLines,
     }
   }
   if (!ErrorLimitReached(errors) && list.number < lists) {
-    WriteRecord(errors, lineNumber, kTooFewLists,
-                {std::string(kTooFewLists) + std::to_string(list.number) + ")"});
+    WriteRecord(errors, lineNumber, kTooFewListsQuoted, {fmt::format(kTooFewLists, list.number)});
   }
 }
 

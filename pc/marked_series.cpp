@@ -18,9 +18,9 @@ namespace {
 constexpr std::string_view kDefaultExtension = ".000";
 constexpr std::string_view kBadExtension = "File extension must be .000, .S00, .C00, or .G00";
 constexpr std::string_view kErrorExtension = ".ERR";
-constexpr std::string_view kHeaderErrors = " error(s) found in file header. Exiting...";
-constexpr std::string_view kErrorsAreIn = "Errors are in file ";
-constexpr std::string_view kItemErrors = " error(s) have been encountered.";
+constexpr std::string_view kHeaderErrors = "{} error(s) found in file header. Exiting...";
+constexpr std::string_view kErrorsAreIn = "Errors are in file {}";
+constexpr std::string_view kItemErrors = "{} error(s) have been encountered.";
 constexpr std::string_view kListedIn = "They are listed in file:";
 // The items, the lists and the files read: "170 items of 5 lists were read
 // from STUDY.S00 to STUDY.S02." (one file: "from STUDY.S00.").
@@ -61,80 +61,77 @@ void ReadItemSeries(const std::string& base, const std::string& extension, Serie
 
 }  // namespace
 
-std::optional<MarkedSeries> ReadMarkedSeries(Outputs& outputs, std::string_view argument,
-                                             std::int32_t largestFreeBlock,
-                                             std::string_view readingText, const ItemSink& sink,
-                                             std::ostream& out) {
-  MarkedSeries series;
-  series.name = SplitDosName(argument);
-  std::string extension =
-      series.name.extension.empty() ? std::string(kDefaultExtension) : series.name.extension;
-  out << '\n';
-  SeriesKind kind{};
-  if (!SeriesKindOf(extension, kind)) {
-    out << kBadExtension << '\n';
-    return std::nullopt;
-  }
-  const std::string base = BaseName(series.name);
-  series.firstFile = base + extension;
-  const std::string& firstFile = series.firstFile;
-  if (const std::optional<std::string> refusal = InputRefusal(firstFile)) {
-    out << *refusal << '\n';
-    return std::nullopt;
-  }
+MarkedSeriesReader::MarkedSeriesReader(Outputs& outputs, std::string_view argument)
+    : outputs_(outputs) {
+  series_.name = SplitDosName(argument);
+  extension_ =
+      series_.name.extension.empty() ? std::string(kDefaultExtension) : series_.name.extension;
+}
 
-  ErrorFile errors(outputs, base + std::string(kErrorExtension), IsListErrorFile);
-  ListHeader& header = series.header;
-  if (kind == SeriesKind::kPlain) {
+std::vector<std::string> MarkedSeriesReader::Open() {
+  if (!SeriesKindOf(extension_, kind_)) return {std::string(kBadExtension)};
+  base_ = BaseName(series_.name);
+  series_.firstFile = base_ + extension_;
+  if (std::optional<std::string> refusal = InputRefusal(series_.firstFile)) return {*refusal};
+
+  errors_.emplace(outputs_, base_ + std::string(kErrorExtension), IsListErrorFile);
+  ErrorFile& errors = *errors_;
+  ListHeader& header = series_.header;
+  if (kind_ == SeriesKind::kPlain) {
     // Without names there are no lists to count: the run stops here, and
     // the error file, empty, goes again.
-    if (!ReadNamesFile(base, header, errors, out)) return std::nullopt;
+    if (std::optional<std::string> refusal = ReadNamesFile(base_, header, errors)) {
+      errors.Close();
+      return {*refusal};
+    }
   } else {
-    ReadListHeader(firstFile, kind, header, errors);
+    ReadListHeader(series_.firstFile, kind_, header, errors);
   }
   if (errors.Count() > 0) {
-    out << errors.Count() << kHeaderErrors << '\n';
-    out << kErrorsAreIn << errors.Name() << '\n';
-    return std::nullopt;
+    errors.Close();
+    return {fmt::format(kHeaderErrors, errors.Count()), fmt::format(kErrorsAreIn, errors.Name())};
   }
+  return {};
+}
 
-  out << readingText << std::flush;
-  const ItemSink counted = [&series, &sink](const ItemGroups& groups) {
-    ++series.itemCount;
+std::vector<std::string> MarkedSeriesReader::ReadItems(std::int32_t largestFreeBlock,
+                                                       const ItemSink& sink) {
+  ErrorFile& errors = *errors_;
+  ListHeader& header = series_.header;
+  const ItemSink counted = [this, &sink](const ItemGroups& groups) {
+    ++series_.itemCount;
     sink(groups);
   };
-  if (kind == SeriesKind::kG) {
-    ReadListSeries(base, extension, HeaderLines(kind, header.listCount), header, largestFreeBlock,
-                   counted, errors);
+  if (kind_ == SeriesKind::kG) {
+    ReadListSeries(base_, extension_, HeaderLines(kind_, header.listCount), header,
+                   largestFreeBlock, counted, errors);
   } else {
-    ReadItemSeries(base, extension, kind, header, counted, errors);
+    ReadItemSeries(base_, extension_, kind_, header, counted, errors);
   }
   errors.Close();
   if (errors.Count() > 0) {
-    out << errors.Count() << kItemErrors << '\n';
-    out << kListedIn << '\n';
-    out << errors.Name() << '\n';
-    return std::nullopt;
+    return {fmt::format(kItemErrors, errors.Count()), std::string(kListedIn), errors.Name()};
   }
   // A gap in the numbering ends the series as it always did; the files
   // after it are named, so that a missing file is not passed over in silence.
-  series.files = ExistingSeriesFiles(base, extension, kind);
-  if (series.files.empty()) series.files.push_back(firstFile);
-  const std::string last = series.files.back().substr(base.size());
-  const std::string missing = NextSeriesExtension(last, kind);
+  series_.files = ExistingSeriesFiles(base_, extension_, kind_);
+  if (series_.files.empty()) series_.files.push_back(series_.firstFile);
+  const std::string last = series_.files.back().substr(base_.size());
+  const std::string missing = NextSeriesExtension(last, kind_);
   if (missing > last) {
-    series.missingFile = base + missing;
-    series.leftOut = SeriesFileAfterGap(base, missing, kind);
+    series_.missingFile = base_ + missing;
+    series_.leftOut = SeriesFileAfterGap(base_, missing, kind_);
   }
-  return series;
+  return {};
 }
 
-void PrintWhatWasRead(const MarkedSeries& series, std::ostream& out) {
+std::vector<std::string> WhatWasRead(const MarkedSeries& series) {
   const std::int64_t items = series.itemCount;
   const std::int64_t lists = series.header.listCount;
   const std::string last = series.files.size() > 1 ? fmt::format(kToLast, series.files.back()) : "";
-  out << fmt::format(kRead, items, PluralOf(items), lists, PluralOf(lists),
-                     items == 1 ? "was" : "were", series.files.front(), last)
-      << '\n';
-  if (series.leftOut) out << fmt::format(kNotRead, *series.leftOut, series.missingFile) << '\n';
+  std::vector<std::string> lines = {fmt::format(kRead, items, PluralOf(items), lists,
+                                                PluralOf(lists), items == 1 ? "was" : "were",
+                                                series.files.front(), last)};
+  if (series.leftOut) lines.push_back(fmt::format(kNotRead, *series.leftOut, series.missingFile));
+  return lines;
 }

@@ -10,11 +10,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/error_file.h"
+#include "common/series.h"
 #include "pc/cognate_counts.h"
 #include "pc/list_header.h"
 #include "platform/dos_names.h"
@@ -31,20 +32,42 @@ struct MarkedSeries {
   std::optional<std::string> leftOut;
 };
 
-// Reads the series into the sink, the error file one of the outputs. The console hears an empty line, then
-// either a refusal (a wrong extension, a missing first file or names file,
-// errors in the header, each in its own words) or `readingText` (without a
-// line end), and after the items, when they held errors, how many and where
-// they are listed. Answers the series when every item was read without an
-// error, the error file then removed, and nothing when the run must stop;
-// an error file that holds errors stays.
-std::optional<MarkedSeries> ReadMarkedSeries(Outputs& outputs, std::string_view argument,
-                                             std::int32_t largestFreeBlock,
-                                             std::string_view readingText, const ItemSink& sink,
-                                             std::ostream& out);
+// A series as it is read: opened (the names or the header read and checked),
+// then its items read into a sink, the errors of both going to the error
+// file, one of the outputs. Each step answers what the console is to say
+// when the run must stop there, in lines: a refusal (a wrong extension, a
+// missing first file or names file, errors in the header, each in its own
+// words), or after the items how many errors they held and where they are
+// listed. Nothing when the run goes on. A series read without an error
+// removes the error file of an earlier run; an error file that holds errors
+// stays.
+//
+//   MarkedSeriesReader reader(outputs, "DATA.S00");
+//   if (lines = reader.Open(); !lines.empty()) ... print them, stop
+//   ... the progress text ...
+//   if (lines = reader.ReadItems(memory, sink); !lines.empty()) ... print them, stop
+//   reader.Series() ...
+class MarkedSeriesReader {
+ public:
+  MarkedSeriesReader(Outputs& outputs, std::string_view argument);
+
+  std::vector<std::string> Open();
+  // After an Open that answered nothing.
+  std::vector<std::string> ReadItems(std::int32_t largestFreeBlock, const ItemSink& sink);
+
+  const MarkedSeries& Series() const { return series_; }
+
+ private:
+  Outputs& outputs_;
+  MarkedSeries series_;
+  SeriesKind kind_{};
+  std::string extension_;
+  std::string base_;
+  std::optional<ErrorFile> errors_;
+};
 
 // What was read, one line, and a line more when a gap left a file out:
 //   "170 items of 5 lists were read from STUDY.S00 to STUDY.S02."
 //   "81 items of 5 lists were read from STUDY.S00." ("1 item ... was read")
 //   "STUDY.S02 was not read: STUDY.S01 is missing, and a series ends at its first missing file."
-void PrintWhatWasRead(const MarkedSeries& series, std::ostream& out);
+std::vector<std::string> WhatWasRead(const MarkedSeries& series);

@@ -1,6 +1,10 @@
 #include "pc/pc_program.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "common/next_commands.h"
 #include "pc/cognate_counts.h"
@@ -27,7 +31,7 @@ constexpr std::string_view kUsage[] = {
 constexpr std::string_view kMatrixExtension = ".PC";
 constexpr std::string_view kComputing = "Computing cognate percentages...";
 constexpr std::string_view kDone = "  Done.";
-constexpr std::string_view kResultIn = "Cognates percentages are in file ";
+constexpr std::string_view kResultIn = "Cognates percentages are in file {}";
 
 void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
 
@@ -55,22 +59,25 @@ constexpr ProgramFrame kFrame{.name = "FENKPC", .printUsage = PrintUsage, .help 
 int PcStages(Program& program) {
   std::ostream& out = program.out;
   if (program.line.words.size() != 1) return program.Usage();
+  const std::int32_t memory = program.machine.largestFreeBlock();
+  out << '\n';
+  MarkedSeriesReader reader(program.outputs, program.line.words[0]);
+  if (StopsWith(reader.Open(), out)) return kExitFailure;
+  out << kComputing << std::flush;
   CountMatrix counts;
-  const std::optional<MarkedSeries> series =
-      ReadMarkedSeries(program.outputs, program.line.words[0], program.machine.largestFreeBlock(), kComputing,
-                       CountInto(counts), out);
-  if (!series) return kExitFailure;
+  if (StopsWith(reader.ReadItems(memory, CountInto(counts)), out)) return kExitFailure;
 
-  counts.listCount = series->header.listCount;
+  const MarkedSeries& series = reader.Series();
+  counts.listCount = series.header.listCount;
   Settle(counts);
-  const std::string& name = series->name.name;
-  WritePercentages(program.outputs, counts, series->header.names, name + std::string(kMatrixExtension));
+  const std::string matrix = series.name.name + std::string(kMatrixExtension);
+  WritePercentages(program.outputs, counts, series.header.names, matrix);
   program.CommitOutputs();
   out << kDone << '\n';
-  PrintWhatWasRead(*series, out);
-  out << kResultIn << name << kMatrixExtension << '\n';
+  PrintLines(WhatWasRead(series), out);
+  out << fmt::format(kResultIn, matrix) << '\n';
   out << '\n';
-  for (const NextCommand& next : NextCommands(name)) {
+  for (const NextCommand& next : NextCommands(series.name.name)) {
     out << next.purpose << '\n' << next.command << '\n';
   }
   out << '\n';

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #ifndef SUITE_VERSION
 #error "SUITE_VERSION is set by the build: the project's version"
 #endif
@@ -11,7 +13,8 @@ namespace {
 constexpr std::string_view kHelp = "--help";
 constexpr std::string_view kShortHelp = "-h";
 constexpr std::string_view kVersion = "--version";
-constexpr std::string_view kSuiteName = "lexicostatistics suite";
+// The program's name, the suite's version.
+constexpr std::string_view kVersionLine = "{} (lexicostatistics suite) {}";
 
 const OptionSpec* Known(std::span<const OptionSpec> options, std::string_view name) {
   const auto found = std::find_if(options.begin(), options.end(),
@@ -66,8 +69,7 @@ CommandLine ReadCommandLine(const Arguments& arguments, std::span<const OptionSp
 std::string_view SuiteVersion() { return SUITE_VERSION; }
 
 std::string VersionLine(std::string_view programName) {
-  return std::string(programName) + " (" + std::string(kSuiteName) + ") " +
-         std::string(SuiteVersion());
+  return fmt::format(kVersionLine, programName, SuiteVersion());
 }
 
 std::optional<int> AnswerHelpOrVersion(const CommandLine& line, std::string_view programName,

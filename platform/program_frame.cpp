@@ -41,3 +41,12 @@ int RunFramed(const ProgramFrame& frame, const Arguments& arguments, const Machi
 void PrintLines(std::span<const std::string_view> lines, std::ostream& out) {
   for (std::string_view line : lines) out << line << '\n';
 }
+
+void PrintLines(std::span<const std::string> lines, std::ostream& out) {
+  for (const std::string& line : lines) out << line << '\n';
+}
+
+bool StopsWith(std::span<const std::string> lines, std::ostream& out) {
+  PrintLines(lines, out);
+  return !lines.empty();
+}

@@ -31,15 +31,25 @@
 // The outputs: the run's Outputs (platform/output_file.h), which the stages
 // hand to every writer. Every finished output waits, and when the stages
 // return, what waits takes its name; a run that fails or is killed before
-// leaves every file of the earlier run as it was. The closing lines name files that are in place, so
-// the stages commit before they print them (a failure there is the I/O error
-// report, with no closing lines). A run that stops without its files drops
-// them (DropOutputs). A program whose outputs must reach their names at once
-// (the editor's saves are the user's own edits) says so in its frame.
+// leaves every file of the earlier run as it was. The closing lines name
+// files that are in place, so the stages commit before they print them (a
+// failure there is the I/O error report, with no closing lines). A run that
+// stops without its files drops them (DropOutputs). A program whose outputs
+// must reach their names at once (the editor's saves are the user's own
+// edits) says so in its frame.
+//
+// The console: the work below the driver answers what happened (a result,
+// or the lines of a refusal, StopsWith) and the driver prints it. Each
+// console line is one template, formatted with the fmt library, so that a
+// reader who greps for a message finds it whole:
+//
+//   constexpr std::string_view kResultIn = "Cognates percentages are in file {}";
+//   program.out << fmt::format(kResultIn, matrix) << '\n';
 #pragma once
 
 #include <ostream>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/command_line.h"
@@ -65,7 +75,7 @@ struct ProgramFrame {
 class Program {
  public:
   Program(const ProgramFrame& frame, CommandLine commandLine, const Machine& runMachine,
-             Console& runConsole);
+          Console& runConsole);
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -98,5 +108,11 @@ using Stages = int (*)(Program& program);
 int RunFramed(const ProgramFrame& frame, const Arguments& arguments, const Machine& machine,
               Console& console, Stages stages);
 
-// The lines of a fixed text, each ended.
+// The lines of a text, each ended.
 void PrintLines(std::span<const std::string_view> lines, std::ostream& out);
+void PrintLines(std::span<const std::string> lines, std::ostream& out);
+
+// What a stage answers when the run must stop there (its refusal, the
+// errors it found), printed; answers whether there was any:
+//   if (StopsWith(reader.Open(), program.out)) return kExitFailure;
+bool StopsWith(std::span<const std::string> lines, std::ostream& out);

@@ -29,7 +29,11 @@ SimulatedFamily SimulateText(const std::string& text, const SimSettings& setting
   DiskGauge disk(AtOnce(), [] { return std::int32_t{1} << 30; });
   {
     TextWriter logFile(AtOnce(), "T.LOG", TextEncoding::kAscii);
-    SimLog log{&logFile, &console, &disk, settings.logMode, settings.items};
+    // As the simulator tells a period on its console.
+    const auto periodStarted = [&console](const std::string& period) {
+      console << " Done.\n" << period << ": executing commands... ";
+    };
+    SimLog log{&logFile, periodStarted, &disk, settings.logMode, settings.items};
     RandomGenerator random{settings.seed};
     Simulation simulation{result.family, settings, random, quantiles, log};
     EXPECT_EQ(Simulate(simulation, [] { return std::int32_t{1} << 30; }), 0);

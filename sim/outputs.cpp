@@ -22,8 +22,6 @@ constexpr std::size_t kItemLineWidth = 70;
 constexpr std::string_view kContinuation = "     ";
 constexpr std::int32_t kListFileBytes = 64000;
 constexpr std::int32_t kDiskReserve = 1000;
-constexpr std::string_view kSaving = "...";
-constexpr std::string_view kSaved = " Done.";
 
 char Vowel(int position) { return kVowels[static_cast<std::size_t>(position - 1)]; }
 char Consonant(int position) { return kConsonants[static_cast<std::size_t>(position - 1)]; }
@@ -220,10 +218,9 @@ bool WriteItemLists(Outputs& outputs, const Family& family, const SimSettings& s
 
 bool WriteVocabularies(Outputs& outputs, const Family& family, const SimSettings& settings,
                        const std::string& resultBaseName, DiskGauge& disk,
-                       std::ostream& console) {
+                       const VocabularySaving& told) {
   int width = WordWidth(settings.accuracy);
   std::int32_t n = family.languageCount;
-  console << '\n';
   if (disk.Free() <= 129 * n + 4000) return false;
 
   // The list and the vocabularies take their names together, or none does:
@@ -241,7 +238,7 @@ bool WriteVocabularies(Outputs& outputs, const Family& family, const SimSettings
 
   for (int i = 1; i <= n; ++i) {
     const LanguageRecord& language = family.Language(i);
-    console << language.name << kSaving << std::flush;
+    told.starting(language.name);
     if (!start(fileNames[static_cast<std::size_t>(i - 1)])) return false;
     file.WriteLine(language.name);
     file.WriteLine(std::to_string(settings.items));
@@ -253,7 +250,7 @@ bool WriteVocabularies(Outputs& outputs, const Family& family, const SimSettings
       }
     }
     if (!finish()) return false;
-    console << kSaved << '\n';
+    told.saved();
   }
   vocabularies.Commit();
   return true;

@@ -12,7 +12,7 @@
 #pragma once
 
 #include <cstdint>
-#include <ostream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,10 +65,17 @@ bool WriteItemLists(Outputs& outputs, const Family& family, const SimSettings& s
                     const std::string& resultBaseName, DiskGauge& disk,
                     std::string& lastListExtension);
 
+// What WriteVocabularies tells as it goes, for the console: the language
+// whose vocabulary it starts, and that it was saved.
+struct VocabularySaving {
+  std::function<void(const std::string& language)> starting;
+  std::function<void()> saved;
+};
+
 // The list file and one vocabulary file per language, in the current
-// directory, with a console line for each. Answers false, having written
-// none of them, when the disk is too full for them or fills while they are
+// directory, each told as it is saved. Answers false, having written none
+// of them, when the disk is too full for them or fills while they are
 // written: the run then stops at the language it was saving.
 bool WriteVocabularies(Outputs& outputs, const Family& family, const SimSettings& settings,
                        const std::string& resultBaseName, DiskGauge& disk,
-                       std::ostream& console);
+                       const VocabularySaving& told);

@@ -45,6 +45,16 @@ SimSettings Settings(std::uint16_t items, std::uint16_t accuracy) {
   return settings;
 }
 
+// The vocabularies saved with the console lines the simulator prints for them.
+bool SaveVocabularies(const Family& family, const SimSettings& settings,
+                      const std::string& resultBaseName, DiskGauge& disk, std::ostream& console) {
+  console << '\n';
+  const VocabularySaving told{
+      [&console](const std::string& language) { console << language << "..." << std::flush; },
+      [&console] { console << " Done.\n"; }};
+  return WriteVocabularies(AtOnce(), family, settings, resultBaseName, disk, told);
+}
+
 DiskGauge Disk(std::int32_t bytes) {
   return DiskGauge(AtOnce(), [bytes] { return bytes; });
 }
@@ -195,7 +205,7 @@ TEST(WriteVocabularies, OneFilePerLanguageAndTheListOfThem) {
   Family family = MakeFamily({"Proto", "Ga"}, 10, [](int i, int j) { return i * j; });
   std::ostringstream console;
   DiskGauge disk = Disk(1 << 30);
-  ASSERT_TRUE(WriteVocabularies(AtOnce(), family, Settings(10, 100), "out/R$", disk, console));
+  ASSERT_TRUE(SaveVocabularies(family, Settings(10, 100), "out/R$", disk, console));
   EXPECT_EQ(console.str(), "\nProto... Done.\nGa... Done.\n");
   EXPECT_EQ(ReadBytes("out/R$.LST"), "PROTO0A$.VOC\r\nGA###0B$.VOC\r\n");
   EXPECT_EQ(ReadBytes("GA###0B$.VOC"),  // in the current directory
@@ -208,7 +218,7 @@ TEST(WriteVocabularies, DiskSpaceRules) {
   std::ostringstream console;
   // Not above 129 * 3 + 4000 = 4387: nothing is written.
   DiskGauge full = Disk(4387);
-  EXPECT_FALSE(WriteVocabularies(AtOnce(), family, Settings(10, 100), "R$", full, console));
+  EXPECT_FALSE(SaveVocabularies(family, Settings(10, 100), "R$", full, console));
   EXPECT_EQ(console.str(), "\n");
   EXPECT_FALSE(Exists("R$.LST"));
 
@@ -218,7 +228,7 @@ TEST(WriteVocabularies, DiskSpaceRules) {
   int asked = 0;
   DiskGauge falling(AtOnce(), [&asked] { return ++asked <= 14 ? 1 << 20 : 1000; });
   console.str("");
-  EXPECT_FALSE(WriteVocabularies(AtOnce(), family, Settings(10, 100), "R$", falling, console));
+  EXPECT_FALSE(SaveVocabularies(family, Settings(10, 100), "R$", falling, console));
   EXPECT_EQ(console.str(), "\nProto... Done.\nEnglish...");
   EXPECT_FALSE(Exists("R$.LST"));
   EXPECT_FALSE(Exists("ENGLI0B$.VOC"));
@@ -241,7 +251,7 @@ TEST(WriteVocabularies, NamesAlikeGetFileNamesOfTheirOwn) {
   EXPECT_EQ(std::set<std::string>(files.begin(), files.end()).size(), 60u);
   std::ostringstream console;
   DiskGauge disk = Disk(1 << 30);
-  ASSERT_TRUE(WriteVocabularies(AtOnce(), family, Settings(10, 100), "R$", disk, console));
+  ASSERT_TRUE(SaveVocabularies(family, Settings(10, 100), "R$", disk, console));
   const std::string list = ReadBytes("R$.LST");
   EXPECT_NE(list.find("\r\nABCDE2A$.VOC\r\n"), std::string::npos);
   EXPECT_EQ(ReadBytes("ABCDE1A$.VOC").substr(0, 13), "Abcdefgh 27\r\n");
@@ -265,7 +275,7 @@ TEST(Outputs, ARealFullDiskIsSaidAndLeavesTheEarlierFiles) {
   std::ostringstream console;
   std::string last;
   EXPECT_FALSE(WriteItemLists(AtOnce(), family, Settings(400, 5000), "R$", generous, last));
-  EXPECT_FALSE(WriteVocabularies(AtOnce(), family, Settings(400, 5000), "R$", generous, console));
+  EXPECT_FALSE(SaveVocabularies(family, Settings(400, 5000), "R$", generous, console));
   disk.LeaveFree(0);
   EXPECT_FALSE(WriteSimulatedPercentages(AtOnce(), matrix, family, "R$", generous));
   EXPECT_EQ(ReadBytes("R$.PC"), "an earlier matrix\r\n");

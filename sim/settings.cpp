@@ -27,7 +27,7 @@ bool PercentIn(std::string_view text, double low, double high, double& value) {
 }
 
 constexpr std::string_view kNoName = "no name before \"=\"";
-constexpr std::string_view kNoSuchSetting = "no setting is named ";
+constexpr std::string_view kNoSuchSetting = "no setting is named {}";
 constexpr std::string_view kNoValue = "no value after \"=\"";
 constexpr std::string_view kItemsTake = "ITEMS takes a whole number from {} to {}";
 constexpr std::string_view kRetentionTakes = "RETENTION takes 1 to 1000, or 0.1% to 100%";
@@ -122,7 +122,7 @@ std::vector<IgnoredSetting> ReadSettings(std::string_view firstLine, SimSettings
     bool known = equals == 1 && IsKey(word[0]);
     for (std::string_view setting : kSettingNames) known = known || name == setting;
     if (!known) {  // a shortened name such as ITEM=300, or another letter
-      ignored.push_back({typed, std::string(kNoSuchSetting) + std::string(name)});
+      ignored.push_back({typed, fmt::format(kNoSuchSetting, name)});
       continue;
     }
     const std::string_view value = std::string_view(word).substr(equals + 1);

@@ -9,8 +9,6 @@ namespace {
 
 constexpr std::int32_t kLogReserve = 1000;  // bytes the log keeps free
 constexpr int kItemListWidth = 70;
-constexpr std::string_view kPeriodDone = " Done.";
-constexpr std::string_view kExecuting = ": executing commands... ";
 constexpr std::string_view kPresent = "PRESENT";
 constexpr std::string_view kBeforePresent = " BP";
 
@@ -22,11 +20,8 @@ void WritePeriodHeader(SimLog& log, std::uint16_t date) {
     log.file->WriteLine();
     log.file->WriteLine(date == 0 ? std::string("PRESENT:") : std::to_string(date) + " BP:");
   }
-  // On the console: " PRESENT" or " 1200 BP", eight characters either way.
-  const std::string period = date == 0 ? RightAligned(kPresent, 8)
-                                       : RightAligned(std::to_string(date), 5) +
-                                             std::string(kBeforePresent);
-  *log.console << kPeriodDone << '\n' << period << kExecuting << std::flush;
+  log.periodStarted(date == 0 ? RightAligned(kPresent, 8)
+                              : RightAligned(std::to_string(date), 5) + std::string(kBeforePresent));
   log.periodHeaderDate = date;
 }
 

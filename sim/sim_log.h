@@ -1,5 +1,6 @@
-// The log of a simulation (base name + ".LOG") and the console lines that
-// show its progress, one per period of the family's history.
+// The log of a simulation (base name + ".LOG"), and each period of the
+// family's history told as it starts, for the console line that shows the
+// progress.
 //
 //   Simulation of the tree in MYDATA.SIM
 //
@@ -22,7 +23,7 @@
 #pragma once
 
 #include <cstdint>
-#include <ostream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +34,8 @@
 
 struct SimLog {
   TextWriter* file = nullptr;
-  std::ostream* console = nullptr;
+  // A period starts: " PRESENT" or " 1200 BP", eight characters either way.
+  std::function<void(const std::string& period)> periodStarted;
   DiskGauge* disk = nullptr;
   LogMode logMode = LogMode::kShort;
   int items = 0;
@@ -49,8 +51,7 @@ struct SimLog {
 using ItemFlags = std::vector<std::uint8_t>;
 
 // A new period: only when `date` differs from the last header's date. In the
-// log an empty line and "2000 BP:" (or "PRESENT:"); on the console " Done."
-// ends the open line and " 2000 BP: executing commands... " opens the next.
+// log an empty line and "2000 BP:" (or "PRESENT:"), then periodStarted.
 void WritePeriodHeader(SimLog& log, std::uint16_t date);
 
 void WriteInnovation(SimLog& log, const std::string& language, int count, double expected,

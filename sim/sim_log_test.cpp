@@ -19,7 +19,8 @@ std::string ItemList(int items, const std::vector<int>& flagged, const char* wor
   for (int i : flagged) flags[static_cast<std::size_t>(i)] = 1;
   {
     TextWriter file(AtOnce(), "T.LOG", TextEncoding::kAscii);
-    SimLog log{&file, &console, &disk, LogMode::kLong, items};
+    SimLog log{&file, [&console](const std::string& period) { console << period; }, &disk,
+               LogMode::kLong, items};
     WriteItemList(log, flags, word, static_cast<int>(flagged.size()));
     file.Close();
     if (logOk != nullptr) *logOk = log.logOk;
@@ -71,7 +72,11 @@ TEST(WritePeriodHeader, OnlyANewDateOpensAPeriod) {
   DiskGauge disk(AtOnce(), [] { return 1 << 30; });
   {
     TextWriter file(AtOnce(), "T.LOG", TextEncoding::kAscii);
-    SimLog log{&file, &console, &disk, LogMode::kShort, 10};
+    // As the simulator tells a period on its console.
+    const auto periodStarted = [&console](const std::string& period) {
+      console << " Done.\n" << period << ": executing commands... ";
+    };
+    SimLog log{&file, periodStarted, &disk, LogMode::kShort, 10};
     log.periodHeaderDate = 32767;
     for (int date : {12345, 12345, 800, 0, 0}) WritePeriodHeader(log, static_cast<std::uint16_t>(date));
     file.Close();

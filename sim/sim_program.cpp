@@ -4,6 +4,8 @@
 #include <span>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "common/error_file.h"
 #include "common/input_file.h"
 #include "common/percentage_matrix.h"
@@ -38,11 +40,12 @@ constexpr std::string_view kErrorExtension = ".ERR";
 constexpr std::string_view kLogExtension = ".LOG";
 constexpr std::string_view kWrongExtension = ": extension must be .SIM or none";
 constexpr std::string_view kNoErrors = "No errors encountered";
-constexpr std::string_view kOneError = "One error";
-constexpr std::string_view kErrors = " errors";
-constexpr std::string_view kEncounteredIn = " encountered in ";
-constexpr std::string_view kSee = "See ";
-constexpr std::string_view kForDetails = " for details.";
+// The command file: "One error encountered in DATA.SIM".
+constexpr std::string_view kOneError = "One error encountered in {}";
+// The count, the command file: "3 errors encountered in DATA.SIM".
+constexpr std::string_view kErrors = "{} errors encountered in {}";
+// The error file: "See DATA.ERR for details.".
+constexpr std::string_view kSee = "See {} for details.";
 constexpr std::string_view kNoTree = "No family tree found";
 
 // An error file of the simulator, by its first lines: the empty file of a stop
@@ -60,25 +63,27 @@ bool IsSimulationErrorFile(std::span<const std::string> firstLines) {
 // The memory check.
 constexpr std::int32_t kFixedNeed = 88800;  // percentage cells and the two rate tables
 constexpr std::string_view kReading = "Reading simulation... ";
-constexpr std::string_view kSetting = "Setting ";
-constexpr std::string_view kIgnored = " ignored: ";
-constexpr std::string_view kNeed = "I need ";
-constexpr std::string_view kToCreate = " bytes of free RAM to create this family";
-constexpr std::string_view kSenseOnly = "but I sense only ";
+// The setting as written, why it is ignored.
+constexpr std::string_view kIgnored = "Setting {} ignored: {}";
+constexpr std::string_view kNeed = "I need {} bytes of free RAM to create this family";
+constexpr std::string_view kSenseOnly = "but I sense only {}";
 constexpr std::string_view kTryShorter =
     "Try using a shorter wordlist, or fewer languages, or freeing some RAM";
-constexpr std::string_view kTooManyLanguages = "Too many languages (";
-constexpr std::string_view kTooManyEnd = ")";
+// The count the tree reached: one more than the most it may have.
+constexpr std::string_view kTooManyLanguages = "Too many languages ({})";
 
 // The simulation.
 constexpr std::size_t kRateTableSize = 2000;
-constexpr std::string_view kLogHeading = "Simulation of the tree in ";
+constexpr std::string_view kLogHeading = "Simulation of the tree in {}";
 constexpr std::string_view kParsing = "Parsing ";
 constexpr std::string_view kStrange =
-    "Strange... I did not find enough free RAM to create language number ";
-constexpr std::string_view kPleaseReport = "I must have miscalculated. Please report this to: ";
-constexpr std::string_view kContact = "the issue tracker of the lexicostatistics suite";
+    "Strange... I did not find enough free RAM to create language number {}";
+constexpr std::string_view kPleaseReport =
+    "I must have miscalculated. Please report this to: the issue tracker of the lexicostatistics suite";
 constexpr std::string_view kDone = " Done.";
+// The period that starts: " 1200 BP: executing commands... ", after the
+// " Done." of the one before.
+constexpr std::string_view kExecuting = "{}: executing commands... ";
 constexpr std::string_view kNoDiskForLog = "  Ran out of disk space for log.";
 
 constexpr std::string_view kCalculating = "Calculating and saving cognate percentages...";
@@ -86,15 +91,18 @@ constexpr std::string_view kNoDisk = " Ran out of disk space.";
 constexpr std::string_view kByLanguage = "Saving vocabularies by language....";
 constexpr std::string_view kByItem = "Saving vocabularies by item....";
 constexpr std::string_view kErased = "No disk space. Vocabulary erased.";
+// The language whose vocabulary is saved.
+constexpr std::string_view kSavingLanguage = "{}...";
 
-constexpr std::string_view kPercentagesIn = "Cognate percentages are in ";
-constexpr std::string_view kPercentagesExtension = ".PC";
-constexpr std::string_view kLogIn = "   Log of simulation is in ";
-constexpr std::string_view kListsIn = "    Lists generated are in ";
+// The results' base name: "Cognate percentages are in DATA$.PC".
+constexpr std::string_view kPercentagesIn = "Cognate percentages are in {}.PC";
+constexpr std::string_view kLogIn = "   Log of simulation is in {}";
 constexpr std::string_view kFirstListExtension = ".S00";
-constexpr std::string_view kListsTo = " to ";
-constexpr std::string_view kVocabulariesIn = "Vocabularies generated are in ";
-constexpr std::string_view kVocabularyListExtension = ".LST";
+// The results' base name, and the last list's extension when there are
+// several: "    Lists generated are in DATA$.S00 to .S02".
+constexpr std::string_view kListsIn = "    Lists generated are in {}.S00";
+constexpr std::string_view kListsInFiles = "    Lists generated are in {}.S00 to {}";
+constexpr std::string_view kVocabulariesIn = "Vocabularies generated are in {}.LST";
 
 
 // What the stages of a run share. The command file is open from the start
@@ -139,7 +147,7 @@ bool CheckMemory(SimRun& run, const Machine& machine, std::ostream& out) {
   const std::vector<IgnoredSetting> ignored = ReadSettings(firstLine, run.settings);
   if (!ignored.empty()) out << '\n';
   for (const IgnoredSetting& setting : ignored) {
-    out << kSetting << setting.word << kIgnored << setting.why << '\n';
+    out << fmt::format(kIgnored, setting.word, setting.why) << '\n';
   }
   const TreeSize size = SizeTree(*run.commands);
   const std::int32_t memoryNeed =
@@ -147,8 +155,8 @@ bool CheckMemory(SimRun& run, const Machine& machine, std::ostream& out) {
   const std::int32_t available = machine.largestFreeBlock();
   if (available >= memoryNeed) return true;
   out << '\n'
-      << kNeed << memoryNeed << kToCreate << '\n'
-      << kSenseOnly << available << '\n'
+      << fmt::format(kNeed, memoryNeed) << '\n'
+      << fmt::format(kSenseOnly, available) << '\n'
       << kTryShorter << '\n';
   run.errors.CloseAndKeep();
   return false;
@@ -161,7 +169,7 @@ bool CheckCommandFile(SimRun& run, std::ostream& out) {
   run.commands.emplace(run.commandFile);
   std::string nextLine;
   if (!ReadTree(*run.commands, run.family, nextLine)) {
-    out << kTooManyLanguages << kMaxLanguages + 1 << kTooManyEnd << '\n';
+    out << fmt::format(kTooManyLanguages, kMaxLanguages + 1) << '\n';
     // The error file stays, empty.
     run.errors.CloseAndKeep();
     return false;
@@ -192,14 +200,17 @@ bool SimulateHistory(SimRun& run, const Machine& machine, DiskGauge& disk, std::
   if (!logWriter.TryCreate(run.outputs, run.logFile, run.family.encoding)) {
     RaiseUnlessDiskFull(logWriter.Failure());
   }
-  logWriter.WriteLine(std::string(kLogHeading) + run.commandFile);
+  logWriter.WriteLine(fmt::format(kLogHeading, run.commandFile));
   out << kParsing << std::flush;
   RandomGenerator random{run.settings.seed};
-  SimLog log{&logWriter, &out, &disk, run.settings.logMode, run.settings.items};
+  const auto periodStarted = [&out](const std::string& period) {
+    out << kDone << '\n' << fmt::format(kExecuting, period) << std::flush;
+  };
+  SimLog log{&logWriter, periodStarted, &disk, run.settings.logMode, run.settings.items};
   Simulation simulation{run.family, run.settings, random, quantiles, log};
   const int failedLanguage = Simulate(simulation, machine.largestFreeBlock);
   if (failedLanguage > 0) {
-    out << '\n' << kStrange << failedLanguage << '\n' << kPleaseReport << kContact << '\n';
+    out << '\n' << fmt::format(kStrange, failedLanguage) << '\n' << kPleaseReport << '\n';
     logWriter.Discard();
     return false;
   }
@@ -234,8 +245,14 @@ bool SaveWordLists(SimRun& run, DiskGauge& disk, std::ostream& out) {
   bool allSaved = true;
   if (mode == LogMode::kVocabularies || mode == LogMode::kAll) {
     out << kByLanguage << std::flush;
+    out << '\n';
+    const VocabularySaving told{
+        [&out](const std::string& language) {
+          out << fmt::format(kSavingLanguage, language) << std::flush;
+        },
+        [&out] { out << kDone << '\n'; }};
     run.vocabulariesOk = WriteVocabularies(run.outputs, run.family, run.settings,
-                                           run.names.resultBaseName, disk, out);
+                                           run.names.resultBaseName, disk, told);
     out << (run.vocabulariesOk ? kDone : kErased) << '\n';
     allSaved = allSaved && run.vocabulariesOk;
   }
@@ -253,16 +270,18 @@ bool SaveWordLists(SimRun& run, DiskGauge& disk, std::ostream& out) {
 // is named here.
 void PrintClosing(const SimRun& run, std::ostream& out) {
   const std::string& result = run.names.resultBaseName;
-  out << '\n' << kPercentagesIn << result << kPercentagesExtension << '\n';
-  if (run.logOk) out << kLogIn << run.logFile << '\n';
+  out << '\n' << fmt::format(kPercentagesIn, result) << '\n';
+  if (run.logOk) out << fmt::format(kLogIn, run.logFile) << '\n';
   const LogMode mode = run.settings.logMode;
   if (mode == LogMode::kItems && run.vocabulariesOk) {
-    out << kListsIn << result << kFirstListExtension;
-    if (run.lastListExtension != kFirstListExtension) out << kListsTo << run.lastListExtension;
-    out << '\n';
+    if (run.lastListExtension != kFirstListExtension) {
+      out << fmt::format(kListsInFiles, result, run.lastListExtension) << '\n';
+    } else {
+      out << fmt::format(kListsIn, result) << '\n';
+    }
   }
   if (mode == LogMode::kVocabularies && run.vocabulariesOk) {
-    out << kVocabulariesIn << result << kVocabularyListExtension << '\n';
+    out << fmt::format(kVocabulariesIn, result) << '\n';
   }
 }
 
@@ -302,13 +321,7 @@ bool CheckArgument(const Arguments& arguments, std::ostream& console, SimNames& 
     console << *refusal << '\n';
     return false;
   }
-  std::string result = name.name;
-  if (result.size() < 8) {
-    result += '$';
-  } else {
-    result.back() = '$';
-  }
-  names.resultBaseName = name.directory + result;
+  names.resultBaseName = name.directory + MarkedName(name.name, '$');
   names.diskDirectory = name.directory;
   return true;
 }
@@ -319,13 +332,13 @@ void ReportErrorSummary(std::uint32_t errorCount, const std::string& baseName,
     console << kNoErrors << '\n';
     return;
   }
+  const std::string commandFile = baseName + std::string(kCommandExtension);
   if (errorCount == 1) {
-    console << kOneError;
+    console << fmt::format(kOneError, commandFile) << '\n';
   } else {
-    console << errorCount << kErrors;
+    console << fmt::format(kErrors, errorCount, commandFile) << '\n';
   }
-  console << kEncounteredIn << baseName << kCommandExtension << '\n';
-  console << kSee << baseName << kErrorExtension << kForDetails << '\n';
+  console << fmt::format(kSee, baseName + std::string(kErrorExtension)) << '\n';
 }
 
 namespace {

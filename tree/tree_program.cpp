@@ -35,8 +35,8 @@ constexpr std::string_view kUsage[] = {
     "The filename extension must be .PC or none.",
     "If no extension is given, .PC will be used",
 };
-constexpr std::string_view kWrongExtension = ": extension must be .PC (or none) or .LPP";
-constexpr std::string_view kDone = " Done.";
+// The argument as typed.
+constexpr std::string_view kWrongExtension = "{}: extension must be .PC (or none) or .LPP";
 
 constexpr std::string_view kLexicalDistances = "Computing lexical distances...";
 constexpr std::string_view kAncestorDistances = "Computing distances from ancestors...";
@@ -47,15 +47,21 @@ constexpr std::string_view kTheoretical = "Computing theoretical percentages and
 constexpr std::string_view kReadableTree = "Building a readable tree...";
 constexpr std::string_view kDating = "Dating the branchings...";
 
-constexpr std::string_view kTreeIsIn = "                The reconstructed tree is in file ";
-constexpr std::string_view kCognatesAreIn = "           Theoretical cognate percentages are in ";
-constexpr std::string_view kSimilaritiesAreIn = "Theoretical lexicophonological percentages are in ";
-constexpr std::string_view kDifferencesAreIn = "               Differences between the two are in ";
-constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in ";
-constexpr std::string_view kPictureIsIn = "                      A picture of the tree is in ";
-constexpr std::string_view kJoiningIsIn = "       The neighbour-joining tree in Newick is in ";
-constexpr std::string_view kDatesAreIn = "          The dates of the branchings are in file ";
-constexpr std::string_view kYearsNewickIsIn = "         The tree in years in Newick format is in ";
+// The closing lines, each naming its file, the names lined up.
+constexpr std::string_view kTreeIsIn = "                The reconstructed tree is in file {}";
+constexpr std::string_view kCognatesAreIn = "           Theoretical cognate percentages are in {}";
+constexpr std::string_view kSimilaritiesAreIn = "Theoretical lexicophonological percentages are in {}";
+constexpr std::string_view kDifferencesAreIn = "               Differences between the two are in {}";
+constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in {}";
+constexpr std::string_view kPictureIsIn = "                      A picture of the tree is in {}";
+constexpr std::string_view kJoiningIsIn = "       The neighbour-joining tree in Newick is in {}";
+constexpr std::string_view kDatesAreIn = "          The dates of the branchings are in file {}";
+constexpr std::string_view kYearsNewickIsIn = "         The tree in years in Newick format is in {}";
+
+// A matrix the tree cannot be built from: the file, the limit, the count.
+constexpr std::string_view kTooFew = "{}: a tree needs at least {} languages, the file holds {}.";
+constexpr std::string_view kTooMany =
+    "{}: at most {} languages can be processed, the file holds {}.";
 // The tree files, the earlier tree's matrix and this run's.
 constexpr std::string_view kOtherRoadReplaced =
     "{}, {}, {} and {} held the tree reconstructed from {} and now hold the tree of {}.";
@@ -63,19 +69,13 @@ constexpr std::string_view kOtherRoadReplaced =
 constexpr std::string_view kOtherRoadStays =
     "{} and {} are still those of {}: to keep both trees, give each road a folder of its own.";
 constexpr std::string_view kToOtherTools = "To write the study for the field's other tools (NEXUS, PHYLIP, CSV):";
-constexpr std::string_view kExchangeCommand = "  FENKNEX ";
-constexpr std::string_view kSimilaritiesOption = " --lpp";
+// The base name; for lexicophonological percentages the option that says so.
+constexpr std::string_view kExchangeCommand = "  FENKNEX {}";
+constexpr std::string_view kExchangeSimilaritiesCommand = "  FENKNEX {} --lpp";
 
-// A matrix the tree cannot be built from:
-//   "DATA.PC: a tree needs at least 3 languages, the file holds 2."
-//   "DATA.PC: at most 181 languages can be processed, the file holds 200."
 std::string Refusal(const std::string& file, std::int32_t count) {
-  if (count < kFewestLanguages) {
-    return file + ": a tree needs at least " + std::to_string(kFewestLanguages) +
-           " languages, the file holds " + std::to_string(count) + ".";
-  }
-  return file + ": at most " + std::to_string(kMatrixSize) +
-         " languages can be processed, the file holds " + std::to_string(count) + ".";
+  if (count < kFewestLanguages) return fmt::format(kTooFew, file, kFewestLanguages, count);
+  return fmt::format(kTooMany, file, kMatrixSize, count);
 }
 
 void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
@@ -129,12 +129,6 @@ void PrintOtherRoadReplaced(const TreeRun& run, const EarlierDrawing& earlier, s
   out << '\n';
 }
 
-void RunStage(std::ostream& console, std::string_view text, const std::function<void()>& work) {
-  console << text << std::flush;
-  work();
-  console << kDone << '\n';
-}
-
 int TreeStages(Program& program) {
   std::ostream& out = program.out;
   out << "\n\n";
@@ -142,20 +136,9 @@ int TreeStages(Program& program) {
   std::string refusal;
   std::optional<DatingRequest> dating = ReadDatingRequest(program.line, refusal);
   if (!refusal.empty()) return program.Refuse(refusal);
-  const std::string& argument = program.line.words[0];
-  const DosName typed = SplitDosName(argument);
-  if (!typed.extension.empty() && typed.extension != ".PC" && typed.extension != ".LPP") {
-    return program.Refuse(EchoArgument(argument) + std::string(kWrongExtension));
-  }
   TreeRun run(program.outputs);
-  run.baseName = BaseName(typed);
-  if (typed.extension == ".LPP") {
-    run.inputExtension = ".LPP";
-    run.theoreticalExtension = ".TLP";
-    run.differencesExtension = ".DLP";
-  }
+  if (const std::optional<int> refused = StartMatrixRun(program, run)) return *refused;
   const std::string input = run.InputFile();
-  if (const std::optional<std::string> refusal = InputRefusal(input)) return program.Refuse(*refusal);
   // Read before any file of this run takes its name.
   const std::optional<EarlierDrawing> earlier = ReadEarlierDrawing(run);
   // Every file of the run takes its name when the tree is done: a run that
@@ -174,7 +157,7 @@ int TreeStages(Program& program) {
       out << '\n';
       return program.Refuse(Refusal(input, languages));
     }
-    out << kDone << '\n';
+    out << kStageDone << '\n';
     if (dating) {
       if (const std::optional<std::string> unknown = FindCalibrated(*dating, run.wholeNames, languages, input)) {
         program.DropOutputs();
@@ -214,7 +197,7 @@ int TreeStages(Program& program) {
       return program.Refuse(refusal);
     }
     WriteDates(run, *dated);
-    out << kDone << '\n';
+    out << kStageDone << '\n';
     for (const std::string& text : DatingConsoleLines(*dated)) out << text << '\n';
   }
   RunStage(out, kReadableTree, [&] {
@@ -224,28 +207,60 @@ int TreeStages(Program& program) {
   program.CommitOutputs();
 
   out << '\n';
-  out << kTreeIsIn << run.File(kTreeFile) << '\n';
-  out << (run.FromCognates() ? kCognatesAreIn : kSimilaritiesAreIn)
-          << run.File(run.theoreticalExtension) << '\n';
-  out << kDifferencesAreIn << run.File(run.differencesExtension) << '\n';
-  out << kNewickIsIn << run.File(kNewickFile) << '\n';
-  out << kPictureIsIn << run.File(kPictureFile) << '\n';
-  out << kJoiningIsIn << run.File(kJoiningFile) << '\n';
+  out << fmt::format(kTreeIsIn, run.File(kTreeFile)) << '\n';
+  if (run.FromCognates()) {
+    out << fmt::format(kCognatesAreIn, run.File(run.theoreticalExtension)) << '\n';
+  } else {
+    out << fmt::format(kSimilaritiesAreIn, run.File(run.theoreticalExtension)) << '\n';
+  }
+  out << fmt::format(kDifferencesAreIn, run.File(run.differencesExtension)) << '\n';
+  out << fmt::format(kNewickIsIn, run.File(kNewickFile)) << '\n';
+  out << fmt::format(kPictureIsIn, run.File(kPictureFile)) << '\n';
+  out << fmt::format(kJoiningIsIn, run.File(kJoiningFile)) << '\n';
   if (dated) {
-    out << kDatesAreIn << run.File(kDatesFile) << '\n';
-    out << kYearsNewickIsIn << run.File(kDatedNewickFile) << '\n';
+    out << fmt::format(kDatesAreIn, run.File(kDatesFile)) << '\n';
+    out << fmt::format(kYearsNewickIsIn, run.File(kDatedNewickFile)) << '\n';
   }
   out << '\n';
   if (earlier && earlier->fromCognates != run.FromCognates()) {
     PrintOtherRoadReplaced(run, *earlier, out);
   }
   out << kToOtherTools << '\n';
-  out << kExchangeCommand << run.baseName << (run.FromCognates() ? "" : kSimilaritiesOption) << '\n';
+  if (run.FromCognates()) {
+    out << fmt::format(kExchangeCommand, run.baseName) << '\n';
+  } else {
+    out << fmt::format(kExchangeSimilaritiesCommand, run.baseName) << '\n';
+  }
   out << '\n';
   return kExitSuccess;
 }
 
 }  // namespace
+
+void RunStage(std::ostream& console, std::string_view text, const std::function<void()>& work) {
+  console << text << std::flush;
+  work();
+  console << kStageDone << '\n';
+}
+
+std::optional<int> StartMatrixRun(Program& program, TreeRun& run) {
+  if (program.line.words.size() != 1) return program.Usage();
+  const std::string& argument = program.line.words[0];
+  const DosName typed = SplitDosName(argument);
+  if (!typed.extension.empty() && typed.extension != ".PC" && typed.extension != ".LPP") {
+    return program.Refuse(fmt::format(kWrongExtension, EchoArgument(argument)));
+  }
+  run.directory = typed.directory;
+  run.name = typed.name;
+  run.baseName = BaseName(typed);
+  if (typed.extension == ".LPP") {
+    run.inputExtension = ".LPP";
+    run.theoreticalExtension = ".TLP";
+    run.differencesExtension = ".DLP";
+  }
+  if (const std::optional<std::string> refusal = InputRefusal(run.InputFile())) return program.Refuse(*refusal);
+  return std::nullopt;
+}
 
 int RunTree(const Arguments& arguments, const Machine& machine, Console& console) {
   return RunFramed(kFrame, arguments, machine, console, TreeStages);

@@ -13,6 +13,7 @@
 
 #include "platform/io_error.h"
 #include "tests/support/outputs_at_once.h"
+#include "tests/support/matrix_text.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_disk.h"
@@ -35,20 +36,6 @@ std::set<std::string> FilesHere() {
 const char kUsage[] =
     "\n\n\n\nUsage:\nFENKTREE <file of cognate percentages>\nFor example: FENKTREE MYDATA.PC\n\n"
     "The filename extension must be .PC or none.\nIf no extension is given, .PC will be used\n";
-
-// A matrix file in the layout the other programs write.
-std::string MatrixText(const std::vector<std::string>& names, const std::vector<std::vector<int>>& lower) {
-  std::string text = std::to_string(names.size()) + " lists\r\n% (cognates per hundred)\r\n" + names[0] + "\r\n";
-  for (std::size_t i = 1; i < names.size(); ++i) {
-    text += std::to_string(i + 1) + " " + names[i] + "\r\n";
-    for (std::size_t j = 0; j < i; ++j) {
-      std::string v = std::to_string(lower[i][j]);
-      text += std::string(4 - std::min<std::size_t>(4, v.size()), ' ') + v;
-      if ((j + 1) % 20 == 0 || j + 1 == i) text += "\r\n";
-    }
-  }
-  return text;
-}
 
 // A family that grew as a tree: the range of languages [first, last) splits
 // into two clades, neither less than a third of it, each at a smaller height

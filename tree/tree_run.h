@@ -33,7 +33,9 @@ struct TreeRun {
   explicit TreeRun(Outputs& runOutputs) : outputs(runOutputs) {}
 
   Outputs& outputs;      // every file the stages write is one of them
-  std::string baseName;  // directory part as typed, then the upper-cased name part
+  std::string directory;  // the input's directory part as typed
+  std::string name;       // its name part, upper-cased
+  std::string baseName;   // the two together
   std::string inputExtension = ".PC";
   std::string theoreticalExtension = ".TPC";
   std::string differencesExtension = ".DPC";

@@ -1,0 +1,44 @@
+#!/bin/bash
+# Benchmark of FENKNET: the whole run at 180 languages, and the network's
+# core (order and weights, with the delta scores up to 400) up to 1000
+# languages, beyond the matrix's size.
+#
+#   bench/net.sh BUILD_DIR      (a release build, e.g. build/bench)
+#
+# The family is grown as a tree (net_bench: each clade splits into two,
+# neither under a third of it, at a lower height) with every distance
+# scaled by a random 0.9 to 1.1, so that many splits compete. Every whole
+# run at 180 languages must take under 0.3 s; the script fails when one does
+# not.
+set -eu
+. "$(dirname "$0")/timing.sh"
+bench_start "$@"
+program=$build/net/FENKNET
+tool=$build/bench/net_bench
+runs=21
+"$tool" --matrix 180 "$work/BIG.PC"
+cd "$work"
+if command -v taskset > /dev/null 2>&1; then
+  core=$(awk '{ print $39 }' /proc/self/stat)
+  taskset -pc "$core" $$ > /dev/null
+fi
+times=()
+for ((r = 0; r < runs; r++)); do
+  rm -f BIG_.NEX BIG_.SVG
+  start=${EPOCHREALTIME/[.,]/}
+  "$program" big > net.out
+  end=${EPOCHREALTIME/[.,]/}
+  times+=($(( 10#$end - 10#$start )))
+done
+sorted=($(printf '%s\n' "${times[@]}" | sort -n))
+fastest=${sorted[0]}
+slowest=${sorted[$((runs - 1))]}
+median=${sorted[$((runs / 2))]}
+if [ "$slowest" -lt 300000 ]; then verdict="ok, under 0.3 s"; else verdict="FAIL: over 0.3 s"; fi
+printf 'net: 180 languages, %s, %d runs\n' "$(grep '^Splits' net.out)" "$runs"
+printf '  whole run:  fastest %d.%03d ms, median %d.%03d ms, slowest %d.%03d ms  (%s)\n' \
+  $((fastest / 1000)) $((fastest % 1000)) $((median / 1000)) $((median % 1000)) \
+  $((slowest / 1000)) $((slowest % 1000)) "$verdict"
+echo "  the core alone:"
+"$tool" 180 400 1000 | sed 's/^/  /'
+[ "$slowest" -lt 300000 ]

@@ -1,0 +1,318 @@
+#include "net/split_weights.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+namespace {
+
+std::size_t At(std::int64_t index) { return static_cast<std::size_t>(index); }
+
+// How many splits join the set in one round: an eighth of its size, so
+// that a set grows in few rounds (each round costs a gradient, O(n^2)) while
+// few of the splits that join leave again.
+std::size_t JoiningCount(std::size_t passive) { return std::max<std::size_t>(1, passive / 8); }
+
+// A join below this share of the largest entry of A^T d counts as none.
+constexpr double kGradientTolerance = 1e-10;
+// Weights below this share of the largest distance are rounding left over
+// where the fit is exact (the distances of a tree, say): they go, and the
+// others are solved again without them.
+constexpr double kNegligibleWeight = 1e-10;
+
+// The sum of a[k] b[k], k < count, in four running sums (a sum in one
+// waits on every addition before it, and the factor's solves are mostly
+// these).
+double Dot(const double* a, const double* b, std::size_t count) {
+  double sums[4] = {0, 0, 0, 0};
+  std::size_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    sums[0] += a[k] * b[k];
+    sums[1] += a[k + 1] * b[k + 1];
+    sums[2] += a[k + 2] * b[k + 2];
+    sums[3] += a[k + 3] * b[k + 3];
+  }
+  for (; k < count; ++k) sums[0] += a[k] * b[k];
+  return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+}
+
+// The Cholesky factor R of the passive splits' block of A^T A (R^T R),
+// upper triangular, kept by columns: column c holds R(0..c, c).
+class PassiveFactor {
+ public:
+  explicit PassiveFactor(int n) : n_(n) {}
+
+  const std::vector<std::int64_t>& Splits() const { return splits_; }
+  std::size_t Size() const { return splits_.size(); }
+
+  // Adds a split as the last column, with its entry of A^T d. Answers
+  // false, leaving the factor as it was, when its column is (numerically) a
+  // combination of the others.
+  bool Add(std::int64_t split, double across) {
+    const CircularSplit added = SplitAt(n_, split);
+    const std::size_t m = splits_.size();
+    std::vector<double> column(m + 1);
+    // R^T r = (A^T A)(passive, split), by forward substitution.
+    for (std::size_t i = 0; i < m; ++i) {
+      double value = PairsSeparatedByBoth(n_, shapes_[i], added);
+      value -= Dot(columns_[i].data(), column.data(), i);
+      column[i] = value / columns_[i][i];
+    }
+    const double diagonal = PairsSeparatedByBoth(n_, added, added);
+    double rest = diagonal;
+    rest -= Dot(column.data(), column.data(), m);
+    if (rest <= diagonal * 1e-12) return false;
+    column[m] = std::sqrt(rest);
+    double value = across;
+    value -= Dot(column.data(), y_.data(), m);
+    y_.push_back(value / column[m]);
+    columns_.push_back(std::move(column));
+    splits_.push_back(split);
+    shapes_.push_back(added);
+    return true;
+  }
+
+  // Removes column j: the columns after it lose a row of their upper
+  // triangle, which plane rotations of the rows restore.
+  void Remove(std::size_t j) {
+    columns_.erase(columns_.begin() + static_cast<std::ptrdiff_t>(j));
+    splits_.erase(splits_.begin() + static_cast<std::ptrdiff_t>(j));
+    shapes_.erase(shapes_.begin() + static_cast<std::ptrdiff_t>(j));
+    // Column c (c >= j) now has entries down to row c + 1; rotate rows
+    // (c, c + 1) to clear the entry below the diagonal.
+    for (std::size_t c = j; c < columns_.size(); ++c) {
+      const double a = columns_[c][c];
+      const double b = columns_[c][c + 1];
+      const double r = std::hypot(a, b);
+      const double cosine = a / r;
+      const double sine = b / r;
+      for (std::size_t k = c; k < columns_.size(); ++k) {
+        const double x = columns_[k][c];
+        const double y = columns_[k][c + 1];
+        columns_[k][c] = cosine * x + sine * y;
+        columns_[k][c + 1] = -sine * x + cosine * y;
+      }
+      const double x = y_[c];
+      const double y = y_[c + 1];
+      y_[c] = cosine * x + sine * y;
+      y_[c + 1] = -sine * x + cosine * y;
+      columns_[c].pop_back();
+      columns_[c][c] = r;
+    }
+    y_.pop_back();
+  }
+
+  // The least-squares weights of the passive splits alone: R z = y.
+  std::vector<double> Weights() const { return Backward(y_); }
+
+  // Solves (A^T A)(passive, passive) z = b: R^T y = b, then R z = y.
+  std::vector<double> Solve(const std::vector<double>& b) const {
+    std::vector<double> y(b);
+    for (std::size_t i = 0; i < y.size(); ++i) y[i] = (y[i] - Dot(columns_[i].data(), y.data(), i)) / columns_[i][i];
+    return Backward(std::move(y));
+  }
+
+  // (A^T A)(passive, passive) z, from the exact entries.
+  std::vector<double> Times(const std::vector<double>& z) const {
+    const std::size_t m = splits_.size();
+    std::vector<double> product(m, 0.0);
+    for (std::size_t i = 0; i < m; ++i) {
+      double sum = 0;
+      for (std::size_t k = 0; k < m; ++k) sum += PairsSeparatedByBoth(n_, shapes_[i], shapes_[k]) * z[k];
+      product[i] = sum;
+    }
+    return product;
+  }
+
+ private:
+  // R z = y, by back substitution.
+  std::vector<double> Backward(std::vector<double> z) const {
+    for (std::size_t i = z.size(); i-- > 0;) {
+      const double value = z[i] / columns_[i][i];
+      z[i] = value;
+      for (std::size_t k = 0; k < i; ++k) z[k] -= columns_[i][k] * value;
+    }
+    return z;
+  }
+
+  int n_;
+  std::vector<std::int64_t> splits_;
+  std::vector<CircularSplit> shapes_;
+  std::vector<std::vector<double>> columns_;
+  std::vector<double> y_;  // R^-T of the passive splits' entries of A^T d
+};
+
+// The least-squares weights of the passive splits alone, refined once
+// against the exact entries of A^T A.
+std::vector<double> RefinedWeights(const PassiveFactor& factor, const std::vector<double>& across) {
+  std::vector<double> b;
+  for (std::int64_t split : factor.Splits()) b.push_back(across[At(split)]);
+  std::vector<double> z = factor.Weights();
+  const std::vector<double> product = factor.Times(z);
+  for (std::size_t i = 0; i < b.size(); ++i) b[i] -= product[i];
+  const std::vector<double> correction = factor.Solve(b);
+  for (std::size_t i = 0; i < z.size(); ++i) z[i] += correction[i];
+  return z;
+}
+
+// A^T (A w - d): the gradient of half the sum of squares, in storage kept
+// from round to round.
+struct Gradient {
+  explicit Gradient(int n) : n(n), both(n), distances(n) {}
+  const std::vector<double>& Of(const std::vector<double>& weights, const std::vector<double>& across) {
+    DistancesOfWeights(n, weights, both, distances);
+    SumsAcrossSplits(distances, within, values);
+    for (std::size_t k = 0; k < values.size(); ++k) values[k] -= across[k];
+    return values;
+  }
+  int n;
+  SquareTable both;
+  SquareTable distances;
+  std::vector<double> within;
+  std::vector<double> values;
+};
+
+double LargestMagnitude(const std::vector<double>& values) {
+  double largest = 0;
+  for (double v : values) largest = std::max(largest, std::abs(v));
+  return largest;
+}
+
+}  // namespace
+
+FittedSplits FitSplitWeights(const SquareTable& byPosition) {
+  const int n = byPosition.size;
+  const std::int64_t count = CircularSplitCount(n);
+  const std::vector<double> across = SumsAcrossSplits(byPosition);
+  const double tolerance = kGradientTolerance * std::max(1.0, LargestMagnitude(across));
+
+  FittedSplits fitted;
+  std::vector<double>& w = fitted.weights;
+  w.assign(At(count), 0.0);
+  std::vector<char> passive(At(count), 0);
+  // A split whose column the factor refused, or that left the set at once
+  // after joining it, is not offered again until the weights move.
+  std::vector<char> barred(At(count), 0);
+  PassiveFactor factor(n);
+  Gradient gradients(n);
+  const std::vector<double>* gradientValues = &gradients.Of(w, across);
+  // Each round lowers the sum of squares; the bound only stops a loop that
+  // rounding could make.
+  const std::int64_t rounds = 10 * count + 100;
+  for (std::int64_t round = 0; round < rounds; ++round) {
+    // The splits whose weight would lower the sum of squares the most join
+    // together, a share of the set's size at a time (one at a time would
+    // do; each round costs a gradient, and most of them stay).
+    const std::vector<double>& gradient = *gradientValues;
+    std::vector<std::int64_t> candidates;
+    for (std::int64_t k = 0; k < count; ++k) {
+      if (!passive[At(k)] && !barred[At(k)] && gradient[At(k)] < -tolerance) candidates.push_back(k);
+    }
+    if (candidates.empty()) break;
+    const std::size_t joiningCount = std::min(candidates.size(), JoiningCount(factor.Size()));
+    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(joiningCount),
+                      candidates.end(), [&](std::int64_t a, std::int64_t b) {
+                        return gradient[At(a)] < gradient[At(b)] || (gradient[At(a)] == gradient[At(b)] && a < b);
+                      });
+    candidates.resize(joiningCount);
+    std::vector<std::int64_t> joined;
+    for (std::int64_t k : candidates) {
+      if (factor.Add(k, across[At(k)])) {
+        passive[At(k)] = 1;
+        joined.push_back(k);
+      } else {
+        barred[At(k)] = 1;
+      }
+    }
+    if (joined.empty()) continue;
+    bool moved = false;
+    while (true) {
+      const std::vector<double> z = factor.Weights();
+      const std::vector<std::int64_t>& splits = factor.Splits();
+      bool feasible = true;
+      for (double v : z) feasible = feasible && v > 0;
+      if (feasible) {
+        for (std::size_t i = 0; i < splits.size(); ++i) w[At(splits[i])] = z[i];
+        moved = true;
+        break;
+      }
+      // Step from w towards z as far as the weights stay non-negative; the
+      // weights that reach 0 leave the set (the first of them certainly).
+      double step = 1;
+      std::size_t blocking = 0;
+      for (std::size_t i = 0; i < splits.size(); ++i) {
+        if (z[i] > 0) continue;
+        // A weight at 0 (one that has just joined) can take no step
+        // towards a z of its own at or below 0.
+        const double now = w[At(splits[i])];
+        const double ratio = now > 0 ? now / (now - z[i]) : 0.0;
+        if (ratio < step) {
+          step = ratio;
+          blocking = i;
+        }
+      }
+      if (step > 0) moved = true;
+      std::vector<std::size_t> leaving{blocking};
+      for (std::size_t i = 0; i < splits.size(); ++i) {
+        double& weight = w[At(splits[i])];
+        weight += step * (z[i] - weight);
+        // A split that has just joined stands at 0 too: it stays while its
+        // weight is on its way up.
+        if (i != blocking && weight <= 0 && z[i] <= 0) leaving.push_back(i);
+      }
+      std::sort(leaving.begin(), leaving.end());
+      for (std::size_t i = leaving.size(); i-- > 0;) {
+        const std::int64_t split = splits[leaving[i]];
+        w[At(split)] = 0;
+        passive[At(split)] = 0;
+        if (!moved && std::find(joined.begin(), joined.end(), split) != joined.end()) barred[At(split)] = 1;
+        factor.Remove(leaving[i]);
+      }
+      if (factor.Size() == 0) break;
+    }
+    if (moved) std::fill(barred.begin(), barred.end(), 0);
+    gradientValues = &gradients.Of(w, across);
+  }
+
+  double largest = 0;
+  for (double d : byPosition.cells) largest = std::max(largest, d);
+  for (std::size_t i = factor.Size(); i-- > 0;) {
+    const std::int64_t split = factor.Splits()[i];
+    if (w[At(split)] > kNegligibleWeight * largest) continue;
+    w[At(split)] = 0;
+    factor.Remove(i);
+  }
+  if (factor.Size() > 0) {
+    const std::vector<double> z = RefinedWeights(factor, across);
+    if (std::all_of(z.begin(), z.end(), [](double v) { return v > 0; })) {
+      for (std::size_t i = 0; i < z.size(); ++i) w[At(factor.Splits()[i])] = z[i];
+    }
+  }
+
+  const SquareTable fittedDistances = DistancesOfWeights(n, w);
+  double squares = 0;
+  double differences = 0;
+  for (int p = 0; p < n; ++p) {
+    for (int q = p + 1; q < n; ++q) {
+      squares += byPosition(p, q) * byPosition(p, q);
+      const double difference = byPosition(p, q) - fittedDistances(p, q);
+      differences += difference * difference;
+    }
+  }
+  fitted.fitPercent = squares > 0 ? 100 * (1 - differences / squares) : 100;
+  return fitted;
+}
+
+double OptimalityViolation(const SquareTable& byPosition, const std::vector<double>& weights) {
+  const int n = byPosition.size;
+  const std::vector<double> across = SumsAcrossSplits(byPosition);
+  Gradient gradients(n);
+  const std::vector<double>& gradient = gradients.Of(weights, across);
+  double violation = 0;
+  for (std::size_t k = 0; k < weights.size(); ++k) {
+    violation = std::max(violation, -weights[k]);
+    violation = std::max(violation, weights[k] > 0 ? std::abs(gradient[k]) : -gradient[k]);
+  }
+  return violation / std::max(1.0, LargestMagnitude(across));
+}
