@@ -1,7 +1,8 @@
 #!/bin/bash
 # Benchmark of FENKNET: the whole run at 180 languages, and the network's
-# core (order and weights, with the delta scores up to 400) up to 1000
-# languages, beyond the matrix's size.
+# core (order, weights and delta scores, the last two on every core) up to
+# 1000 languages, beyond the matrix's size; at 1000 the weights are worked
+# out a second time on one thread, and must be the same bit for bit.
 #
 #   bench/net.sh BUILD_DIR      (a release build, e.g. build/bench)
 #
