@@ -65,7 +65,7 @@ constexpr auto kLegendLanguage = "{} {:.4f}";
 
 // A matrix the network cannot be built from:
 //   "DATA.PC: a network needs at least 4 languages, the file holds 3."
-//   "DATA.PC: at most 181 languages can be processed, the file holds 200."
+//   "DATA.PC: at most 10001 languages can be processed, the file holds 10002."
 std::string Refusal(const std::string& file, std::int32_t count) {
   if (count < kFewestNetworkLanguages) return fmt::format(kTooFew, file, kFewestNetworkLanguages, count);
   return fmt::format(kTooMany, file, kMatrixSize, count);
