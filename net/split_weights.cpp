@@ -46,6 +46,14 @@ double Dot(const double* a, const double* b, std::size_t count) {
   return (sums[0] + sums[1]) + (sums[2] + sums[3]);
 }
 
+// Turns (x, y) by the plane rotation of that cosine and sine.
+void Rotate(double cosine, double sine, double& x, double& y) {
+  const double turnedX = cosine * x + sine * y;
+  const double turnedY = -sine * x + cosine * y;
+  x = turnedX;
+  y = turnedY;
+}
+
 // The Cholesky factor R of the passive splits' block of A^T A (R^T R),
 // upper triangular, kept by columns: column c holds R(0..c, c).
 class PassiveFactor {
@@ -99,27 +107,28 @@ class PassiveFactor {
     columns_.erase(columns_.begin() + static_cast<std::ptrdiff_t>(j));
     splits_.erase(splits_.begin() + static_cast<std::ptrdiff_t>(j));
     shapes_.erase(shapes_.begin() + static_cast<std::ptrdiff_t>(j));
-    // Column c (c >= j) now has entries down to row c + 1; rotate rows
-    // (c, c + 1) to clear the entry below the diagonal.
+    // Column c (c >= j) now has entries down to row c + 1; the rotation of
+    // rows (c, c + 1) that clears the entry below its diagonal turns the
+    // same rows of every column after it too. Column by column, each takes
+    // the rotations before its own in their order (the same arithmetic as
+    // rotation by rotation, reading each column once rather than a row of
+    // every column for each rotation).
+    std::vector<double> cosines;
+    std::vector<double> sines;
     for (std::size_t c = j; c < columns_.size(); ++c) {
-      const double a = columns_[c][c];
-      const double b = columns_[c][c + 1];
-      const double r = std::hypot(a, b);
-      const double cosine = a / r;
-      const double sine = b / r;
-      for (std::size_t k = c; k < columns_.size(); ++k) {
-        const double x = columns_[k][c];
-        const double y = columns_[k][c + 1];
-        columns_[k][c] = cosine * x + sine * y;
-        columns_[k][c + 1] = -sine * x + cosine * y;
+      std::vector<double>& column = columns_[c];
+      for (std::size_t earlier = j; earlier < c; ++earlier) {
+        Rotate(cosines[earlier - j], sines[earlier - j], column[earlier], column[earlier + 1]);
       }
-      const double x = y_[c];
-      const double y = y_[c + 1];
-      y_[c] = cosine * x + sine * y;
-      y_[c + 1] = -sine * x + cosine * y;
-      columns_[c].pop_back();
-      columns_[c][c] = r;
+      const double a = column[c];
+      const double b = column[c + 1];
+      const double r = std::hypot(a, b);
+      cosines.push_back(a / r);
+      sines.push_back(b / r);
+      column.pop_back();
+      column[c] = r;
     }
+    for (std::size_t c = j; c < columns_.size(); ++c) Rotate(cosines[c - j], sines[c - j], y_[c], y_[c + 1]);
     y_.pop_back();
   }
 
