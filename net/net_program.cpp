@@ -140,12 +140,14 @@ int NetStages(Program& program) {
     for (int j = 0; j < n; ++j) distances(i, j) = run.distances.Cell(i + 1, j + 1);
   }
 
+  // The weights and the delta scores share their work among the cores.
+  const int threads = std::max(program.machine.coreCount(), 1);
   std::vector<int> order;
   RunStage(out, kOrder, [&] { order = CircularOrder(distances); });
   Network network;
-  RunStage(out, kWeights, [&] { network = NeighborNetOnOrder(distances, std::move(order)); });
+  RunStage(out, kWeights, [&] { network = NeighborNetOnOrder(distances, std::move(order), threads); });
   DeltaScores delta;
-  RunStage(out, kDelta, [&] { delta = ComputeDeltaScores(distances); });
+  RunStage(out, kDelta, [&] { delta = ComputeDeltaScores(distances, threads); });
   const std::vector<int> leastTreeLike = LeastTreeLike(delta);
 
   const std::vector<std::string> labels = NetworkLabels(run.wholeNames, n);
