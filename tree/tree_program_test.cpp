@@ -291,6 +291,28 @@ TEST(RunTree, DamagedFilesNeverCrash) {
   }
 }
 
+// 181 languages were the most a tree was made of, 182 the first refused:
+// both are trees now, every file written, and so are the ones beyond the old
+// tables (more than 255 groups at a level, sums beyond 16 bits).
+TEST(RunTree, FamiliesBeyondTheOldTablesAreTrees) {
+  for (const int n : {181, 182, 400}) {
+    SCOPED_TRACE(n);
+    ScratchDir scratch;
+    Family family = GrowFamily(n, 5);
+    WriteBytes("DATA.PC", MatrixText(NamesOf(n), family.percent));
+    ProgramRun outcome = RunFenktree({"data"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.out;
+    EXPECT_TRUE(Exists("DATA.TRE") && Exists("DATA.TPC") && Exists("DATA.DPC") && Exists("DATA.A$$"));
+    EXPECT_TRUE(Exists("DATA.L$$") && Exists("DATA.NWK") && Exists("DATA.SVG") && Exists("DATA.NJN"));
+    // A line for every language (and the heading's and legend's five), and
+    // the predicted matrix is of them all.
+    const std::string drawing = ReadBytes("DATA.TRE");
+    EXPECT_EQ(std::count(drawing.begin(), drawing.end(), '\n'), n + 5);
+    EXPECT_EQ(ReadBytes("DATA.TPC").substr(0, std::to_string(n).size() + 8),
+              std::to_string(n) + " lists\r\n");
+  }
+}
+
 // A family grown as a tree with exact percentages: every group the program
 // forms, at every level, is one of the family's clades.
 TEST(RunTree, GroupsOfAGrownFamilyAreItsClades) {
@@ -306,9 +328,9 @@ TEST(RunTree, GroupsOfAGrownFamilyAreItsClades) {
     const std::size_t depth = run.groupPaths[1].size();
     ASSERT_GT(depth, 2u);
     for (std::size_t level = 1; level <= depth; ++level) {
-      std::set<std::string> seen;
+      std::set<GroupPath> seen;
       for (int i = 1; i <= n; ++i) {
-        const std::string group = run.groupPaths[static_cast<std::size_t>(i)].substr(0, level);
+        const GroupPath group = run.groupPaths[static_cast<std::size_t>(i)].substr(0, level);
         if (!seen.insert(group).second) continue;
         int first = n;
         int last = 0;
