@@ -1,7 +1,9 @@
-// The editor on a matrix of 180 languages (the most it holds): 1000 keys
-// through the whole editor on the scripted terminal and on a real terminal
-// backend into a pseudo-terminal, and the time of single full redraws of the
-// matrix screen. Target: a full redraw after a key under 5 ms.
+// The editor on a matrix of 180 languages: 1000 keys through the whole
+// editor on the scripted terminal and on a real terminal backend into a
+// pseudo-terminal, and the time of single full redraws of the matrix
+// screen. Target: a full redraw after a key under 5 ms. Then a matrix of
+// 10,000 languages (the most it holds): opened and drawn in under 2 s, a
+// full redraw under 1 ms.
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/percentage_matrix.h"
 #include "editor/editor_program.h"
@@ -28,6 +31,9 @@
 namespace {
 
 constexpr int kLanguages = 180;
+constexpr int kLargest = kMaxLanguages;
+constexpr double kOpenTargetS = 2.0;
+constexpr double kLargeRedrawTargetMs = 1.0;
 constexpr int kRounds = 100;  // of ten keys each
 constexpr int kRedraws = 1000;
 constexpr double kRedrawTargetMs = 5.0;
@@ -44,10 +50,11 @@ double Since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void WriteMatrix(const std::string& file) {
-  PercentageMatrix matrix(kLanguages, kLanguages, "% (cognates per hundred)");
+void WriteMatrix(const std::string& file, int languages) {
+  const auto n = static_cast<std::int16_t>(languages);
+  PercentageMatrix matrix(n, n, "% (cognates per hundred)");
   LanguageNames names;
-  for (int i = 1; i <= kLanguages; ++i) {
+  for (int i = 1; i <= languages; ++i) {
     names[i] = "Language number " + std::to_string(i);
     for (int j = 1; j < i; ++j)
       matrix.Cell(i, j) = static_cast<std::int16_t>((i * 7 + j * 13) % 101);
@@ -102,26 +109,37 @@ double PtyRun(long& bytes) {
 
 // Full redraws of the matrix screen at blocks all over the matrix, each
 // timed on its own.
-void Redraws(double& meanMs, double& slowestMs) {
+// openSeconds: the matrix read and its first screen drawn.
+// percentileMs: the 99th percentile, which a machine's other work disturbs
+// less than the slowest.
+void Redraws(const std::string& name, int languages, double& meanMs, double& slowestMs,
+             double& openSeconds, double& percentileMs) {
   ScriptedTerminal terminal;
   TextScreen screen(terminal);
   InitScreen(screen);
   KeyConfig keys;
   EditorState state(AtOnce(), screen, keys);
-  OpenMatrix(state, "", "BENCH", ".PC");
+  const auto opening = std::chrono::steady_clock::now();
+  OpenMatrix(state, "", name, ".PC");
   InitView(state);
+  DrawScreen(state, 1, 2);
+  openSeconds = Since(opening);
   double total = 0;
   slowestMs = 0;
+  std::vector<double> times;
   for (int k = 0; k < kRedraws; ++k) {
-    state.row = static_cast<std::int16_t>(2 + (k * 37) % (kLanguages - 1));
+    state.row = static_cast<std::int16_t>(2 + (k * 37) % (languages - 1));
     state.column = static_cast<std::int16_t>(1 + (k * 53) % (state.row - 1));
     const auto start = std::chrono::steady_clock::now();
     ScrollTo(state);
     const double ms = Since(start) * 1000;
     total += ms;
     slowestMs = std::max(slowestMs, ms);
+    times.push_back(ms);
   }
   meanMs = total / kRedraws;
+  std::sort(times.begin(), times.end());
+  percentileMs = times[times.size() * 99 / 100];
 }
 
 }  // namespace
@@ -130,7 +148,7 @@ int main() {
   const std::filesystem::path work = std::filesystem::temp_directory_path() / "editor-bench";
   std::filesystem::create_directories(work);
   std::filesystem::current_path(work);
-  WriteMatrix("BENCH.PC");
+  WriteMatrix("BENCH.PC", kLanguages);
 
   int frames = 0;
   const double scripted = ScriptedRun(frames);
@@ -138,7 +156,15 @@ int main() {
   const double pty = PtyRun(bytes);
   double meanMs = 0;
   double slowestMs = 0;
-  Redraws(meanMs, slowestMs);
+  double openSeconds = 0;
+  double percentileMs = 0;
+  Redraws("BENCH", kLanguages, meanMs, slowestMs, openSeconds, percentileMs);
+  WriteMatrix("LARGE.PC", kLargest);
+  double largeMeanMs = 0;
+  double largeSlowestMs = 0;
+  double largeOpenSeconds = 0;
+  double largePercentileMs = 0;
+  Redraws("LARGE", kLargest, largeMeanMs, largeSlowestMs, largeOpenSeconds, largePercentileMs);
   std::filesystem::current_path(work.parent_path());
   std::filesystem::remove_all(work);
 
@@ -155,5 +181,13 @@ int main() {
   const bool ok = slowestMs < kRedrawTargetMs && pty * 1000 / keys < kRedrawTargetMs;
   std::printf("%s: a full redraw after a key under %.0f ms\n", ok ? "ok" : "TOO SLOW",
               kRedrawTargetMs);
-  return ok ? 0 : 1;
+  std::printf("editor: %d languages\n", kLargest);
+  std::printf("  opened and drawn: %.3f s\n", largeOpenSeconds);
+  std::printf(
+      "  full redraw (ScrollTo): %.3f ms on average, %.3f ms the 99th percentile, %.3f ms the slowest of %d\n",
+      largeMeanMs, largePercentileMs, largeSlowestMs, kRedraws);
+  const bool largeOk = largeOpenSeconds < kOpenTargetS && largePercentileMs < kLargeRedrawTargetMs;
+  std::printf("%s: opened in under %.0f s, a full redraw under %.0f ms (99th percentile)\n",
+              largeOk ? "ok" : "TOO SLOW", kOpenTargetS, kLargeRedrawTargetMs);
+  return ok && largeOk ? 0 : 1;
 }

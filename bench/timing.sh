@@ -119,3 +119,22 @@ family_series() {  # LISTS ITEMS
     return set
   }'
 }
+
+# The lexical distances of a triangular matrix file on standard input, as
+# FENKTREE computes them first (1000 ln(100/p) rounded, 6000 for 0), in
+# PHYLIP's square format on standard output: the languages L1, L2, ... in
+# fields of 10.
+phylip_distances() {
+  tr -d '\r' | awk 'NR == 1 { n = $1; next } NR == 2 { next }
+  NR == 3 { row = 1; next }
+  /^[0-9]+ [A-Z]/ && !/^ / { row++; col = 0; next }
+  { for (k = 1; k <= NF; k++) { col++; d[row, col] = d[col, row] = ($k == 0 ? 6000 : int(1000 * log(100 / $k) + 0.5)) } }
+  END {
+    printf "%d\n", n
+    for (i = 1; i <= n; i++) {
+      line = sprintf("%-10s", "L" i)
+      for (j = 1; j <= n; j++) line = line sprintf(" %d", i == j ? 0 : d[i, j])
+      print line
+    }
+  }'
+}

@@ -52,18 +52,7 @@ function grow(first, last, height,   size, least, middle, i, j, p, shrink) {
 
 # neighbor's input: the distances FENKTREE computes first, 1000 ln(100/p)
 # rounded (6000 for 0), names in fields of 10.
-awk 'NR == 1 { n = $1; next } NR == 2 { next }
-  NR == 3 { name[1] = $0; row = 1; next }
-  /^[0-9]+ [A-Z]/ && !/^ / { row++; name[row] = $2; col = 0; next }
-  { for (k = 1; k <= NF; k++) { col++; d[row, col] = d[col, row] = ($k == 0 ? 6000 : int(1000 * log(100 / $k) + 0.5)) } }
-  END {
-    printf "%d\n", n
-    for (i = 1; i <= n; i++) {
-      line = sprintf("%-10s", "L" i)
-      for (j = 1; j <= n; j++) line = line sprintf(" %d", i == j ? 0 : d[i, j])
-      print line
-    }
-  }' < <(tr -d '\r' < "$work/BIG.PC") > "$work/infile"
+phylip_distances < "$work/BIG.PC" > "$work/infile"
 neighbor=""
 if [ -x /usr/lib/phylip/bin/neighbor ]; then neighbor=/usr/lib/phylip/bin/neighbor
 elif command -v neighbor > /dev/null 2>&1; then neighbor=$(command -v neighbor); fi

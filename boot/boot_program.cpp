@@ -12,6 +12,7 @@
 #include "boot/replicates.h"
 #include "boot/resampling.h"
 #include "boot/support_outputs.h"
+#include "boot/support_parts.h"
 #include "common/arithmetic.h"
 #include "common/threads_option.h"
 #include "pc/marked_series.h"
@@ -29,8 +30,10 @@
 
 namespace {
 
+constexpr std::string_view kPartOption = "--part";
+constexpr std::string_view kCombineOption = "--combine";
 constexpr OptionSpec kOptions[] = {kThreadsOptionSpec, {kOutgroupOption, true}, kDateOptionSpec,
-                                   kCalibrateOptionSpec};
+                                   kCalibrateOptionSpec, {kPartOption, true}, {kCombineOption, true}};
 constexpr std::string_view kUsage[] = {
     "",
     "Usage:",
@@ -44,6 +47,9 @@ constexpr std::string_view kUsage[] = {
     "--threads N: the replicates run on N threads (1 to {4}), else one per core.",
     "--outgroup NAME[,NAME...]: the neighbour-joining tree (.BNJ) is rooted on these",
     "languages instead of its midpoint.",
+    "--part K/M: only part K of M equal shares of the replicates (M from 1 to {5}),",
+    "its counts into MYDATA.B01 for part 1, MYDATA.B02 for part 2 ...; needs SEED=n.",
+    "--combine M: the files of the whole run from the counts of its M parts.",
 };
 constexpr std::string_view kSeedWord = "SEED=";
 constexpr std::int32_t kFewestReplicates = 10;
@@ -51,6 +57,15 @@ constexpr std::int32_t kMostReplicates = 100000;
 constexpr std::int32_t kDefaultReplicates = 1000;
 constexpr std::string_view kBadReplicates = "The number of replicates must be from {} to {}.";
 constexpr std::string_view kBadSeed = "SEED must be a whole number from 0 to {}.";
+constexpr std::string_view kBadPart =
+    "--part must be K/M, part K of M parts: M from 1 to {}, K from 1 to M.";
+constexpr std::string_view kBadCombine = "--combine must be the number of parts, from 1 to {}.";
+constexpr std::string_view kPartOrCombine =
+    "A run either computes a part (--part) or combines the parts (--combine), not both.";
+constexpr std::string_view kPartsNeedSeed =
+    "--part and --combine need SEED=n: every part must draw from the same seed.";
+constexpr std::string_view kTooManyParts =
+    "{} replicates cannot be shared among {} parts: each part needs at least one.";
 
 constexpr std::string_view kReading = "Reading the marked series... ";
 constexpr std::string_view kDone = "Done.";
@@ -60,9 +75,18 @@ constexpr std::string_view kWholeTree = "Computing the tree of the whole data...
 constexpr std::string_view kSeedGiven = "Seed: {}";
 constexpr std::string_view kSeedFromClock = "Seed from the clock: {0} (SEED={0} repeats this run)";
 constexpr std::string_view kComputing = "Computing {} replicates of {} items...";
+constexpr std::string_view kComputingPart =
+    "Computing part {} of {}: replicates {} to {} of {}, of {} items...";
+constexpr std::string_view kCombining = "Combining the counts of {} parts of {} replicates... ";
+constexpr std::string_view kPartIsIn = "The counts of part {} of {} are in {}.";
+constexpr std::string_view kCombineLater =
+    "When every part is done, this writes the files of the whole run:";
+constexpr std::string_view kCombineCommand = "  FENKBOOT {} {} SEED={} --combine {}";
 // The span in words: "27 seconds".
 constexpr std::string_view kWillTake = "The replicates will take about {}.";
 constexpr std::int64_t kLongRunMilliseconds = 10000;
+// The least time a count must have run for its foretelling to be trusted.
+constexpr std::int64_t kFewestMillisecondsToJudge = 1000;
 
 constexpr std::string_view kDrawingHeading = "Tree reconstructed from the cognate percentages of {}";
 constexpr std::string_view kSupportFrom = "Support of its groups from {} replicates, seed {}";
@@ -86,7 +110,7 @@ constexpr std::string_view kNextTree = "  FENKTREE {}";
 void PrintUsage(std::ostream& out) {
   for (std::string_view line : kUsage) {
     out << fmt::format(fmt::runtime(line), kFewestReplicates, kMostReplicates, kDefaultReplicates,
-                       kLargestSeed, kMostThreads)
+                       kLargestSeed, kMostThreads, kMostParts)
         << '\n';
   }
 }
@@ -101,12 +125,15 @@ constexpr std::string_view kHelp[] = {
     "Reads:   the series, from the first file on up to the first number missing",
     "         (MYDATA.000 ... with MYDATA.NAM, MYDATA.S00 ..., MYDATA.C00 ...,",
     "         MYDATA.G00 ...)",
+    "         with --combine M, also the counts of parts 1 to M: MYDATA.B01 ...",
     "Writes, into the current directory:",
     "  MYDATA.BTR   the tree drawing with the support of every group",
     "  MYDATA.BNW   that tree in Newick, the support as the labels",
     "  MYDATA.BNJ   the neighbour-joining tree in Newick, with its support",
     "  MYDATA.ERR   the errors in the series, beside it (only when there are any)",
     "  MYDATA.BDT   when dated: the 95 % intervals of the dates, for FENKTREE",
+    "  with --part K/M, instead of the three files of the tree:",
+    "  MYDATA.B01   the counts of part 1 (.B02 of part 2 ...), for --combine M",
 };
 
 constexpr ProgramFrame kFrame{.name = "FENKBOOT", .printUsage = PrintUsage,
@@ -119,6 +146,9 @@ struct BootArguments {
   int threads = 1;
   std::optional<DatingRequest> dating;
   std::string datingWords;  // the dating options as given, for the FENKTREE line
+  // A part: --part K/M; the run that combines M parts: parts M, part 0.
+  std::int32_t part = 0;
+  std::int32_t parts = 0;
 };
 
 // A whole number of at most 10 digits, as written.
@@ -130,6 +160,35 @@ bool ParseSeed(std::string_view text, std::uint64_t& seed) {
 }
 
 enum class Reading { kRead, kUsage, kRefused };
+
+// A whole number of one or two digits, from 1 to kMostParts.
+bool ParsePartCount(std::string_view text, std::int32_t& count) {
+  return AllDigits(text) && text.size() <= 2 && ParseWholeNumber(text, count) && count >= 1 &&
+         count <= kMostParts;
+}
+
+// --part K/M or --combine M, told when wrong; needs the seed, and M no more
+// than the replicates.
+std::optional<std::string> ReadPartOptions(const CommandLine& line, BootArguments& boot) {
+  const bool part = line.Has(kPartOption);
+  const bool combine = line.Has(kCombineOption);
+  if (!part && !combine) return std::nullopt;
+  if (part && combine) return std::string(kPartOrCombine);
+  if (part) {
+    const std::string value = line.Value(kPartOption).value_or("");
+    const std::size_t slash = value.find('/');
+    const std::string_view text = value;
+    if (slash == std::string::npos || !ParsePartCount(text.substr(slash + 1), boot.parts) ||
+        !ParsePartCount(text.substr(0, slash), boot.part) || boot.part > boot.parts) {
+      return fmt::format(kBadPart, kMostParts);
+    }
+  } else if (!ParsePartCount(line.Value(kCombineOption).value_or(""), boot.parts)) {
+    return fmt::format(kBadCombine, kMostParts);
+  }
+  if (!boot.seed) return std::string(kPartsNeedSeed);
+  if (boot.parts > boot.replicates) return fmt::format(kTooManyParts, boot.replicates, boot.parts);
+  return std::nullopt;
+}
 
 // The series, then in any order a number of replicates and SEED=n.
 Reading ReadArguments(const CommandLine& line, std::ostream& out, BootArguments& boot) {
@@ -175,6 +234,10 @@ Reading ReadArguments(const CommandLine& line, std::ostream& out, BootArguments&
       return Reading::kUsage;
     }
   }
+  if (const std::optional<std::string> refusal = ReadPartOptions(line, boot)) {
+    out << *refusal << '\n';
+    return Reading::kRefused;
+  }
   return Reading::kRead;
 }
 
@@ -198,20 +261,26 @@ std::string SpanInWords(std::int64_t milliseconds) {
 // " 10% 20% ... 100%", each tenth as soon as that many replicates are done.
 // A count that will take more than 10 seconds says so once its first
 // hundredth is done, on a line of its own ("The replicates will take about
-// 27 seconds."): the percentages alone come far apart then.
+// 27 seconds."): the percentages alone come far apart then. A first
+// hundredth that took less than a second is too short to judge by (starting
+// the threads, a busy machine): the foretelling then waits for the first
+// second, and a count that ends within it never says it will be long.
 class ProgressLine {
  public:
   ProgressLine(std::ostream& out, std::int32_t replicates, const std::function<std::int64_t()>& clock)
       : out_(out), replicates_(replicates), clock_(clock), start_(clock()) {}
   void Done(std::int32_t done) {
     if (!foretold_ && std::int64_t{done} * 100 >= replicates_) {
-      foretold_ = true;
-      const std::int64_t all = (clock_() - start_) * replicates_ / done;
-      if (all > kLongRunMilliseconds) {
+      const std::int64_t elapsed = clock_() - start_;
+      const std::int64_t all = elapsed * replicates_ / done;
+      if (all <= kLongRunMilliseconds) {
+        foretold_ = true;
+      } else if (elapsed >= kFewestMillisecondsToJudge) {
+        foretold_ = true;
         out_ << '\n' << fmt::format(kWillTake, SpanInWords(all)) << '\n' << std::flush;
       }
     }
-    while (tenths_ < 10 &&
+  while (tenths_ < 10 &&
            std::int64_t{done} * 10 >= std::int64_t{tenths_ + 1} * replicates_) {
       ++tenths_;
       out_ << ' ' << tenths_ * 10 << '%' << std::flush;
@@ -303,6 +372,36 @@ void CountWithProgress(const MarkedItems& items, std::uint64_t seed, int threads
   ProgressLine progress(out, support.replicates, machine.steadyMilliseconds);
   CountSupport(items, seed, threads, [&](std::int32_t done) { progress.Done(done); }, support);
   out << ' ' << kDone << '\n';
+}
+
+// Part K of M: its share of the replicates, counted into its file.
+void CountPart(Program& program, const BootArguments& boot, const MarkedSeries& series,
+               const MarkedItems& items, const PartRun& run, Support& support) {
+  std::ostream& out = program.out;
+  const PartShare share = ShareOf(boot.replicates, boot.part, boot.parts);
+  const std::int32_t count = share.last - share.first + 1;
+  out << fmt::format(kComputingPart, share.part, share.parts, share.first, share.last, boot.replicates,
+                     items.items.size())
+      << std::flush;
+  ProgressLine progress(out, count, program.machine.steadyMilliseconds);
+  CountReplicates(items, run.seed, share.first, share.last, boot.threads,
+                  [&](std::int32_t done) { progress.Done(done); }, support);
+  out << ' ' << kDone << '\n';
+  const std::string file = PartFileName(series.name.name, share.part);
+  WritePartFile(program.outputs, file, run, share, support);
+  program.CommitOutputs();
+  out << '\n';
+  out << fmt::format(kPartIsIn, share.part, share.parts, file) << '\n';
+  out << kCombineLater << '\n';
+  std::string command =
+      fmt::format(kCombineCommand, EchoArgument(boot.series), boot.replicates, run.seed, boot.parts) +
+      boot.datingWords;
+  if (const std::optional<std::string> outgroup = program.line.Value(kOutgroupOption)) {
+    const bool quoted = outgroup->find(' ') != std::string::npos;
+    command += " " + std::string(kOutgroupOption) + (quoted ? " \"" + *outgroup + "\"" : " " + *outgroup);
+  }
+  out << command << '\n';
+  out << '\n';
 }
 
 // The 95 % interval of every branching's date, for the tree program.
@@ -407,7 +506,30 @@ int BootStages(Program& program) {
     if (!whole.dates) return program.Refuse(refusal);
   }
   const std::uint64_t seed = SeedOfRun(boot, machine, out);
-  CountWithProgress(items, seed, boot.threads, support, machine, out);
+  // The parts of a run know it by its series, its data and its figures.
+  const DosName first = SplitDosName(series->firstFile);
+  const PartRun run{.series = first.name + first.extension,
+                    .languages = items.lists,
+                    .items = items.items.size(),
+                    .check = DataCheck(items),
+                    .replicates = boot.replicates,
+                    .seed = seed,
+                    .dating = support.dating ? RequestKey(*support.dating) : std::string()};
+  if (boot.part > 0) {
+    CountPart(program, boot, *series, items, run, support);
+    return kExitSuccess;
+  }
+  if (boot.parts > 0) {
+    out << fmt::format(kCombining, boot.parts, boot.replicates) << std::flush;
+    if (const std::optional<std::string> refusal =
+            CombineParts(series->name.name, run, boot.parts, support)) {
+      out << '\n';
+      return program.Refuse(*refusal);
+    }
+    out << kDone << '\n';
+  } else {
+    CountWithProgress(items, seed, boot.threads, support, machine, out);
+  }
   WriteSupportFiles(program.outputs, *series, whole, support, seed, outgroup);
   program.CommitOutputs();
   PrintClosing(*series, support, boot, out);

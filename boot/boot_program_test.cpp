@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 
 #include "boot/boot_fixtures.h"
+#include "common/arithmetic.h"
 #include "boot/replicates.h"
 #include "pc/marked_series.h"
 #include "pc/pc_program.h"
@@ -198,9 +200,17 @@ TEST(RunBoot, RefusalsWriteNothing) {
       "Without SEED=n (n from 0 to 4294967295) the seed is taken from the clock.\n"
       "--threads N: the replicates run on N threads (1 to 256), else one per core.\n"
       "--outgroup NAME[,NAME...]: the neighbour-joining tree (.BNJ) is rooted on these\n"
-      "languages instead of its midpoint.\n";
+      "languages instead of its midpoint.\n"
+      "--part K/M: only part K of M equal shares of the replicates (M from 1 to 99),\n"
+      "its counts into MYDATA.B01 for part 1, MYDATA.B02 for part 2 ...; needs SEED=n.\n"
+      "--combine M: the files of the whole run from the counts of its M parts.\n";
   const std::string replicates = "The number of replicates must be from 10 to 100000.\n";
   const std::string seed = "SEED must be a whole number from 0 to 4294967295.\n";
+  const std::string part = "--part must be K/M, part K of M parts: M from 1 to 99, K from 1 to M.\n";
+  const std::string combine = "--combine must be the number of parts, from 1 to 99.\n";
+  const std::string needsSeed = "--part and --combine need SEED=n: every part must draw from the same seed.\n";
+  const std::string read = "\nReading the marked series... Done.\n12 items of 5 lists were read from GOOD.S00.\n"
+                           "Computing the tree of the whole data... Done.\n";
   const std::vector<Case> cases = {
       {{}, usage, false},
       {{"GOOD.S00", "100", "200"}, usage, false},
@@ -238,6 +248,25 @@ TEST(RunBoot, RefusalsWriteNothing) {
       {{"GOOD.S00", "--outgroup", "L2,L9"},
        "\nReading the marked series... Done.\n12 items of 5 lists were read from GOOD.S00.\n"
        "Computing the tree of the whole data... Done.\n\"L9\" is not the name of a language of GOOD.S00.\n",
+       false},
+      {{"GOOD.S00", "SEED=1", "--part", "2"}, part, false},
+      {{"GOOD.S00", "SEED=1", "--part", "3/2"}, part, false},
+      {{"GOOD.S00", "SEED=1", "--part", "0/2"}, part, false},
+      {{"GOOD.S00", "SEED=1", "--part", "1/100"}, part, false},
+      {{"GOOD.S00", "SEED=1", "--part", "1/-2"}, part, false},
+      {{"GOOD.S00", "SEED=1", "--part", "/"}, part, false},
+      {{"GOOD.S00", "SEED=1", "--part"}, part, false},
+      {{"GOOD.S00", "SEED=1", "--combine", "0"}, combine, false},
+      {{"GOOD.S00", "SEED=1", "--combine", "two"}, combine, false},
+      {{"GOOD.S00", "--part", "1/2"}, needsSeed, false},
+      {{"GOOD.S00", "--combine", "2"}, needsSeed, false},
+      {{"GOOD.S00", "SEED=1", "--part", "1/2", "--combine", "2"},
+       "A run either computes a part (--part) or combines the parts (--combine), not both.\n", false},
+      {{"GOOD.S00", "10", "SEED=1", "--part", "1/11"},
+       "10 replicates cannot be shared among 11 parts: each part needs at least one.\n", false},
+      {{"GOOD.S00", "10", "SEED=1", "--combine", "2"},
+       read + "Seed: 1\nCombining the counts of 2 parts of 10 replicates... \n"
+              "Part 1 of 2 is missing: there is no GOOD.B01 here.\n",
        false},
   };
   std::mt19937 random(21);
@@ -299,9 +328,10 @@ TEST(RunBoot, ALaterFileOfTheSeriesThatIsNoFileCannotBeRead) {
 }
 
 // A count that will take more than 10 seconds says how long once its first
-// hundredth is done. The clock moves on by the same step at every reading:
-// it is read when the count starts and when its 1 % is done, so the count
-// takes a hundred steps.
+// hundredth is done and it has run for a second. The clock runs at one step
+// a hundredth of the replicates: it is read when the count starts and then
+// once for each count of replicates from the first hundredth on, so the
+// count takes a hundred steps.
 TEST(RunBoot, ALongCountSaysHowLongItWillTake) {
   struct Case {
     std::int64_t step;  // milliseconds
@@ -323,7 +353,12 @@ TEST(RunBoot, ALongCountSaysHowLongItWillTake) {
     for (const char* replicates : {"100", "1000"}) {
       SCOPED_TRACE(std::to_string(c.step) + " ms a step, " + replicates + " replicates");
       Machine machine = MachineWith();
-      machine.steadyMilliseconds = [now = std::int64_t{0}, step = c.step]() mutable { return now += step; };
+      const std::int64_t hundredth = std::stoll(replicates) / 100;
+      machine.steadyMilliseconds = [readings = std::int64_t{0}, step = c.step, hundredth]() mutable {
+        const std::int64_t done = readings == 0 ? 0 : hundredth + readings - 1;
+        ++readings;
+        return std::int64_t{RoundHalfAway(static_cast<std::int32_t>(step * done), static_cast<std::int32_t>(hundredth))};
+      };
       TestConsole io;
       ASSERT_EQ(RunBoot({"DATA.S00", replicates, "SEED=1", "--threads", "3"}, machine, io.console), 0);
       const std::string computing = std::string("Computing ") + replicates + " replicates of 12 items...";
@@ -334,6 +369,20 @@ TEST(RunBoot, ALongCountSaysHowLongItWillTake) {
       EXPECT_EQ(out.substr(out.find(computing), expected.size()), expected);
     }
   }
+}
+
+// A first hundredth that took long only because the count was starting (its
+// threads, a busy machine) foretells nothing when the whole count ends within
+// a second: here the first 1 % takes 150 ms and the rest no time at all.
+TEST(RunBoot, ASlowStartOfAShortCountForetellsNothing) {
+  ScratchDir scratch;
+  std::mt19937 random(24);
+  WriteBytes("DATA.S00", SeriesText(GrownFamily(random, 5, 12, 0.3)));
+  Machine machine = MachineWith();
+  machine.steadyMilliseconds = [readings = 0]() mutable { return readings++ == 0 ? std::int64_t{0} : std::int64_t{150}; };
+  TestConsole io;
+  ASSERT_EQ(RunBoot({"DATA.S00", "1000", "SEED=1", "--threads", "3"}, machine, io.console), 0);
+  EXPECT_EQ(io.out.str().find("will take"), std::string::npos) << io.out.str();
 }
 
 TEST(RunBoot, SaysWhatItReadAndWarnsOfAFileAGapLeftOut) {
@@ -425,4 +474,50 @@ TEST(RunBoot, AnOutgroupRootsTheNeighbourJoiningTreeOnly) {
   const std::string before = joining.substr(0, comma);
   EXPECT_EQ(std::count(before.begin(), before.end(), '(') - std::count(before.begin(), before.end(), ')'), 1)
       << joining;
+}
+
+// A part says what it computed and how its parts are combined; the run
+// that combines them says so in place of computing, and writes what one run
+// writes.
+TEST(RunBoot, TheConsoleOfAPartAndOfCombining) {
+  ScratchDir scratch;
+  std::mt19937 random(23);
+  std::filesystem::create_directory("lists");
+  WriteBytes("lists/DATA.S00", SeriesText(GrownFamily(random, 8, 30, 0.3)));
+  const std::string start =
+      "\nReading the marked series... Done.\n"
+      "30 items of 8 lists were read from lists/DATA.S00.\n"
+      "Computing the tree of the whole data... Done.\n"
+      "Seed: 3\n";
+  const BootRun one = RunFenkboot({"lists/data.s00", "11", "SEED=3", "--outgroup", "L1,L2"});
+  ASSERT_EQ(one.code, 0) << one.out;
+  std::map<std::string, std::string> files;
+  for (const char* file : {"DATA.BTR", "DATA.BNW", "DATA.BNJ"}) {
+    files[file] = ReadBytes(file);
+    std::filesystem::remove(file);
+  }
+  for (int part = 1; part <= 2; ++part) {
+    SCOPED_TRACE(part);
+    const BootRun run = RunFenkboot({"lists/data.s00", "11", "SEED=3", "--part", std::to_string(part) + "/2",
+                                     "--outgroup", "L1,L2"});
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(run.out, start + (part == 1 ? "Computing part 1 of 2: replicates 1 to 5 of 11, of 30 items..."
+                                          : "Computing part 2 of 2: replicates 6 to 11 of 11, of 30 items...") +
+                           " 10% 20% 30% 40% 50% 60% 70% 80% 90% 100% Done.\n"
+                           "\n"
+                           "The counts of part " + std::to_string(part) + " of 2 are in DATA.B0" +
+                           std::to_string(part) + ".\n"
+                           "When every part is done, this writes the files of the whole run:\n"
+                           "  FENKBOOT lists/DATA.S00 11 SEED=3 --combine 2 --outgroup L1,L2\n"
+                           "\n");
+  }
+  EXPECT_EQ(FilesHere(), (std::set<std::string>{"lists", "DATA.B01", "DATA.B02"}));
+  const BootRun combined = RunFenkboot({"lists/data.s00", "11", "SEED=3", "--combine", "2", "--outgroup", "L1,L2"});
+  ASSERT_EQ(combined.code, 0) << combined.out;
+  const std::string computing =
+      "Computing 11 replicates of 30 items... 10% 20% 30% 40% 50% 60% 70% 80% 90% 100% Done.\n";
+  std::string expected = one.out;
+  expected.replace(expected.find(computing), computing.size(), "Combining the counts of 2 parts of 11 replicates... Done.\n");
+  EXPECT_EQ(combined.out, expected);
+  for (const auto& [file, bytes] : files) EXPECT_EQ(ReadBytes(file), bytes) << file;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace {
 
@@ -19,7 +20,7 @@ void AddBelow(const RootedTree& tree, int node, std::vector<LanguageSet>& below)
 }  // namespace
 
 LanguageSet GroupAt(const GroupPaths& paths, int n, int language, int level) {
-  const char group = paths[At(language)][At(level - 1)];
+  const char16_t group = paths[At(language)][At(level - 1)];
   LanguageSet members;
   for (int i = 1; i <= n; ++i) {
     if (paths[At(i)][At(level - 1)] == group) members.set(At(i));
@@ -33,11 +34,11 @@ std::vector<LanguageSet> GroupsOfTree(const GroupPaths& paths, int n) {
   for (int level = 1; level <= depth; ++level) {
     // A group's character at a level names it for the whole level, so the
     // first language with each character stands for its group.
-    std::bitset<256> seen;
+    std::vector<bool> seen(At(n) + 33, false);
     for (int i = 1; i <= n; ++i) {
-      const auto group = static_cast<unsigned char>(paths[At(i)][At(level - 1)]);
+      const char16_t group = paths[At(i)][At(level - 1)];
       if (seen[group]) continue;
-      seen.set(group);
+      seen[group] = true;
       const LanguageSet members = GroupAt(paths, n, i, level);
       const std::size_t size = members.count();
       if (size < 2 || size + 1 > At(n)) continue;

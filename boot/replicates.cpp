@@ -29,6 +29,7 @@ PercentageMatrix PercentagesOfDraw(const MarkedItems& items, const std::vector<s
   for (std::size_t k = 0; k < items.items.size(); ++k) {
     if (times[k] > 0) CountGroups(counts, items.items[k], times[k]);
   }
+  Settle(counts);
   return CognatePercentages(counts);
 }
 
@@ -56,13 +57,18 @@ ReplicateTrees TreesOfReplicate(const MarkedItems& items, std::uint64_t seed, st
 
 void CountSupport(const MarkedItems& items, std::uint64_t seed, int threads,
                   const std::function<void(std::int32_t done)>& progress, Support& support) {
-  const std::int32_t replicates = support.replicates;
+  CountReplicates(items, seed, 1, support.replicates, threads, progress, support);
+}
+
+void CountReplicates(const MarkedItems& items, std::uint64_t seed, std::int32_t first, std::int32_t last,
+                     int threads, const std::function<void(std::int32_t done)>& progress, Support& support) {
+  const std::int32_t replicates = last - first + 1;
   support.groupsHeld.assign(support.groups.size(), 0);
   support.divisionsHeld.assign(support.divisions.size(), 0);
   support.dates.assign(support.datedSides.size(),
                        std::vector<float>(support.dating ? static_cast<std::size_t>(replicates) : 0));
 
-  std::atomic<std::int32_t> next{1};
+  std::atomic<std::int32_t> next{first};
   std::mutex mutex;
   std::condition_variable progressed;
   std::int32_t done = 0;
@@ -71,13 +77,13 @@ void CountSupport(const MarkedItems& items, std::uint64_t seed, int threads,
   auto work = [&] {
     std::vector<std::int32_t> groupsHeld(support.groups.size(), 0);
     std::vector<std::int32_t> divisionsHeld(support.divisions.size(), 0);
-    for (std::int32_t r = next++; r <= replicates; r = next++) {
+    for (std::int32_t r = next++; r <= last; r = next++) {
       const ReplicateTrees trees = TreesOfReplicate(items, seed, r, &support);
       Tally(support.groups, trees.groups, groupsHeld);
       Tally(support.divisions, trees.divisions, divisionsHeld);
       // Each replicate's own cells: no other thread writes them.
       for (std::size_t k = 0; k < trees.dates.size(); ++k) {
-        support.dates[k][static_cast<std::size_t>(r - 1)] = trees.dates[k];
+        support.dates[k][static_cast<std::size_t>(r - first)] = trees.dates[k];
       }
       std::lock_guard<std::mutex> lock(mutex);
       ++done;

@@ -59,6 +59,17 @@ ReplicateTrees TreesOfReplicate(const MarkedItems& items, std::uint64_t seed, st
 void CountSupport(const MarkedItems& items, std::uint64_t seed, int threads,
                   const std::function<void(std::int32_t done)>& progress, Support& support);
 
+// Replicates first .. last of the run, numbered as in the whole run, as
+// CountSupport counts them: groupsHeld and divisionsHeld hold how many of
+// these replicates held each group (support.replicates stays the run's
+// number), dates[k][r - first] is the date of branching k in replicate r,
+// and progress hears 1 .. last - first + 1. Every replicate draws
+// from a generator of its own (boot/resampling.h), so the counts of
+// replicates 1 .. a and a + 1 .. n add up to those of 1 .. n: a run can be
+// shared among machines.
+void CountReplicates(const MarkedItems& items, std::uint64_t seed, std::int32_t first, std::int32_t last,
+                     int threads, const std::function<void(std::int32_t done)>& progress, Support& support);
+
 // The share of the replicates that held a group, in whole percent rounded
 // half away from zero.
 std::int32_t SupportPercent(std::int32_t held, std::int32_t replicates);

@@ -153,3 +153,34 @@ TEST(SupportPercent, WholePercentsHalvesUp) {
     EXPECT_EQ(SupportPercent(c.held, c.replicates), c.percent);
   }
 }
+
+// Replicates counted in shares, on any number of threads each, add up to
+// the counts of the whole run: every replicate draws the same items wherever
+// it is computed.
+TEST(CountReplicates, SharesAddUpToTheWholeRun) {
+  ScratchDir scratch;
+  std::mt19937 random(17);
+  WriteBytes("DATA.S00", SeriesText(GrownFamily(random, 16, 80, 0.3, 0.05)));
+  const MarkedItems items = ReadItems("DATA.S00");
+  const Support whole = SupportOf(items, 37, 3);
+  ASSERT_LT(*std::min_element(whole.groupsHeld.begin(), whole.groupsHeld.end()), 37);
+  for (const std::vector<std::int32_t>& cuts : {std::vector<std::int32_t>{0, 37},
+                                                 std::vector<std::int32_t>{0, 1, 20, 37},
+                                                 std::vector<std::int32_t>{0, 9, 18, 27, 36, 37}}) {
+    Support sum = whole;
+    std::fill(sum.groupsHeld.begin(), sum.groupsHeld.end(), 0);
+    std::fill(sum.divisionsHeld.begin(), sum.divisionsHeld.end(), 0);
+    for (std::size_t k = 1; k < cuts.size(); ++k) {
+      Support share = whole;
+      std::vector<std::int32_t> told;
+      CountReplicates(items, 11, cuts[k - 1] + 1, cuts[k], static_cast<int>(k),
+                      [&](std::int32_t done) { told.push_back(done); }, share);
+      ASSERT_FALSE(told.empty());
+      EXPECT_EQ(told.back(), cuts[k] - cuts[k - 1]);
+      for (std::size_t g = 0; g < sum.groupsHeld.size(); ++g) sum.groupsHeld[g] += share.groupsHeld[g];
+      for (std::size_t d = 0; d < sum.divisionsHeld.size(); ++d) sum.divisionsHeld[d] += share.divisionsHeld[d];
+    }
+    EXPECT_EQ(sum.groupsHeld, whole.groupsHeld) << cuts.size() - 1 << " shares";
+    EXPECT_EQ(sum.divisionsHeld, whole.divisionsHeld) << cuts.size() - 1 << " shares";
+  }
+}

@@ -38,25 +38,38 @@ void ReadName(TextReader& file, int i, LanguageNames& names, LanguageNames* whol
 
 }  // namespace
 
-PercentageMatrix::PercentageMatrix(std::int16_t rows, std::int16_t columns, std::string_view kind)
-    : cells_(static_cast<std::size_t>(kMatrixSize) * kMatrixSize, 0) {
+PercentageMatrix::PercentageMatrix(std::int16_t rows, std::int16_t columns, std::string_view kind) {
   if (!Fits(rows)) OutsideTable(rows, 0);
   if (!Fits(columns)) OutsideTable(0, columns);
   this->rows = rows;
   this->columns = columns;
   this->kind = kind;
+  room_ = static_cast<std::size_t>(std::max<int>({rows, columns, kLeastRoom}));
+  cells_.assign(room_ * room_, 0);
+}
+
+void PercentageMatrix::MakeRoom(int size) {
+  if (!Fits(size)) OutsideTable(size, size);
+  const auto wanted = static_cast<std::size_t>(size);
+  if (wanted <= room_) return;
+  std::vector<std::int16_t> cells(wanted * wanted, 0);
+  for (std::size_t i = 0; i < room_; ++i) {
+    std::copy_n(&cells_[i * room_], room_, &cells[i * wanted]);
+  }
+  cells_ = std::move(cells);
+  room_ = wanted;
 }
 
 void PercentageMatrix::OutsideMatrix(int i, int j) { OutsideTable(i, j); }
 
 std::string& LanguageNames::operator[](int i) {
   if (i < 1 || i > kMatrixSize) OutsideTable(i, 0);
-  return entries[static_cast<std::size_t>(i)];
+  return entries_[static_cast<std::size_t>(i - 1)];
 }
 
 const std::string& LanguageNames::operator[](int i) const {
   if (i < 1 || i > kMatrixSize) OutsideTable(i, 0);
-  return entries[static_cast<std::size_t>(i)];
+  return entries_[static_cast<std::size_t>(i - 1)];
 }
 
 ValueLayout LayoutOfWidth(int width) { return ValueLayout{width, 80 / width}; }
@@ -148,6 +161,7 @@ std::optional<PercentageMatrix> ReadSquare(const std::string& fileName) {
     std::int16_t m = file.ReadInt16();
     file.SkipLine();
     if (!Fits(m)) return std::nullopt;
+    matrix.MakeRoom(m);
     matrix.columns = m;
   }
   for (int i = 1; i <= n; ++i) {

@@ -42,10 +42,17 @@ class TextWriter;
 // The languages a matrix can hold: those of a study and one more, which the
 // tree program takes.
 constexpr int kMatrixSize = kMaxLanguages + 1;
+// Every matrix has room for 181 x 181 cells at least, the table of a study
+// of 180 languages and the tree program's one more: a program may make one
+// and set its size later within that, and every study within that size
+// costs what it always did. A larger study's matrix has room for itself.
+constexpr int kLeastRoom = 181;
 constexpr std::size_t kNameLength = 20;  // characters of a name kept on reading
 
 // A matrix is a value: made with its size, its kind line and its cells (all
-// 181 x 181 of them, 0), copied whole, handed on and returned like any other.
+// of them 0: a square table of the larger of its rows, its columns and
+// kLeastRoom, which is its room), copied whole, handed on and returned like
+// any other.
 // A matrix made without them is one that a later step computes and assigns:
 // no rows, no kind line and no table until then (a cell asked for before
 // stops loudly, as for a matrix moved away), so that a record of a run's
@@ -58,35 +65,49 @@ struct PercentageMatrix {
   std::int16_t columns = 0;
   std::string kind;
 
-  // Checked access: a cell outside 1 .. 181 (or of a matrix moved away)
+  // Checked access: a cell outside 1 .. room (or of a matrix moved away)
   // stops loudly. Inline: the tree's stages visit every cell many times.
   std::int16_t& Cell(int i, int j) { return cells_[Index(i, j)]; }
   std::int16_t Cell(int i, int j) const { return cells_[Index(i, j)]; }
-  // The 181 cells of row i, (i, 1) first.
-  std::span<std::int16_t> Row(int i) { return {&cells_[Index(i, 1)], kMatrixSize}; }
-  std::span<const std::int16_t> Row(int i) const { return {&cells_[Index(i, 1)], kMatrixSize}; }
+  // The room's cells of row i, (i, 1) first.
+  std::span<std::int16_t> Row(int i) { return {&cells_[Index(i, 1)], Room()}; }
+  std::span<const std::int16_t> Row(int i) const { return {&cells_[Index(i, 1)], Room()}; }
+
+  // The rows and columns the table has room for: as it was made, or the
+  // room last made.
+  std::size_t Room() const { return room_; }
+  // Room for `size` rows and columns (at most kMatrixSize), the cells held
+  // kept where they are: for a matrix that grows, as the editor's does.
+  void MakeRoom(int size);
 
  private:
-  // cell (i, j) at index (i - 1) * 181 + (j - 1)
+  // cell (i, j) at index (i - 1) * room + (j - 1); at 10001 languages the
+  // index reaches 10^8, which the size_t arithmetic holds.
   std::size_t Index(int i, int j) const {
-    if (cells_.empty() || i < 1 || j < 1 || i > kMatrixSize || j > kMatrixSize) [[unlikely]] {
+    if (cells_.empty() || i < 1 || j < 1 || static_cast<std::size_t>(i) > room_ ||
+        static_cast<std::size_t>(j) > room_) [[unlikely]] {
       OutsideMatrix(i, j);
     }
-    return static_cast<std::size_t>((i - 1) * kMatrixSize + (j - 1));
+    return (static_cast<std::size_t>(i) - 1) * room_ + (static_cast<std::size_t>(j) - 1);
   }
   [[noreturn]] static void OutsideMatrix(int i, int j);
 
+  std::size_t room_ = 0;
   std::vector<std::int16_t> cells_;
 };
 
-// The names of the languages of a run, entries 1 .. 181. Readers keep 20
-// characters; a writer writes each name as it is held, in the encoding of
-// the file the names came from (or gathered from several).
+// The names of the languages of a run, entries 1 .. kMatrixSize, each ""
+// until it is set (on the heap: 10,002 of them are too many for a stack of a
+// thread). Readers keep 20 characters; a writer writes each name as it is
+// held, in the encoding of the file the names came from (or gathered from
+// several).
 struct LanguageNames {
-  std::array<std::string, kMatrixSize + 1> entries;
   TextEncoding encoding = TextEncoding::kAscii;
   std::string& operator[](int i);
   const std::string& operator[](int i) const;
+
+ private:
+  std::vector<std::string> entries_ = std::vector<std::string>(kMatrixSize);  // [i - 1]: name i
 };
 
 struct ValueLayout {

@@ -86,7 +86,7 @@ struct ClosingLines {
 ClosingLines RunEditor(Outputs& outputs, TextScreen& screen, KeyConfig& keys,
                        const MatrixArgument& line) {
   EditorState state(outputs, screen, keys);
-  state.matrix.rows = state.matrix.columns = kNewLanguages;
+  state.matrix = PercentageMatrix(kNewLanguages, kNewLanguages, "");
   OpenMatrix(state, line.directory, line.name, line.extension);
 
   state.row = 2;

@@ -13,7 +13,7 @@
 #include "common/text_screen.h"
 #include "platform/output_file.h"
 
-// The editor holds at most kMaxLanguages (180) languages; a deletion leaves
+// The editor holds at most kMaxLanguages (10,000) languages; a deletion leaves
 // at least 2.
 constexpr int kFewestEditedLanguages = 2;
 // Every matrix is shown and printed as percentages, 4 characters a cell.

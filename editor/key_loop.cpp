@@ -202,7 +202,7 @@ void ClearPromptLine(TextScreen& screen) {
 enum class Needs {
   kNothing,
   kEditable,
-  kRoomToInsert,      // editable, and fewer than 180 languages
+  kRoomToInsert,      // editable, and fewer than kMaxLanguages languages
   kLanguageToDelete,  // editable, and 3 languages or more
   kKeptLanguage,      // a deleted language in the slot
 };

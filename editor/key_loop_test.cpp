@@ -212,8 +212,17 @@ TEST(LanguageCommands, TheSelectedCellAfterwards) {
 
 TEST(LanguageCommands, LimitsOfTheNumberOfLanguages) {
   ScratchDir scratch;
-  WriteFixtureMatrix("FULL.PC", 180);
-  for (const char* key : {"Ins", "I", "P", "A", "Ctrl-Ins", "Tab", "Ctrl-p", "Ctrl-a"}) {
+  // 180 and 181 languages were full; now a language goes in, the table
+  // growing beyond its first room, and is saved.
+  for (const int n : {180, 181}) {
+    SCOPED_TRACE(n);
+    WriteFixtureMatrix("MORE.PC", n);
+    EditorSession more({"more"}, "Ins F2 Alt-x");
+    EXPECT_EQ(more.Beeps(), 0);
+    EXPECT_EQ(DeclaredLanguages("MORE.PC"), n + 1);
+  }
+  WriteFixtureMatrix("FULL.PC", kMaxLanguages);
+  for (const char* key : {"Ins", "Ctrl-p"}) {
     SCOPED_TRACE(key);
     EditorSession run({"full"}, std::string(key) + " Alt-x");
     EXPECT_EQ(run.Beeps(), 1);

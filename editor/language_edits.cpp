@@ -1,10 +1,17 @@
 #include "editor/language_edits.h"
 
+#include <algorithm>
+
 #include "common/arithmetic.h"
 
 void InsertLanguage(EditedMatrix& edited, int p) {
   const int n = Languages(edited) + 1;
   PercentageMatrix& matrix = edited.matrix;
+  // The table grows by an eighth at a time: a run of insertions into a
+  // large matrix copies it now and then, not at every one.
+  if (static_cast<std::size_t>(n) > matrix.Room()) {
+    matrix.MakeRoom(std::min(kMaxLanguages, n + n / 8));
+  }
   matrix.rows = CheckedInt16(n);
   matrix.columns = matrix.rows;
   for (int i = n; i > p; --i) edited.names[i] = edited.names[i - 1];

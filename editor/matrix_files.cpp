@@ -32,7 +32,7 @@ constexpr std::string_view kSavedKind = "% (cognates per hundred)";
 constexpr std::string_view kEditableExtension = ".PC";
 
 // "DATA.PC: the editor needs at least 2 languages, the file holds 1."
-// "DATA.PC: at most 180 languages can be edited, the file holds 200."
+// "DATA.PC: at most 10000 languages can be edited, the file holds 200."
 std::string Refusal(const std::string& file, std::int32_t count) {
   if (count < kFewestEditedLanguages) {
     return file + ": the editor needs at least " + std::to_string(kFewestEditedLanguages) +

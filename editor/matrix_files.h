@@ -25,7 +25,7 @@ constexpr int kNoKind = 6;
 // Fills the state's file names from the parts of the command-line argument
 // (the extension one of the six), then reads the file; a missing .PC gives a new matrix of 10
 // languages named "Unnamed". A missing view-only file, a directory or another thing that is no
-// file under the name, or a file of fewer than 2 or more than 180 languages, is refused on the
+// file under the name, or a file of fewer than 2 or more than kMaxLanguages languages, is refused on the
 // console and the program stops (exit code 1) before the matrix screen is drawn; a file that
 // cannot be read ends it with the I/O error report.
 void OpenMatrix(EditorState& state, const std::string& directory, const std::string& name,
@@ -33,7 +33,7 @@ void OpenMatrix(EditorState& state, const std::string& directory, const std::str
 
 // Reads the triangular form into the state's matrix and names. Answers
 // false, reading nothing more, when the file's number of languages is
-// outside 2 .. 180, and gives that number.
+// outside 2 .. kMaxLanguages, and gives that number.
 bool ReadMatrix(EditorState& state, const std::string& fileName, std::int32_t& languages);
 
 // Writes the matrix as baseName + ".PC", 20 values of width 4 to a line, the

@@ -77,6 +77,15 @@ DosName SplitDosName(std::string_view typed) {
 
 std::string BaseName(const DosName& name) { return name.directory + name.name; }
 
+std::string MarkedName(std::string name, char mark) {
+  if (name.size() < 8) {
+    name += mark;
+  } else {
+    name.back() = mark;
+  }
+  return name;
+}
+
 std::string EchoArgument(std::string_view typed) {
   std::size_t rest = 0;
   for (std::size_t i = typed.size(); i > 0; --i) {

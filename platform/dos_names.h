@@ -33,6 +33,12 @@ DosName SplitDosName(std::string_view typed);
 // Directory part plus name part: the stem every output file name is built on.
 std::string BaseName(const DosName& name);
 
+// A name part with a mark after it, for files a program writes beside a
+// study's own: the mark is appended to a name of fewer than 8 characters
+// and takes the place of the 8th ("MYDATA" and '$' give "MYDATA$",
+// "ABCDEFGH" gives "ABCDEFG$").
+std::string MarkedName(std::string name, char mark);
+
 // The argument as a program echoes it in a refusal: the directory part as
 // typed, the rest upper-cased but not cut ("mydata.txt" gives MYDATA.TXT).
 std::string EchoArgument(std::string_view typed);

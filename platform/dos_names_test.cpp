@@ -37,6 +37,13 @@ TEST(SplitDosName, DirectoryAsTypedNameAndExtensionUpperCasedAndCut) {
   EXPECT_EQ(BaseName(SplitDosName("study/data.pc")), "study/DATA");
 }
 
+TEST(MarkedName, TheMarkFollowsAShortNameAndTakesTheEighthCharacter) {
+  EXPECT_EQ(MarkedName("MYDATA", '$'), "MYDATA$");
+  EXPECT_EQ(MarkedName("MYDATA$", '_'), "MYDATA$_");
+  EXPECT_EQ(MarkedName("ABCDEFGH", '$'), "ABCDEFG$");
+  EXPECT_EQ(MarkedName("", '_'), "_");
+}
+
 TEST(EchoArgument, UpperCasesAllButTheDirectory) {
   EXPECT_EQ(EchoArgument("mydata.txt"), "MYDATA.TXT");
   EXPECT_EQ(EchoArgument("study/averylongname.txt"), "study/AVERYLONGNAME.TXT");

@@ -48,6 +48,8 @@ show 'DEMO$.TRE'
 # How firmly the simulated word lists support each group of that tree.
 step boot FENKBOOT 'DEMO$.S00' 200 SEED=1
 show 'DEMO$.BTR'
+# The same languages as a network, where a borrowing shows beside the tree.
+step net FENKNET 'DEMO$'
 step merge FENKMRG 'DEMO$'
 
 # The second road, from the same vocabularies and without marked cognates:

@@ -11,7 +11,7 @@ set -eu
 
 build_packages="g++ cmake make nlohmann-json3-dev libutf8proc-dev libgmp-dev libfmt-dev"
 # procps: pgrep, with which the terminal tests find the program in a pane.
-test_packages="libgtest-dev tmux procps python3 phylip iqtree mrbayes python3-dendropy libxml2-utils"
+test_packages="libgtest-dev tmux procps python3 phylip iqtree mrbayes python3-dendropy libxml2-utils parallel quicktree"
 
 case "${1:-}" in
   build) wanted=$build_packages ;;

@@ -80,6 +80,18 @@ std::string WordForm(std::uint16_t form, int width) {
   return word;
 }
 
+namespace {
+
+// Three digits 0-9 and A-Z: 46656 numbers, more than a family's languages.
+std::string Base36(int number) {
+  constexpr std::string_view kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string digits(3, '0');
+  for (int k = 2; k >= 0; --k, number /= 36) digits[static_cast<std::size_t>(k)] = kDigits[static_cast<std::size_t>(number % 36)];
+  return digits;
+}
+
+}  // namespace
+
 std::string VocabularyFileName(std::string_view name, int i) {
   // A character at a time: a letter beyond ASCII is one "#".
   std::string stem;
@@ -92,8 +104,9 @@ std::string VocabularyFileName(std::string_view name, int i) {
   }
   stem.resize(5, '#');
   // 27, not 26: the digit and the letter do not count together, so
-  // languages 27 and 53 with names alike in 5 characters share a file name
-  stem += "0123456789"[i / 27];
+  // languages 27 and 53 with names alike in 5 characters share a file name.
+  // Beyond language 269 the digits come round again.
+  stem += "0123456789"[(i / 27) % 10];
   stem += i % 26 == 0 ? 'Z' : static_cast<char>('A' + i % 26 - 1);
   return stem + "$.VOC";
 }
@@ -109,6 +122,12 @@ std::vector<std::string> VocabularyFileNames(const Family& family) {
       for (char letter = 'A'; taken.count(name) > 0 && letter <= 'Z'; ++letter) {
         name.replace(5, 2, {digit, letter});
       }
+    }
+    // All 260 of them taken (a family of more than 260 languages named
+    // alike): the first four characters and a number of three base-36
+    // digits, the language's own or the first one after it that is free.
+    for (int number = i; taken.count(name) > 0; ++number) {
+      name = name.substr(0, 4) + Base36(number) + "$.VOC";
     }
     taken.insert(name);
     names.push_back(std::move(name));

@@ -39,7 +39,9 @@ std::string VocabularyFileName(std::string_view name, int i);
 // The file names of every language's vocabulary, each its own: a language
 // whose name gives the name of an earlier one (180 languages sharing their
 // first five letters) takes the first digit and letter after those five
-// characters that no earlier language has.
+// characters that no earlier language has; when all 260 are taken, its
+// first four characters and three base-36 digits of its number (or of the
+// first number after it that gives a name no language has).
 std::vector<std::string> VocabularyFileNames(const Family& family);
 
 // v(i, j) = the share of items whose forms are equal in i and j, in percent;

@@ -258,6 +258,19 @@ TEST(WriteVocabularies, NamesAlikeGetFileNamesOfTheirOwn) {
   EXPECT_EQ(ReadBytes("ABCDE2A$.VOC").substr(0, 13), "Abcdefgh 53\r\n");
 }
 
+// 10,000 languages named alike: 260 names of digit and letter, then the
+// three base-36 digits; every file its own.
+TEST(Outputs, TenThousandLanguagesNamedAlikeHaveFilesOfTheirOwn) {
+  std::vector<std::string> names(10000, "Abcdefgh");
+  Family family = MakeFamily(names, 10, [](int i, int j) { return i * 10 + j; });
+  EXPECT_EQ(VocabularyFileName("Abcdefgh", 270), "ABCDE0J$.VOC");  // the digits come round
+  const std::vector<std::string> files = VocabularyFileNames(family);
+  ASSERT_EQ(files.size(), 10000u);
+  EXPECT_EQ(files[260], "ABCD079$.VOC");  // language 261, 7 x 36 + 9
+  EXPECT_EQ(files[9999], "ABCD7PS$.VOC");  // 10000 = 7 x 1296 + 25 x 36 + 28
+  EXPECT_EQ(std::set<std::string>(files.begin(), files.end()).size(), 10000u);
+}
+
 TEST(Outputs, ARealFullDiskIsSaidAndLeavesTheEarlierFiles) {
   SmallDisk disk(128);
   SKIP_UNLESS_MOUNTED(disk);

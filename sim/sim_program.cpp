@@ -321,13 +321,7 @@ bool CheckArgument(const Arguments& arguments, std::ostream& console, SimNames& 
     console << *refusal << '\n';
     return false;
   }
-  std::string result = name.name;
-  if (result.size() < 8) {
-    result += '$';
-  } else {
-    result.back() = '$';
-  }
-  names.resultBaseName = name.directory + result;
+  names.resultBaseName = name.directory + MarkedName(name.name, '$');
   names.diskDirectory = name.directory;
   return true;
 }

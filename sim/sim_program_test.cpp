@@ -139,9 +139,9 @@ TEST(RunSim, ChecksTheMemoryBeforeAnything) {
 TEST(RunSim, TooManyLanguagesEndsTheRun) {
   ScratchDir scratch;
   std::string text = "ITEMS=10\n    Proto ---10:\n";
-  for (int i = 2; i <= 181; ++i) text += "    Child ---'\n";
+  for (int i = 2; i <= 10001; ++i) text += "    Child ---'\n";
   WriteCommandFile("BIG.SIM", text);
-  EXPECT_EQ(FailingFenksim({"big"}), "\nReading simulation... Too many languages (181)\n");
+  EXPECT_EQ(FailingFenksim({"big"}), "\nReading simulation... Too many languages (10001)\n");
   ASSERT_TRUE(Exists("BIG.ERR"));  // stays, empty
   EXPECT_EQ(ReadBytes("BIG.ERR"), "");
 }

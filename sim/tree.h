@@ -34,8 +34,8 @@ bool IsTreeStartLine(std::string_view line);
 bool IsTreeContinuationLine(std::string_view line);
 
 struct TreeSize {
-  int lines = 0;              // up to 181: one more than a tree may have
-  std::int32_t bytes = 0;     // length + 2 for each of the first 180 lines
+  int lines = 0;              // up to 10001: one more than a tree may have
+  std::int32_t bytes = 0;     // length + 2 for each of the first 10000 lines (2.6 MB at most)
 };
 
 // The sizing pass for the memory check, from the line after the settings.
@@ -43,7 +43,7 @@ TreeSize SizeTree(TextReader& file);
 
 // Reads the tree from the start of the file into family.treeLines and
 // languageCount. `nextLine` is the first line after the tree, as read (empty
-// when the file ended). Answers false when a 181st tree line is met.
+// when the file ended). Answers false when a 10001st tree line is met.
 bool ReadTree(TextReader& file, Family& family, std::string& nextLine);
 
 // Checks the tree, reports its errors and fills the language records.

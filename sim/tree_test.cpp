@@ -192,18 +192,18 @@ TEST(ReadTree, FindsTheTreeAndTheFirstLineAfterIt) {
   EXPECT_EQ(family.languageCount, 0);
 }
 
-TEST(ReadTree, RefusesA181stLanguageAndSizeTreeCountsIt) {
+TEST(ReadTree, RefusesA10001stLanguageAndSizeTreeCountsIt) {
   ScratchDir scratch;
   std::string text = "ITEMS=10\n    Proto ---10:\n";
-  for (int i = 2; i <= 181; ++i) text += "    Child ----'\n";
+  for (int i = 2; i <= 10001; ++i) text += "    Child ----'\n";
   WriteCommandFile("A.SIM", text);
   {
     TextReader file("A.SIM");
     std::string firstLine;
     file.ReadLine(firstLine);
     TreeSize size = SizeTree(file);
-    EXPECT_EQ(size.lines, 181);
-    EXPECT_EQ(size.bytes, 18 + 179 * 17);  // 180 lines counted, each with its line end
+    EXPECT_EQ(size.lines, 10001);
+    EXPECT_EQ(size.bytes, 18 + 9999 * 17);  // 10000 lines counted, each with its line end
   }
   TextReader file("A.SIM");
   Family family;

@@ -16,7 +16,7 @@ constexpr std::int32_t kLongestWay = 6000;
 std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
 // Position l (1 .. D) of a path; level 0, the root, is common to all.
-char GroupAt(const GroupPaths& paths, int language, int level) {
+char16_t GroupAt(const GroupPaths& paths, int language, int level) {
   return paths[At(language)][At(level - 1)];
 }
 
@@ -28,29 +28,34 @@ PercentageMatrix BranchLengthsOf(const PercentageMatrix& ancestors, const GroupP
   PercentageMatrix lengths(ancestors.rows, CheckedInt16(depth), "L (Lengths of branches)");
   // What the levels below have given each language so far. A sum of lengths,
   // so it is held in 32 bits.
-  std::array<std::int32_t, kMatrixSize + 1> below{};
-  std::array<int, kMatrixSize + 1> representative{};
-  std::array<std::int32_t, kMatrixSize + 1> sum{};
-  std::array<std::int32_t, kMatrixSize + 1> count{};
+  std::vector<std::int32_t> below(At(n) + 1, 0);
+  std::vector<int> representative(At(n) + 1, 0);
+  // A representative's sum runs over the pairs between its group and the
+  // others of the group above: up to (n/2)^2 = 2.5 x 10^7 values of 16 bits
+  // at 10,000 languages, beyond 32 bits (181 languages stayed within).
+  std::vector<std::int64_t> sum(At(n) + 1, 0);
+  std::vector<std::int32_t> count(At(n) + 1, 0);
   // Each language's group at this level and at the level above (0 for the
-  // root), and the languages of each group above in index order.
-  std::array<unsigned char, kMatrixSize + 1> group{};
-  std::array<unsigned char, kMatrixSize + 1> groupAbove{};
-  std::array<std::vector<int>, 256> membersAbove;
+  // root), and the languages of each group above in index order. A level's
+  // group codes run from 33 to 32 + n.
+  const std::size_t codes = At(n) + 33;
+  std::vector<char16_t> group(At(n) + 1, 0);
+  std::vector<char16_t> groupAbove(At(n) + 1, 0);
+  std::vector<std::vector<int>> membersAbove(codes);
 
   for (int l = depth; l >= 1; --l) {
-    std::array<int, 256> first{};
+    std::vector<int> first(codes, 0);
     for (std::vector<int>& members : membersAbove) members.clear();
     for (int i = 1; i <= n; ++i) {
-      group[At(i)] = static_cast<unsigned char>(GroupAt(paths, i, l));
-      groupAbove[At(i)] = l == 1 ? 0 : static_cast<unsigned char>(GroupAt(paths, i, l - 1));
+      group[At(i)] = GroupAt(paths, i, l);
+      groupAbove[At(i)] = l == 1 ? 0 : GroupAt(paths, i, l - 1);
       membersAbove[groupAbove[At(i)]].push_back(i);
       // The smallest language number of each group at this level stands for it.
       if (first[group[At(i)]] == 0) first[group[At(i)]] = i;
       representative[At(i)] = first[group[At(i)]];
     }
-    sum.fill(0);
-    count.fill(0);
+    std::fill(sum.begin(), sum.end(), 0);
+    std::fill(count.begin(), count.end(), 0);
     // Every pair in one group above and in two groups here.
     for (const std::vector<int>& members : membersAbove) {
       for (std::size_t a = 0; a < members.size(); ++a) {
@@ -105,12 +110,12 @@ PercentageMatrix TheoreticalPercentagesOf(const PercentageMatrix& lengths, const
     for (int l = depth - 1; l >= 0; --l) wayUp(i, l) = wayUp(i, l + 1) + lengths.Cell(i, l + 1);
   }
   for (int i = 1; i <= n; ++i) {
-    const char* const pathI = paths[At(i)].data();
+    const char16_t* const pathI = paths[At(i)].data();
     for (int j = 1; j < i; ++j) {
       // Up from both languages to their lowest common group: two languages
       // that are in one group at a level are in one group at every level
       // above it.
-      const char* const pathJ = paths[At(j)].data();
+      const char16_t* const pathJ = paths[At(j)].data();
       int common = 0;
       while (common < depth && pathI[common] == pathJ[common]) ++common;
       const std::int32_t way = std::min(wayUp(i, common) + wayUp(j, common), kLongestWay);

@@ -11,25 +11,30 @@ namespace {
 
 constexpr std::int16_t kNoPairYet = 32767;
 
-// Language numbers fit 8 bits; 0 is "none" in every list.
-using LanguageList = std::array<std::uint8_t, kMatrixSize + 1>;
+std::size_t At(int language) { return static_cast<std::size_t>(language); }
+
+// Language numbers (up to 10001) fit 16 bits; 0 is "none" in every list.
+using LanguageList = std::vector<std::uint16_t>;
 
 struct Partition {
+  explicit Partition(int n) : clusterHead(At(n) + 1, 0), nextMember(At(n) + 1, 0) {}
   int clusterCount = 0;
-  LanguageList clusterHead{};  // first member of cluster c
-  LanguageList nextMember{};   // the member after i in its cluster's list
+  LanguageList clusterHead;  // first member of cluster c
+  LanguageList nextMember;   // the member after i in its cluster's list
 };
 
 // What a level records about each language while it clusters.
 struct LevelState {
-  std::array<bool, kMatrixSize + 1> taken{};             // merged into another language
-  std::array<bool, kMatrixSize + 1> isRepresentative{};  // heads a branch of this level
-  std::array<std::uint8_t, kMatrixSize + 1> weight{};    // languages merged into i, i included
-  LanguageList chain{};                                  // next language of i's branch
+  explicit LevelState(int n)
+      : taken(At(n) + 1, false), isRepresentative(At(n) + 1, false), weight(At(n) + 1, 0),
+        chain(At(n) + 1, 0) {}
+  std::vector<bool> taken;             // merged into another language
+  std::vector<bool> isRepresentative;  // heads a branch of this level
+  LanguageList weight;                 // languages merged into i, i included: at most n
+  LanguageList chain;                  // next language of i's branch
 };
 
-std::size_t At(int language) { return static_cast<std::size_t>(language); }
-std::uint8_t Number(int language) { return static_cast<std::uint8_t>(language); }
+std::uint16_t Number(int language) { return static_cast<std::uint16_t>(language); }
 
 // One cluster's turn at one level, on a table of its own: the values of its
 // members' pairs by their places in the cluster's list, which merging
@@ -44,19 +49,22 @@ std::uint8_t Number(int language) { return static_cast<std::uint8_t>(language); 
 // rows that saw the two merged languages are looked at again.
 class ClusterTurn {
  public:
-  // table: room for 181 x 181 values, shared by the turns. The value of a
+  // table: room for n x n values, shared by the turns. The value of a
   // pair stands above the diagonal, in the row of the smaller number, or,
   // for belowDiagonal, below it, in the row of the larger.
   ClusterTurn(const PercentageMatrix& values, bool belowDiagonal, const Partition& partition, int head,
               std::vector<std::int16_t>& table)
       : table_(table) {
+    // Sized by the cluster: a level has as many turns as clusters.
     for (int x = head; x != 0; x = partition.nextMember[At(x)]) {
-      members_[At(count_)] = x;
-      live_[At(count_)] = count_;
+      members_.push_back(x);
+      live_.push_back(count_);
       ++count_;
     }
+    bestValue_.resize(At(count_));
+    bestAt_.resize(At(count_));
     liveCount_ = count_;
-    std::array<const std::int16_t*, kMatrixSize> rows;
+    std::vector<const std::int16_t*> rows(At(count_));
     for (int p = 0; p < count_; ++p) rows[At(p)] = values.Row(members_[At(p)]).data();
     for (int p = 0; p < count_; ++p) {
       const int x = members_[At(p)];
@@ -91,6 +99,7 @@ class ClusterTurn {
 
  private:
   static bool Eligible(std::int16_t v) { return v != kMissingValue && v < kNoPairYet; }
+  // p x count + q < 10001 x 10001, which 32 bits hold.
   std::int16_t& Value(int p, int q) { return table_[At(p * count_ + q)]; }
   std::int16_t Value(int p, int q) const { return table_[At(p * count_ + q)]; }
 
@@ -133,6 +142,7 @@ class ClusterTurn {
       const std::int16_t a = Value(p, r);
       const std::int16_t b = Value(q, r);
       if (a == kMissingValue || b == kMissingValue) continue;
+      // At most 10001 x 32767 on the two sides together: 32 bits hold it.
       const std::int32_t weighted = wx * a + wy * b;
       const std::int16_t merged = CheckedInt16(RoundHalfAway(weighted, wx + wy));
       Value(p, r) = merged;
@@ -178,12 +188,14 @@ class ClusterTurn {
 
   int count_ = 0;
   int liveCount_ = 0;
-  std::int32_t sum_ = 0;      // of the values of every pair not missing
+  // Of the values of every pair not missing: up to 5 x 10^7 pairs of 16-bit
+  // values at 10,000 languages, beyond 32 bits (181 languages stayed within).
+  std::int64_t sum_ = 0;
   std::int32_t counted_ = 0;  // those values
-  std::array<int, kMatrixSize> members_;    // the cluster's list
-  std::array<int, kMatrixSize> live_;       // places of the members not merged
-  std::array<std::int16_t, kMatrixSize> bestValue_;  // of each row
-  std::array<int, kMatrixSize> bestAt_;              // where that value's member stands
+  std::vector<int> members_;    // the cluster's list
+  std::vector<int> live_;       // places of the members not merged
+  std::vector<std::int16_t> bestValue_;  // of each row
+  std::vector<int> bestAt_;              // where that value's member stands
   std::vector<std::int16_t>& table_;  // the values of places p and q at p x count + q
 };
 
@@ -191,8 +203,8 @@ class ClusterTurn {
 
 GroupPaths FindBranchings(const PercentageMatrix& values) {
   const int n = values.rows;
-  GroupPaths paths;
-  Partition partition;
+  GroupPaths paths(At(n) + 1);
+  Partition partition(n);
   partition.clusterCount = 1;
   partition.clusterHead[1] = 1;
   for (int i = 1; i <= n; ++i) partition.nextMember[At(i)] = Number(i < n ? i + 1 : 0);
@@ -200,10 +212,10 @@ GroupPaths FindBranchings(const PercentageMatrix& values) {
   // The first level clusters the values above the diagonal, every later one
   // the values as read, below it.
   bool belowDiagonal = false;
-  std::vector<std::int16_t> table(At(kMatrixSize * kMatrixSize));
+  std::vector<std::int16_t> table(At(n) * At(n));
 
   do {
-    LevelState level;
+    LevelState level(n);
     for (int i = 1; i <= n; ++i) level.weight[At(i)] = 1;
     for (int c = 1; c <= partition.clusterCount; ++c) {
       // The mean is taken once, at the start of the turn.
@@ -218,13 +230,13 @@ GroupPaths FindBranchings(const PercentageMatrix& values) {
       if (level.taken[At(i)]) continue;
       ++k;
       level.isRepresentative[At(i)] = true;
-      paths[At(i)].push_back(static_cast<char>(32 + k));
+      paths[At(i)].push_back(static_cast<char16_t>(32 + k));
       for (int m = level.chain[At(i)]; m != 0; m = level.chain[At(m)]) paths[At(m)] = paths[At(i)];
     }
     if (k == partition.clusterCount && k != n) {
       // No group split at this level, so none ever would: the groups are split
       // into their single languages here, and the tree ends.
-      for (int i = 1; i <= n; ++i) paths[At(i)].back() = static_cast<char>(32 + i);
+      for (int i = 1; i <= n; ++i) paths[At(i)].back() = static_cast<char16_t>(32 + i);
       k = n;
     }
     partition.clusterCount = k;

@@ -31,9 +31,9 @@ PercentageMatrix Values(const std::vector<std::vector<int>>& rows) {
 }
 
 // A path written as its character codes, level by level.
-std::string Path(std::initializer_list<int> codes) {
-  std::string path;
-  for (int code : codes) path.push_back(static_cast<char>(code));
+GroupPath Path(std::initializer_list<int> codes) {
+  GroupPath path;
+  for (int code : codes) path.push_back(static_cast<char16_t>(code));
   return path;
 }
 
@@ -43,7 +43,7 @@ TEST(FindBranchings, ClusteringRules) {
   struct Case {
     const char* what;
     std::vector<std::vector<int>> values;
-    std::vector<std::string> paths;
+    std::vector<GroupPath> paths;
   };
   const std::vector<Case> cases = {
       {"no pair below the mean (0 is not below 1/3 rounded to 0): all split at once",
@@ -73,7 +73,7 @@ TEST(FindBranchings, ClusteringRules) {
     SCOPED_TRACE(c.what);
     const GroupPaths paths = FindBranchings(Values(c.values));
     for (std::size_t i = 0; i < c.paths.size(); ++i) EXPECT_EQ(paths[i + 1], c.paths[i]) << i + 1;
-    EXPECT_TRUE(paths[c.paths.size() + 1].empty());
+    EXPECT_EQ(paths.size(), c.paths.size() + 1);
   }
 }
 
@@ -114,7 +114,7 @@ GroupPaths PlainBranchings(PercentageMatrix values) {
   auto value = [&](int x, int y) -> std::int16_t& { return values.Cell(std::min(x, y), std::max(x, y)); };
   std::vector<std::vector<int>> clusters = {{}};
   for (int i = 1; i <= n; ++i) clusters[0].push_back(i);
-  GroupPaths paths;
+  GroupPaths paths(static_cast<std::size_t>(n) + 1);
   for (;;) {
     std::vector<bool> taken(static_cast<std::size_t>(n) + 1, false);
     std::vector<int> weight(static_cast<std::size_t>(n) + 1, 1);
@@ -166,10 +166,10 @@ GroupPaths PlainBranchings(PercentageMatrix values) {
     for (int i = 1; i <= n; ++i) {
       if (taken[static_cast<std::size_t>(i)]) continue;
       next.push_back(chain[static_cast<std::size_t>(i)]);
-      for (int m : next.back()) paths[static_cast<std::size_t>(m)].push_back(static_cast<char>(32 + next.size()));
+      for (int m : next.back()) paths[static_cast<std::size_t>(m)].push_back(static_cast<char16_t>(32 + next.size()));
     }
     if (next.size() == clusters.size() && static_cast<int>(next.size()) != n) {
-      for (int i = 1; i <= n; ++i) paths[static_cast<std::size_t>(i)].back() = static_cast<char>(32 + i);
+      for (int i = 1; i <= n; ++i) paths[static_cast<std::size_t>(i)].back() = static_cast<char16_t>(32 + i);
       return paths;
     }
     if (static_cast<int>(next.size()) == n) return paths;

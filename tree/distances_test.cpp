@@ -144,9 +144,9 @@ TEST(ComputeLexicalDistances, RefusesTooFewAndTooManyLanguagesWritingNothing) {
   TextReader two(run.InputFile());
   EXPECT_FALSE(ComputeLexicalDistances(run, two, languages));
   EXPECT_EQ(languages, 2);
-  WriteBytes("M.PC", "182 lists\r\n%\r\n");
+  WriteBytes("M.PC", "10002 lists\r\n%\r\n");
   TextReader many(run.InputFile());
   EXPECT_FALSE(ComputeLexicalDistances(run, many, languages));
-  EXPECT_EQ(languages, 182);
+  EXPECT_EQ(languages, 10002);
   EXPECT_FALSE(Exists("M.D$$"));
 }

@@ -14,7 +14,7 @@ struct Builder {
   int depth = 0;
   RootedTree tree;
 
-  char GroupAt(int language, int level) const {
+  char16_t GroupAt(int language, int level) const {
     return paths[static_cast<std::size_t>(language)][static_cast<std::size_t>(level - 1)];
   }
 
@@ -39,7 +39,7 @@ struct Builder {
     }
     std::vector<int> children;
     for (int start = first; start < last;) {
-      const char group = GroupAt(rows[static_cast<std::size_t>(start)], level + 1);
+      const char16_t group = GroupAt(rows[static_cast<std::size_t>(start)], level + 1);
       int end = start + 1;
       while (end < last && GroupAt(rows[static_cast<std::size_t>(end)], level + 1) == group) ++end;
       children.push_back(Add(start, end, level + 1,

@@ -9,11 +9,14 @@
 //   growing with the joins nested below it. While every value, every R and
 //   every Q fit the 53 bits of a double's mantissa, the doubles are exact
 //   and decide as the fractions would (ExactInDoubles).
-// - The exact-fraction switch. Once they might not (deep nests of joins
-//   make ever finer halves), every value is also held as a GMP fraction,
-//   recomputed from the distances through the joins so far; from then on
-//   the doubles only pick the pairs whose Q may be the smallest, and the
-//   fractions decide among them (StartExact, ExactBest).
+// - The exact switch. Once they might not (deep nests of joins make ever
+//   finer halves), every value is also held exactly, recomputed from the
+//   distances through the joins so far; from then on the doubles only pick
+//   the pairs whose Q may be the smallest, still passing over rows by their
+//   bounds, and the exact values decide among them (StartExact,
+//   ExactBest). Exactly first means whole numbers of 2^-64ths in 128 bits
+//   (Fixed), as fast as doubles; only a join that would need a 65th binary
+//   digit turns to GMP fractions.
 // - Row bounds (FastBest). The bound is the one of the bounded search of
 //   rapid neighbour-joining (Simonsen, Mailund and Pedersen 2008):
 //   Q(i,j) = (r - 2) d(i,j) - R(i) - R(j) is at least
@@ -29,6 +32,7 @@
 //   that reaches the best Q so far is gone through pair by pair, for the
 //   rule among equal Q.
 #include "tree/neighbour_joining.h"
+#include "tree/exact_numbers.h"
 
 #include <gmpxx.h>
 
@@ -55,6 +59,8 @@ using Lanes = stdx::native_simd<double>;
 constexpr double kMantissa = 9007199254740992.0;  // 2^53
 // Doubles as near as 2^-40 of the largest term to the best Q are decided exactly.
 constexpr int kToleranceBits = 40;
+// Fixed holds the values while none is larger than this, in whole units.
+constexpr double kFixedLargest = 1e12;
 
 std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
@@ -70,6 +76,7 @@ struct Joining {
   std::vector<Number> d;
   std::vector<std::size_t> rowStart;  // where row s holds slot s + 1
   std::vector<Number> total;
+  bool lost = false;  // a halving that the numbers could not hold exactly
 
   // s and t differ.
   Number& D(int s, int t) { return d[Index(s, t)]; }
@@ -98,6 +105,7 @@ Joining<Number> StartJoining(const PercentageMatrix& distances) {
   Joining<Number> joining;
   const int n = distances.rows;
   joining.size = n;
+  // n (n - 1) / 2 < 5 x 10^7 at 10001 languages: within 32 bits.
   joining.d.reserve(At(n * (n - 1) / 2));
   for (int s = 0; s < n; ++s) {
     joining.node.push_back(s + 1);
@@ -125,7 +133,7 @@ void Join(Joining<Number>& joining, int s, int t, int made) {
     if (k == s || k == t) continue;
     Number& fromS = joining.D(s, k);
     const Number& fromT = joining.D(t, k);
-    Number toMade = (fromS + fromT - between) / 2;
+    Number toMade = Half(fromS + fromT - between, joining.lost);
     Number& total = joining.total[At(k)];
     total = total - fromS - fromT + toMade;
     madeTotal += toMade;
@@ -192,14 +200,25 @@ class FastJoiner {
     largest_ = largest;
   }
 
+  bool Exact() const { return fixed_.has_value() || exact_.has_value(); }
+  // work(the exact joining), whichever holds the values.
+  template <typename Work>
+  decltype(auto) OnExact(Work work) const {
+    return fixed_ ? work(*fixed_) : work(*exact_);
+  }
+  template <typename Work>
+  decltype(auto) OnExact(Work work) {
+    return fixed_ ? work(*fixed_) : work(*exact_);
+  }
+
   JoinedTree Run() {
     JoinedTree tree;
     tree.languages = distances_.rows;
     int next = tree.languages + 1;
     while (fast_.size > 3) {
-      if (!exact_ && !ExactInDoubles()) StartExact();
-      const Pair pair = exact_ ? ExactBest() : FastBest();
-      if (exact_) ++tree.exactSteps;
+      if (!Exact() && !ExactInDoubles()) StartExact();
+      const Pair pair = Exact() ? ExactBest() : FastBest();
+      if (Exact()) ++tree.exactSteps;
       const auto [first, second] = Lengths(pair);
       const JoinedTree::Branch fromS = {fast_.node[At(pair.s)], next, first};
       const JoinedTree::Branch fromT = {fast_.node[At(pair.t)], next, second};
@@ -209,11 +228,15 @@ class FastJoiner {
       joins_.push_back({pair, next});
       const int last = fast_.size - 1;
       Join(fast_, pair.s, pair.t, next);
-      if (!exact_) Nearest(pair.s, pair.t, last);
-      if (exact_) {
-        Join(*exact_, pair.s, pair.t, next);
-        Refresh(pair.s);
+      if (Exact()) {
+        OnExact([&](auto& exact) { Join(exact, pair.s, pair.t, next); });
+        if (fixed_ && (fixed_->lost || largest_ > kFixedLargest)) {
+          StartFractions();
+        } else {
+          Refresh(pair.s);
+        }
       }
+      Nearest(pair.s, pair.t, last);
       double largest = largest_;
       int bits = bits_;
       fast_.ForEachOf(pair.s, [&](int, double value) {
@@ -232,9 +255,13 @@ class FastJoiner {
       const int b = slots[At((k + 1) % 3)];
       const int c = slots[At((k + 2) % 3)];
       tree.branches.push_back(
-          {fast_.node[At(a)], next, Value((fast_.D(a, b) + fast_.D(a, c) - fast_.D(b, c)) / 2,
-                                          [&] { return mpq_class((exact_->D(a, b) + exact_->D(a, c) -
-                                                                  exact_->D(b, c)) / 2); })});
+          {fast_.node[At(a)], next,
+           Value((fast_.D(a, b) + fast_.D(a, c) - fast_.D(b, c)) / 2, [&] {
+             return OnExact([&](const auto& exact) {
+               return mpq_class((FractionOf(exact.D(a, b)) + FractionOf(exact.D(a, c)) -
+                                 FractionOf(exact.D(b, c))) / 2);
+             });
+           })});
     }
     return tree;
   }
@@ -251,9 +278,23 @@ class FastJoiner {
     return std::ldexp(6.0 * fast_.size * largest_, bits_ + 1) <= kMantissa;
   }
 
-  // From here on every value is also held as an exact fraction, recomputed
-  // from the distances through the joins so far.
+  // From here on every value is also held exactly, recomputed from the
+  // distances through the joins so far: as Fixed while they hold it.
   void StartExact() {
+    if (largest_ <= kFixedLargest) {
+      fixed_ = StartJoining<Fixed>(distances_);
+      for (const Step& step : joins_) Join(*fixed_, step.pair.s, step.pair.t, step.made);
+      if (!fixed_->lost) {
+        for (int s = 0; s < fast_.size; ++s) Refresh(s);
+        return;
+      }
+    }
+    StartFractions();
+  }
+
+  // As GMP fractions, for good.
+  void StartFractions() {
+    fixed_.reset();
     exact_ = StartJoining<mpq_class>(distances_);
     for (const Step& step : joins_) Join(*exact_, step.pair.s, step.pair.t, step.made);
     for (int s = 0; s < fast_.size; ++s) Refresh(s);
@@ -261,10 +302,12 @@ class FastJoiner {
 
   // The doubles nearest the exact values of slot s's distances and of every R.
   void Refresh(int s) {
-    for (int k = 0; k < fast_.size; ++k) {
-      fast_.total[At(k)] = exact_->total[At(k)].get_d();
-      if (k != s) fast_.D(s, k) = exact_->D(s, k).get_d();
-    }
+    OnExact([&](const auto& exact) {
+      for (int k = 0; k < fast_.size; ++k) {
+        fast_.total[At(k)] = exact.total[At(k)].get_d();
+        if (k != s) fast_.D(s, k) = exact.D(s, k).get_d();
+      }
+    });
   }
 
   // Row by row: the smallest of (r - 2) d(s,t) - R(t) over t > s, then, in
@@ -340,17 +383,35 @@ class FastJoiner {
   }
 
   // The doubles pick every pair that may have the smallest Q, the exact
-  // fractions decide among them.
+  // values decide among them. Rows are passed over by their bounds as in
+  // FastBest, with the tolerance: the doubles are within a few units of
+  // their last digit of the exact values, far less than it.
   Pair ExactBest() const {
-    const double others = fast_.size - 2;
+    const int size = fast_.size;
+    const double others = size - 2;
+    const double* total = fast_.total.data();
     double largestTotal = 0;
-    for (int k = 0; k < fast_.size; ++k) largestTotal = std::max(largestTotal, std::fabs(fast_.total[At(k)]));
+    for (int k = 0; k < size; ++k) largestTotal = std::max(largestTotal, std::fabs(total[k]));
     const double tolerance = std::ldexp(others * largest_ + 2 * largestTotal, -kToleranceBits);
+    std::vector<double> largestAfter(At(size) + 1);
+    double largest = -std::numeric_limits<double>::infinity();
+    largestAfter[At(size)] = largest;
+    for (int k = size - 1; k >= 0; --k) {
+      largest = std::max(largest, total[k]);
+      largestAfter[At(k)] = largest;
+    }
+    std::vector<double> bound(At(size));
+    int first = 0;
+    for (int s = 0; s < size - 1; ++s) {
+      bound[At(s)] = others * nearest_[At(s)] - largestAfter[At(s + 1)] - total[s];
+      if (bound[At(s)] < bound[At(first)]) first = s;
+    }
     double best = std::numeric_limits<double>::infinity();
     std::vector<Pair> candidates;
-    for (int s = 0; s < fast_.size; ++s) {
-      for (int t = s + 1; t < fast_.size; ++t) {
-        const double q = others * fast_.D(s, t) - fast_.total[At(s)] - fast_.total[At(t)];
+    const auto scan = [&](int s) {
+      const double* const row = fast_.Row(s);
+      for (int t = s + 1; t < size; ++t) {
+        const double q = others * row[t - s - 1] - total[s] - total[t];
         if (q < best - tolerance) {
           candidates.assign(1, {s, t});
           best = q;
@@ -359,24 +420,31 @@ class FastJoiner {
           best = std::min(best, q);
         }
       }
+    };
+    scan(first);
+    for (int s = 0; s < size - 1; ++s) {
+      if (s != first && bound[At(s)] - tolerance <= best + tolerance) scan(s);
     }
     if (candidates.size() == 1) return candidates[0];
-    Pair chosen;
-    mpq_class smallest;
-    for (Pair p : candidates) {
-      mpq_class q = exact_->D(p.s, p.t) * (fast_.size - 2) - exact_->total[At(p.s)] - exact_->total[At(p.t)];
-      if (chosen.s < 0 || q < smallest || (q == smallest && ComesFirst(fast_.node, p, chosen))) {
-        smallest = q;
-        chosen = p;
+    return OnExact([&](const auto& exact) {
+      Pair chosen;
+      std::decay_t<decltype(exact.D(0, 1))> smallest;
+      for (Pair p : candidates) {
+        const auto q = std::decay_t<decltype(exact.D(0, 1))>(exact.D(p.s, p.t) * (size - 2) -
+                                                             exact.total[At(p.s)] - exact.total[At(p.t)]);
+        if (chosen.s < 0 || q < smallest || (q == smallest && ComesFirst(fast_.node, p, chosen))) {
+          smallest = q;
+          chosen = p;
+        }
       }
-    }
-    return chosen;
+      return chosen;
+    });
   }
 
   // The value computed in doubles, or from the exact fractions once they are held.
-  template <typename Exact>
-  double Value(double fast, Exact exact) const {
-    return exact_ ? exact().get_d() : fast;
+  template <typename ExactValue>
+  double Value(double fast, ExactValue exact) const {
+    return Exact() ? exact().get_d() : fast;
   }
 
   // After the join of slots s and t, whose node now stands in slot s and the
@@ -399,22 +467,25 @@ class FastJoiner {
   // d(i,j) / 2 + (R(i) - R(j)) / (2 (r - 2)), and the rest of d(i,j).
   std::pair<double, double> Lengths(Pair p) const {
     const int others = fast_.size - 2;
+    const auto exactHalves = [&](int sign) {
+      return OnExact([&](const auto& exact) {
+        const mpq_class between = FractionOf(exact.D(p.s, p.t));
+        const mpq_class apart = FractionOf(exact.total[At(p.s)]) - FractionOf(exact.total[At(p.t)]);
+        return mpq_class(between / 2 + sign * apart / (2 * others));
+      });
+    };
     const double first = Value(
-        fast_.D(p.s, p.t) / 2 + (fast_.total[At(p.s)] - fast_.total[At(p.t)]) / (2.0 * others), [&] {
-          return mpq_class(exact_->D(p.s, p.t) / 2 +
-                           (exact_->total[At(p.s)] - exact_->total[At(p.t)]) / (2 * others));
-        });
-    const double second = Value(fast_.D(p.s, p.t) - first, [&] {
-      return mpq_class(exact_->D(p.s, p.t) / 2 -
-                       (exact_->total[At(p.s)] - exact_->total[At(p.t)]) / (2 * others));
-    });
+        fast_.D(p.s, p.t) / 2 + (fast_.total[At(p.s)] - fast_.total[At(p.t)]) / (2.0 * others),
+        [&] { return exactHalves(1); });
+    const double second = Value(fast_.D(p.s, p.t) - first, [&] { return exactHalves(-1); });
     return {first, second};
   }
 
   const PercentageMatrix& distances_;
   Joining<double> fast_;
+  std::optional<Joining<Fixed>> fixed_;
   std::optional<Joining<mpq_class>> exact_;
-  std::vector<double> nearest_;  // of each slot, while the doubles decide
+  std::vector<double> nearest_;  // of each slot
   std::vector<Step> joins_;
   double largest_ = 0;
   int bits_ = 0;

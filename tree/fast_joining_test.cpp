@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -94,9 +95,9 @@ TEST(NeighbourJoin, AgreesWithThePlainJoining) {
       {"all equal", 9, drawn([](int, int, Random&) { return 7000; }), false, 1},
       {"a matrix of 40", 40, spread, false, 5},
       {"a comb of 64 with noise", 64, comb, true, 2},
-      {"a matrix of 181", kMatrixSize, spread, false, 1},
-      {"a family of 181", kMatrixSize, Family, false, 1},
-      {"ties among 181", kMatrixSize, few(4), false, 1},
+      {"a matrix of 181", 181, spread, false, 1},
+      {"a family of 181", 181, Family, false, 1},
+      {"ties among 181", 181, few(4), false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,3 +115,30 @@ TEST(NeighbourJoin, AgreesWithThePlainJoining) {
     }
   }
 }
+
+#ifdef SUITE_RELEASE_TESTS
+// At 3,000 languages, beyond what the fractions of the plain joining can do
+// in a test (hours), the plain algorithm in 128-bit fixed point is the
+// reference: a family grown as a tree, whose joins nest deep enough that
+// the speed layer decides some of them exactly, and a matrix of few values,
+// every Q tied with many others. Built optimised only (tree/CMakeLists.txt).
+TEST(NeighbourJoin, AgreesWithThePlainJoiningAtThreeThousandLanguages) {
+  auto few = [](int n, Random& random) {
+    return Symmetric(n, [&](int, int) { return 1 + random.Below(4); });
+  };
+  const std::vector<std::pair<const char*, std::function<PercentageMatrix(int, Random&)>>> cases = {
+      {"a family of 3000", Family}, {"ties among 3000", few}};
+  for (const auto& [what, matrix] : cases) {
+    SCOPED_TRACE(what);
+    Random random{3};
+    const PercentageMatrix distances = matrix(3000, random);
+    const std::optional<JoinedTree> plain = PlainNeighbourJoinInFixedPoint(distances);
+    ASSERT_TRUE(plain) << "a join beyond 64 binary places";
+    const JoinedTree fast = NeighbourJoin(distances);
+    ASSERT_EQ(Topology(fast), Topology(*plain));
+    for (std::size_t k = 0; k < fast.branches.size(); ++k) {
+      ASSERT_NEAR(fast.branches[k].length, plain->branches[k].length, 1e-6) << k;
+    }
+  }
+}
+#endif

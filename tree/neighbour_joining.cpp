@@ -3,8 +3,11 @@
 #include <gmpxx.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
+
+#include "tree/exact_numbers.h"
 
 namespace {
 
@@ -12,12 +15,18 @@ std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
 }  // namespace
 
-JoinedTree PlainNeighbourJoin(const PercentageMatrix& distances) {
+namespace {
+
+// The plain algorithm in exact numbers of either kind (tree/exact_numbers.h);
+// nothing when Fixed could not hold a value.
+template <typename Number>
+std::optional<JoinedTree> PlainJoin(const PercentageMatrix& distances) {
   const int n = distances.rows;
+  bool lost = false;
   // The distances of nodes a and b: the languages 1 .. n, then the n - 3
   // joins, each filled in as it is made (the centre, node 2n - 2, needs none).
-  std::vector<std::vector<mpq_class>> table(At(2 * n - 2), std::vector<mpq_class>(At(2 * n - 2)));
-  auto d = [&](int a, int b) -> mpq_class& { return table[At(a)][At(b)]; };
+  std::vector<std::vector<Number>> table(At(2 * n - 2), std::vector<Number>(At(2 * n - 2)));
+  auto d = [&](int a, int b) -> Number& { return table[At(a)][At(b)]; };
   std::vector<int> current;  // in number order: each new node is the highest
   for (int i = 1; i <= n; ++i) {
     current.push_back(i);
@@ -29,17 +38,17 @@ JoinedTree PlainNeighbourJoin(const PercentageMatrix& distances) {
   while (current.size() > 3) {
     const int r = static_cast<int>(current.size());
     // R(a): the sum of a's distances to the other current nodes.
-    std::vector<mpq_class> total(At(next));
+    std::vector<Number> total(At(next));
     for (int a : current) {
       for (int k : current) {
-        if (k != a) total[At(a)] += d(a, k);
+        if (k != a) total[At(a)] = total[At(a)] + d(a, k);
       }
     }
     // The pair of the smallest Q, the first in number order among equal ones.
     int i = 0;
     int j = 0;
-    mpq_class best;
-    mpq_class q;
+    Number best;
+    Number q;
     for (std::size_t x = 0; x < current.size(); ++x) {
       for (std::size_t y = x + 1; y < current.size(); ++y) {
         const int a = current[x];
@@ -52,13 +61,15 @@ JoinedTree PlainNeighbourJoin(const PercentageMatrix& distances) {
         }
       }
     }
-    const mpq_class between = d(i, j);
-    const mpq_class first = between / 2 + (total[At(i)] - total[At(j)]) / (2 * (r - 2));
+    const Number between = d(i, j);
+    const mpq_class first =
+        FractionOf(between) / 2 + (FractionOf(total[At(i)]) - FractionOf(total[At(j)])) / (2 * (r - 2));
     tree.branches.push_back({i, next, first.get_d()});
-    tree.branches.push_back({j, next, mpq_class(between - first).get_d()});
+    tree.branches.push_back({j, next, mpq_class(FractionOf(between) - first).get_d()});
     for (int k : current) {
-      if (k != i && k != j) d(next, k) = d(k, next) = (d(i, k) + d(j, k) - between) / 2;
+      if (k != i && k != j) d(next, k) = d(k, next) = Half(d(i, k) + d(j, k) - between, lost);
     }
+    if (lost) return std::nullopt;
     std::erase(current, i);
     std::erase(current, j);
     current.push_back(next);
@@ -69,10 +80,20 @@ JoinedTree PlainNeighbourJoin(const PercentageMatrix& distances) {
     const int x = current[At(k)];
     const int y = current[At((k + 1) % 3)];
     const int z = current[At((k + 2) % 3)];
-    const mpq_class length = (d(x, y) + d(x, z) - d(y, z)) / 2;
+    const mpq_class length = FractionOf(d(x, y) + d(x, z) - d(y, z)) / 2;
     tree.branches.push_back({x, next, length.get_d()});
   }
   return tree;
+}
+
+}  // namespace
+
+JoinedTree PlainNeighbourJoin(const PercentageMatrix& distances) {
+  return *PlainJoin<mpq_class>(distances);
+}
+
+std::optional<JoinedTree> PlainNeighbourJoinInFixedPoint(const PercentageMatrix& distances) {
+  return PlainJoin<Fixed>(distances);
 }
 
 namespace {

@@ -17,6 +17,7 @@
 // pair that comes first in number order (lower number first) is joined.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "common/percentage_matrix.h"
@@ -43,6 +44,11 @@ struct JoinedTree {
 // second for 181 languages), so the programs call NeighbourJoin; this is
 // what NeighbourJoin is tested against.
 JoinedTree PlainNeighbourJoin(const PercentageMatrix& distances);
+// The same algorithm, every value a whole number of 2^-64ths in 128 bits,
+// which holds them exactly while no join nests more than 64 halvings below
+// it (nothing is answered beyond): the reference at thousands of languages,
+// where fractions would take hours.
+std::optional<JoinedTree> PlainNeighbourJoinInFixedPoint(const PercentageMatrix& distances);
 
 // The same tree as PlainNeighbourJoin, in under a millisecond for 181
 // languages: the speed layer (tree/fast_joining.cpp) computes in doubles,

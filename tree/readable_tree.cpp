@@ -40,7 +40,7 @@ std::size_t At(int index) { return static_cast<std::size_t>(index); }
 // is deep, beyond 50 columns too. A row may join the row above it
 // at column c when their keys agree there; the bottom row of a group draws
 // the whole junction at once.
-std::vector<std::string> DrawGrid(const std::vector<std::string>& keys) {
+std::vector<std::string> DrawGrid(const std::vector<GroupPath>& keys) {
   const int rows = static_cast<int>(keys.size()) - 1;  // keys[1 .. rows]
   const int width = static_cast<int>(keys[1].size());
   std::vector<std::string> grid(keys.size(), std::string(At(width), kBlank));
@@ -82,14 +82,14 @@ std::vector<std::string> DrawTree(const PercentageMatrix& lengths, const GroupPa
   const int n = lengths.rows;
   // A language's key is "!" and its path; the last characters differ, code
   // 32 + i, so sorting the keys puts the members of every group together.
-  std::vector<std::string> sorted;
-  for (int i = 1; i <= n; ++i) sorted.push_back("!" + paths[At(i)]);
-  std::sort(sorted.begin(), sorted.end());  // byte-wise: char_traits<char> compares unsigned
-  std::vector<std::string> keys(1);
+  std::vector<GroupPath> sorted;
+  for (int i = 1; i <= n; ++i) sorted.push_back(u"!" + paths[At(i)]);
+  std::sort(sorted.begin(), sorted.end());  // code by code, unsigned
+  std::vector<GroupPath> keys(1);
   keys.insert(keys.end(), sorted.begin(), sorted.end());
   std::vector<int> rowLanguage(At(n) + 1, 0);
   for (int k = 1; k <= n; ++k) {
-    rowLanguage[At(k)] = static_cast<unsigned char>(keys[At(k)].back()) - 32;
+    rowLanguage[At(k)] = keys[At(k)].back() - 32;
   }
   const int width = static_cast<int>(keys[1].size());  // W = D + 1
 

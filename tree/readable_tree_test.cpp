@@ -11,15 +11,15 @@ namespace {
 // pair is one group, so those branches have no length (figure 1000).
 struct Pair {
   PercentageMatrix lengths;
-  GroupPaths paths;
+  GroupPaths paths = GroupPaths(3);
   LanguageNames names;
 };
 
 Pair DeepPair(int depth, std::size_t nameWidth) {
   Pair pair;
   pair.lengths = PercentageMatrix(2, static_cast<std::int16_t>(depth), "L");
-  pair.paths[1] = std::string(static_cast<std::size_t>(depth), '!');
-  pair.paths[2] = std::string(static_cast<std::size_t>(depth - 1), '!') + '"';
+  pair.paths[1] = GroupPath(static_cast<std::size_t>(depth), u'!');
+  pair.paths[2] = GroupPath(static_cast<std::size_t>(depth - 1), u'!') + u'"';
   pair.names[1] = std::string(nameWidth, 'A');
   pair.names[2] = "B";
   return pair;
@@ -71,10 +71,10 @@ TEST(DrawTree, FiguresWiderThanTheColumnAreWrittenWhole) {
 // byte by byte, so the rows keep the languages' order.
 TEST(DrawTree, RowsFollowThePathsByteByByte) {
   const PercentageMatrix lengths(181, 1, "L");
-  GroupPaths paths;
+  GroupPaths paths(182);
   LanguageNames names;
   for (int i = 1; i <= 181; ++i) {
-    paths[static_cast<std::size_t>(i)] = std::string(1, static_cast<char>(32 + i));
+    paths[static_cast<std::size_t>(i)] = GroupPath(1, static_cast<char16_t>(32 + i));
     names[i] = "L" + std::to_string(i);
   }
   std::vector<std::string> lines = DrawTree(lengths, paths, names);

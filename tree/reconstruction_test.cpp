@@ -18,7 +18,7 @@ TEST(ReconstructShape, TheStagesOfTheWorkingFilesInMemory) {
   LanguageNames names;
   const Reconstruction tree = ReconstructShape(*ReadTriangular("DATA.PC", names));
   EXPECT_EQ(tree.groupPaths, run.groupPaths);
-  EXPECT_EQ(tree.groupPaths[4], "\x22\x23\x24");  // DELTA: {4, 5, 6}, {4}, itself
+  EXPECT_EQ(tree.groupPaths[4], u"\x22\x23\x24");  // DELTA: {4, 5, 6}, {4}, itself
   const std::optional<PercentageMatrix> ancestorsFile = ReadSquare(run.File(kAncestorsFile));
   ASSERT_TRUE(ancestorsFile);
   const PercentageMatrix& ancestors = *ancestorsFile;

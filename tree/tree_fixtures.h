@@ -35,9 +35,9 @@ inline PercentageMatrix SquareMatrix(const std::vector<std::vector<int>>& cells)
 
 // Paths written as their character codes, level by level, languages 1 .. n.
 inline GroupPaths PathsOf(const std::vector<std::vector<int>>& codes) {
-  GroupPaths paths;
+  GroupPaths paths(codes.size() + 1);
   for (std::size_t i = 0; i < codes.size(); ++i) {
-    for (int code : codes[i]) paths[i + 1].push_back(static_cast<char>(code));
+    for (int code : codes[i]) paths[i + 1].push_back(static_cast<char16_t>(code));
   }
   return paths;
 }

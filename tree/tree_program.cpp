@@ -37,7 +37,6 @@ constexpr std::string_view kUsage[] = {
 };
 // The argument as typed.
 constexpr std::string_view kWrongExtension = "{}: extension must be .PC (or none) or .LPP";
-constexpr std::string_view kDone = " Done.";
 
 constexpr std::string_view kLexicalDistances = "Computing lexical distances...";
 constexpr std::string_view kAncestorDistances = "Computing distances from ancestors...";
@@ -130,12 +129,6 @@ void PrintOtherRoadReplaced(const TreeRun& run, const EarlierDrawing& earlier, s
   out << '\n';
 }
 
-void RunStage(std::ostream& console, std::string_view text, const std::function<void()>& work) {
-  console << text << std::flush;
-  work();
-  console << kDone << '\n';
-}
-
 int TreeStages(Program& program) {
   std::ostream& out = program.out;
   out << "\n\n";
@@ -143,20 +136,9 @@ int TreeStages(Program& program) {
   std::string refusal;
   std::optional<DatingRequest> dating = ReadDatingRequest(program.line, refusal);
   if (!refusal.empty()) return program.Refuse(refusal);
-  const std::string& argument = program.line.words[0];
-  const DosName typed = SplitDosName(argument);
-  if (!typed.extension.empty() && typed.extension != ".PC" && typed.extension != ".LPP") {
-    return program.Refuse(fmt::format(kWrongExtension, EchoArgument(argument)));
-  }
   TreeRun run(program.outputs);
-  run.baseName = BaseName(typed);
-  if (typed.extension == ".LPP") {
-    run.inputExtension = ".LPP";
-    run.theoreticalExtension = ".TLP";
-    run.differencesExtension = ".DLP";
-  }
+  if (const std::optional<int> refused = StartMatrixRun(program, run)) return *refused;
   const std::string input = run.InputFile();
-  if (const std::optional<std::string> refusal = InputRefusal(input)) return program.Refuse(*refusal);
   // Read before any file of this run takes its name.
   const std::optional<EarlierDrawing> earlier = ReadEarlierDrawing(run);
   // Every file of the run takes its name when the tree is done: a run that
@@ -175,7 +157,7 @@ int TreeStages(Program& program) {
       out << '\n';
       return program.Refuse(Refusal(input, languages));
     }
-    out << kDone << '\n';
+    out << kStageDone << '\n';
     if (dating) {
       if (const std::optional<std::string> unknown = FindCalibrated(*dating, run.wholeNames, languages, input)) {
         program.DropOutputs();
@@ -215,7 +197,7 @@ int TreeStages(Program& program) {
       return program.Refuse(refusal);
     }
     WriteDates(run, *dated);
-    out << kDone << '\n';
+    out << kStageDone << '\n';
     for (const std::string& text : DatingConsoleLines(*dated)) out << text << '\n';
   }
   RunStage(out, kReadableTree, [&] {
@@ -254,6 +236,31 @@ int TreeStages(Program& program) {
 }
 
 }  // namespace
+
+void RunStage(std::ostream& console, std::string_view text, const std::function<void()>& work) {
+  console << text << std::flush;
+  work();
+  console << kStageDone << '\n';
+}
+
+std::optional<int> StartMatrixRun(Program& program, TreeRun& run) {
+  if (program.line.words.size() != 1) return program.Usage();
+  const std::string& argument = program.line.words[0];
+  const DosName typed = SplitDosName(argument);
+  if (!typed.extension.empty() && typed.extension != ".PC" && typed.extension != ".LPP") {
+    return program.Refuse(fmt::format(kWrongExtension, EchoArgument(argument)));
+  }
+  run.directory = typed.directory;
+  run.name = typed.name;
+  run.baseName = BaseName(typed);
+  if (typed.extension == ".LPP") {
+    run.inputExtension = ".LPP";
+    run.theoreticalExtension = ".TLP";
+    run.differencesExtension = ".DLP";
+  }
+  if (const std::optional<std::string> refusal = InputRefusal(run.InputFile())) return program.Refuse(*refusal);
+  return std::nullopt;
+}
 
 int RunTree(const Arguments& arguments, const Machine& machine, Console& console) {
   return RunFramed(kFrame, arguments, machine, console, TreeStages);

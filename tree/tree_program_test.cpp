@@ -13,6 +13,7 @@
 
 #include "platform/io_error.h"
 #include "tests/support/outputs_at_once.h"
+#include "tests/support/matrix_text.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/small_disk.h"
@@ -35,20 +36,6 @@ std::set<std::string> FilesHere() {
 const char kUsage[] =
     "\n\n\n\nUsage:\nFENKTREE <file of cognate percentages>\nFor example: FENKTREE MYDATA.PC\n\n"
     "The filename extension must be .PC or none.\nIf no extension is given, .PC will be used\n";
-
-// A matrix file in the layout the other programs write.
-std::string MatrixText(const std::vector<std::string>& names, const std::vector<std::vector<int>>& lower) {
-  std::string text = std::to_string(names.size()) + " lists\r\n% (cognates per hundred)\r\n" + names[0] + "\r\n";
-  for (std::size_t i = 1; i < names.size(); ++i) {
-    text += std::to_string(i + 1) + " " + names[i] + "\r\n";
-    for (std::size_t j = 0; j < i; ++j) {
-      std::string v = std::to_string(lower[i][j]);
-      text += std::string(4 - std::min<std::size_t>(4, v.size()), ' ') + v;
-      if ((j + 1) % 20 == 0 || j + 1 == i) text += "\r\n";
-    }
-  }
-  return text;
-}
 
 // A family that grew as a tree: the range of languages [first, last) splits
 // into two clades, neither less than a third of it, each at a smaller height
@@ -114,10 +101,10 @@ TEST(RunTree, RefusalsWriteNothing) {
        "\n\nDATA.PC: a tree needs at least 3 languages, the file holds 2.\n"},
       {"no languages", {"data.pc"}, "0 lists\r\n%\r\n",
        "\n\nDATA.PC: a tree needs at least 3 languages, the file holds 0.\n"},
-      {"more than 181 languages", {"data"}, "182 lists\r\n%\r\nA\r\n",
-       "\n\nDATA.PC: at most 181 languages can be processed, the file holds 182.\n"},
+      {"more than 10001 languages", {"data"}, "10002 lists\r\n%\r\nA\r\n",
+       "\n\nDATA.PC: at most 10001 languages can be processed, the file holds 10002.\n"},
       {"a count beyond 16 bits", {"data"}, "40000 lists\r\n",
-       "\n\nDATA.PC: at most 181 languages can be processed, the file holds 40000.\n"},
+       "\n\nDATA.PC: at most 10001 languages can be processed, the file holds 40000.\n"},
       {"a rate of 1000 per 1000 years", {"data", "--date", "1000"}, kSixLanguages,
        "\n\n--date must be followed by a retention rate from 1 to 999 (thousandths kept per 1000 years)\n"},
       {"a calibration of a language the matrix does not have", {"data", "--calibrate", "ALPHA,OMEGA=900"},
@@ -304,6 +291,28 @@ TEST(RunTree, DamagedFilesNeverCrash) {
   }
 }
 
+// 181 languages were the most a tree was made of, 182 the first refused:
+// both are trees now, every file written, and so are the ones beyond the old
+// tables (more than 255 groups at a level, sums beyond 16 bits).
+TEST(RunTree, FamiliesBeyondTheOldTablesAreTrees) {
+  for (const int n : {181, 182, 400}) {
+    SCOPED_TRACE(n);
+    ScratchDir scratch;
+    Family family = GrowFamily(n, 5);
+    WriteBytes("DATA.PC", MatrixText(NamesOf(n), family.percent));
+    ProgramRun outcome = RunFenktree({"data"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.out;
+    EXPECT_TRUE(Exists("DATA.TRE") && Exists("DATA.TPC") && Exists("DATA.DPC") && Exists("DATA.A$$"));
+    EXPECT_TRUE(Exists("DATA.L$$") && Exists("DATA.NWK") && Exists("DATA.SVG") && Exists("DATA.NJN"));
+    // A line for every language (and the heading's and legend's five), and
+    // the predicted matrix is of them all.
+    const std::string drawing = ReadBytes("DATA.TRE");
+    EXPECT_EQ(std::count(drawing.begin(), drawing.end(), '\n'), n + 5);
+    EXPECT_EQ(ReadBytes("DATA.TPC").substr(0, std::to_string(n).size() + 8),
+              std::to_string(n) + " lists\r\n");
+  }
+}
+
 // A family grown as a tree with exact percentages: every group the program
 // forms, at every level, is one of the family's clades.
 TEST(RunTree, GroupsOfAGrownFamilyAreItsClades) {
@@ -319,9 +328,9 @@ TEST(RunTree, GroupsOfAGrownFamilyAreItsClades) {
     const std::size_t depth = run.groupPaths[1].size();
     ASSERT_GT(depth, 2u);
     for (std::size_t level = 1; level <= depth; ++level) {
-      std::set<std::string> seen;
+      std::set<GroupPath> seen;
       for (int i = 1; i <= n; ++i) {
-        const std::string group = run.groupPaths[static_cast<std::size_t>(i)].substr(0, level);
+        const GroupPath group = run.groupPaths[static_cast<std::size_t>(i)].substr(0, level);
         if (!seen.insert(group).second) continue;
         int first = n;
         int last = 0;

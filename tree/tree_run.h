@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,15 +26,20 @@ inline constexpr std::string_view kSplitTimesFile = ".S$$";  // times of splits,
 inline constexpr std::string_view kLengthsFile = ".L$$";     // lengths of branches by level, square
 inline constexpr std::string_view kTreeFile = ".TRE";
 
-// One text per language, entries 1 .. n: the character at position l names
-// the language's group at level l of the tree (codes 33 upward).
-using GroupPaths = std::array<std::string, kMatrixSize + 1>;
+// One text per language, entries 1 .. n (entry 0 unused): the character at
+// position l names the language's group at level l of the tree (codes 33
+// upward). A level numbers its groups across the whole tree, up to one per
+// language, so a character holds 16 bits: 32 + 10001 and more fit.
+using GroupPath = std::u16string;
+using GroupPaths = std::vector<GroupPath>;
 
 struct TreeRun {
   explicit TreeRun(Outputs& runOutputs) : outputs(runOutputs) {}
 
   Outputs& outputs;      // every file the stages write is one of them
-  std::string baseName;  // directory part as typed, then the upper-cased name part
+  std::string directory;  // the input's directory part as typed
+  std::string name;       // its name part, upper-cased
+  std::string baseName;   // the two together
   std::string inputExtension = ".PC";
   std::string theoreticalExtension = ".TPC";
   std::string differencesExtension = ".DPC";

@@ -21,7 +21,7 @@ fi
 if find "$scratch/build" -name '*_tests' -type f | grep -q .; then
   echo "FAIL: the programs-only build built tests"; fail=1
 fi
-for program in FENKTREE FENKPC FENKMRG FENKLPP FENKED FENKSIM FENKCLDF FENKBOOT; do
+for program in FENKTREE FENKPC FENKMRG FENKLPP FENKED FENKSIM FENKCLDF FENKBOOT FENKNET; do
   [ -n "$(find "$scratch/build" -name "$program" -type f)" ] || { echo "FAIL: $program was not built"; fail=1; }
 done
 # Only the programs' own output: no progress lines of cmake or make.

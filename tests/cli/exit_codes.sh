@@ -7,7 +7,7 @@
 #   exit_codes.sh SOURCE_DIR PROGRAM...
 #
 # The PROGRAMs are the built FENKTREE, FENKPC, FENKMRG, FENKLPP, FENKED,
-# FENKSIM, FENKCLDF, FENKBOOT, FENKNEX and merge_with_memory, each known by its file name. Each
+# FENKSIM, FENKCLDF, FENKBOOT, FENKNEX, FENKNET and merge_with_memory, each known by its file name. Each
 # row runs one program in a fresh folder that holds the files of an input
 # folder (a golden case's in/, or a folder beside this script), or nothing
 # ("-"). FENKED needs a terminal: its rows run under script(1), which gives
@@ -65,6 +65,12 @@ run 1    FENKTREE           -                                  data.txt         
 run 1    FENKTREE           -                                  nosuch               # not found
 run 1    FENKTREE           cli/one_language                   data                 # too few languages
 run 106  FENKTREE           golden/tree/not_numeric/in         data.pc
+run 0    FENKNET            golden/tree/six_languages/in       data
+run 1    FENKNET            -                                                       # usage
+run 1    FENKNET            -                                  data.txt             # extension
+run 1    FENKNET            -                                  nosuch               # not found
+run 1    FENKNET            cli/one_language                   data                 # too few languages
+run 106  FENKNET            cli/four_not_numeric               data.pc
 run 0    FENKPC             golden/pc/plain/in                 data
 run 1    FENKPC             -
 run 1    FENKPC             -                                  data.txt

@@ -40,17 +40,19 @@ declare -A names=(
   [FENKED]='US MYDATA.TPC .DPC .LPP .TLP .DLP MYDATA.PC FENKED.CFG MYDATA.PPC'
   [FENKSIM]='MYDATA.SIM MYDATA.LOG MYDATA$.PC MYDATA$.S00 MYDATA$.LST .VOC MYDATA.ERR'
   [FENKCLDF]='--languages --meanings --exclude --min-coverage --forms --loans --unjudged .LST .VOC .S00 .ITM'
-  [FENKBOOT]='SEED=n --threads --outgroup --date --calibrate MYDATA.000 MYDATA.NAM MYDATA.S00 MYDATA.C00 MYDATA.G00 MYDATA.BTR MYDATA.BNW MYDATA.BNJ MYDATA.ERR MYDATA.BDT'
+  [FENKBOOT]='SEED=n --threads --outgroup --date --calibrate --part --combine MYDATA.000 MYDATA.NAM MYDATA.S00 MYDATA.C00 MYDATA.G00 MYDATA.BTR MYDATA.BNW MYDATA.BNJ MYDATA.ERR MYDATA.BDT MYDATA.B01'
+  [FENKNET]='MYDATA.PC MYDATA.LPP MYDATA_.NEX MYDATA_.SVG'
   [FENKNEX]='--lpp MYDATA.PC MYDATA.LPP MYDATA.000 MYDATA.NAM MYDATA.S00 MYDATA.C00 MYDATA.G00 MYDATA.NWK MYDATA.NJN MYDATA.BNW MYDATA.BNJ MYDATA.NEX MYDATA.PHY MYDATA.BIN MYDATA.TAX MYDATA.CSV')
 
 declare -A folder=([FENKTREE]=tree [FENKPC]=pc [FENKMRG]=merge [FENKLPP]=lpp [FENKED]=editor
-                   [FENKSIM]=sim [FENKCLDF]=cldf [FENKBOOT]=boot [FENKNEX]=nex)
+                   [FENKSIM]=sim [FENKCLDF]=cldf [FENKBOOT]=boot [FENKNEX]=nex [FENKNET]=net)
 for program in "$@"; do
   name=$(basename "$program")
   usage=$(cat "$golden/${folder[$name]}/usage/expected/stdout"; echo .); usage=${usage%.}
-  # FENKTREE starts every run with two empty lines and FENKLPP with one; the
-  # usage text follows them.
+  # FENKTREE and FENKNET start every run with two empty lines and FENKLPP
+  # with one; the usage text follows them.
   [ "$name" = FENKTREE ] && usage=${usage#$'\n\n'}
+  [ "$name" = FENKNET ] && usage=${usage#$'\n\n'}
   [ "$name" = FENKLPP ] && usage=${usage#$'\n'}
 
   run "$program" --version

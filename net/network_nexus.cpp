@@ -1,0 +1,71 @@
+#include "net/network_nexus.h"
+
+#include <fmt/format.h>
+
+#include <cstddef>
+
+#include "tree/rooted_tree.h"
+
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+constexpr auto kProperties = "PROPERTIES fit={:.2f} cyclic;";
+// The comment, the weight and the languages apart by tabs, as SplitsTree
+// writes them (and readers such as R's phangorn take them).
+constexpr auto kSplitLine = "[{}, size={}]\t{:.6f}\t{}";
+
+}  // namespace
+
+std::string NetworkNexus(const Network& network, const std::vector<std::string>& labels,
+                         const std::string& comment) {
+  const std::size_t n = labels.size();
+  std::string text;
+  text += "#NEXUS";
+  text += kLineEnd;
+  text += "[" + comment + "]";
+  text += kLineEnd;
+  text += kLineEnd;
+  text += "BEGIN TAXA;";
+  text += kLineEnd;
+  text += "DIMENSIONS ntax=" + std::to_string(n) + ";";
+  text += kLineEnd;
+  text += "TAXLABELS";
+  text += kLineEnd;
+  for (std::size_t i = 0; i < n; ++i) {
+    // Newick's quoting: NEXUS takes the same words unquoted.
+    text += "[" + std::to_string(i + 1) + "] " + NewickName(labels[i]);
+    text += kLineEnd;
+  }
+  text += ";";
+  text += kLineEnd;
+  text += "END;";
+  text += kLineEnd;
+  text += kLineEnd;
+  text += "BEGIN SPLITS;";
+  text += kLineEnd;
+  text += "DIMENSIONS ntax=" + std::to_string(n) + " nsplits=" + std::to_string(network.splits.size()) + ";";
+  text += kLineEnd;
+  text += "FORMAT labels=no weights=yes confidences=no intervals=no;";
+  text += kLineEnd;
+  text += fmt::format(kProperties, network.fitPercent);
+  text += kLineEnd;
+  text += "CYCLE";
+  for (int language : network.order) text += " " + std::to_string(language + 1);
+  text += ";";
+  text += kLineEnd;
+  text += "MATRIX";
+  text += kLineEnd;
+  for (std::size_t k = 0; k < network.splits.size(); ++k) {
+    const NetworkSplit& split = network.splits[k];
+    std::string languages;
+    for (int language : split.side) languages += (languages.empty() ? "" : " ") + std::to_string(language + 1);
+    text += fmt::format(kSplitLine, k + 1, split.side.size(), split.weight, languages);
+    text += ",";
+    text += kLineEnd;
+  }
+  text += ";";
+  text += kLineEnd;
+  text += "END;";
+  text += kLineEnd;
+  return text;
+}

@@ -1,0 +1,40 @@
+// The network as SplitsTree and the other split-network tools read it: a
+// NEXUS file with a TAXA block (the languages) and a SPLITS block (every
+// kept split's weight and its languages, the least-squares fit and the
+// circular order), lines ended by CR LF:
+//
+//   #NEXUS
+//
+//   BEGIN TAXA;
+//   DIMENSIONS ntax=4;
+//   TAXLABELS
+//   [1] Finnish
+//   [2] 'North Saami'
+//   ...
+//   ;
+//   END;
+//
+//   BEGIN SPLITS;
+//   DIMENSIONS ntax=4 nsplits=6;
+//   FORMAT labels=no weights=yes confidences=no intervals=no;
+//   PROPERTIES fit=99.32 cyclic;
+//   CYCLE 1 3 2 4;
+//   MATRIX
+//   [1, size=1]<TAB>12.500000<TAB>3,
+//   ...
+//   ;
+//   END;
+//
+// A split is written as its side without language 1, languages by their
+// numbers; the comments in square brackets are for the reader.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "net/neighbor_net.h"
+
+// labels: the name of every language (by language, from 0), quoted here
+// where NEXUS needs it. Answers the text of the file.
+std::string NetworkNexus(const Network& network, const std::vector<std::string>& labels,
+                         const std::string& comment);
