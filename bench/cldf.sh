@@ -58,7 +58,7 @@ awk -v out="$work/dataset" 'BEGIN {
 
 
 seconds_taken=$(run "$work/study" "$build/cldf/FENKCLDF" "$work/dataset" BENCH --loans unique)
-grep -q '^  FENKPC BENCH.S00$' "$work/study/run.out" || { cat "$work/study/run.out"; echo "FAIL: FENKCLDF did not finish"; exit 1; }
+grep -q '^  FENKLPP BENCH && FENKTREE BENCH.LPP$' "$work/study/run.out" || { cat "$work/study/run.out"; echo "FAIL: FENKCLDF did not finish"; exit 1; }
 [ "$(tr -d '\r' < "$work/study/BENCH.LST" | wc -l)" -eq 180 ] || { echo "FAIL: BENCH.LST is not of 180 languages"; exit 1; }
 [ "$(tr -d '\r' < "$work/study/BENCH.ITM" | wc -l)" -eq 1000 ] || { echo "FAIL: BENCH.ITM is not of 1000 items"; exit 1; }
 

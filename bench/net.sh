@@ -1,7 +1,8 @@
 #!/bin/bash
 # Benchmark of FENKNET: the whole run at 180 languages, and the network's
-# core (order and weights, with the delta scores up to 400) up to 1000
-# languages, beyond the matrix's size.
+# core (order, weights and delta scores, the last two on every core) up to
+# 1000 languages, beyond the matrix's size; at 1000 the weights are worked
+# out a second time on one thread, and must be the same bit for bit.
 #
 #   bench/net.sh BUILD_DIR      (a release build, e.g. build/bench)
 #
@@ -9,7 +10,8 @@
 # neither under a third of it, at a lower height) with every distance
 # scaled by a random 0.9 to 1.1, so that many splits compete. Every whole
 # run at 180 languages must take under 0.3 s; the script fails when one does
-# not.
+# not. The whole run at 1000 languages is timed once and its verdict printed
+# (under 10 s on an idle machine of many cores; a busy one shares them).
 set -eu
 . "$(dirname "$0")/timing.sh"
 bench_start "$@"
@@ -39,6 +41,24 @@ printf 'net: 180 languages, %s, %d runs\n' "$(grep '^Splits' net.out)" "$runs"
 printf '  whole run:  fastest %d.%03d ms, median %d.%03d ms, slowest %d.%03d ms  (%s)\n' \
   $((fastest / 1000)) $((fastest % 1000)) $((median / 1000)) $((median % 1000)) \
   $((slowest / 1000)) $((slowest % 1000)) "$verdict"
+# One whole run at 1000 languages, on every core (the weights and the delta
+# scores use them all): its time, and the time its threads worked.
+cores=$(getconf _NPROCESSORS_ONLN)
+if command -v taskset > /dev/null 2>&1; then taskset -pc "0-$((cores - 1))" $$ > /dev/null; fi
+"$tool" --matrix 1000 "$work/HUGE.PC"
+rm -f HUGE_.NEX HUGE_.SVG
+# The processor time of the children waited for, in clock ticks.
+children_ticks() { awk '{ print $16 + $17 }' /proc/$$/stat; }
+ticks=$(children_ticks)
+start=${EPOCHREALTIME/[.,]/}
+"$program" huge > huge.out
+end=${EPOCHREALTIME/[.,]/}
+wall=$(( 10#$end - 10#$start ))
+cpu=$(awk -v used=$(( $(children_ticks) - ticks )) -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", used / hz }')
+if [ "$wall" -lt 10000000 ]; then verdict="under 10 s"; else verdict="over 10 s"; fi
+printf 'net: 1000 languages, %s\n' "$(grep '^Splits' huge.out)"
+printf '  whole run:  %d.%03d s on %d cores, %s s of processor time  (%s)\n' \
+  $((wall / 1000000)) $((wall / 1000 % 1000)) "$cores" "$cpu" "$verdict"
 echo "  the core alone:"
 "$tool" 180 400 1000 | sed 's/^/  /'
 [ "$slowest" -lt 300000 ]

@@ -2,7 +2,8 @@
 // the split weights and the delta scores of a family grown as a tree with
 // noise on every distance (so that many splits compete), timed apart.
 //
-//   net_bench N [N ...]        prints one line per size
+//   net_bench N [N ...]        prints one line per size (and a second
+//                              where the weights' threads were used)
 //   net_bench --matrix N FILE  writes the family's percentages,
 //                              100 e^(-d/1000), as a matrix file (N <= 181)
 //   net_bench --on-order FILE LANGUAGE...
@@ -19,6 +20,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/circular_order.h"
@@ -121,17 +123,26 @@ int main(int argc, char** argv) {
     std::vector<int> order;
     FittedSplits fitted;
     DeltaScores delta;
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const double orderTime = Seconds([&] { order = CircularOrder(d); });
     const SquareTable byPosition = ByPosition(d, order);
-    const double weightTime = Seconds([&] { fitted = FitSplitWeights(byPosition); });
-    const double deltaTime = n <= 400 ? Seconds([&] { delta = ComputeDeltaScores(d); }) : -1;
+    const double weightTime = Seconds([&] { fitted = FitSplitWeights(byPosition, threads); });
+    const double deltaTime = Seconds([&] { delta = ComputeDeltaScores(d, threads); });
     int kept = 0;
     for (double w : fitted.weights) kept += w > 0 ? 1 : 0;
     std::printf("%5d languages: order %.3f s, weights %.3f s (%d splits, fit %.2f %%, optimality %.1e)",
                 n, orderTime, weightTime, kept, fitted.fitPercent,
                 OptimalityViolation(byPosition, fitted.weights));
-    if (deltaTime >= 0) std::printf(", delta %.3f s", deltaTime);
-    std::printf("\n");
+    std::printf(", delta %.3f s on %d threads; the core %.3f s\n", deltaTime, threads,
+                orderTime + weightTime + deltaTime);
+    // The threads share the weights' work only where the factor is large
+    // (from a thousand splits): a check too slow for the tests' build.
+    if (threads > 1 && kept > 1024) {
+      const FittedSplits alone = FitSplitWeights(byPosition, 1);
+      const bool same = alone.weights == fitted.weights && alone.fitPercent == fitted.fitPercent;
+      std::printf("%5d languages: the weights on 1 thread %s\n", n, same ? "the same, bit for bit" : "DIFFER");
+      if (!same) return 1;
+    }
   }
   return 0;
 }

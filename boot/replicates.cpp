@@ -29,6 +29,7 @@ PercentageMatrix PercentagesOfDraw(const MarkedItems& items, const std::vector<s
   for (std::size_t k = 0; k < items.items.size(); ++k) {
     if (times[k] > 0) CountGroups(counts, items.items[k], times[k]);
   }
+  Settle(counts);
   return CognatePercentages(counts);
 }
 

@@ -41,6 +41,9 @@ constexpr std::string_view kUsage[] = {
     "                        ones): one ID, name or Glottocode a line",
     "  --min-coverage SHARE  leave out the languages with forms for",
     "                        fewer than SHARE (0 to 1) of the meanings",
+    "  --list-languages      write nothing: list every language, one a",
+    "                        line: its ID, name, Glottocode, forms and",
+    "                        coverage (the share of the meanings it has)",
     "  --forms segments      the words from the Segments column, the",
     "                        segments joined; --forms form, the default,",
     "                        from the Form column",
@@ -143,12 +146,23 @@ constexpr std::string_view kLanguagesOption = "--languages";
 constexpr std::string_view kMeaningsOption = "--meanings";
 constexpr std::string_view kCoverageOption = "--min-coverage";
 constexpr std::string_view kLoansOption = "--loans";
+constexpr std::string_view kListOption = "--list-languages";
 constexpr std::string_view kExcludeOption = "--exclude";
 constexpr std::string_view kFormsOption = "--forms";
 constexpr std::string_view kUnjudgedOption = "--unjudged";
 constexpr OptionSpec kOptions[] = {{kLanguagesOption, true}, {kMeaningsOption, true}, {kCoverageOption, true},
                                    {kLoansOption, true},     {kExcludeOption, true},  {kFormsOption, true},
-                                   {kUnjudgedOption, true}};
+                                   {kUnjudgedOption, true},  {kListOption, false}};
+
+// The listing of the languages: a heading, then a line for each, its
+// fields apart by a TAB, so that a spreadsheet or `cut -f1` makes a
+// --languages file of it.
+//   "ID\tName\tGlottocode\tForms\tCoverage"
+//   "a11londo\tA11_Londo\torok1266\t100\t1.000"
+constexpr std::string_view kListHeading = "ID\tName\tGlottocode\tForms\tCoverage";
+// A language left out by --min-coverage, after the line that counts them:
+//   "  left out: a15manenguba (A15_Manenguba), forms for 82.0% of the meanings"
+constexpr std::string_view kLeftOutLine = "  left out: {} ({}), forms for {} of the meanings";
 
 struct Command {
   std::vector<std::string> positional;
@@ -156,6 +170,7 @@ struct Command {
   WordColumn words = WordColumn::kForm;
   Loans loans = Loans::kKeep;
   Unjudged unjudged = Unjudged::kUnique;
+  bool listLanguages = false;
 };
 
 void PrintUsage(std::ostream& out) { PrintLines(kUsage, out); }
@@ -172,6 +187,10 @@ bool ParseShare(const std::string& text, double& share) {
 // refusal, for a command line it cannot take.
 bool ParseCommand(const CommandLine& line, Command& command, std::string& refusal) {
   for (const GivenOption& option : line.options) {
+    if (option.name == kListOption) {
+      command.listLanguages = true;
+      continue;
+    }
     if (!option.value) return refusal = fmt::format(kNeedsValue, option.name), false;
     const std::string& value = *option.value;
     if (option.name == kLanguagesOption) {
@@ -237,6 +256,31 @@ std::string Percent(double share) {
   return text + "%";
 }
 
+// For every language of the dataset, the share of the meanings taken for
+// which it has a form: one pass over the forms.
+std::vector<double> Coverages(const Dataset& dataset, const std::vector<std::int32_t>& meanings) {
+  std::vector<std::int32_t> itemOf(dataset.meanings.size(), -1);
+  for (std::size_t item = 0; item < meanings.size(); ++item) {
+    itemOf[static_cast<std::size_t>(meanings[item])] = static_cast<std::int32_t>(item);
+  }
+  std::vector<std::vector<bool>> covered(dataset.languages.size());
+  std::vector<std::size_t> counts(dataset.languages.size(), 0);
+  for (const CldfForm& form : dataset.forms) {
+    const std::int32_t item = itemOf[static_cast<std::size_t>(form.meaning)];
+    if (item < 0 || form.word.empty()) continue;
+    std::vector<bool>& seen = covered[static_cast<std::size_t>(form.language)];
+    if (seen.empty()) seen.assign(meanings.size(), false);
+    if (seen[static_cast<std::size_t>(item)]) continue;
+    seen[static_cast<std::size_t>(item)] = true;
+    ++counts[static_cast<std::size_t>(form.language)];
+  }
+  std::vector<double> shares(dataset.languages.size(), 0);
+  for (std::size_t language = 0; language < shares.size(); ++language) {
+    if (!meanings.empty()) shares[language] = static_cast<double>(counts[language]) / static_cast<double>(meanings.size());
+  }
+  return shares;
+}
+
 // The suite's limits, before anything is written: the lines that say what
 // to choose, or none.
 std::vector<std::string> LimitFaults(const Dataset& dataset, const Study& study, const StudyChoice& choice) {
@@ -264,13 +308,13 @@ std::vector<std::string> LimitFaults(const Dataset& dataset, const Study& study,
       lines.push_back("The dataset holds too few languages for the suite.");
     }
   }
-  if (items > static_cast<std::size_t>(kMostMergedItems)) {
+  if (items > static_cast<std::size_t>(kMostItems)) {
     lines.push_back("The study would have " + std::to_string(items) + " meanings; the suite takes " +
-                    std::to_string(kFewestItems) + " to " + std::to_string(kMostMergedItems) + ".");
-    lines.push_back("Choose at most " + std::to_string(kMostMergedItems) + " with --meanings FILE.");
+                    std::to_string(kFewestItems) + " to " + std::to_string(kMostItems) + ".");
+    lines.push_back("Choose at most " + std::to_string(kMostItems) + " with --meanings FILE.");
   } else if (items < static_cast<std::size_t>(kFewestItems)) {
     lines.push_back("The study would have " + Plural(items, "meaning") + "; the suite takes " +
-                    std::to_string(kFewestItems) + " to " + std::to_string(kMostMergedItems) + ".");
+                    std::to_string(kFewestItems) + " to " + std::to_string(kMostItems) + ".");
     if (!choice.meaningsFile.empty() && dataset.meanings.size() >= static_cast<std::size_t>(kFewestItems)) {
       lines.push_back("Name at least " + std::to_string(kFewestItems) + " in " + choice.meaningsFile + ".");
     } else {
@@ -366,6 +410,15 @@ bool ReadStudy(const Command& command, StudyInput& input, std::ostream& console)
                            Percent(command.choice.minCoverage))
             << '\n';
   }
+  if (!input.study.leftOut.empty()) {
+    const std::vector<double> coverages = Coverages(input.dataset, input.study.meanings);
+    for (std::int32_t language : input.study.leftOut) {
+      const CldfLanguage& left = input.dataset.languages[static_cast<std::size_t>(language)];
+      console << fmt::format(kLeftOutLine, left.id, left.name,
+                             fmt::format("{:.1f}%", 100 * coverages[static_cast<std::size_t>(language)]))
+              << '\n';
+    }
+  }
   const std::size_t excluded = input.study.excluded.size();
   if (excluded > 0) {
     const std::string& file = command.choice.excludeFile;
@@ -377,6 +430,35 @@ bool ReadStudy(const Command& command, StudyInput& input, std::ostream& console)
     console << (withoutSegments == 1 ? fmt::format(kWithoutSegment, withoutSegments)
                                      : fmt::format(kWithoutSegments, withoutSegments))
             << '\n';
+  }
+  return true;
+}
+
+// Lists the languages the choice files take (all of them without one), with
+// the forms of each in the dataset and its coverage of the meanings taken.
+bool ListLanguages(const Command& command, std::ostream& console) {
+  InputProblem problem;
+  DatasetLayout layout;
+  Dataset dataset;
+  Study study;
+  StudyChoice every = command.choice;
+  every.minCoverage = 0;
+  if (!LocateDataset(command.positional[0], layout, problem) || !ReadDataset(layout, dataset, problem, command.words) ||
+      !ChooseStudy(dataset, every, study, problem)) {
+    console << ProblemText(problem) << '\n';
+    return false;
+  }
+  std::vector<std::int32_t> forms(dataset.languages.size(), 0);
+  for (const CldfForm& form : dataset.forms) {
+    if (!form.word.empty()) ++forms[static_cast<std::size_t>(form.language)];
+  }
+  const std::vector<double> coverages = Coverages(dataset, study.meanings);
+  console << kListHeading << '\n';
+  for (std::int32_t language : study.languages) {
+    const CldfLanguage& listed = dataset.languages[static_cast<std::size_t>(language)];
+    console << listed.id << '\t' << listed.name << '\t' << listed.glottocode << '\t'
+            << forms[static_cast<std::size_t>(language)] << '\t'
+            << fmt::format("{:.3f}", coverages[static_cast<std::size_t>(language)]) << '\n';
   }
   return true;
 }
@@ -458,6 +540,9 @@ int CldfStages(Program& program) {
   Command command;
   std::string refusal;
   bool parsed = ParseCommand(program.line, command, refusal);
+  if (parsed && command.listLanguages && command.positional.size() == 1) {
+    return ListLanguages(command, console) ? kExitSuccess : kExitFailure;
+  }
   if (parsed && command.positional.size() != 2) return program.Usage();
   console << '\n';
   std::string name;

@@ -68,6 +68,9 @@ const char* const kUsage =
     "                        ones): one ID, name or Glottocode a line\n"
     "  --min-coverage SHARE  leave out the languages with forms for\n"
     "                        fewer than SHARE (0 to 1) of the meanings\n"
+    "  --list-languages      write nothing: list every language, one a\n"
+    "                        line: its ID, name, Glottocode, forms and\n"
+    "                        coverage (the share of the meanings it has)\n"
     "  --forms segments      the words from the Segments column, the\n"
     "                        segments joined; --forms form, the default,\n"
     "                        from the Form column\n"
@@ -173,18 +176,18 @@ TEST(RunCldf, TheSuitesLimitsAreCheckedBeforeAnythingIsWritten) {
     Strings lines;
   };
   const Case cases[] = {
-      {"two languages", 2, 10, {}, {"The study would have 2 languages; the suite takes 3 to 180.",
+      {"two languages", 2, 10, {}, {"The study would have 2 languages; the suite takes 3 to 10000.",
                                     "The dataset holds too few languages for the suite."}},
       {"left out for their coverage", 3, 10, {"--min-coverage", "1"},
-       {"The study would have 2 languages; the suite takes 3 to 180.",
+       {"The study would have 2 languages; the suite takes 3 to 10000.",
         "1 language fell below --min-coverage 100%: a smaller share keeps more."}},
-      {"181 languages", 181, 10, {}, {"The study would have 181 languages; the suite takes 3 to 180.",
-                                      "Choose at most 180 with --languages FILE, or leave out the sparse ones with "
+      {"10001 languages", 10001, 10, {}, {"The study would have 10001 languages; the suite takes 3 to 10000.",
+                                      "Choose at most 10000 with --languages FILE, or leave out the sparse ones with "
                                       "--min-coverage."}},
-      {"nine meanings", 3, 9, {}, {"The study would have 9 meanings; the suite takes 10 to 1000.",
+      {"nine meanings", 3, 9, {}, {"The study would have 9 meanings; the suite takes 10 to 10000.",
                                    "The dataset holds too few meanings for the suite."}},
-      {"1001 meanings", 3, 1001, {}, {"The study would have 1001 meanings; the suite takes 10 to 1000.",
-                                      "Choose at most 1000 with --meanings FILE."}},
+      {"10001 meanings", 3, 10001, {}, {"The study would have 10001 meanings; the suite takes 10 to 10000.",
+                                      "Choose at most 10000 with --meanings FILE."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,12 +203,39 @@ TEST(RunCldf, TheSuitesLimitsAreCheckedBeforeAnythingIsWritten) {
     EXPECT_TRUE(FilesWritten().empty());
   }
   // The limits themselves are taken.
-  for (auto [languages, meanings] : {std::pair{3, 10}, std::pair{180, 11}, std::pair{3, 1000}}) {
+  for (auto [languages, meanings] : {std::pair{3, 10}, std::pair{181, 11}, std::pair{182, 10}, std::pair{3, 1001}, std::pair{10000, 10}}) {
     SCOPED_TRACE(languages * 10000 + meanings);
     ScratchDir scratch;
     WriteDataset("data", languages, meanings);
     EXPECT_EQ(RunFenkcldf({"data", "study"}).exitCode, 0);
   }
+}
+
+// For choosing: every language with its forms and coverage, and nothing
+// written; the languages --min-coverage leaves out are named.
+TEST(RunCldf, TheLanguagesListedAndThoseLeftOutNamed) {
+  ScratchDir scratch;
+  WriteDataset("data", 4, 10);
+  ProgramRun listed = RunFenkcldf({"data", "--list-languages"});
+  EXPECT_EQ(listed.exitCode, 0);
+  EXPECT_EQ(listed.out,
+            "ID\tName\tGlottocode\tForms\tCoverage\n"
+            "L1\tLanguage 1\t\t10\t1.000\n"
+            "L2\tLanguage 2\t\t9\t0.900\n"
+            "L3\tLanguage 3\t\t10\t1.000\n"
+            "L4\tLanguage 4\t\t10\t1.000\n");
+  EXPECT_EQ(FilesWritten(), Strings{});
+  WriteBytes("some.txt", "M1\nM2\nM3\nM4\nM5\nM6\nM7\nM8\nM9\nM10\n");
+  WriteBytes("two.txt", "L4\nL2\n");
+  ProgramRun chosen = RunFenkcldf({"data", "--list-languages", "--languages", "two.txt"});
+  EXPECT_EQ(chosen.out, "ID\tName\tGlottocode\tForms\tCoverage\nL4\tLanguage 4\t\t10\t1.000\nL2\tLanguage 2\t\t9\t0.900\n");
+
+  ProgramRun run = RunFenkcldf({"data", "study", "--min-coverage", "1"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("3 languages and 10 meanings taken, 1 left out: forms for fewer than 100% of the meanings\n"
+                         "  left out: L2 (Language 2), forms for 90.0% of the meanings\n"),
+            std::string::npos)
+      << run.out;
 }
 
 TEST(RunCldf, AChoiceFileNamingFewerThanTheLeastAsksForMore) {
@@ -215,9 +245,9 @@ TEST(RunCldf, AChoiceFileNamingFewerThanTheLeastAsksForMore) {
   WriteBytes("few.txt", "M1\nM2\n");
   ProgramRun run = RunFenkcldf({"data", "study", "--languages", "two.txt", "--meanings=few.txt"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.out.find("The study would have 2 languages; the suite takes 3 to 180.\n"
+  EXPECT_NE(run.out.find("The study would have 2 languages; the suite takes 3 to 10000.\n"
                          "Name at least 3 in two.txt.\n"
-                         "The study would have 2 meanings; the suite takes 10 to 1000.\n"
+                         "The study would have 2 meanings; the suite takes 10 to 10000.\n"
                          "Name at least 10 in few.txt.\n"),
             std::string::npos)
       << run.out;
@@ -364,7 +394,7 @@ TEST(RunCldf, AnExclusionThatLeavesTooFewSaysSo) {
   WriteBytes("exclude.txt", "L3\n");
   ProgramRun run = RunFenkcldf({"data", "study", "--exclude", "exclude.txt"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.out.find("The study would have 2 languages; the suite takes 3 to 180.\n"
+  EXPECT_NE(run.out.find("The study would have 2 languages; the suite takes 3 to 10000.\n"
                          "1 language was left out as exclude.txt asks: name fewer there.\n"),
             std::string::npos)
       << run.out;

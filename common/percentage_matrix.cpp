@@ -64,12 +64,12 @@ void PercentageMatrix::OutsideMatrix(int i, int j) { OutsideTable(i, j); }
 
 std::string& LanguageNames::operator[](int i) {
   if (i < 1 || i > kMatrixSize) OutsideTable(i, 0);
-  return entries[static_cast<std::size_t>(i)];
+  return entries_[static_cast<std::size_t>(i - 1)];
 }
 
 const std::string& LanguageNames::operator[](int i) const {
   if (i < 1 || i > kMatrixSize) OutsideTable(i, 0);
-  return entries[static_cast<std::size_t>(i)];
+  return entries_[static_cast<std::size_t>(i - 1)];
 }
 
 ValueLayout LayoutOfWidth(int width) { return ValueLayout{width, 80 / width}; }

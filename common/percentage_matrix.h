@@ -96,14 +96,18 @@ struct PercentageMatrix {
   std::vector<std::int16_t> cells_;
 };
 
-// The names of the languages of a run, entries 1 .. 181. Readers keep 20
-// characters; a writer writes each name as it is held, in the encoding of
-// the file the names came from (or gathered from several).
+// The names of the languages of a run, entries 1 .. kMatrixSize, each ""
+// until it is set (on the heap: 10,002 of them are too many for a stack of a
+// thread). Readers keep 20 characters; a writer writes each name as it is
+// held, in the encoding of the file the names came from (or gathered from
+// several).
 struct LanguageNames {
-  std::array<std::string, kMatrixSize + 1> entries;
   TextEncoding encoding = TextEncoding::kAscii;
   std::string& operator[](int i);
   const std::string& operator[](int i) const;
+
+ private:
+  std::vector<std::string> entries_ = std::vector<std::string>(kMatrixSize);  // [i - 1]: name i
 };
 
 struct ValueLayout {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/io_error.h"
@@ -252,4 +253,51 @@ TEST(PercentageMatrix, AValueWithEveryCellFromTheStart) {
   EXPECT_EQ(copy.Cell(181, 181), 9);
   matrix = copy;
   EXPECT_EQ(matrix.Cell(2, 1), 40);
+}
+
+// A matrix is sized by its languages: 424 of them make the same triangular
+// file as a small matrix, longer; the largest matrix, 10,001 languages, has
+// every cell; a square file of few rows and many cells across is read whole.
+TEST(PercentageMatrix, SizedByItsLanguages) {
+  ScratchDir scratch;
+  constexpr int kBantu = 424;
+  PercentageMatrix matrix(kBantu, kBantu, "% (cognates per hundred)");
+  LanguageNames names;
+  for (int i = 1; i <= kBantu; ++i) {
+    names[i] = "L" + std::to_string(i);
+    for (int j = 1; j < i; ++j) matrix.Cell(i, j) = matrix.Cell(j, i) = static_cast<std::int16_t>((i * j) % 101);
+  }
+  EXPECT_EQ(matrix.Room(), static_cast<std::size_t>(kBantu));
+  WriteTriangular(AtOnce(), matrix, names, "B.PC");
+  const std::string text = ReadBytes("B.PC");
+  EXPECT_EQ(text.substr(0, 13), "424 lists\r\n% ");
+  // Row 424: its header, 423 values 20 to a line (22 lines, the last of 3).
+  const std::size_t row = text.find("\r\n424 L424\r\n");
+  ASSERT_NE(row, std::string::npos);
+  EXPECT_EQ(std::count(text.begin() + static_cast<std::ptrdiff_t>(row) + 2, text.end(), '\n'), 1 + 22);
+  LanguageNames back;
+  const std::optional<PercentageMatrix> read = ReadTriangular("B.PC", back);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->rows, kBantu);
+  EXPECT_EQ(read->Cell(424, 423), (424 * 423) % 101);
+  EXPECT_EQ(read->Cell(1, 424), 424 % 101);
+  EXPECT_EQ(back[424], "L424");
+
+  PercentageMatrix largest(kMatrixSize, kMatrixSize, "D");
+  largest.Cell(kMatrixSize, kMatrixSize) = 7;
+  largest.Cell(kMatrixSize, 1) = 9;
+  EXPECT_EQ(largest.Row(kMatrixSize).size(), static_cast<std::size_t>(kMatrixSize));
+  EXPECT_EQ(largest.Row(kMatrixSize)[0], 9);
+  EXPECT_EQ(largest.Row(kMatrixSize).back(), 7);
+  LanguageNames all;
+  all[kMatrixSize] = "last";
+  EXPECT_EQ(all[kMatrixSize], "last");
+
+  PercentageMatrix wide(7, 300, "L (Lengths of branches)");
+  wide.Cell(7, 300) = 3;
+  WriteSquare(AtOnce(), wide, "W.L$$");
+  const std::optional<PercentageMatrix> wideBack = ReadSquare("W.L$$");
+  ASSERT_TRUE(wideBack);
+  EXPECT_EQ(wideBack->columns, 300);
+  EXPECT_EQ(wideBack->Cell(7, 300), 3);
 }

@@ -21,9 +21,15 @@
 #include "common/percentage_matrix.h"
 #include "lpp/similarity_run.h"
 
-// Bytes of the similarity matrix, 180 x 180 cells of 16 bits, taken off the
-// budget when it is allocated.
-constexpr std::int32_t kSimilarityMatrixBytes = kMaxLanguages * kMaxLanguages * 2;
+// Bytes of the similarity matrix of `languages` languages, taken off the
+// budget when it is allocated: cells of 16 bits, 180 x 180 of them up to 180
+// languages (the table a small study always had), languages x languages
+// beyond; at 10,000 languages 200,000,000 bytes, within 32 bits.
+constexpr std::int32_t SimilarityMatrixBytes(int languages) {
+  const std::int32_t side = languages > 180 ? languages : 180;
+  return side * side * 2;
+}
+static_assert(SimilarityMatrixBytes(kMaxLanguages) == 200'000'000);
 
 // Where the progress screen puts things, from the screen's size.
 struct ProgressGeometry {

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "common/arithmetic.h"
 #include "common/next_commands.h"
 #include "common/percentage_matrix.h"
 #include "common/study_size.h"
@@ -195,8 +196,9 @@ int LppStages(Program& program) {
     DrawProgressScreen(screen);
   }
   // Its size and its kind line are set when it is written.
-  PercentageMatrix similarities{0, 0, ""};
-  run.memoryBudget -= kSimilarityMatrixBytes;
+  const std::int16_t languages = CheckedInt16(run.LanguageCount());
+  PercentageMatrix similarities{languages, languages, ""};
+  run.memoryBudget -= SimilarityMatrixBytes(languages);
   const std::int32_t need = MemoryNeed(run, threads);
   if (run.memoryBudget < need) {
     PrintMemoryRefusal(screen, need, run.memoryBudget);

@@ -716,24 +716,23 @@ TEST(RunLpp, BadInputEndsInAReportNotACrash) {
   }
 }
 
-TEST(RunLpp, AListOfTenThousandEntries) {
-  ScratchDir scratch;
-  // Words of symbols that always go together: a vocabulary against itself gives 100.
-  WriteVocabulary("A.VOC", "A", 40, Joined(Repeated("ka", 20), Repeated("ti", 20)));
-  WriteLines("STUDY.LST", Repeated("a", 10000));
-  ScriptedTerminal terminal;
-  for (int k = 0; k < 10000 - 180; ++k) Type(terminal, " ");
-  Type(terminal, "y");
-  EXPECT_EQ(RunFenklpp(terminal, {"study"}), 1);
-  EXPECT_EQ(terminal.KeysLeft(), 0u);
-  const std::string matrix = ReadBytes("STUDY.LPP");
-  EXPECT_EQ(matrix.substr(0, 11), "180 lists\r\n");
-  EXPECT_NE(matrix.find("180 A\r\n 100 100"), std::string::npos);
-  EXPECT_EQ(matrix.find("   0"), std::string::npos);
-  const std::string errors = ReadBytes("STUDY.ERR");
-  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 10000 - 180);
-  EXPECT_NE(terminal.console.find("Errors encountered reading STUDY.LST: 9820\n"),
-            std::string::npos);
+// Beyond the 180 languages a study once held: 181 and 182 are compared
+// whole (the cap of 10,000 is the study list's, tested there).
+TEST(RunLpp, StudiesOf181And182Languages) {
+  for (const int languages : {181, 182}) {
+    SCOPED_TRACE(languages);
+    ScratchDir scratch;
+    // Words of symbols that always go together: a vocabulary against itself gives 100.
+    WriteVocabulary("A.VOC", "A", 40, Joined(Repeated("ka", 20), Repeated("ti", 20)));
+    WriteLines("STUDY.LST", Repeated("a", languages));
+    ScriptedTerminal terminal;
+    EXPECT_EQ(RunFenklpp(terminal, {"study"}), 0);
+    const std::string matrix = ReadBytes("STUDY.LPP");
+    EXPECT_EQ(matrix.substr(0, 11), std::to_string(languages) + " lists\r\n");
+    EXPECT_NE(matrix.find(std::to_string(languages) + " A\r\n 100 100"), std::string::npos);
+    EXPECT_EQ(matrix.find("   0"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("STUDY.ERR"));
+  }
 }
 
 TEST(RunLpp, ATerminalOfAnySize) {

@@ -9,8 +9,8 @@
 constexpr std::int64_t kMaxVocabularyBytes = 65536;
 
 // Fills the language table from the list base name + ".LST". A vocabulary is
-// taken when it exists, the table has room (180 languages), its file is at
-// most 65536 bytes and its declared count fits the study (10 to 2000 items;
+// taken when it exists, the table has room (10,000 languages), its file is at
+// most 65536 bytes and its declared count fits the study (10 to 10,000 items;
 // the first one taken fixes the count); every other one is reported with its
 // name part and skipped. Answers false when a name did not fit in the memory
 // budget (outOfMemory is then set and the table is incomplete).

@@ -53,11 +53,11 @@ TEST(ReadStudyList, ReportsEveryVocabularyThatCannotTakePart) {
        {{"A.VOC", Vocabulary(200)},
         {"B.VOC", Vocabulary(5)},
         {"C.VOC", Vocabulary(150)},
-        {"D.VOC", Vocabulary(3000)},
+        {"D.VOC", Vocabulary(10001)},
         {"E.VOC", Vocabulary(200)}},
        {"a", "b", "c", "d", "e"},
        {"B skipped. Too few items: 5", "C skipped. Wrong number of items: 150",
-        "D skipped. Too many items: 3000"},
+        "D skipped. Too many items: 10001"},
        {"A.VOC", "E.VOC"}},
       {"a first file of 0 items fixes nothing",
        {{"EMPTY.VOC", ""}, {"B.VOC", Vocabulary(12)}, {"C.VOC", Vocabulary(12)}},
@@ -65,9 +65,9 @@ TEST(ReadStudyList, ReportsEveryVocabularyThatCannotTakePart) {
        {"EMPTY skipped. Too few items: 0"},
        {"B.VOC", "C.VOC"}},
       {"a count beyond the range before the count is fixed",
-       {{"HUGE.VOC", Vocabulary(2001)}, {"B.VOC", Vocabulary(2000)}},
+       {{"HUGE.VOC", Vocabulary(10001)}, {"B.VOC", Vocabulary(10000)}},
        {"huge", "b"},
-       {"HUGE skipped. Too many items: 2001"},
+       {"HUGE skipped. Too many items: 10001"},
        {"B.VOC"}},
   };
   for (const Case& c : cases) {
@@ -110,15 +110,15 @@ TEST(ReadStudyList, EntriesThatHoldNoVocabularyAreSaidAsTheyAre) {
             "LOCKED skipped. It cannot be read.\r\n");
 }
 
-TEST(ReadStudyList, TakesAtMost180Languages) {
+TEST(ReadStudyList, TakesAtMost10000Languages) {
   LppRunFixture f;
   WriteBytes("A.VOC", Vocabulary(10));
-  WriteLines("STUDY.LST", Repeated("a", 185));  // one file named again and again
+  WriteLines("STUDY.LST", Repeated("a", 10005));  // one file named again and again
   ReadWithKeys(f, 5);
-  EXPECT_EQ(f.run.LanguageCount(), 180);
+  EXPECT_EQ(f.run.LanguageCount(), 10000);
   f.run.errorFile.Close();
   std::string five;
-  for (int k = 0; k < 5; ++k) five += "A skipped. Too many languages (max: 180).\r\n";
+  for (int k = 0; k < 5; ++k) five += "A skipped. Too many languages (max: 10000).\r\n";
   EXPECT_EQ(ReadBytes("STUDY.ERR"), five);
 }
 

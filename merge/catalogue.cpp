@@ -33,7 +33,7 @@ constexpr std::string_view kIsADirectory = "is a directory";
 constexpr std::string_view kNotAFile = "is not a file";
 // The count declared, then the study's: "declares 5 items, the study has 200".
 constexpr std::string_view kTheStudyHas = "declares {} items, the study has {}";
-// The count declared, then the range: "declares 5 items, outside 10 to 1000".
+// The count declared, then the range: "declares 5 items, outside 10 to 10000".
 constexpr std::string_view kOutside = "declares {} items, outside {} to {}";
 constexpr std::string_view kBeyondTheLast = "beyond the {}th";
 static_assert(kMaxLanguages == 10000);  // "th" is its ordinal's ending
@@ -45,8 +45,9 @@ std::string WhyNotTaken(std::int16_t declared, std::int16_t fixedCount) {
   return fmt::format(kOutside, declared, kMergeItemRange.lowest, kMergeItemRange.highest);
 }
 
-// Memory figures are 32-bit; a sum beyond that (files of gigabytes) stays at
-// the largest figure instead of wrapping round to a small or negative one.
+// A file's size is a 32-bit figure; one beyond that (a file of gigabytes)
+// stays at the largest figure instead of wrapping round to a small or
+// negative one.
 std::int32_t Saturated32(std::int64_t value) {
   constexpr std::int64_t kHighest = std::numeric_limits<std::int32_t>::max();
   constexpr std::int64_t kLowest = std::numeric_limits<std::int32_t>::min();
@@ -92,7 +93,7 @@ Catalogue BuildCatalogue(Outputs& outputs, const std::string& baseName) {
     totalSize += size;
   }
   names.Close();
-  catalogue.totalSize = Saturated32(totalSize);
+  catalogue.totalSize = totalSize;
   return catalogue;
 }
 
@@ -103,8 +104,8 @@ MemoryPlan PlanMemory(const Catalogue& catalogue, std::int32_t largestBlock) {
   const std::int64_t n = catalogue.items;
   const std::int64_t languages = static_cast<std::int64_t>(catalogue.languages.size());
   MemoryPlan plan;
-  plan.memoryNeed = Saturated32(std::int64_t{catalogue.totalSize} - n * languages + 4 * languages);
-  plan.availableMemory = Saturated32(std::int64_t{largestBlock} - kMemoryReserve);
+  plan.memoryNeed = catalogue.totalSize - n * languages + 4 * languages;
+  plan.availableMemory = std::int64_t{largestBlock} - kMemoryReserve;
   if (plan.availableMemory > plan.memoryNeed) {
     plan.itemsPerPass = catalogue.items;
   } else if (plan.availableMemory <= 0) {
@@ -112,7 +113,8 @@ MemoryPlan PlanMemory(const Catalogue& catalogue, std::int32_t largestBlock) {
   } else {
     // n times the share of the need that is available, multiplied first so
     // that an exact share such as one half gives exactly n / 2.
-    double share = static_cast<double>(n * plan.availableMemory) / plan.memoryNeed;
+    // Below 2^31 x 10,000 and so exact in a double.
+    double share = static_cast<double>(n * plan.availableMemory) / static_cast<double>(plan.memoryNeed);
     plan.itemsPerPass = static_cast<std::int32_t>(std::trunc(share));
   }
   return plan;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <sstream>
 
 #include "tests/support/io_failure.h"
@@ -29,14 +31,14 @@ Catalogue Study(std::int16_t items, int languages, std::int32_t totalSize) {
 TEST(BuildCatalogue, OnlyPresentVocabulariesWithTheStudysCountTakePart) {
   ScratchDir scratch;
   WriteBytes("STUDY.LST",
-             "huge\r\n"         // 2000 items: above the range
+             "huge\r\n"         // 10001 items: above the range
              "absent\r\n"       // not on the disk
              "hindi  fixes 12 items\r\n"
              "other\r\n"        // 15 items: not the study's count
              "urdu.voc\r\n"
              "notes.txt\r\n"
              "hindi\r\n");      // named twice: two languages
-  WriteBytes("HUGE.VOC", Vocabulary("Huge", 2000, 0));
+  WriteBytes("HUGE.VOC", Vocabulary("Huge", 10001, 0));
   WriteBytes("HINDI.VOC", Vocabulary("Hindi of Delhi", 12, 12));
   WriteBytes("OTHER.VOC", Vocabulary("Other", 15, 15));
   WriteBytes("URDU.VOC", Vocabulary(" Urdu ", 12, 12) + "notes after the items\r\n");
@@ -73,23 +75,26 @@ TEST(BuildCatalogue, ABadCountStopsWith106AndLeavesTheEarlierNames) {
             5);  // nothing but the study and its earlier names
 }
 
-TEST(BuildCatalogue, TheFirst180TakePartAndTheRestAreCounted) {
+TEST(BuildCatalogue, TheFirst10000TakePartAndTheRestAreCounted) {
   ScratchDir scratch;
   std::string list;
-  for (int i = 1; i <= 185; ++i) {
+  for (int i = 1; i <= 10005; ++i) {
     std::string file = "L" + std::to_string(i);
     list += file + "\r\n";
     WriteBytes(file + ".VOC", Vocabulary("Language " + std::to_string(i), 10, 10));
   }
-  list += "odd\r\n";  // after the 180th, but not of the study's count
+  list += "odd\r\n";  // after the 10000th, but not of the study's count
   WriteBytes("ODD.VOC", Vocabulary("Odd", 11, 11));
   WriteBytes("STUDY.LST", list);
   Catalogue catalogue = BuildCatalogue(AtOnce(), "STUDY");
-  ASSERT_EQ(catalogue.languages.size(), 180u);
-  EXPECT_EQ(catalogue.languages.back().fileName, "L180.VOC");
+  ASSERT_EQ(catalogue.languages.size(), 10000u);
+  EXPECT_EQ(catalogue.languages[180].fileName, "L181.VOC");
+  EXPECT_EQ(catalogue.languages[181].fileName, "L182.VOC");
+  EXPECT_EQ(catalogue.languages.back().fileName, "L10000.VOC");
   EXPECT_EQ(catalogue.leftOut, 5);
+  EXPECT_EQ(catalogue.leftOutFiles[0].why, "beyond the 10000th");
   std::string names = ReadBytes("STUDY.NAM");
-  EXPECT_EQ(names.substr(names.size() - 14), "Language 180\r\n");
+  EXPECT_EQ(names.substr(names.size() - 16), "Language 10000\r\n");
 }
 
 TEST(PlanMemory, ItemsPerPassFromTheNeedAndTheAvailableMemory) {
@@ -121,6 +126,14 @@ TEST(PlanMemory, ItemsPerPassFromTheNeedAndTheAvailableMemory) {
     EXPECT_EQ(plan.availableMemory, c.available);
     EXPECT_EQ(plan.itemsPerPass, c.itemsPerPass);
   }
+  // 10,000 languages of 10,000 items in 3 GB: a need beyond 32 bits, met in
+  // passes planned from the largest block a 32-bit figure gives.
+  Catalogue large = Study(10000, 10000, 0);
+  large.totalSize = 3'000'000'000;
+  const MemoryPlan plan = PlanMemory(large, std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(plan.memoryNeed, 2900040000);
+  EXPECT_EQ(plan.availableMemory, 2147479647);
+  EXPECT_EQ(plan.itemsPerPass, 7405);
 }
 
 TEST(MemoryRefusal, NamesBothFigures) {

@@ -1,5 +1,7 @@
 #include "merge/merge_program.h"
 
+#include "common/series.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "common/series.h"
 #include "merge/passes.h"
 #include "platform/file_queries.h"
 #include "platform/text_file.h"
@@ -305,8 +308,8 @@ TEST(RunMerge, NothingToMergeAndTooLittleMemoryLeaveTheEarlierFiles) {
   EXPECT_EQ(Merge("study", kPlenty, 1),
             "\n"
             "No vocabulary named in STUDY.LST can be merged: none of them exists\n"
-            "and declares from 10 to 1000 items.\n"
-            "TINY.VOC left out: declares 5 items, outside 10 to 1000.\n"
+            "and declares from 10 to 10000 items.\n"
+            "TINY.VOC left out: declares 5 items, outside 10 to 10000.\n"
             "ABSENT.VOC left out: not found.\n");
   EXPECT_EQ(ReadBytes("STUDY.NAM"), "an earlier names file\r\n");
   EXPECT_FALSE(Exists("STUDY.000"));
@@ -319,13 +322,13 @@ TEST(RunMerge, NothingToMergeAndTooLittleMemoryLeaveTheEarlierFiles) {
   EXPECT_FALSE(Exists("STUDY.000"));
 }
 
-TEST(RunMerge, AListNamingTenThousandFilesMergesTheFirst180) {
+TEST(RunMerge, AListNamingTwentyThousandFilesMergesTheFirst10000) {
   ScratchDir scratch;
   std::vector<std::string> items;
   for (int k = 1; k <= 10; ++k) items.push_back("w" + std::to_string(k));
   WriteVocabulary("SAME.VOC", "Same", 10, items);
   std::string list;
-  for (int i = 0; i < 10000; ++i) {
+  for (int i = 0; i < 20010; ++i) {
     list += i % 2 == 0 ? "same\r\n" : "absent" + std::to_string(i) + "\r\n";
   }
   WriteBytes("STUDY.LST", list);
@@ -333,16 +336,22 @@ TEST(RunMerge, AListNamingTenThousandFilesMergesTheFirst180) {
   std::string printed = Merge("study", kPlenty);
 
   const std::string tail =
-      "ABSENT99.VOC left out: not found.\n"
-      "Only the first 180 vocabularies were merged; 4820 more were left out.\n";
+      "ABSENT20.VOC left out: not found.\n"  // absent20009, its name part cut to 8
+      "Only the first 10000 vocabularies were merged; 5 more were left out.\n";
   EXPECT_EQ(printed.substr(printed.size() - tail.size()), tail);
-  EXPECT_EQ(Count(printed, "SAME.VOC left out: beyond the 180th.\n"), 4820);
-  EXPECT_EQ(Count(printed, " left out: not found.\n"), 5000);
-  EXPECT_EQ(Count(ReadBytes("STUDY.NAM"), "Same\r\n"), 180);
-  std::string merged = ReadBytes("STUDY.000");
-  EXPECT_EQ(Count(merged, "  w10\r\n"), 180);
+  EXPECT_EQ(Count(printed, "SAME.VOC left out: beyond the 10000th.\n"), 5);
+  EXPECT_EQ(Count(printed, " left out: not found.\n"), 10005);
+  EXPECT_EQ(Count(ReadBytes("STUDY.NAM"), "Same\r\n"), 10000);
+  // 10,000 lines an item: a file of about 60,000 bytes is full after one.
+  std::string merged;
+  std::string extension = ".000";
+  for (int k = 1; k <= 10; ++k, extension = NextSeriesExtension(extension, SeriesKind::kPlain)) {
+    merged += ReadBytes("STUDY" + extension);
+  }
+  EXPECT_FALSE(Exists("STUDY" + extension));
+  EXPECT_EQ(Count(merged, "  w10\r\n"), 10000);
   // "  w1" .. "  w9" take 6 bytes a line, "  w10" 7; "item #1" .. "item #9" 9 bytes, "item #10" 10.
-  EXPECT_EQ(merged.size(), std::size_t{180 * (9 * 6 + 7) + 9 * 9 + 10});
+  EXPECT_EQ(merged.size(), std::size_t{10000 * (9 * 6 + 7) + 9 * 9 + 10});
 }
 
 TEST(RunMerge, SlicesOfLargeFilesAreNotLimitedTo16Bits) {

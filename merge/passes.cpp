@@ -133,7 +133,7 @@ std::int16_t PlannedLast(const MergeRun& run, std::int16_t first) {
 std::string NextExtension(std::string_view extension) {
   // The plain series numbering; its only difference from a counter that
   // steps the second character to the next character code lies beyond .Z99,
-  // which a merge (at most 1000 items of 180 languages) never reaches.
+  // which a merge of up to 3,600 files of about 60,000 bytes never reaches.
   return NextSeriesExtension(extension, SeriesKind::kPlain);
 }
 

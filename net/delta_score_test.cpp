@@ -58,4 +58,24 @@ TEST(DeltaScores, DeltaOfEachLanguageIsTheMeanOfItsQuartets) {
   for (int x = 0; x < n; ++x) EXPECT_NEAR(delta.ofLanguage[static_cast<std::size_t>(x)], sums[static_cast<std::size_t>(x)] / counts[static_cast<std::size_t>(x)], 1e-12);
 }
 
+// The quartets are shared among threads in fixed groups: the same scores,
+// bit for bit, on any number of them.
+TEST(DeltaScore, SameScoresOnAnyNumberOfThreads) {
+  const int n = 70;
+  SquareTable d(n);
+  std::uint64_t state = 3;
+  for (int i = 0; i < n; ++i) {
+    for (int j = i + 1; j < n; ++j) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      d(i, j) = d(j, i) = static_cast<double>(state >> 40);
+    }
+  }
+  const DeltaScores alone = ComputeDeltaScores(d, 1);
+  for (int threads : {2, 3, 16, 100}) {
+    const DeltaScores shared = ComputeDeltaScores(d, threads);
+    EXPECT_EQ(shared.whole, alone.whole) << threads;
+    EXPECT_EQ(shared.ofLanguage, alone.ofLanguage) << threads;
+  }
+}
+
 }  // namespace

@@ -10,12 +10,12 @@ Network NeighborNet(const SquareTable& distances) {
   return NeighborNetOnOrder(distances, CircularOrder(distances));
 }
 
-Network NeighborNetOnOrder(const SquareTable& distances, std::vector<int> order) {
+Network NeighborNetOnOrder(const SquareTable& distances, std::vector<int> order, int threads) {
   Network network;
   network.order = std::move(order);
   const int n = distances.size;
   if (n < 2) return network;
-  const FittedSplits fitted = FitSplitWeights(ByPosition(distances, network.order));
+  const FittedSplits fitted = FitSplitWeights(ByPosition(distances, network.order), threads);
   network.fitPercent = fitted.fitPercent;
   for (std::size_t k = 0; k < fitted.weights.size(); ++k) {
     if (!(fitted.weights[k] > 0)) continue;

@@ -23,5 +23,6 @@ struct Network {
 
 // The distances between languages 0 .. n-1 (symmetric, 0 on the diagonal).
 Network NeighborNet(const SquareTable& distances);
-// The same on the circular order already computed (CircularOrder).
-Network NeighborNetOnOrder(const SquareTable& distances, std::vector<int> order);
+// The same on the circular order already computed (CircularOrder), the
+// weights on `threads` threads (the same network for any number).
+Network NeighborNetOnOrder(const SquareTable& distances, std::vector<int> order, int threads = 1);

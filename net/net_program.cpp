@@ -65,7 +65,7 @@ constexpr auto kLegendLanguage = "{} {:.4f}";
 
 // A matrix the network cannot be built from:
 //   "DATA.PC: a network needs at least 4 languages, the file holds 3."
-//   "DATA.PC: at most 181 languages can be processed, the file holds 200."
+//   "DATA.PC: at most 10001 languages can be processed, the file holds 10002."
 std::string Refusal(const std::string& file, std::int32_t count) {
   if (count < kFewestNetworkLanguages) return fmt::format(kTooFew, file, kFewestNetworkLanguages, count);
   return fmt::format(kTooMany, file, kMatrixSize, count);
@@ -140,12 +140,14 @@ int NetStages(Program& program) {
     for (int j = 0; j < n; ++j) distances(i, j) = run.distances.Cell(i + 1, j + 1);
   }
 
+  // The weights and the delta scores share their work among the cores.
+  const int threads = std::max(program.machine.coreCount(), 1);
   std::vector<int> order;
   RunStage(out, kOrder, [&] { order = CircularOrder(distances); });
   Network network;
-  RunStage(out, kWeights, [&] { network = NeighborNetOnOrder(distances, std::move(order)); });
+  RunStage(out, kWeights, [&] { network = NeighborNetOnOrder(distances, std::move(order), threads); });
   DeltaScores delta;
-  RunStage(out, kDelta, [&] { delta = ComputeDeltaScores(distances); });
+  RunStage(out, kDelta, [&] { delta = ComputeDeltaScores(distances, threads); });
   const std::vector<int> leastTreeLike = LeastTreeLike(delta);
 
   const std::vector<std::string> labels = NetworkLabels(run.wholeNames, n);

@@ -116,8 +116,8 @@ TEST(RunNet, RefusesWhatItCannotBuildANetworkFrom) {
       {{"data"}, "", "", "DATA.PC not found.\n"},
       {{"data"}, "DATA.PC", MatrixText({"A", "B", "C"}, {{}, {50}, {40, 60}}),
        "DATA.PC: a network needs at least 4 languages, the file holds 3.\n"},
-      {{"data"}, "DATA.PC", "200 lists\r\n%\r\nA\r\n",
-       "DATA.PC: at most 181 languages can be processed, the file holds 200.\n"},
+      {{"data"}, "DATA.PC", "10002 lists\r\n%\r\nA\r\n",
+       "DATA.PC: at most 10001 languages can be processed, the file holds 10002.\n"},
   };
   for (const Case& c : cases) {
     ScratchDir scratch;

@@ -1,9 +1,11 @@
 #include "net/split_weights.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <thread>
 
 namespace {
 
@@ -13,6 +15,13 @@ std::size_t At(std::int64_t index) { return static_cast<std::size_t>(index); }
 // that a set grows in few rounds (each round costs a gradient, O(n^2)) while
 // few of the splits that join leave again.
 std::size_t JoiningCount(std::size_t passive) { return std::max<std::size_t>(1, passive / 8); }
+
+// The new columns whose forward substitutions go together: eight columns
+// of a few thousand rows stay in the nearer caches while the factor streams
+// past.
+constexpr std::size_t kAddedTogether = 8;
+// The factor's size from which the new columns are shared among threads.
+constexpr std::size_t kSharedFactor = 1024;
 
 // A join below this share of the largest entry of A^T d counts as none.
 constexpr double kGradientTolerance = 1e-10;
@@ -37,6 +46,14 @@ double Dot(const double* a, const double* b, std::size_t count) {
   return (sums[0] + sums[1]) + (sums[2] + sums[3]);
 }
 
+// Turns (x, y) by the plane rotation of that cosine and sine.
+void Rotate(double cosine, double sine, double& x, double& y) {
+  const double turnedX = cosine * x + sine * y;
+  const double turnedY = -sine * x + cosine * y;
+  x = turnedX;
+  y = turnedY;
+}
+
 // The Cholesky factor R of the passive splits' block of A^T A (R^T R),
 // upper triangular, kept by columns: column c holds R(0..c, c).
 class PassiveFactor {
@@ -46,31 +63,42 @@ class PassiveFactor {
   const std::vector<std::int64_t>& Splits() const { return splits_; }
   std::size_t Size() const { return splits_.size(); }
 
-  // Adds a split as the last column, with its entry of A^T d. Answers
-  // false, leaving the factor as it was, when its column is (numerically) a
-  // combination of the others.
-  bool Add(std::int64_t split, double across) {
-    const CircularSplit added = SplitAt(n_, split);
-    const std::size_t m = splits_.size();
-    std::vector<double> column(m + 1);
-    // R^T r = (A^T A)(passive, split), by forward substitution.
-    for (std::size_t i = 0; i < m; ++i) {
-      double value = PairsSeparatedByBoth(n_, shapes_[i], added);
-      value -= Dot(columns_[i].data(), column.data(), i);
-      column[i] = value / columns_[i][i];
+  // Adds the splits in turn as the last columns, each with its entry of A^T
+  // d (across, by split); a split whose column is (numerically) a
+  // combination of the others is left out. Answers, for each, whether it
+  // was added. The forward substitutions of the new columns against the
+  // factor as it stands are the bulk of the work: they go a few splits at a
+  // time, which read the factor once between them, on the threads. Each
+  // entry is the same sum, in the same order, as one split at a time makes.
+  std::vector<char> AddAll(const std::vector<std::int64_t>& splits, const std::vector<double>& across, int threads) {
+    const std::size_t standing = splits_.size();
+    std::vector<CircularSplit> shapes;
+    for (std::int64_t split : splits) shapes.push_back(SplitAt(n_, split));
+    std::vector<std::vector<double>> columns(splits.size(), std::vector<double>(standing, 0.0));
+    const std::size_t groups = (splits.size() + kAddedTogether - 1) / kAddedTogether;
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+      for (std::size_t group = next++; group < groups; group = next++) {
+        const std::size_t begin = group * kAddedTogether;
+        const std::size_t end = std::min(begin + kAddedTogether, splits.size());
+        // R^T r = (A^T A)(passive, split), by forward substitution.
+        for (std::size_t i = 0; i < standing; ++i) {
+          for (std::size_t t = begin; t < end; ++t) columns[t][i] = Substituted(i, shapes[t], columns[t]);
+        }
+      }
+    };
+    {
+      // Threads pay where the factor is large; a small one is quicker alone.
+      const bool shared = standing >= kSharedFactor;
+      std::vector<std::jthread> workers;
+      for (int t = 1; shared && t < std::min<int>(threads, static_cast<int>(groups)); ++t) workers.emplace_back(work);
+      work();
     }
-    const double diagonal = PairsSeparatedByBoth(n_, added, added);
-    double rest = diagonal;
-    rest -= Dot(column.data(), column.data(), m);
-    if (rest <= diagonal * 1e-12) return false;
-    column[m] = std::sqrt(rest);
-    double value = across;
-    value -= Dot(column.data(), y_.data(), m);
-    y_.push_back(value / column[m]);
-    columns_.push_back(std::move(column));
-    splits_.push_back(split);
-    shapes_.push_back(added);
-    return true;
+    std::vector<char> added(splits.size(), 0);
+    for (std::size_t t = 0; t < splits.size(); ++t) {
+      added[t] = Append(splits[t], shapes[t], std::move(columns[t]), across[At(splits[t])]) ? 1 : 0;
+    }
+    return added;
   }
 
   // Removes column j: the columns after it lose a row of their upper
@@ -79,27 +107,28 @@ class PassiveFactor {
     columns_.erase(columns_.begin() + static_cast<std::ptrdiff_t>(j));
     splits_.erase(splits_.begin() + static_cast<std::ptrdiff_t>(j));
     shapes_.erase(shapes_.begin() + static_cast<std::ptrdiff_t>(j));
-    // Column c (c >= j) now has entries down to row c + 1; rotate rows
-    // (c, c + 1) to clear the entry below the diagonal.
+    // Column c (c >= j) now has entries down to row c + 1; the rotation of
+    // rows (c, c + 1) that clears the entry below its diagonal turns the
+    // same rows of every column after it too. Column by column, each takes
+    // the rotations before its own in their order (the same arithmetic as
+    // rotation by rotation, reading each column once rather than a row of
+    // every column for each rotation).
+    std::vector<double> cosines;
+    std::vector<double> sines;
     for (std::size_t c = j; c < columns_.size(); ++c) {
-      const double a = columns_[c][c];
-      const double b = columns_[c][c + 1];
-      const double r = std::hypot(a, b);
-      const double cosine = a / r;
-      const double sine = b / r;
-      for (std::size_t k = c; k < columns_.size(); ++k) {
-        const double x = columns_[k][c];
-        const double y = columns_[k][c + 1];
-        columns_[k][c] = cosine * x + sine * y;
-        columns_[k][c + 1] = -sine * x + cosine * y;
+      std::vector<double>& column = columns_[c];
+      for (std::size_t earlier = j; earlier < c; ++earlier) {
+        Rotate(cosines[earlier - j], sines[earlier - j], column[earlier], column[earlier + 1]);
       }
-      const double x = y_[c];
-      const double y = y_[c + 1];
-      y_[c] = cosine * x + sine * y;
-      y_[c + 1] = -sine * x + cosine * y;
-      columns_[c].pop_back();
-      columns_[c][c] = r;
+      const double a = column[c];
+      const double b = column[c + 1];
+      const double r = std::hypot(a, b);
+      cosines.push_back(a / r);
+      sines.push_back(b / r);
+      column.pop_back();
+      column[c] = r;
     }
+    for (std::size_t c = j; c < columns_.size(); ++c) Rotate(cosines[c - j], sines[c - j], y_[c], y_[c + 1]);
     y_.pop_back();
   }
 
@@ -126,6 +155,35 @@ class PassiveFactor {
   }
 
  private:
+  // Row i of the new column of `added`, its rows before i solved.
+  double Substituted(std::size_t i, CircularSplit added, const std::vector<double>& column) const {
+    double value = PairsSeparatedByBoth(n_, shapes_[i], added);
+    value -= Dot(columns_[i].data(), column.data(), i);
+    return value / columns_[i][i];
+  }
+
+  // The new column of `added` goes last, its rows before the factor's
+  // present ones solved; false, leaving the factor as it was, when it is a
+  // combination of the others.
+  bool Append(std::int64_t split, CircularSplit added, std::vector<double> column, double across) {
+    const std::size_t m = splits_.size();
+    const std::size_t solved = column.size();
+    column.resize(m + 1, 0.0);
+    for (std::size_t i = solved; i < m; ++i) column[i] = Substituted(i, added, column);
+    const double diagonal = PairsSeparatedByBoth(n_, added, added);
+    double rest = diagonal;
+    rest -= Dot(column.data(), column.data(), m);
+    if (rest <= diagonal * 1e-12) return false;
+    column[m] = std::sqrt(rest);
+    double value = across;
+    value -= Dot(column.data(), y_.data(), m);
+    y_.push_back(value / column[m]);
+    columns_.push_back(std::move(column));
+    splits_.push_back(split);
+    shapes_.push_back(added);
+    return true;
+  }
+
   // R z = y, by back substitution.
   std::vector<double> Backward(std::vector<double> z) const {
     for (std::size_t i = z.size(); i-- > 0;) {
@@ -181,7 +239,7 @@ double LargestMagnitude(const std::vector<double>& values) {
 
 }  // namespace
 
-FittedSplits FitSplitWeights(const SquareTable& byPosition) {
+FittedSplits FitSplitWeights(const SquareTable& byPosition, int threads) {
   const int n = byPosition.size;
   const std::int64_t count = CircularSplitCount(n);
   const std::vector<double> across = SumsAcrossSplits(byPosition);
@@ -217,8 +275,10 @@ FittedSplits FitSplitWeights(const SquareTable& byPosition) {
                       });
     candidates.resize(joiningCount);
     std::vector<std::int64_t> joined;
-    for (std::int64_t k : candidates) {
-      if (factor.Add(k, across[At(k)])) {
+    const std::vector<char> added = factor.AddAll(candidates, across, threads);
+    for (std::size_t c = 0; c < candidates.size(); ++c) {
+      const std::int64_t k = candidates[c];
+      if (added[c]) {
         passive[At(k)] = 1;
         joined.push_back(k);
       } else {

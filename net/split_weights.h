@@ -29,8 +29,9 @@ struct FittedSplits {
   double fitPercent = 100;
 };
 
-// The distances as a table by positions of the order (ByPosition).
-FittedSplits FitSplitWeights(const SquareTable& byPosition);
+// The distances as a table by positions of the order (ByPosition), on
+// `threads` threads (at least one): the same weights for any number.
+FittedSplits FitSplitWeights(const SquareTable& byPosition, int threads = 1);
 
 // The largest violation of the optimality conditions by the weights,
 // relative to the largest entry of A^T d: the largest |gradient| over the

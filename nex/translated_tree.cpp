@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "common/percentage_matrix.h"
+
 namespace {
 
 constexpr char kQuote = '\'';
@@ -105,8 +107,9 @@ bool ReadLength(TreeScanner& scanner, std::string& length) {
 // then its length.
 bool ReadSubtree(TreeScanner& scanner, const LeafNumber& leafNumber, std::vector<int>& seen,
                  Node& node, int depth) {
-  // Deeper than any tree of 181 leaves: no tree.
-  if (depth > 1000) return false;
+  // Deeper than any tree of kMatrixSize leaves: no tree. A subtree's frame
+  // is small, and so 10,001 of them stay far within the stack.
+  if (depth > kMatrixSize) return false;
   scanner.SkipSpace();
   if (scanner.Peek() == '(') {
     scanner.Take();

@@ -39,7 +39,7 @@ TEST(TranslatedTree, LeavesByNumberSupportAsComments) {
       {"(ALPHA,South_Saami,it's,'Quechua (4)):1;", std::nullopt},
       {"(ALPHA:x,South_Saami,it's,'Quechua (4)');", std::nullopt},
       {"", std::nullopt},
-      {std::string(5000, '('), std::nullopt},
+      {std::string(20000, '('), std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TranslatedTree(c.newick, NumberOf, 4), c.translated) << c.newick;
@@ -50,6 +50,19 @@ TEST(TranslatedTree, LeavesByTheirLabels) {
   EXPECT_EQ(TranslatedTree("((ALPHA:1,'South Saami':2)9:3,(it's,'Quechua (4)'));", NumberOf, 4,
                            [](int language) { return "L" + std::to_string(language); }),
             "((L1:1,L2:2):3[&support=9],(L3,L4));");
+}
+
+// The deepest tree of the largest study: 10,001 leaves, each branching off
+// the path to the last.
+TEST(TranslatedTree, TheDeepestTreeOf10001Leaves) {
+  constexpr int kLeaves = 10001;
+  std::string newick;
+  for (int leaf = 1; leaf < kLeaves; ++leaf) newick += "(L" + std::to_string(leaf) + ",";
+  newick += "L" + std::to_string(kLeaves) + std::string(kLeaves - 1, ')') + ";";
+  const auto number = [](const std::string& label) { return std::stoi(label.substr(1)); };
+  const std::optional<std::string> translated = TranslatedTree(newick, number, kLeaves);
+  ASSERT_TRUE(translated);
+  EXPECT_EQ(translated->substr(0, 8), "(1,(2,(3");
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 //
 // For every pair of lists j < i the run counts the items on which both lists
 // have a form (Compared) and, of those, the items on which their forms are
-// cognate (Cognate). Both live in one 180 x 180 table: Compared(i, j) above
+// cognate (Cognate). Both live in one square table: Compared(i, j) above
 // the diagonal in cell (j, i), Cognate(i, j) below it in cell (i, j). The
-// counters keep counting across all files of a series.
+// table is sized by the study: listCount x listCount cells, or as many as the
+// lists of the items counted. The counters keep counting across all files of
+// a series.
 #pragma once
 
 #include <cstdint>
@@ -16,31 +18,48 @@
 #include "common/percentage_matrix.h"
 #include "common/study_size.h"
 
+using ItemGroups = std::vector<std::int16_t>;
 
 struct CountMatrix {
-  // Every count 0, the cells of all 180 x 180 pairs there from the start.
+  // Every count 0, the cells of all listCount x listCount pairs there from
+  // the start.
   explicit CountMatrix(std::int16_t listCount = 0);
 
   std::int16_t listCount = 0;
-  // cell (i, j), 1 <= i, j <= 180, at index (i - 1) * 180 + (j - 1). The
-  // counters are 32-bit: a plain series has no limit on its items, and a
-  // 16-bit counter would wrap past 65535 into percentages above 100.
+  // cell (i, j), 1 <= i, j <= side, at index (i - 1) * side + (j - 1); side
+  // is listCount, or the lists of the largest item counted when that is
+  // more. The counters are 32-bit: a plain series has no limit on its items,
+  // and a 16-bit counter would wrap past 65535 into percentages above 100.
+  // The items of a study of more lists than kFewLists wait in `waiting` and
+  // are counted 64 at a time: the cells are whole after Settle.
+  int side = 0;
   std::vector<std::uint32_t> cells;
 
-  // Checked access: outside 1 .. 180 stops loudly.
+  // Checked access: outside 1 .. side, or while items wait, stops loudly.
   std::uint32_t& Cell(int i, int j);
   std::uint32_t Cell(int i, int j) const;
+
+  struct Waiting {
+    std::vector<ItemGroups> items;
+    std::vector<std::uint32_t> times;
+  };
+  Waiting waiting;
 };
+
+// Up to so many lists an item is counted at once, pair by pair of lists.
+inline constexpr int kFewLists = 180;
+
+// Counts the items that wait; the cells are then whole.
+void Settle(CountMatrix& counts);
 
 // For j < i.
 std::uint32_t Compared(const CountMatrix& counts, int i, int j);
 std::uint32_t Cognate(const CountMatrix& counts, int i, int j);
 
-// One item as it is counted: for lists 1 .. k in list order (k at most
-// 180), the cognate group the list's mark names (0 .. 435), or kNoForm, or
-// kLoneForm for a form cognate with no other. Two lists are cognate for the
-// item when they name the same group.
-using ItemGroups = std::vector<std::int16_t>;
+// One item as it is counted (ItemGroups): for lists 1 .. k in list order (k
+// at most 10,000), the cognate group the list's mark names (0 .. 255 + k, at
+// least 0 .. 435), or kNoForm, or kLoneForm for a form cognate with no other.
+// Two lists are cognate for the item when they name the same group.
 inline constexpr std::int16_t kNoForm = -1;
 inline constexpr std::int16_t kLoneForm = -2;
 

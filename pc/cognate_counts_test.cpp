@@ -84,6 +84,17 @@ TEST(CountGroups, AnItemCountedTimesOverCountsAsThatManyItems) {
   EXPECT_EQ(never.cells, CountMatrix(5).cells);
 }
 
+// The groups of an item of `lists` lists: one of `kinds` groups, or no form,
+// or a lone form, each as likely.
+ItemGroups DrawnGroups(std::mt19937& random, int lists, int kinds) {
+  ItemGroups groups;
+  for (int list = 0; list < lists; ++list) {
+    const int draw = static_cast<int>(random() % static_cast<unsigned>(kinds + 2));
+    groups.push_back(static_cast<std::int16_t>(draw == kinds ? kNoForm : draw == kinds + 1 ? kLoneForm : draw));
+  }
+  return groups;
+}
+
 // Groups few and many, large and small, spread or side by side, against the
 // pairs counted one by one as the rule says.
 TEST(CountGroups, EveryPairAsTheRuleSays) {
@@ -92,13 +103,7 @@ TEST(CountGroups, EveryPairAsTheRuleSays) {
     SCOPED_TRACE(round);
     const int lists = 1 + static_cast<int>(random() % 180);
     const int kinds = 1 + static_cast<int>(random() % (round % 2 == 0 ? 3 : 436));
-    ItemGroups groups;
-    for (int list = 0; list < lists; ++list) {
-      const int draw = static_cast<int>(random() % static_cast<unsigned>(kinds + 2));
-      groups.push_back(static_cast<std::int16_t>(draw == kinds ? kNoForm
-                                                 : draw == kinds + 1 ? kLoneForm
-                                                                     : draw));
-    }
+    const ItemGroups groups = DrawnGroups(random, lists, kinds);
     const auto times = static_cast<std::uint32_t>(1 + random() % 3);
     CountMatrix counts(180);
     CountGroups(counts, groups, times);
@@ -109,6 +114,44 @@ TEST(CountGroups, EveryPairAsTheRuleSays) {
         const bool compared = a != kNoForm && b != kNoForm;
         ASSERT_EQ(Compared(counts, i, j), compared ? times : 0u) << i << "-" << j;
         ASSERT_EQ(Cognate(counts, i, j), compared && a >= 0 && a == b ? times : 0u) << i << "-" << j;
+      }
+    }
+  }
+}
+
+// Items of more than 180 lists wait and are counted 64 at a time: the counts,
+// settled, are those of the pairs one by one, whatever the groups, the
+// weights and the number of items waiting.
+TEST(CountGroups, ManyListsAsTheRuleSays) {
+  std::mt19937 random(424);
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    const int lists = 181 + static_cast<int>(random() % 500);
+    const int items = 1 + static_cast<int>(random() % 150);
+    const int kinds = 1 + static_cast<int>(random() % (round % 2 == 0 ? 3 : 255 + lists));
+    std::vector<ItemGroups> drawn;
+    std::vector<std::uint32_t> times;
+    CountMatrix counts(round == 0 ? 0 : static_cast<std::int16_t>(lists));
+    for (int k = 0; k < items; ++k) {
+      const ItemGroups groups = DrawnGroups(random, lists, kinds);
+      drawn.push_back(groups);
+      times.push_back(round < 2 ? 1 : static_cast<std::uint32_t>(random() % 9));
+      CountGroups(counts, groups, times.back());
+    }
+    Settle(counts);
+    for (int i = 2; i <= lists; ++i) {
+      for (int j = 1; j < i; ++j) {
+        std::uint32_t compared = 0;
+        std::uint32_t cognate = 0;
+        for (int k = 0; k < items; ++k) {
+          const std::int16_t a = drawn[static_cast<std::size_t>(k)][static_cast<std::size_t>(i - 1)];
+          const std::int16_t b = drawn[static_cast<std::size_t>(k)][static_cast<std::size_t>(j - 1)];
+          if (a == kNoForm || b == kNoForm) continue;
+          compared += times[static_cast<std::size_t>(k)];
+          if (a >= 0 && a == b) cognate += times[static_cast<std::size_t>(k)];
+        }
+        ASSERT_EQ(Compared(counts, i, j), compared) << i << "-" << j;
+        ASSERT_EQ(Cognate(counts, i, j), cognate) << i << "-" << j;
       }
     }
   }

@@ -42,9 +42,9 @@ TEST(ReadListHeader, ErrorRecordsOfBadHeaders) {
        "Line 2: \r\n        ^  number of lists was expected\r\n"},
       {"two lists", SeriesKind::kS, "strings\r\n2\r\nA\r\nB\r\nitem a b\r\n", 1,
        "Line 2: 2\r\n  too few lists (minimum: 3)\r\n"},
-      {"181 lists, then an item line", SeriesKind::kS, "strings\r\n181\r\nA\r\nitem a\r\n", 2,
-       "Line 2: 181\r\n  too many lists (maximum: 180)\r\n"
-       "Line 4: item a\r\n\r\n   Too few list names (should be 181)\r\n"},
+      {"10001 lists, then an item line", SeriesKind::kS, "strings\r\n10001\r\nA\r\nitem a\r\n", 2,
+       "Line 2: 10001\r\n  too many lists (maximum: 10000)\r\n"
+       "Line 4: item a\r\n\r\n   Too few list names (should be 10001)\r\n"},
       {"five lists, four names", SeriesKind::kS,
        "strings\r\n5\r\nA\r\nB\r\nC\r\nD\r\nitem a b c d e\r\n", 1,
        "Line 7: item a b c d e\r\n\r\n   Too few list names (should be 5)\r\n"},
@@ -62,8 +62,8 @@ TEST(ReadListHeader, ErrorRecordsOfBadHeaders) {
        "Line 2: ten items\r\n  number of items expected\r\n"},
       {"nine items", SeriesKind::kG, "characters\r\n9\r\n3\r\nA\r\nB\r\nC\r\n", 1,
        "Line 2: 9\r\n  too few items (minimum: 10)\r\n"},
-      {"2001 items", SeriesKind::kG, "characters\r\n2001 items\r\n3\r\nA\r\nB\r\nC\r\n", 1,
-       "Line 2: 2001 items\r\n  too many items (maximum: 2000)\r\n"},
+      {"10001 items", SeriesKind::kG, "characters\r\n10001 items\r\n3\r\nA\r\nB\r\nC\r\n", 1,
+       "Line 2: 10001 items\r\n  too many items (maximum: 10000)\r\n"},
       {"a list line among the names", SeriesKind::kG,
        "characters\r\n10\r\n3\r\nA\r\nB\r\nlist abcde\r\n", 1,
        "Line 6: list abcde\r\n\r\n   Too few list names (should be 3)\r\n"},
@@ -115,15 +115,16 @@ TEST(ReadNamesFile, NamesFromTheNamesFile) {
   EXPECT_EQ(found.count, 0);
 }
 
-TEST(ReadNamesFile, MoreThan180NamesAreRefused) {
+TEST(ReadNamesFile, MoreThan10000NamesAreRefused) {
   ScratchDir scratch;
   std::string names;
-  for (int k = 1; k <= 200; ++k) names += "Language " + std::to_string(k) + "\r\n";
+  for (int k = 1; k <= 10020; ++k) names += "Language " + std::to_string(k) + "\r\n";
   WriteBytes("DATA.NAM", names);
   ListHeader header;
   ErrorsWritten run = WithErrorFile(
       [&](ErrorFile& errors) { EXPECT_FALSE(ReadNamesFile("DATA", header, errors)); });
   EXPECT_EQ(run.count, 1);
-  EXPECT_EQ(run.text, "Line 181: Language 181\r\n  too many lists (maximum: 180)\r\n");
-  EXPECT_EQ(header.listCount, 180);
+  EXPECT_EQ(run.text, "Line 10001: Language 10001\r\n  too many lists (maximum: 10000)\r\n");
+  EXPECT_EQ(header.listCount, 10000);
+  EXPECT_EQ(header.names[10000], "Language 10000");
 }

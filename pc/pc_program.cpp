@@ -69,6 +69,7 @@ int PcStages(Program& program) {
 
   const MarkedSeries& series = reader.Series();
   counts.listCount = series.header.listCount;
+  Settle(counts);
   const std::string matrix = series.name.name + std::string(kMatrixExtension);
   WritePercentages(program.outputs, counts, series.header.names, matrix);
   program.CommitOutputs();

@@ -465,3 +465,113 @@ TEST(RunPc, AFullDiskLeavesTheEarlierMatrixAndErrors) {
   EXPECT_EQ(ReadBytes("DATA.ERR"), "an earlier run's errors\r\n");
   EXPECT_EQ(TemporariesLeft(), std::vector<std::string>{});
 }
+
+namespace {
+
+// A series of `lists` lists and `items` items of the given kind ("S00",
+// "C00", "G00", or "000" with its names file), each list's mark a group of
+// (7i + 3k) mod 4 on item k, no form where i + k is a multiple of 11.
+int MarkOf(int i, int k) { return (i + k) % 11 == 0 ? -1 : (7 * i + 3 * k) % 4; }
+
+void WriteSizedSeries(const std::string& extension, int lists, int items) {
+  const bool strings = extension == ".S00";
+  auto mark = [&](int i, int k) {
+    const int group = MarkOf(i, k);
+    if (strings) return group < 0 ? std::string("*") : "w" + std::to_string(group);
+    return std::string(1, group < 0 ? '*' : static_cast<char>('a' + group));
+  };
+  std::string text;
+  std::string names;
+  for (int i = 1; i <= lists; ++i) names += "Language " + std::to_string(i) + "\r\n";
+  if (extension == ".000") {
+    WriteBytes("DATA.NAM", names);
+    for (int k = 1; k <= items; ++k) {
+      text += "item #" + std::to_string(k) + "\r\n";
+      for (int i = 1; i <= lists; ++i) text += mark(i, k) + " word\r\n";
+    }
+  } else if (extension == ".G00") {
+    text = "characters\r\n" + std::to_string(items) + " items\r\n" + std::to_string(lists) + "\r\n" + names;
+    for (int i = 1; i <= lists; ++i) {
+      text += "list";
+      for (int k = 1; k <= items; ++k) text += (k % 60 == 1 ? "\r\n" : "") + mark(i, k);
+      text += "\r\n";
+    }
+  } else {
+    text = std::string(strings ? "strings" : "characters") + "\r\n" + std::to_string(lists) + "\r\n" + names;
+    for (int k = 1; k <= items; ++k) {
+      text += "item";
+      for (int i = 1; i <= lists; ++i) text += (i % 60 == 1 ? "\r\n" : strings ? " " : "") + mark(i, k);
+      text += "\r\n";
+    }
+  }
+  WriteBytes("DATA" + extension, text);
+}
+
+// The percentage of lists i and j, counted from the marks as the rule says.
+int PercentOfPair(int i, int j, int items) {
+  int compared = 0;
+  int cognate = 0;
+  for (int k = 1; k <= items; ++k) {
+    if (MarkOf(i, k) < 0 || MarkOf(j, k) < 0) continue;
+    ++compared;
+    if (MarkOf(i, k) == MarkOf(j, k)) ++cognate;
+  }
+  return compared == 0 ? 0 : (200 * cognate + compared) / (2 * compared);
+}
+
+}  // namespace
+
+// Studies beyond the 180 lists and 2000 items a series once held, of every
+// kind, up to 10,000 lists and 10,000 items; one more of either is refused.
+TEST(RunPc, SeriesUpTo10000ListsAnd10000Items) {
+  struct Case {
+    const char* extension;
+    int lists;
+    int items;
+  };
+  const Case cases[] = {
+      {".S00", 181, 20}, {".C00", 182, 20}, {".G00", 181, 2001}, {".000", 182, 12},
+      {".S00", 10000, 10}, {".G00", 3, 10000}, {".C00", 3, 10001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.extension) + " " + std::to_string(c.lists) + " lists, " +
+                 std::to_string(c.items) + " items");
+    ScratchDir scratch;
+    WriteSizedSeries(c.extension, c.lists, c.items);
+    const std::string console = RunFenkpc({"data" + std::string(c.extension)});
+    EXPECT_NE(console.find(std::to_string(c.items) + " items of " + std::to_string(c.lists) + " lists were read"),
+              std::string::npos) << console;
+    LanguageNames names;
+    const std::optional<PercentageMatrix> matrix = ReadTriangular("DATA.PC", names);
+    ASSERT_TRUE(matrix);
+    ASSERT_EQ(matrix->rows, c.lists);
+    EXPECT_EQ(names[c.lists], "Language " + std::to_string(c.lists));
+    std::mt19937 random(static_cast<unsigned>(c.lists));
+    for (int sample = 0; sample < 300; ++sample) {
+      const int i = 2 + static_cast<int>(random() % static_cast<unsigned>(c.lists - 1));
+      const int j = 1 + static_cast<int>(random() % static_cast<unsigned>(i - 1));
+      ASSERT_EQ(matrix->Cell(i, j), PercentOfPair(i, j, c.items)) << i << "-" << j;
+    }
+    EXPECT_EQ(matrix->Cell(c.lists, c.lists - 1), PercentOfPair(c.lists, c.lists - 1, c.items));
+  }
+
+  const struct Refused {
+    const char* extension;
+    int lists;
+    int items;
+    const char* record;
+  } refused[] = {
+      {".S00", 10001, 10, "Line 2: 10001\r\n  too many lists (maximum: 10000)\r\n"},
+      {".G00", 3, 10001, "Line 2: 10001 items\r\n  too many items (maximum: 10000)\r\n"},
+      {".000", 10001, 10, "Line 10001: Language 10001\r\n  too many lists (maximum: 10000)\r\n"},
+  };
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(c.extension);
+    ScratchDir scratch;
+    WriteSizedSeries(c.extension, c.lists, c.items);
+    TestConsole io;
+    RunPc({"data" + std::string(c.extension)}, MachineWith(), io.console);
+    EXPECT_FALSE(std::filesystem::exists("DATA.PC"));
+    EXPECT_NE(ReadBytes("DATA.ERR").find(c.record), std::string::npos) << ReadBytes("DATA.ERR");
+  }
+}

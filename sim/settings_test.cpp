@@ -20,8 +20,8 @@ TEST(ReadSettings, WordsAreReadAsTheyAreWritten) {
       {"items=300 log=long", 300, 810, 0, 5000, LogMode::kLong, 99},  // upper-cased first
       {"I=300", 300, 810, 0, 5000, S, 99},
       {"ITEM=300 ITEMSX=400", 200, 810, 0, 5000, S, 99},   // no shortened or longer names
-      {"ITEMS=9 ITEMS=2001", 200, 810, 0, 5000, S, 99},    // out of range: ignored
-      {"ITEMS=10 ITEMS=2000", 2000, 810, 0, 5000, S, 99},  // the later value counts
+      {"ITEMS=9 ITEMS=10001", 200, 810, 0, 5000, S, 99},    // out of range: ignored
+      {"ITEMS=10 ITEMS=10000", 10000, 810, 0, 5000, S, 99},  // the later value counts
       {"ITEMS= =5 X=5 ITEMS=1e2", 200, 810, 0, 5000, S, 99},
       {"RETENTION=81%", 200, 810, 0, 5000, S, 99},
       {"RETENTION=810", 200, 810, 0, 5000, S, 99},
@@ -76,8 +76,8 @@ TEST(ReadSettings, EachIgnoredSettingIsNamedWithItsReason) {
                                           {"retention=180%", "RETENTION takes 1 to 1000, or 0.1% to 100%"},
                                           {"log=al", "LOG takes SHORT, LONG, VOCABULARIES, ITEMS or ALL"}}},
       {"ITEMS=9 I=x V=1001 A=1 SEED=4294967296 LOG=X",
-       {{"ITEMS=9", "ITEMS takes a whole number from 10 to 2000"},
-        {"I=x", "ITEMS takes a whole number from 10 to 2000"},
+       {{"ITEMS=9", "ITEMS takes a whole number from 10 to 10000"},
+        {"I=x", "ITEMS takes a whole number from 10 to 10000"},
         {"V=1001", "VARIATION takes 0 to 1000, or 0% to 100%"},
         {"A=1", "ACCURACY takes a whole number from 2 to 50000"},
         {"SEED=4294967296", "SEED takes a whole number of 32 bits"},
