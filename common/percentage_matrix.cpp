@@ -60,16 +60,30 @@ void PercentageMatrix::MakeRoom(int size) {
   room_ = wanted;
 }
 
+void PercentageMatrix::MirrorLowerTriangle(int n) {
+  if (n < 1) return;
+  const std::size_t size = static_cast<std::size_t>(n);
+  if (size > room_) OutsideMatrix(n, n);
+  for (std::size_t j = 0; j < size; ++j) {
+    std::int16_t* const row = &cells_[j * room_];
+    for (std::size_t i = j + 1; i < size; ++i) row[i] = cells_[i * room_ + j];
+  }
+}
+
 void PercentageMatrix::OutsideMatrix(int i, int j) { OutsideTable(i, j); }
 
 std::string& LanguageNames::operator[](int i) {
   if (i < 1 || i > kMatrixSize) OutsideTable(i, 0);
-  return entries_[static_cast<std::size_t>(i - 1)];
+  const auto at = static_cast<std::size_t>(i - 1);
+  if (at >= entries_.size()) entries_.resize(at + 1);
+  return entries_[at];
 }
 
 const std::string& LanguageNames::operator[](int i) const {
   if (i < 1 || i > kMatrixSize) OutsideTable(i, 0);
-  return entries_[static_cast<std::size_t>(i - 1)];
+  static const std::string kUnset;
+  const auto at = static_cast<std::size_t>(i - 1);
+  return at < entries_.size() ? entries_[at] : kUnset;
 }
 
 ValueLayout LayoutOfWidth(int width) { return ValueLayout{width, 80 / width}; }

@@ -26,10 +26,12 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/study_size.h"
@@ -79,26 +81,48 @@ struct PercentageMatrix {
   // Room for `size` rows and columns (at most kMatrixSize), the cells held
   // kept where they are: for a matrix that grows, as the editor's does.
   void MakeRoom(int size);
+  // Cell (j, i) = cell (i, j) for every i > j of the first n rows: a
+  // symmetric matrix computed as its lower triangle, row by row.
+  void MirrorLowerTriangle(int n);
 
  private:
   // cell (i, j) at index (i - 1) * room + (j - 1); at 10001 languages the
   // index reaches 10^8, which the size_t arithmetic holds.
+  // A matrix without a table (made empty or moved away) has no room, so one
+  // test per index covers it too: i - 1 of an i below 1 wraps to far beyond
+  // the room.
   std::size_t Index(int i, int j) const {
-    if (cells_.empty() || i < 1 || j < 1 || static_cast<std::size_t>(i) > room_ ||
-        static_cast<std::size_t>(j) > room_) [[unlikely]] {
-      OutsideMatrix(i, j);
-    }
-    return (static_cast<std::size_t>(i) - 1) * room_ + (static_cast<std::size_t>(j) - 1);
+    const std::size_t row = static_cast<std::size_t>(i) - 1;
+    const std::size_t column = static_cast<std::size_t>(j) - 1;
+    if (row >= room_ || column >= room_) [[unlikely]] OutsideMatrix(i, j);
+    return row * room_ + column;
   }
   [[noreturn]] static void OutsideMatrix(int i, int j);
 
   std::size_t room_ = 0;
   std::vector<std::int16_t> cells_;
+
+ public:
+  // A matrix moved away keeps no room, as it keeps no table.
+  PercentageMatrix(const PercentageMatrix&) = default;
+  PercentageMatrix& operator=(const PercentageMatrix&) = default;
+  PercentageMatrix(PercentageMatrix&& other) noexcept
+      : rows(other.rows), columns(other.columns), kind(std::move(other.kind)),
+        room_(std::exchange(other.room_, 0)), cells_(std::move(other.cells_)) {}
+  PercentageMatrix& operator=(PercentageMatrix&& other) noexcept {
+    rows = other.rows;
+    columns = other.columns;
+    kind = std::move(other.kind);
+    room_ = std::exchange(other.room_, 0);
+    cells_ = std::move(other.cells_);
+    return *this;
+  }
 };
 
 // The names of the languages of a run, entries 1 .. kMatrixSize, each ""
 // until it is set (on the heap: 10,002 of them are too many for a stack of a
-// thread). Readers keep 20 characters; a writer writes each name as it is
+// thread; made as far as a name is asked to be set, so a small study pays for
+// its own only, and a deque, so that growing moves no name a caller holds). Readers keep 20 characters; a writer writes each name as it is
 // held, in the encoding of the file the names came from (or gathered from
 // several).
 struct LanguageNames {
@@ -107,7 +131,7 @@ struct LanguageNames {
   const std::string& operator[](int i) const;
 
  private:
-  std::vector<std::string> entries_ = std::vector<std::string>(kMatrixSize);  // [i - 1]: name i
+  std::deque<std::string> entries_;  // [i - 1]: name i
 };
 
 struct ValueLayout {

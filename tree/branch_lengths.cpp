@@ -43,8 +43,13 @@ PercentageMatrix BranchLengthsOf(const PercentageMatrix& ancestors, const GroupP
   std::vector<char16_t> groupAbove(At(n) + 1, 0);
   std::vector<std::vector<int>> membersAbove(codes);
 
+  std::vector<int> first(codes, 0);
+  // The table of distances from ancestors read directly: every i and j
+  // below is a language, within the table's room.
+  const std::int16_t* const cells = ancestors.Row(1).data();
+  const std::size_t room = ancestors.Room();
   for (int l = depth; l >= 1; --l) {
-    std::vector<int> first(codes, 0);
+    std::fill(first.begin(), first.end(), 0);
     for (std::vector<int>& members : membersAbove) members.clear();
     for (int i = 1; i <= n; ++i) {
       group[At(i)] = GroupAt(paths, i, l);
@@ -60,14 +65,15 @@ PercentageMatrix BranchLengthsOf(const PercentageMatrix& ancestors, const GroupP
     for (const std::vector<int>& members : membersAbove) {
       for (std::size_t a = 0; a < members.size(); ++a) {
         const int i = members[a];
+        const std::int16_t* const rowI = cells + (At(i) - 1) * room;
         for (std::size_t b = a + 1; b < members.size(); ++b) {
           const int j = members[b];
           if (group[At(i)] == group[At(j)]) continue;
           std::size_t ri = At(representative[At(i)]);
           std::size_t rj = At(representative[At(j)]);
-          sum[ri] += ancestors.Cell(i, j) - below[At(i)];
+          sum[ri] += rowI[At(j) - 1] - below[At(i)];
           count[ri] += 1;
-          sum[rj] += ancestors.Cell(j, i) - below[At(j)];
+          sum[rj] += cells[(At(j) - 1) * room + (At(i) - 1)] - below[At(j)];
           count[rj] += 1;
         }
       }
@@ -111,6 +117,7 @@ PercentageMatrix TheoreticalPercentagesOf(const PercentageMatrix& lengths, const
   }
   for (int i = 1; i <= n; ++i) {
     const char16_t* const pathI = paths[At(i)].data();
+    const std::span<std::int16_t> row = theoretical.Row(i);
     for (int j = 1; j < i; ++j) {
       // Up from both languages to their lowest common group: two languages
       // that are in one group at a level are in one group at every level
@@ -127,11 +134,11 @@ PercentageMatrix TheoreticalPercentagesOf(const PercentageMatrix& lengths, const
         if (kept == kNotYet) kept = PercentOfWay(way);
         t = kept;
       }
-      theoretical.Cell(i, j) = t;
-      theoretical.Cell(j, i) = t;
+      row[At(j - 1)] = t;
     }
-    theoretical.Cell(i, i) = 0;
+    row[At(i - 1)] = 0;
   }
+  theoretical.MirrorLowerTriangle(n);
   return theoretical;
 }
 
@@ -145,9 +152,9 @@ PercentageMatrix DifferencesOf(PercentageMatrix observed, const PercentageMatrix
       // like any other, in 16 bits.
       const std::int32_t difference = row[At(j - 1)] - predicted[At(j - 1)];
       row[At(j - 1)] = WrapInt16(difference);
-      observed.Cell(j, i) = WrapInt16(difference);
     }
   }
+  observed.MirrorLowerTriangle(n);
   observed.kind = "D% Differences between observed and theoretical percentages";
   return observed;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -257,13 +258,11 @@ GroupPaths FindBranchings(const PercentageMatrix& values) {
 PercentageMatrix ClusteringValues(PercentageMatrix splitTimes) {
   const int n = splitTimes.rows;
   for (int i = 1; i <= n; ++i) {
-    for (int j = 1; j < i; ++j) {
-      std::int16_t v = CheckedInt16(-std::int32_t{splitTimes.Cell(i, j)});
-      splitTimes.Cell(i, j) = v;
-      splitTimes.Cell(j, i) = v;
-    }
-    splitTimes.Cell(i, i) = kMissingValue;
+    const std::span<std::int16_t> row = splitTimes.Row(i);
+    for (std::size_t j = 0; j + 1 < At(i); ++j) row[j] = CheckedInt16(-std::int32_t{row[j]});
+    row[At(i - 1)] = kMissingValue;
   }
+  splitTimes.MirrorLowerTriangle(n);
   return splitTimes;
 }
 

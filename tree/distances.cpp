@@ -77,14 +77,14 @@ std::int16_t DistanceOfPercent(std::int16_t percent) {
 PercentageMatrix LexicalDistances(const PercentageMatrix& observed) {
   const int n = observed.rows;
   PercentageMatrix distances(observed.rows, observed.rows, "D (Lexical distances)");
+  // The lower triangle row by row, then the upper one as its mirror.
   for (int i = 1; i <= n; ++i) {
-    for (int j = 1; j < i; ++j) {
-      std::int16_t d = DistanceOfPercent(observed.Cell(i, j));
-      distances.Cell(i, j) = d;
-      distances.Cell(j, i) = d;
-    }
-    distances.Cell(i, i) = 0;
+    const std::span<const std::int16_t> percents = observed.Row(i);
+    const std::span<std::int16_t> row = distances.Row(i);
+    for (std::size_t j = 0; j + 1 < static_cast<std::size_t>(i); ++j) row[j] = DistanceOfPercent(percents[j]);
+    row[static_cast<std::size_t>(i - 1)] = 0;
   }
+  distances.MirrorLowerTriangle(n);
   return distances;
 }
 
@@ -136,15 +136,17 @@ PercentageMatrix SplitTimes(const PercentageMatrix& ancestors) {
     rootDistance[static_cast<std::size_t>(i)] = CheckedInt16(RoundHalfAway(static_cast<double>(sum) / t));
   }
   for (int i = 1; i <= n; ++i) {
+    const std::span<const std::int16_t> toAncestors = ancestors.Row(i);
+    const std::span<std::int16_t> row = splitTimes.Row(i);
+    const std::int32_t own = rootDistance[static_cast<std::size_t>(i)];
     for (int j = 1; j < i; ++j) {
-      std::int32_t below = (rootDistance[static_cast<std::size_t>(i)] - ancestors.Cell(i, j)) +
+      std::int32_t below = (own - toAncestors[static_cast<std::size_t>(j - 1)]) +
                            (rootDistance[static_cast<std::size_t>(j)] - ancestors.Cell(j, i));
-      std::int16_t s = CheckedInt16(below / 2);  // truncates toward zero: -7 gives -3
-      splitTimes.Cell(i, j) = s;
-      splitTimes.Cell(j, i) = s;
+      row[static_cast<std::size_t>(j - 1)] = CheckedInt16(below / 2);  // truncates toward zero: -7 gives -3
     }
-    splitTimes.Cell(i, i) = 0;
+    row[static_cast<std::size_t>(i - 1)] = 0;
   }
+  splitTimes.MirrorLowerTriangle(n);
   return splitTimes;
 }
 

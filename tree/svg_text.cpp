@@ -1,30 +1,7 @@
 #include "tree/svg_text.h"
 
-#include <charconv>
-#include <cstdint>
-#include <cstdlib>
-#include <iterator>
-
-#include "common/arithmetic.h"
 #include "platform/characters.h"
 #include "platform/cp437.h"
-
-SvgNumber::SvgNumber(double value) {
-  const std::int32_t tenths = RoundHalfAway(value * 10);
-  char* end = text_;
-  if (tenths < 0) *end++ = '-';
-  end = std::to_chars(end, std::end(text_), std::abs(tenths) / 10).ptr;
-  if (tenths % 10 != 0) {
-    *end++ = '.';
-    *end++ = static_cast<char>('0' + std::abs(tenths) % 10);
-  }
-  size_ = static_cast<std::size_t>(end - text_);
-}
-
-void AddSvgLine(std::string& text, std::initializer_list<std::string_view> pieces) {
-  for (const std::string_view piece : pieces) text += piece;
-  text += "\r\n";
-}
 
 std::string XmlText(const std::string& text) {
   std::string out;

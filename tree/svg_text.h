@@ -3,15 +3,32 @@
 // length of a scale bar. The tree's picture and the network's use them.
 #pragma once
 
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
 
-// A coordinate with at most one decimal, made where it stands.
+#include "common/arithmetic.h"
+
+// A coordinate with at most one decimal, made where it stands (inline: a
+// picture writes thousands of them).
 class SvgNumber {
  public:
-  explicit SvgNumber(double value);
+  explicit SvgNumber(double value) {
+    const std::int32_t tenths = RoundHalfAway(value * 10);
+    char* end = text_;
+    if (tenths < 0) *end++ = '-';
+    end = std::to_chars(end, std::end(text_), std::abs(tenths) / 10).ptr;
+    if (tenths % 10 != 0) {
+      *end++ = '.';
+      *end++ = static_cast<char>('0' + std::abs(tenths) % 10);
+    }
+    size_ = static_cast<std::size_t>(end - text_);
+  }
   operator std::string_view() const { return {text_, size_}; }
 
  private:
@@ -20,8 +37,14 @@ class SvgNumber {
 };
 
 // Appends a line of the picture: its pieces one after the other, then the
-// end of the line.
-void AddSvgLine(std::string& text, std::initializer_list<std::string_view> pieces);
+// end of the line; the room for all of it made at once.
+inline void AddSvgLine(std::string& text, std::initializer_list<std::string_view> pieces) {
+  std::size_t length = 2;
+  for (const std::string_view piece : pieces) length += piece.size();
+  text.reserve(text.size() + length);
+  for (const std::string_view piece : pieces) text += piece;
+  text += "\r\n";
+}
 
 // Text for an XML element or attribute: the markup characters escaped, the
 // control characters (which XML does not allow) shown as their code page 437
