@@ -158,10 +158,10 @@ constexpr OptionSpec kOptions[] = {{kLanguagesOption, true}, {kMeaningsOption, t
 // fields apart by a TAB, so that a spreadsheet or `cut -f1` makes a
 // --languages file of it.
 //   "ID\tName\tGlottocode\tForms\tCoverage"
-//   "bafia\tBafia\tbafi1243\t97\t0.842"
+//   "a11londo\tA11_Londo\torok1266\t100\t1.000"
 constexpr std::string_view kListHeading = "ID\tName\tGlottocode\tForms\tCoverage";
 // A language left out by --min-coverage, after the line that counts them:
-//   "  left out: bafia (Bafia), forms for 41.2% of the meanings"
+//   "  left out: a15manenguba (A15_Manenguba), forms for 82.0% of the meanings"
 constexpr std::string_view kLeftOutLine = "  left out: {} ({}), forms for {} of the meanings";
 
 struct Command {

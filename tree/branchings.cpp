@@ -212,7 +212,7 @@ GroupPaths FindBranchings(const PercentageMatrix& values) {
   // The first level clusters the values above the diagonal, every later one
   // the values as read, below it.
   bool belowDiagonal = false;
-  std::vector<std::int16_t> table(At(n) * At(n));  // a cluster has at most n places
+  std::vector<std::int16_t> table(At(n) * At(n));
 
   do {
     LevelState level(n);
