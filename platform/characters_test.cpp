@@ -1,6 +1,10 @@
 #include "platform/characters.h"
 
 #include <gtest/gtest.h>
+#include <utf8proc.h>
+
+#include <cstdlib>
+#include <random>
 
 #include "platform/plain_text.h"
 
@@ -128,6 +132,61 @@ TEST(Nfc, ComposedAndDecomposedLettersBecomeOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Nfc(c.text), c.composed);
+  }
+}
+
+// Nfc composes a line in pieces, each from one code point below U+0300 to
+// the next; held against utf8proc composing each line whole, on lines drawn
+// at random from letters, marks of every combining class, letters that
+// decompose, compose or are kept from composing, Hangul jamo, and bytes
+// that are no part of UTF-8.
+TEST(Nfc, InPiecesAsOnWholeLines) {
+  const std::vector<std::string> pool = {
+      "a", "e", "o", "A", "u", " ", "\r\n", "\n", "-",
+      "\xC3\xA4",                                      // \u00E4
+      "\xC3\xB8",                                      // \u00F8
+      "\xC9\x94",                                      // \u0254
+      "\xCA\xB7",                                      // \u02B7, a modifier letter
+      "\xCC\x80", "\xCC\x81", "\xCC\x88", "\xCC\x83",  // \u0300 \u0301 \u0308 \u0303
+      "\xCC\xA3", "\xCC\xA5", "\xCC\xAA", "\xCC\xA7",  // \u0323 \u0325 \u032A \u0327
+      "\xCD\x85",                                      // \u0345, class 240
+      "\xCD\x80", "\xCD\x84",                          // \u0340 \u0344, never composed
+      "\xCE\xB1", "\xCF\x89", "\xCE\xB2",              // \u03B1 \u03C9 \u03B2
+      "\xE0\xA4\x95", "\xE0\xA4\xBC", "\xE0\xA5\x98",  // \u0915 \u093C \u0958
+      "\xE1\x84\x80", "\xE1\x85\xA1", "\xE1\x86\xA8",  // Hangul L, V, T
+      "\xEA\xB0\x80",                                 // \uAC00
+      "\xE2\x84\xAB",                                 // \u212B, the angstrom sign
+      "\xE1\xBA\xB9",                                 // \u1EB9
+      "\xC3",                                           // a lead byte alone, or before another
+      "\x82",
+  };
+  const auto whole = [](std::string_view line) {
+    utf8proc_uint8_t* mapped = nullptr;
+    const utf8proc_ssize_t length =
+        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(line.data()), static_cast<utf8proc_ssize_t>(line.size()),
+                     &mapped, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+    if (length < 0) return std::string(line);
+    std::string result(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(length));
+    std::free(mapped);
+    return result;
+  };
+  std::mt19937 random(1993);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const int pieces = static_cast<int>(random() % 40);
+    for (int k = 0; k < pieces; ++k) {
+      // The bytes that are no UTF-8 only now and then, so that most lines are.
+      std::size_t pick = random() % pool.size();
+      if (pick + 2 >= pool.size() && random() % 8 != 0) pick = 0;
+      text += pool[pick];
+    }
+    std::string expected;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+      expected += whole(std::string_view(text).substr(at, end - at));
+      at = end;
+    }
+    ASSERT_EQ(Nfc(text), expected) << text;
   }
 }
 

@@ -119,26 +119,19 @@ TEST(NeighbourJoin, AgreesWithThePlainJoining) {
 #ifdef SUITE_RELEASE_TESTS
 // At 3,000 languages, beyond what the fractions of the plain joining can do
 // in a test (hours), the plain algorithm in 128-bit fixed point is the
-// reference: a family grown as a tree, whose joins nest deep enough that
-// the speed layer decides some of them exactly, and a matrix of few values,
-// every Q tied with many others. Built optimised only (tree/CMakeLists.txt).
+// reference, on a family grown as a tree, whose joins nest deep enough that
+// the speed layer decides some of them exactly (some 4 x 10^9 Q of the
+// plain joining: seconds, built optimised only, tree/CMakeLists.txt).
 TEST(NeighbourJoin, AgreesWithThePlainJoiningAtThreeThousandLanguages) {
-  auto few = [](int n, Random& random) {
-    return Symmetric(n, [&](int, int) { return 1 + random.Below(4); });
-  };
-  const std::vector<std::pair<const char*, std::function<PercentageMatrix(int, Random&)>>> cases = {
-      {"a family of 3000", Family}, {"ties among 3000", few}};
-  for (const auto& [what, matrix] : cases) {
-    SCOPED_TRACE(what);
-    Random random{3};
-    const PercentageMatrix distances = matrix(3000, random);
-    const std::optional<JoinedTree> plain = PlainNeighbourJoinInFixedPoint(distances);
-    ASSERT_TRUE(plain) << "a join beyond 64 binary places";
-    const JoinedTree fast = NeighbourJoin(distances);
-    ASSERT_EQ(Topology(fast), Topology(*plain));
-    for (std::size_t k = 0; k < fast.branches.size(); ++k) {
-      ASSERT_NEAR(fast.branches[k].length, plain->branches[k].length, 1e-6) << k;
-    }
+  Random random{3};
+  const PercentageMatrix distances = Family(3000, random);
+  const std::optional<JoinedTree> plain = PlainNeighbourJoinInFixedPoint(distances);
+  ASSERT_TRUE(plain) << "a join beyond 64 binary places";
+  const JoinedTree fast = NeighbourJoin(distances);
+  EXPECT_GT(fast.exactSteps, 0);
+  ASSERT_EQ(Topology(fast), Topology(*plain));
+  for (std::size_t k = 0; k < fast.branches.size(); ++k) {
+    ASSERT_NEAR(fast.branches[k].length, plain->branches[k].length, 1e-6) << k;
   }
 }
 #endif

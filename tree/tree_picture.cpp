@@ -71,6 +71,70 @@ Box TextBox(double left, double baseline, std::size_t characters, double font) {
           baseline + kDescent * font};
 }
 
+// The boxes placed so far, each filed under every band of one row's height
+// that it reaches into, so that a candidate is tried only against the boxes
+// of the bands it reaches into: two boxes meet only where they share a
+// height, and so a band. A text is less than a row high, so a box lies in one
+// band or two. Each band is a chain through one table, the last box filed
+// first.
+class TakenBoxes {
+ public:
+  struct Bands {
+    std::size_t first = 0, last = 0;
+  };
+
+  // Bands down to `bottom`; a box below it is filed under the last band.
+  explicit TakenBoxes(double bottom)
+      : latest_(bottom > 0 ? static_cast<std::size_t>(std::min(bottom / kRow, 1e6)) + 1 : 1, kNone) {}
+
+  Bands Within(double top, double bottom) const { return {Band(top), Band(bottom)}; }
+
+  void Add(const Box& box) {
+    const Bands within = Within(box.top, box.bottom);
+    for (std::size_t band = within.first; band <= within.last; ++band) {
+      filed_.push_back({box, latest_[band]});
+      latest_[band] = filed_.size() - 1;
+    }
+  }
+
+  // A box placed before that a box of the given bands (Within its top and
+  // bottom) meets, or none.
+  const Box* FirstMet(const Box& candidate, Bands within) const {
+    for (std::size_t band = within.first; band <= within.last; ++band) {
+      for (std::size_t at = latest_[band]; at != kNone; at = filed_[at].before) {
+        if (candidate.Meets(filed_[at].box)) return &filed_[at].box;
+      }
+    }
+    return nullptr;
+  }
+
+  // Empties every band, keeping the storage for the next round.
+  void Clear() {
+    filed_.clear();
+    std::fill(latest_.begin(), latest_.end(), kNone);
+  }
+
+ private:
+  static constexpr std::size_t kNone = SIZE_MAX;
+
+  struct Filed {
+    Box box;
+    std::size_t before;  // the box filed before it in its band
+  };
+
+  // The band of a height; above the first and below the last go to those,
+  // which keeps boxes that share a height in a band they share. (Cut to a
+  // whole number, a height of the picture is rounded down.)
+  std::size_t Band(double y) const {
+    const double band = y / kRow;
+    if (!(band > 0)) return 0;
+    return static_cast<std::size_t>(std::min(band, static_cast<double>(latest_.size() - 1)));
+  }
+
+  std::vector<Filed> filed_;
+  std::vector<std::size_t> latest_;  // of every band, kNone for none
+};
+
 // Where a branch's figure goes: centred above the middle of its branch where
 // it has room there and nothing else stands there; else where it meets no
 // name and no figure placed before it, never beyond the branch's end (where
@@ -79,25 +143,39 @@ Box TextBox(double left, double baseline, std::size_t characters, double font) {
 // above and below. Nothing when there is no such place (a branch too short
 // for its figure near the root).
 std::optional<std::pair<double, double>> FigurePlace(double from, double to, double row, double width,
-                                                     const std::vector<Box>& taken) {
-  const auto free = [&](double middle, double baseline) {
+                                                     const TakenBoxes& taken) {
+  // A line a figure may stand on, and the box that stood in the way of the
+  // last figure tried there.
+  struct Line {
+    double baseline;
+    TakenBoxes::Bands bands;
+    const Box* blocker = nullptr;
+  };
+  const auto line = [&](double baseline) {
+    return Line{baseline, taken.Within(baseline - kAscent * kFigureFont, baseline + kDescent * kFigureFont)};
+  };
+  const auto free = [&](double middle, Line& on) {
     // A little room on either side, beyond what rounding the coordinates
     // to tenths can take.
     const Box candidate{middle - width / 2 - kFigurePadding, middle + width / 2 + kFigurePadding,
-                        baseline - kAscent * kFigureFont, baseline + kDescent * kFigureFont};
+                        on.baseline - kAscent * kFigureFont, on.baseline + kDescent * kFigureFont};
+    // Moved left along its line, a figure still meets a box it met while it
+    // reaches beyond the box's left side: no need to look again.
+    if (on.blocker != nullptr && candidate.right > on.blocker->left) return false;
+    on.blocker = nullptr;
     if (candidate.left < kMargin || candidate.right > to) return false;
-    for (const Box& other : taken) {
-      if (candidate.Meets(other)) return false;
-    }
-    return true;
+    on.blocker = taken.FirstMet(candidate, on.bands);
+    return on.blocker == nullptr;
   };
-  const double above = row - kFigureAbove;
-  const double below = row + kFigureBelow;
-  if (free((from + to) / 2, above)) return std::pair((from + to) / 2, above);
+  Line above = line(row - kFigureAbove);
+  Line below = line(row + kFigureBelow);
+  if (free((from + to) / 2, above)) return std::pair((from + to) / 2, above.baseline);
+  // The sweep begins at the branch's end, which may be right of the middle:
+  // what stood in the way there may not stand in the way here.
+  above.blocker = nullptr;
   for (double middle = to - kFigurePadding - width / 2; middle - width / 2 >= kMargin; middle -= kFigureStep) {
-    for (double baseline : {above, below}) {
-      if (free(middle, baseline)) return std::pair(middle, baseline);
-    }
+    if (free(middle, above)) return std::pair(middle, above.baseline);
+    if (free(middle, below)) return std::pair(middle, below.baseline);
   }
   return std::nullopt;
 }
@@ -157,21 +235,25 @@ Placed PlaceEverything(const RootedTree& tree, const std::vector<std::string>& l
                        const std::vector<std::string>& figures, const Layout& layout, double scale, double left,
                        bool toScale) {
   const std::size_t n = tree.nodes.size();
+  std::vector<std::size_t> characters(n, 0);
   std::vector<double> widths(n, 0);
   for (std::size_t i = 1; i < n; ++i) {
-    widths[i] = static_cast<double>(CharacterCount(figures[i])) * kLetterWidth * kFigureFont;
+    characters[i] = CharacterCount(figures[i]);
+    widths[i] = static_cast<double>(characters[i]) * kLetterWidth * kFigureFont;
   }
   std::vector<double> least(n, 0);
+  // The names and figures stand within a row of the last leaf's line.
+  TakenBoxes taken(layout.y.empty() ? 0 : *std::max_element(layout.y.begin(), layout.y.end()) + 2 * kRow);
   Placed placed;
   for (;;) {
     placed.across.assign(n, left);
     Across(tree, layout, scale, least, 0, placed.across);
     placed.figures.assign(n, {0, 0});
-    std::vector<Box> taken;
+    taken.Clear();
     for (std::size_t i = 0; i < n; ++i) {
       if (!tree.nodes[i].children.empty()) continue;
-      taken.push_back(TextBox(placed.across[i] + kNameGap, layout.y[i] + kNameBaseline, CharacterCount(labels[i]),
-                              kNameFont));
+      taken.Add(TextBox(placed.across[i] + kNameGap, layout.y[i] + kNameBaseline, CharacterCount(labels[i]),
+                        kNameFont));
     }
     bool stretched = false;
     for (std::size_t i = 0; i < n; ++i) {
@@ -190,7 +272,7 @@ Placed PlaceEverything(const RootedTree& tree, const std::vector<std::string>& l
           continue;
         }
         placed.figures[c] = *spot;
-        taken.push_back(TextBox(spot->first - widths[c] / 2, spot->second, CharacterCount(figures[c]), kFigureFont));
+        taken.Add(TextBox(spot->first - widths[c] / 2, spot->second, characters[c], kFigureFont));
       }
     }
     if (!stretched) return placed;
