@@ -1,8 +1,9 @@
 #!/bin/bash
 # Benchmark of FENKNET: the whole run at 180 languages, and the network's
 # core (order, weights and delta scores, the last two on every core) up to
-# 1000 languages, beyond the matrix's size; at 1000 the weights are worked
-# out a second time on one thread, and must be the same bit for bit.
+# 1000 languages, and one whole run at 1000. Where the weights' threads were
+# used, they are worked out a second time on one thread, and must be the
+# same bit for bit.
 #
 #   bench/net.sh BUILD_DIR      (a release build, e.g. build/bench)
 #
@@ -10,8 +11,9 @@
 # neither under a third of it, at a lower height) with every distance
 # scaled by a random 0.9 to 1.1, so that many splits compete. Every whole
 # run at 180 languages must take under 0.3 s; the script fails when one does
-# not. The whole run at 1000 languages is timed once and its verdict printed
-# (under 10 s on an idle machine of many cores; a busy one shares them).
+# not. The whole run at 1000 languages is timed once against its goal of
+# 10 s and the verdict printed (a busy machine shares its cores, so it does
+# not fail the script).
 set -eu
 . "$(dirname "$0")/timing.sh"
 bench_start "$@"

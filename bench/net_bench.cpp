@@ -5,7 +5,7 @@
 //   net_bench N [N ...]        prints one line per size (and a second
 //                              where the weights' threads were used)
 //   net_bench --matrix N FILE  writes the family's percentages,
-//                              100 e^(-d/1000), as a matrix file (N <= 181)
+//                              100 e^(-d/1000), as a matrix file
 //   net_bench --on-order FILE LANGUAGE...
 //                              the weights of the circular splits of the
 //                              given order (languages from 1) for the square

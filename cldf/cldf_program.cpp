@@ -16,6 +16,7 @@
 #include "cldf/study_files.h"
 #include "common/item_lists.h"
 #include "common/percentage_matrix.h"
+#include "common/series.h"
 #include "common/study_size.h"
 #include "platform/characters.h"
 #include "platform/dos_names.h"
@@ -87,6 +88,10 @@ constexpr std::string_view kVocabulariesIn = "Vocabularies are in file {}.LST an
 constexpr std::string_view kSeriesIn = "Cognate sets are in file {}.S00";
 // The study's name, the last file of the series.
 constexpr std::string_view kSeriesInFiles = "Cognate sets are in files {0}.S00 to {0}{1}";
+// The number of names of the numbering, the study's name.
+constexpr std::string_view kTooManySeriesFiles =
+    "The cognate sets would need more than {0} files ({1}.S00 to {1}.SZ9): take fewer languages "
+    "or meanings.";
 constexpr std::string_view kItemsIn = "Meanings of the items are in file {}.ITM";
 constexpr std::string_view kMarkCut =
     "{} cognate set ID is longer than {} characters: its mark is cut short";
@@ -384,6 +389,7 @@ struct StudyOutput {
   std::vector<std::string> vocabularies;  // the .VOC files, in study order
   std::vector<std::string> removed;       // the earlier run's .VOC files it took away
   std::string lastSeriesExtension;        // "" when no series was written
+  bool seriesFull = false;                // the series would need a file after .SZ9
   CognateMarks marks;
 };
 
@@ -472,8 +478,13 @@ StudyOutput WriteStudy(Outputs& outputs, const std::string& name, const StudyInp
   output.removed = RemoveEarlierVocabularies(outputs, earlier, output.vocabularies);
   if (input.dataset.hasCognates) {
     output.marks = AssignMarks(input.dataset, input.study, command.loans, command.unjudged);
-    output.lastSeriesExtension =
+    const std::optional<std::string> last =
         WriteCognateSeries(outputs, name, input.dataset, input.study, output.marks);
+    if (!last) {
+      output.seriesFull = true;
+      return output;
+    }
+    output.lastSeriesExtension = *last;
   }
   WriteItemIndex(outputs, name, input.dataset, input.study);
   return output;
@@ -550,6 +561,11 @@ int CldfStages(Program& program) {
   StudyInput input;
   if (!ReadStudy(command, input, console)) return kExitFailure;
   StudyOutput output = WriteStudy(program.outputs, name, input, command);
+  if (output.seriesFull) {
+    // Its files would come round to .SZ0 and overwrite their own.
+    program.DropOutputs();
+    return program.Refuse(fmt::format(kTooManySeriesFiles, kHeaderSeriesNames, name));
+  }
   program.CommitOutputs();
   PrintClosing(name, input, output, command, console);
   return kExitSuccess;

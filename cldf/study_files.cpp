@@ -23,8 +23,6 @@ constexpr std::string_view kFallbackNamePart = "LANGUAGE";
 constexpr std::size_t kLongestLine = 255;
 // A line of marks ends once it is longer than this.
 constexpr std::size_t kMarksLineWidth = 70;
-// A next file of the series begins once a file holds this many bytes.
-constexpr std::int64_t kSeriesFileBytes = 64000;
 
 
 // A remark ends at the first ")", so the other forms keep theirs as brackets.
@@ -133,8 +131,9 @@ void WriteVocabularies(Outputs& outputs, const std::string& name, const Dataset&
   list.Close();
 }
 
-std::string WriteCognateSeries(Outputs& outputs, const std::string& name, const Dataset& dataset,
-                               const Study& study, const CognateMarks& marks) {
+std::optional<std::string> WriteCognateSeries(Outputs& outputs, const std::string& name,
+                                              const Dataset& dataset, const Study& study,
+                                              const CognateMarks& marks, std::int64_t fileBytes) {
   std::string extension(kFirstSeriesExtension);
   TextWriter file(outputs, name + extension, TextEncoding::kUtf8);
   file.WriteLine(kStringsKeyword);
@@ -144,7 +143,11 @@ std::string WriteCognateSeries(Outputs& outputs, const std::string& name, const 
   }
   std::string line;
   for (std::size_t item = 0; item < study.meanings.size(); ++item) {
-    if (file.BytesWritten() >= kSeriesFileBytes) {
+    if (file.BytesWritten() >= fileBytes) {
+      if (IsLastSeriesExtension(extension, SeriesKind::kS)) {
+        file.Discard();
+        return std::nullopt;
+      }
       file.Close();
       extension = NextSeriesExtension(extension, SeriesKind::kS);
       file.Create(outputs, name + extension, TextEncoding::kUtf8);

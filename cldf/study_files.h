@@ -28,6 +28,8 @@
 //     1<TAB>1<TAB>fire
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,10 +67,17 @@ std::string VocabularyLine(const Dataset& dataset, const Study& study, std::size
 void WriteVocabularies(Outputs& outputs, const std::string& name, const Dataset& dataset,
                        const Study& study, const std::vector<std::string>& fileNames);
 
+// A next file of the series begins once a file holds this many bytes.
+constexpr std::int64_t kSeriesFileBytes = 64000;
+
 // Writes the series and removes the files of an earlier, longer one that
-// follow it; answers the extension of its last file (".S00" ...).
-std::string WriteCognateSeries(Outputs& outputs, const std::string& name, const Dataset& dataset,
-                               const Study& study, const CognateMarks& marks);
+// follow it; answers the extension of its last file (".S00" ...). Nothing
+// when the series would need a file after .SZ9, the last name of its
+// numbering: it stops there, and the run's outputs are to be dropped.
+std::optional<std::string> WriteCognateSeries(Outputs& outputs, const std::string& name,
+                                              const Dataset& dataset, const Study& study,
+                                              const CognateMarks& marks,
+                                              std::int64_t fileBytes = kSeriesFileBytes);
 
 // Writes NAME.ITM.
 void WriteItemIndex(Outputs& outputs, const std::string& name, const Dataset& dataset,

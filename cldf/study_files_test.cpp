@@ -85,7 +85,8 @@ TEST(StudyFiles, TheListTheVocabulariesTheSeriesAndTheItems) {
 
   WriteBytes("STUDY.S01", "from an earlier run");
   WriteBytes("STUDY.S02", "from an earlier run");
-  EXPECT_EQ(WriteCognateSeries(AtOnce(), "STUDY", dataset, study, AssignMarks(dataset, study, Loans::kKeep)), ".S00");
+  EXPECT_EQ(WriteCognateSeries(AtOnce(), "STUDY", dataset, study, AssignMarks(dataset, study, Loans::kKeep)),
+            std::optional<std::string>(".S00"));
   EXPECT_EQ(ReadBytes("STUDY.S00"),
             "strings\r\n3\r\nSouth Saami\r\nV\xc3\xb5ro\r\nItem one\r\n"
             "item 1-a 1-a * \r\nitem 2-a * * \r\nitem * * - \r\n");
@@ -110,7 +111,8 @@ TEST(StudyFiles, ALongSeriesGoesOnInNextFilesBetweenItems) {
   }
   Dataset dataset = MakeDataset(languages, meanings, forms);
   Study study = AllOf(dataset);
-  EXPECT_EQ(WriteCognateSeries(AtOnce(), "BIG", dataset, study, AssignMarks(dataset, study, Loans::kKeep)), ".S01");
+  EXPECT_EQ(WriteCognateSeries(AtOnce(), "BIG", dataset, study, AssignMarks(dataset, study, Loans::kKeep)),
+            std::optional<std::string>(".S01"));
   std::string first = ReadBytes("BIG.S00");
   std::string second = ReadBytes("BIG.S01");
   EXPECT_GE(first.size(), 64000u);
@@ -130,4 +132,41 @@ TEST(StudyFiles, ALongSeriesGoesOnInNextFilesBetweenItems) {
   }
   EXPECT_EQ(items, 150u);
   EXPECT_EQ(marks, 150u * 60u);
+}
+
+TEST(StudyFiles, ASeriesThatWouldComeRoundFromSZ9ToSZ0IsNotWritten) {
+  // With files that end after every item, the header in .S00 and 359
+  // meanings fill .S00 to .SZ9, the last name of the numbering; a 360th
+  // would come round to .SZ0.
+  for (int count : {359, 360}) {
+    SCOPED_TRACE(count);
+    ScratchDir scratch;
+    std::vector<CldfMeaning> meanings;
+    std::vector<FormRow> forms;
+    for (int k = 1; k <= count; ++k) {
+      meanings.push_back({"m" + std::to_string(k), "meaning"});
+      forms.push_back({"a", "m" + std::to_string(k), "w", "set-" + std::to_string(k)});
+    }
+    Dataset dataset = MakeDataset({{"a", "A", ""}}, meanings, forms);
+    Study study = AllOf(dataset);
+    for (const char* earlier : {"STUDY.S00", "STUDY.SZ0"}) WriteBytes(earlier, "from an earlier run\r\n");
+    Outputs outputs;
+    const std::optional<std::string> last =
+        WriteCognateSeries(outputs, "STUDY", dataset, study, AssignMarks(dataset, study, Loans::kKeep), 1);
+    if (count == 359) {
+      EXPECT_EQ(last, std::optional<std::string>(".SZ9"));
+      outputs.Commit();
+      EXPECT_EQ(ReadBytes("STUDY.S00"), "strings\r\n1\r\nA\r\n");
+      EXPECT_EQ(ReadBytes("STUDY.SZ0"), "item set-350 \r\n");
+      EXPECT_EQ(ReadBytes("STUDY.SZ9"), "item set-359 \r\n");
+      continue;
+    }
+    EXPECT_EQ(last, std::nullopt);
+    outputs.Drop();
+    for (const char* earlier : {"STUDY.S00", "STUDY.SZ0"}) {
+      EXPECT_EQ(ReadBytes(earlier), "from an earlier run\r\n") << earlier;
+    }
+    EXPECT_FALSE(Exists("STUDY.S01"));
+    EXPECT_FALSE(Exists("STUDY.SZ9"));
+  }
 }

@@ -55,6 +55,11 @@ std::string NextSeriesExtension(std::string_view extension, SeriesKind kind) {
   return next;
 }
 
+bool IsLastSeriesExtension(std::string_view extension, SeriesKind kind) {
+  // The numbering only rises until it comes round.
+  return NextSeriesExtension(extension, kind) <= extension;
+}
+
 namespace {
 
 // A file of the series stands under the name: one that can be read, or one

@@ -26,6 +26,17 @@ bool SeriesKindOf(std::string_view extension, SeriesKind& kind);
 // that came before, and a reader ends the series at the first repeat.
 std::string NextSeriesExtension(std::string_view extension, SeriesKind kind);
 
+// The names the numbering has from its first: .000 to .Z99 for the plain
+// kind, .S00 to .SZ9 (.C00 to .CZ9, .G00 to .GZ9) for the others. A writer
+// whose series would need more refuses the run, never coming round to a
+// name of its own.
+constexpr int kPlainSeriesNames = 3600;
+constexpr int kHeaderSeriesNames = 360;
+
+// Whether the extension is the last name of the numbering (.Z99, .SZ9): a
+// file after it would take a name the series already has.
+bool IsLastSeriesExtension(std::string_view extension, SeriesKind kind);
+
 // The files of a series that exist, in order: base + firstExtension, then each
 // next name as long as its file exists and the name has not come up before.
 // A file that is there but cannot be read is one of them (reading it is the

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/io_error.h"
@@ -54,6 +55,23 @@ TEST(NextSeriesExtension, CountsUpWithCarries) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from);
     EXPECT_EQ(NextSeriesExtension(c.from, c.kind), c.to);
+    // Only where the numbering comes round is a name its last.
+    const bool last = std::string_view(c.from) == ".Z99" || std::string_view(c.from) == ".SZ9";
+    EXPECT_EQ(IsLastSeriesExtension(c.from, c.kind), last);
+  }
+}
+
+TEST(IsLastSeriesExtension, TheLastOfAsManyNamesAsTheNumberingHas) {
+  for (const auto& [first, kind, names] :
+       {std::tuple{".000", SeriesKind::kPlain, kPlainSeriesNames},
+        std::tuple{".S00", SeriesKind::kS, kHeaderSeriesNames}}) {
+    std::string extension = first;
+    int count = 1;
+    while (!IsLastSeriesExtension(extension, kind)) {
+      extension = NextSeriesExtension(extension, kind);
+      ++count;
+    }
+    EXPECT_EQ(count, names) << first;
   }
 }
 

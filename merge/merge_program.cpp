@@ -56,6 +56,10 @@ constexpr std::string_view kOneLeftOut =
 constexpr std::string_view kMoreLeftOut =
     "Only the first {} vocabularies were merged; {} more were left out.";
 
+// The number of names of the numbering, the first and the last file.
+constexpr std::string_view kTooManyFiles =
+    "The merged lists would need more than {} files ({} to {}): merge fewer languages or items.";
+
 // A pass of the merge: its first item, its last.
 constexpr std::string_view kReading = "Reading items #{} to {}...";
 constexpr std::string_view kWriting = "Writing items #{} to {}...";
@@ -135,8 +139,10 @@ void PrintMarkedRefusal(const std::string& baseName, const std::string& markedFi
   out << '\n';
 }
 
-// Every pass from item 1 to item n, each half told as it is done.
-void RunPasses(MergeRun& run, std::ostream& out) {
+// Every pass from item 1 to item n, each half told as it is done. Answers
+// false where the lists would need a file after the last name of the
+// numbering (the half of the pass that got there left untold).
+bool RunPasses(MergeRun& run, std::ostream& out) {
   StartPasses(run);
   const std::int16_t n = run.catalogue->items;
   std::int16_t first = 1;
@@ -148,9 +154,14 @@ void RunPasses(MergeRun& run, std::ostream& out) {
     out << kDone << '\n';
     out << fmt::format(kWriting, first, lastRead) << std::flush;
     WriteItems(run, first, lastRead);
+    if (run.seriesFull) {
+      out << '\n';
+      return false;
+    }
     if (lastRead < n) first = CheckedInt16(std::int32_t{lastRead} + 1);
     out << kDone << '\n';
   } while (lastRead != n);
+  return true;
 }
 
 void PrintUsage(std::ostream& out) { PrintListUsage(kProgramName, out); }
@@ -202,7 +213,14 @@ int MergeStages(Program& program) {
   run.baseName = *baseName;
   run.catalogue = &catalogue;
   run.itemsPerPass = static_cast<std::int16_t>(plan.itemsPerPass);  // at most n
-  RunPasses(run, out);
+  if (!RunPasses(run, out)) {
+    // The lists would come round to .Z00 and overwrite their own first files.
+    run.output.Discard();
+    program.DropOutputs();
+    return program.Refuse(fmt::format(kTooManyFiles, kPlainSeriesNames,
+                                      run.baseName + std::string(kFirstMergedExtension),
+                                      run.baseName + std::string(kLastMergedExtension)));
+  }
   // Merged lists an earlier, longer run left behind.
   RemoveSeriesAfter(program.outputs, run.baseName, run.extension, SeriesKind::kPlain);
   program.CommitOutputs();

@@ -98,6 +98,51 @@ TEST(NextExtension, CountsThroughDigitsThenLetters) {
   }
 }
 
+TEST(WriteItems, AMergeStopsWhereItsFilesWouldComeRoundToZ00) {
+  // With files that close after every item, 3600 items fill .000 to .Z99,
+  // the last name of the numbering; a 3601st would come round to .Z00.
+  for (int items : {3600, 3601}) {
+    SCOPED_TRACE(items);
+    ScratchDir scratch;
+    std::vector<std::string> words;
+    for (int k = 1; k <= items; ++k) words.push_back("w" + std::to_string(k));
+    WriteVocabulary("ONE.VOC", "One", items, words);
+    WriteBytes("STUDY.LST", "one\r\n");
+    for (const char* earlier : {"STUDY.000", "STUDY.Z00", "STUDY.NAM"}) {
+      WriteBytes(earlier, "from an earlier run\r\n");
+    }
+    Outputs outputs;
+    const Catalogue catalogue = BuildCatalogue(outputs, "STUDY");
+    MergeRun run;
+    run.outputs = &outputs;
+    run.baseName = "STUDY";
+    run.catalogue = &catalogue;
+    run.itemsPerPass = catalogue.items;
+    run.fileBytes = 1;
+    StartPasses(run);
+    WriteItems(run, 1, ReadSlices(run, 1, PlannedLast(run, 1)));
+    if (items == 3600) {
+      ASSERT_FALSE(run.seriesFull);
+      EXPECT_EQ(run.extension, ".Z99");
+      outputs.Commit();
+      EXPECT_EQ(ReadBytes("STUDY.000"), "item #1\r\n  w1\r\n");
+      EXPECT_EQ(ReadBytes("STUDY.Z00"), "item #3501\r\n  w3501\r\n");
+      EXPECT_EQ(ReadBytes("STUDY.Z99"), "item #3600\r\n  w3600\r\n");
+      continue;
+    }
+    ASSERT_TRUE(run.seriesFull);
+    EXPECT_EQ(run.extension, ".Z99");
+    run.output.Discard();
+    outputs.Drop();
+    for (const char* earlier : {"STUDY.000", "STUDY.Z00", "STUDY.NAM"}) {
+      EXPECT_EQ(ReadBytes(earlier), "from an earlier run\r\n") << earlier;
+    }
+    EXPECT_FALSE(Exists("STUDY.001"));
+    EXPECT_FALSE(Exists("STUDY.Z99"));
+    EXPECT_EQ(TemporariesLeft(), std::vector<std::string>{});
+  }
+}
+
 TEST(SliceSize, AverageItemTimesItemsPerPass) {
   struct Case {
     std::int32_t fileSize;

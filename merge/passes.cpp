@@ -107,7 +107,11 @@ void WriteItems(MergeRun& run, std::int16_t first, std::int16_t lastRead) {
       ++slice.readPosition;
       run.byteCount += WriteLanguageLine(run.output, text);
     }
-    if (run.byteCount >= kMergedFileBytes && k != n) {
+    if (run.byteCount >= run.fileBytes && k != n) {
+      if (IsLastSeriesExtension(run.extension, SeriesKind::kPlain)) {
+        run.seriesFull = true;
+        break;
+      }
       run.output.Close();
       run.extension = NextExtension(run.extension);
       run.output.Create(*run.outputs, run.baseName + run.extension, run.catalogue->encoding);
@@ -115,7 +119,7 @@ void WriteItems(MergeRun& run, std::int16_t first, std::int16_t lastRead) {
     }
   }
   run.slices.clear();
-  if (lastRead == n) run.output.Close();
+  if (lastRead == n && !run.seriesFull) run.output.Close();
 }
 
 void StartPasses(MergeRun& run) {
@@ -131,9 +135,8 @@ std::int16_t PlannedLast(const MergeRun& run, std::int16_t first) {
 }
 
 std::string NextExtension(std::string_view extension) {
-  // The plain series numbering; its only difference from a counter that
-  // steps the second character to the next character code lies beyond .Z99,
-  // which a merge of up to 3,600 files of about 60,000 bytes never reaches.
+  // The plain series numbering. WriteItems never asks for a name after
+  // .Z99, where it would come round to .Z00.
   return NextSeriesExtension(extension, SeriesKind::kPlain);
 }
 

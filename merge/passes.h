@@ -26,6 +26,7 @@
 
 constexpr std::int32_t kMergedFileBytes = 60000;
 constexpr std::string_view kFirstMergedExtension = ".000";
+constexpr std::string_view kLastMergedExtension = ".Z99";
 
 // One language's item texts of the current pass.
 struct Slice {
@@ -48,6 +49,9 @@ struct MergeRun {
   const Catalogue* catalogue = nullptr;
   std::int16_t itemsPerPass = 0;
   std::int32_t byteCount = 0;  // bytes counted in the current merged list file
+  std::int32_t fileBytes = kMergedFileBytes;  // the count that closes a file
+  // A file after .Z99 was due: the merge stops there, its lists unfinished.
+  bool seriesFull = false;
   std::string extension{kFirstMergedExtension};
   TextWriter output;
   std::vector<Slice> slices;   // one per language, during one pass
@@ -64,7 +68,9 @@ std::int64_t SliceSize(std::int32_t fileSize, std::int16_t items, std::int16_t i
 std::int16_t ReadSlices(MergeRun& run, std::int16_t first, std::int16_t plannedLast);
 
 // Writes items first .. lastRead from the slices, starting new files as they
-// fill up; closes the last file after item n.
+// fill up; closes the last file after item n. Where a file is due after
+// .Z99, the last name of the numbering, it sets seriesFull and writes no
+// more: the run's outputs are to be dropped.
 void WriteItems(MergeRun& run, std::int16_t first, std::int16_t lastRead);
 
 // The passes run from item 1 to item n, each reading the items it plans and
@@ -74,7 +80,7 @@ void WriteItems(MergeRun& run, std::int16_t first, std::int16_t lastRead);
 //   for (std::int16_t first = 1;;) {
 //     const std::int16_t lastRead = ReadSlices(run, first, PlannedLast(run, first));
 //     WriteItems(run, first, lastRead);
-//     if (lastRead == run.catalogue->items) break;
+//     if (run.seriesFull || lastRead == run.catalogue->items) break;
 //     first = lastRead + 1;
 //   }
 //

@@ -26,8 +26,9 @@ struct GroupSums {
 // loop over vectors.
 void SumQuartetsFrom(const SquareTable& distances, int i, GroupSums& sums) {
   const int n = distances.size;
-  std::vector<double>& ofLanguage = sums.ofLanguage;
-  std::vector<double>& deltas = sums.deltas;
+  double* ofLanguage = sums.ofLanguage.data();
+  double* deltas = sums.deltas.data();
+  double total = sums.total;
   const double* rowI = &distances.cells[static_cast<std::size_t>(i) * static_cast<std::size_t>(n)];
   for (int j = i + 1; j < n; ++j) {
     const double* rowJ = &distances.cells[static_cast<std::size_t>(j) * static_cast<std::size_t>(n)];
@@ -51,16 +52,17 @@ void SumQuartetsFrom(const SquareTable& distances, int i, GroupSums& sums) {
         // Where the three are equal, so are the two largest: 0 / 1.
         const double spread = high - low;
         const double delta = (high - middle) / (spread + (spread == 0 ? 1.0 : 0.0));
-        deltas[static_cast<std::size_t>(l)] += delta;
+        deltas[l] += delta;
         sumK += delta;
       }
-      ofLanguage[static_cast<std::size_t>(k)] += sumK;
+      ofLanguage[k] += sumK;
       sumIJ += sumK;
     }
-    ofLanguage[static_cast<std::size_t>(i)] += sumIJ;
-    ofLanguage[static_cast<std::size_t>(j)] += sumIJ;
-    sums.total += sumIJ;
+    ofLanguage[i] += sumIJ;
+    ofLanguage[j] += sumIJ;
+    total += sumIJ;
   }
+  sums.total = total;
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ std::size_t JoiningCount(std::size_t passive) { return std::max<std::size_t>(1, 
 // of a few thousand rows stay in the nearer caches while the factor streams
 // past.
 constexpr std::size_t kAddedTogether = 8;
+// The columns that a removal turns together.
+constexpr std::size_t kRotatedTogether = 8;
 // The factor's size from which the new columns are shared among threads.
 constexpr std::size_t kSharedFactor = 1024;
 
@@ -109,24 +111,32 @@ class PassiveFactor {
     shapes_.erase(shapes_.begin() + static_cast<std::ptrdiff_t>(j));
     // Column c (c >= j) now has entries down to row c + 1; the rotation of
     // rows (c, c + 1) that clears the entry below its diagonal turns the
-    // same rows of every column after it too. Column by column, each takes
-    // the rotations before its own in their order (the same arithmetic as
-    // rotation by rotation, reading each column once rather than a row of
-    // every column for each rotation).
+    // same rows of every column after it too. Each column takes the
+    // rotations before its own in their order (the same arithmetic as
+    // rotation by rotation), a few columns together: each of them is read
+    // once, and the columns' rotations are independent of one another.
     std::vector<double> cosines;
     std::vector<double> sines;
-    for (std::size_t c = j; c < columns_.size(); ++c) {
-      std::vector<double>& column = columns_[c];
-      for (std::size_t earlier = j; earlier < c; ++earlier) {
-        Rotate(cosines[earlier - j], sines[earlier - j], column[earlier], column[earlier + 1]);
+    for (std::size_t begin = j; begin < columns_.size(); begin += kRotatedTogether) {
+      const std::size_t end = std::min(begin + kRotatedTogether, columns_.size());
+      for (std::size_t earlier = j; earlier < begin; ++earlier) {
+        for (std::size_t c = begin; c < end; ++c) {
+          Rotate(cosines[earlier - j], sines[earlier - j], columns_[c][earlier], columns_[c][earlier + 1]);
+        }
       }
-      const double a = column[c];
-      const double b = column[c + 1];
-      const double r = std::hypot(a, b);
-      cosines.push_back(a / r);
-      sines.push_back(b / r);
-      column.pop_back();
-      column[c] = r;
+      for (std::size_t c = begin; c < end; ++c) {
+        std::vector<double>& column = columns_[c];
+        for (std::size_t earlier = begin; earlier < c; ++earlier) {
+          Rotate(cosines[earlier - j], sines[earlier - j], column[earlier], column[earlier + 1]);
+        }
+        const double a = column[c];
+        const double b = column[c + 1];
+        const double r = std::hypot(a, b);
+        cosines.push_back(a / r);
+        sines.push_back(b / r);
+        column.pop_back();
+        column[c] = r;
+      }
     }
     for (std::size_t c = j; c < columns_.size(); ++c) Rotate(cosines[c - j], sines[c - j], y_[c], y_[c + 1]);
     y_.pop_back();

@@ -20,7 +20,6 @@ constexpr std::string_view kSimulatedKind = "% Simulated cognate percentages";
 constexpr std::size_t kLongestWord = 6;
 constexpr std::size_t kItemLineWidth = 70;
 constexpr std::string_view kContinuation = "     ";
-constexpr std::int32_t kListFileBytes = 64000;
 constexpr std::int32_t kDiskReserve = 1000;
 
 char Vowel(int position) { return kVowels[static_cast<std::size_t>(position - 1)]; }
@@ -172,7 +171,9 @@ bool WriteSimulatedPercentages(Outputs& outputs, const PercentageMatrix& matrix,
 
 bool WriteItemLists(Outputs& outputs, const Family& family, const SimSettings& settings,
                     const std::string& resultBaseName, DiskGauge& disk,
-                    std::string& lastListExtension) {
+                    std::string& lastListExtension, bool& tooManyFiles,
+                    std::int32_t fileBytes) {
+  tooManyFiles = false;
   int width = WordWidth(settings.accuracy);
   std::int32_t items = settings.items;
   std::int32_t n = family.languageCount;
@@ -208,7 +209,13 @@ bool WriteItemLists(Outputs& outputs, const Family& family, const SimSettings& s
 
   std::string buffer;
   for (int j = 1; j <= items; ++j) {
-    if (bytes >= kListFileBytes) {
+    if (bytes >= fileBytes) {
+      if (IsLastSeriesExtension(extension, SeriesKind::kS)) {
+        // The next would come round to .SZ0: the series keeps none of its files.
+        file.Discard();
+        tooManyFiles = true;
+        return false;
+      }
       if (!finish()) return false;
       extension = NextSeriesExtension(extension, SeriesKind::kS);
       if (!start()) return false;

@@ -62,10 +62,13 @@ bool WriteSimulatedPercentages(Outputs& outputs, const PercentageMatrix& matrix,
 // that has reached 64000 bytes is followed by the next of the series; files
 // of the series left over from an earlier run are removed. Answers false,
 // having written nothing, when the disk is too full for them or fills while
-// they are written.
+// they are written, and likewise, setting tooManyFiles, when they would need
+// a file after .SZ9, the last name of the series' numbering.
+constexpr std::int32_t kListFileBytes = 64000;
 bool WriteItemLists(Outputs& outputs, const Family& family, const SimSettings& settings,
                     const std::string& resultBaseName, DiskGauge& disk,
-                    std::string& lastListExtension);
+                    std::string& lastListExtension, bool& tooManyFiles,
+                    std::int32_t fileBytes = kListFileBytes);
 
 // What WriteVocabularies tells as it goes, for the console: the language
 // whose vocabulary it starts, and that it was saved.

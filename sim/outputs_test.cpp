@@ -147,8 +147,9 @@ TEST(WriteItemLists, CharactersForOneLetterWords) {
   Family family = MakeFamily({"Proto", "English", "German"}, 10,
                              [](int i, int j) { return (i + j) % 5 + 1; });
   std::string last;
+  bool tooMany = false;
   DiskGauge disk = Disk(1 << 30);
-  ASSERT_TRUE(WriteItemLists(AtOnce(), family, Settings(10, 5), "R$", disk, last));
+  ASSERT_TRUE(WriteItemLists(AtOnce(), family, Settings(10, 5), "R$", disk, last, tooMany));
   EXPECT_EQ(last, ".S00");
   std::string text = ReadBytes("R$.S00");
   EXPECT_EQ(text.substr(0, 39), "characters\r\n3\r\nProto\r\nEnglish\r\nGerman\r\n");
@@ -164,8 +165,9 @@ TEST(WriteItemLists, LongItemsContinueAndFilesRollOverAt64000Bytes) {
   WriteBytes("R$.S06", "stale");
   WriteBytes("R$.S08", "after a gap");
   std::string last;
+  bool tooMany = false;
   DiskGauge disk = Disk(1 << 30);
-  ASSERT_TRUE(WriteItemLists(AtOnce(), family, Settings(2000, 50000), "R$", disk, last));
+  ASSERT_TRUE(WriteItemLists(AtOnce(), family, Settings(2000, 50000), "R$", disk, last, tooMany));
   EXPECT_EQ(last, ".S04");
 
   std::string first = ReadBytes("R$.S00");
@@ -192,11 +194,12 @@ TEST(WriteItemLists, NothingWhenTheDiskCannotHoldThem) {
   Family family = MakeFamily(Names(3), 100, [](int, int j) { return j; });
   // 10 * 100 + 3 * 100 * 3 + 32 * 3 + 1000 = 2996 bytes are needed
   std::string last;
+  bool tooMany = false;
   DiskGauge small = Disk(2995);
-  EXPECT_FALSE(WriteItemLists(AtOnce(), family, Settings(100, 2000), "R$", small, last));
+  EXPECT_FALSE(WriteItemLists(AtOnce(), family, Settings(100, 2000), "R$", small, last, tooMany));
   EXPECT_FALSE(Exists("R$.S00"));
   DiskGauge enough = Disk(2996);
-  EXPECT_TRUE(WriteItemLists(AtOnce(), family, Settings(100, 2000), "R$", enough, last));
+  EXPECT_TRUE(WriteItemLists(AtOnce(), family, Settings(100, 2000), "R$", enough, last, tooMany));
 }
 
 TEST(WriteVocabularies, OneFilePerLanguageAndTheListOfThem) {
@@ -287,7 +290,8 @@ TEST(Outputs, ARealFullDiskIsSaidAndLeavesTheEarlierFiles) {
   DiskGauge generous = Disk(1 << 30);
   std::ostringstream console;
   std::string last;
-  EXPECT_FALSE(WriteItemLists(AtOnce(), family, Settings(400, 5000), "R$", generous, last));
+  bool tooMany = false;
+  EXPECT_FALSE(WriteItemLists(AtOnce(), family, Settings(400, 5000), "R$", generous, last, tooMany));
   EXPECT_FALSE(SaveVocabularies(family, Settings(400, 5000), "R$", generous, console));
   disk.LeaveFree(0);
   EXPECT_FALSE(WriteSimulatedPercentages(AtOnce(), matrix, family, "R$", generous));
@@ -298,3 +302,39 @@ TEST(Outputs, ARealFullDiskIsSaidAndLeavesTheEarlierFiles) {
 }
 
 }  // namespace
+
+TEST(WriteItemLists, NoneWhenTheSeriesWouldComeRoundFromSZ9ToSZ0) {
+  // With files that end after every item, the header in .S00 and 359 items
+  // fill .S00 to .SZ9, the last name of the numbering; a 360th would come
+  // round to .SZ0.
+  for (int items : {359, 360}) {
+    SCOPED_TRACE(items);
+    ScratchDir scratch;
+    Family family = MakeFamily({"Proto"}, items, [](int, int j) { return j % 5 + 1; });
+    for (const char* earlier : {"R$.S00", "R$.SZ0"}) WriteBytes(earlier, "from an earlier run\r\n");
+    std::string last;
+    bool tooMany = false;
+    DiskGauge disk = Disk(1 << 30);
+    Outputs outputs;
+    const bool saved =
+        WriteItemLists(outputs, family, Settings(items, 5), "R$", disk, last, tooMany, 1);
+    if (items == 359) {
+      EXPECT_TRUE(saved);
+      EXPECT_FALSE(tooMany);
+      EXPECT_EQ(last, ".SZ9");
+      outputs.Commit();
+      EXPECT_EQ(ReadBytes("R$.S00"), "characters\r\n1\r\nProto\r\n");
+      EXPECT_EQ(ReadBytes("R$.SZ9").substr(0, 5), "item ");
+      EXPECT_NE(ReadBytes("R$.SZ0"), "from an earlier run\r\n");
+      continue;
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(tooMany);
+    outputs.Drop();
+    for (const char* earlier : {"R$.S00", "R$.SZ0"}) {
+      EXPECT_EQ(ReadBytes(earlier), "from an earlier run\r\n") << earlier;
+    }
+    EXPECT_FALSE(Exists("R$.S01"));
+    EXPECT_FALSE(Exists("R$.SZ9"));
+  }
+}

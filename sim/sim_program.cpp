@@ -9,6 +9,7 @@
 #include "common/error_file.h"
 #include "common/input_file.h"
 #include "common/percentage_matrix.h"
+#include "common/series.h"
 #include "platform/dos_names.h"
 #include "platform/io_error.h"
 #include "platform/program_frame.h"
@@ -91,6 +92,10 @@ constexpr std::string_view kNoDisk = " Ran out of disk space.";
 constexpr std::string_view kByLanguage = "Saving vocabularies by language....";
 constexpr std::string_view kByItem = "Saving vocabularies by item....";
 constexpr std::string_view kErased = "No disk space. Vocabulary erased.";
+// The number of names of the numbering, the result base name.
+constexpr std::string_view kTooManyListFiles =
+    "The item lists would need more than {0} files ({1}.S00 to {1}.SZ9): simulate fewer "
+    "languages or items.";
 // The language whose vocabulary is saved.
 constexpr std::string_view kSavingLanguage = "{}...";
 
@@ -133,6 +138,7 @@ struct SimRun {
   Family family;
   bool logOk = false;
   bool vocabulariesOk = false;
+  bool tooManyListFiles = false;  // the item lists would need a file after .SZ9
   std::string lastListExtension;
 };
 
@@ -259,7 +265,13 @@ bool SaveWordLists(SimRun& run, DiskGauge& disk, std::ostream& out) {
   if (mode == LogMode::kItems || mode == LogMode::kAll) {
     out << kByItem << std::flush;
     run.vocabulariesOk = WriteItemLists(run.outputs, run.family, run.settings,
-                                        run.names.resultBaseName, disk, run.lastListExtension);
+                                        run.names.resultBaseName, disk, run.lastListExtension,
+                                        run.tooManyListFiles);
+    if (run.tooManyListFiles) {
+      const std::string& result = run.names.resultBaseName;
+      out << '\n' << fmt::format(kTooManyListFiles, kHeaderSeriesNames, result) << '\n';
+      return false;
+    }
     out << (run.vocabulariesOk ? kDone : kErased) << '\n';
     allSaved = allSaved && run.vocabulariesOk;
   }
@@ -361,6 +373,11 @@ int SimStages(Program& program) {
   if (!SimulateHistory(run, machine, disk, out)) return kExitFailure;
   if (!SavePercentages(run, disk, out)) return kExitFailure;
   const bool listsSaved = SaveWordLists(run, disk, out);
+  if (run.tooManyListFiles) {
+    // The lists would come round to .SZ0 and overwrite their own: the run leaves nothing.
+    program.DropOutputs();
+    return kExitFailure;
+  }
   program.CommitOutputs();
   PrintClosing(run, out);
   // A log or word lists that the disk could not hold: not all of the job.
