@@ -48,15 +48,28 @@ std::uint16_t Number(int language) { return static_cast<std::uint16_t>(language)
 // the pair a scan of every member and every member after it finds when a
 // pair replaces the best only if strictly smaller. After a merge only the
 // rows that saw the two merged languages are looked at again.
+// The lists of a turn, kept from one turn to the next: a level has as many
+// turns as clusters, and each turn's lists are no longer than n.
+struct TurnLists {
+  std::vector<int> members;    // the cluster's list
+  std::vector<int> live;       // places of the members not merged
+  std::vector<std::int16_t> bestValue;  // of each row
+  std::vector<int> bestAt;              // where that value's member stands
+  std::vector<const std::int16_t*> rows;  // of the members in the matrix
+};
+
 class ClusterTurn {
  public:
   // table: room for n x n values, shared by the turns. The value of a
   // pair stands above the diagonal, in the row of the smaller number, or,
   // for belowDiagonal, below it, in the row of the larger.
   ClusterTurn(const PercentageMatrix& values, bool belowDiagonal, const Partition& partition, int head,
-              std::vector<std::int16_t>& table)
-      : table_(table) {
-    // Sized by the cluster: a level has as many turns as clusters.
+              std::vector<std::int16_t>& table, TurnLists& lists)
+      : members_(lists.members), live_(lists.live), bestValue_(lists.bestValue), bestAt_(lists.bestAt),
+        table_(table) {
+    // Sized by the cluster.
+    members_.clear();
+    live_.clear();
     for (int x = head; x != 0; x = partition.nextMember[At(x)]) {
       members_.push_back(x);
       live_.push_back(count_);
@@ -65,7 +78,8 @@ class ClusterTurn {
     bestValue_.resize(At(count_));
     bestAt_.resize(At(count_));
     liveCount_ = count_;
-    std::vector<const std::int16_t*> rows(At(count_));
+    std::vector<const std::int16_t*>& rows = lists.rows;
+    rows.resize(At(count_));
     for (int p = 0; p < count_; ++p) rows[At(p)] = values.Row(members_[At(p)]).data();
     for (int p = 0; p < count_; ++p) {
       const int x = members_[At(p)];
@@ -193,10 +207,10 @@ class ClusterTurn {
   // values at 10,000 languages, beyond 32 bits (181 languages stayed within).
   std::int64_t sum_ = 0;
   std::int32_t counted_ = 0;  // those values
-  std::vector<int> members_;    // the cluster's list
-  std::vector<int> live_;       // places of the members not merged
-  std::vector<std::int16_t> bestValue_;  // of each row
-  std::vector<int> bestAt_;              // where that value's member stands
+  std::vector<int>& members_;
+  std::vector<int>& live_;
+  std::vector<std::int16_t>& bestValue_;
+  std::vector<int>& bestAt_;
   std::vector<std::int16_t>& table_;  // the values of places p and q at p x count + q
 };
 
@@ -214,13 +228,16 @@ GroupPaths FindBranchings(const PercentageMatrix& values) {
   // the values as read, below it.
   bool belowDiagonal = false;
   std::vector<std::int16_t> table(At(n) * At(n));
+  TurnLists lists;
+  lists.members.reserve(At(n));
+  lists.live.reserve(At(n));
 
   do {
     LevelState level(n);
     for (int i = 1; i <= n; ++i) level.weight[At(i)] = 1;
     for (int c = 1; c <= partition.clusterCount; ++c) {
       // The mean is taken once, at the start of the turn.
-      ClusterTurn turn(values, belowDiagonal, partition, partition.clusterHead[At(c)], table);
+      ClusterTurn turn(values, belowDiagonal, partition, partition.clusterHead[At(c)], table, lists);
       turn.MergeBelow(turn.ClusterMean(), level);
     }
 
