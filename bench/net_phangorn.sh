@@ -2,7 +2,8 @@
 # FENKNET against R's phangorn (neighborNet), the reference implementation
 # of the same method, on the lexical distances of a published study: the
 # splits each keeps, and the largest difference of their weights. Not part
-# of make test (R is too heavy for the test set-up); needs r-cran-phangorn.
+# of make test (R is too heavy for the test set-up); it installs R's phangorn
+# (scripts/setup.sh phangorn) when it is missing.
 #
 #   bench/net_phangorn.sh BUILD_DIR [STUDY_DIR STEM]
 #
@@ -19,6 +20,7 @@ if [ -z "$study" ]; then
   done
 fi
 stem=${3:-URALEX}
+"$here/../scripts/setup.sh" phangorn
 command -v Rscript > /dev/null || { echo "Rscript missing (apt-get install r-cran-phangorn): skipped"; exit 0; }
 Rscript -e 'suppressMessages(library(phangorn))' 2> /dev/null || { echo "phangorn missing: skipped"; exit 0; }
 work=$(mktemp -d)

@@ -3,6 +3,8 @@
 #
 #   scripts/setup.sh build     what building the programs needs (make demo, make install)
 #   scripts/setup.sh test      that, and what the tests need (make test, .ci/run)
+#   scripts/setup.sh phangorn  R's phangorn, the reference of bench/net_phangorn.sh
+#                              (too heavy for the test set-up)
 #
 # Only missing packages are installed, with sudo when not run as root; when
 # nothing is missing the script says nothing and changes nothing. On a system
@@ -16,7 +18,8 @@ test_packages="libgtest-dev tmux procps python3 phylip iqtree mrbayes python3-de
 case "${1:-}" in
   build) wanted=$build_packages ;;
   test) wanted="$build_packages $test_packages" ;;
-  *) echo "usage: $0 build|test" >&2; exit 2 ;;
+  phangorn) wanted="r-cran-phangorn" ;;
+  *) echo "usage: $0 build|test|phangorn" >&2; exit 2 ;;
 esac
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
