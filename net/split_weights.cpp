@@ -24,7 +24,7 @@ constexpr std::size_t kAddedTogether = 8;
 // The columns of the factor that a back substitution takes together.
 constexpr std::size_t kSolvedTogether = 8;
 // The columns that a removal turns together.
-constexpr std::size_t kRotatedTogether = 8;
+constexpr std::size_t kRotatedTogether = 16;
 // The factor's size from which the new columns are shared among threads.
 constexpr std::size_t kSharedFactor = 1024;
 
@@ -258,25 +258,35 @@ class PassiveFactor {
   // The rotations of rows (j, j + 1) .. (begin - 1, begin) on the columns
   // begin .. begin + kRotatedTogether - 1, in that order: the entry that
   // one rotation leaves in the lower row is the upper of the next, and it
-  // goes on in a register rather than through the column.
+  // goes on in a register rather than through the column. Two columns turn
+  // side by side in a pair.
   void RotateBlock(std::size_t begin, std::size_t j, const double* cosines, const double* sines) {
-    double* column[kRotatedTogether];
-    double carried[kRotatedTogether];
-    for (std::size_t t = 0; t < kRotatedTogether; ++t) {
-      column[t] = columns_[begin + t].data();
-      carried[t] = column[t][j];
+    static_assert(kRotatedTogether % 2 == 0);
+    constexpr std::size_t kPairs = kRotatedTogether / 2;
+    double* left[kPairs];
+    double* right[kPairs];
+    Pair carried[kPairs];
+    for (std::size_t t = 0; t < kPairs; ++t) {
+      left[t] = columns_[begin + 2 * t].data();
+      right[t] = columns_[begin + 2 * t + 1].data();
+      carried[t] = Pair{left[t][j], right[t][j]};
     }
     for (std::size_t earlier = j; earlier < begin; ++earlier) {
       const double cosine = cosines[earlier - j];
       const double sine = sines[earlier - j];
-      for (std::size_t t = 0; t < kRotatedTogether; ++t) {
-        const double x = carried[t];
-        const double y = column[t][earlier + 1];
-        column[t][earlier] = cosine * x + sine * y;
+      for (std::size_t t = 0; t < kPairs; ++t) {
+        const Pair x = carried[t];
+        const Pair y = {left[t][earlier + 1], right[t][earlier + 1]};
+        const Pair turned = cosine * x + sine * y;
+        left[t][earlier] = turned[0];
+        right[t][earlier] = turned[1];
         carried[t] = -sine * x + cosine * y;
       }
     }
-    for (std::size_t t = 0; t < kRotatedTogether; ++t) column[t][begin] = carried[t];
+    for (std::size_t t = 0; t < kPairs; ++t) {
+      left[t][begin] = carried[t][0];
+      right[t][begin] = carried[t][1];
+    }
   }
 
   // R z = y, by back substitution: z(i) = y(i) / R(i, i), then
