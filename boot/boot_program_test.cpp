@@ -203,7 +203,9 @@ TEST(RunBoot, RefusalsWriteNothing) {
       "languages instead of its midpoint.\n"
       "--part K/M: only part K of M equal shares of the replicates (M from 1 to 99),\n"
       "its counts into MYDATA.B01 for part 1, MYDATA.B02 for part 2 ...; needs SEED=n.\n"
-      "--combine M: the files of the whole run from the counts of its M parts.\n";
+      "--combine M: the files of the whole run from the counts of its M parts.\n"
+      "--network: also the network of the whole data, as FENKNET builds it, with the\n"
+      "support of each split from the same replicates (MYDATA_B.NEX, MYDATA_B.SVG).\n";
   const std::string replicates = "The number of replicates must be from 10 to 100000.\n";
   const std::string seed = "SEED must be a whole number from 0 to 4294967295.\n";
   const std::string part = "--part must be K/M, part K of M parts: M from 1 to 99, K from 1 to M.\n";
@@ -240,6 +242,11 @@ TEST(RunBoot, RefusalsWriteNothing) {
        "1 item of 2 lists was read from TWO.000.\n"
        "A tree needs at least 3 languages; TWO.000 holds 2.\n",
        false},
+      {{"THREE.S00", "--network"},
+       "\nReading the marked series... Done.\n"
+       "12 items of 3 lists were read from THREE.S00.\n"
+       "A network needs at least 4 languages; THREE.S00 holds 3.\n",
+       false},
       {{"FEW.S00", "10"},
        "\nReading the marked series... Done.\n"
        "9 items of 5 lists were read from FEW.S00.\n"
@@ -273,6 +280,7 @@ TEST(RunBoot, RefusalsWriteNothing) {
   const TestSeries good = GrownFamily(random, 5, 12, 0.3);
   TestSeries few = good;
   few.items.resize(9);
+  const TestSeries three = GrownFamily(random, 3, 12, 0.3);
   for (const Case& c : cases) {
     std::string line;
     for (const std::string& word : c.arguments) line += word + " ";
@@ -284,6 +292,7 @@ TEST(RunBoot, RefusalsWriteNothing) {
     WriteBytes("HEADER.S00", "words\r\n3\r\nA\r\nB\r\nC\r\n");
     WriteBytes("ITEMS.S00", "characters\r\n3\r\nA\r\nB\r\nC\r\nitem a a\r\n");
     WriteBytes("FEW.S00", SeriesText(few));
+    WriteBytes("THREE.S00", SeriesText(three));
     WriteBytes("TWO.NAM", "A\r\nB\r\n");
     WriteBytes("TWO.000", "item #1\r\na\r\na\r\n");
     const std::set<std::string> before = FilesHere();

@@ -86,22 +86,6 @@ constexpr std::string_view kHelp[] = {
 
 constexpr ProgramFrame kFrame{.name = "FENKNET", .printUsage = PrintUsage, .help = kHelp};
 
-// The names as the Newick files show them (two alike carry their numbers).
-std::vector<std::string> NetworkLabels(const LanguageNames& names, int n) {
-  RootedTree star;
-  star.nodes.emplace_back();
-  for (int i = 1; i <= n; ++i) {
-    TreeNode leaf;
-    leaf.language = i;
-    leaf.name = names[i];
-    star.nodes[0].children.push_back(static_cast<int>(star.nodes.size()));
-    star.nodes.push_back(leaf);
-  }
-  std::vector<std::string> labels = LeafLabels(star);
-  labels.erase(labels.begin());
-  return labels;
-}
-
 // The languages of the highest delta scores, the first in number order
 // among equals.
 std::vector<int> LeastTreeLike(const DeltaScores& delta) {
@@ -135,10 +119,7 @@ int NetStages(Program& program) {
     n = run.distances.rows;
     out << kStageDone << '\n';
   }
-  SquareTable distances(n);
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) distances(i, j) = run.distances.Cell(i + 1, j + 1);
-  }
+  const SquareTable distances = DistanceTable(run.distances);
 
   // The weights and the delta scores share their work among the cores.
   const int threads = std::max(program.machine.coreCount(), 1);
