@@ -32,6 +32,10 @@ constexpr double kLabelGap = 1.5;
 constexpr double kLabelStep = 3;
 constexpr int kLabelSteps = 12;
 constexpr std::size_t kLabelEdges = 3;
+// Where none of those is free: places round the band's middle, kRingPlaces
+// on each ring, rings kLabelStep apart.
+constexpr int kFarRings = 400;
+constexpr int kRingPlaces = 16;
 // The network's extent in pixels: enough room round its rim for a name
 // per leaf, at least kSmallest.
 constexpr double kSmallest = 420;
@@ -196,20 +200,23 @@ bool Labelled(const NetworkSplit& split, int n, std::int32_t percent) {
 }
 
 // Each labelled split's figure beside the middle of one edge of its band
-// (the band's middle edge first, then those towards its ends), on either
-// side, moved away from the edge step by step while it covers a name, a
-// figure placed before or an edge; where nothing is free in reach, clear of
-// the names and figures only, and failing that at the first place tried.
-// The splits of the longest edges choose first, so the main splits of the
-// picture keep their figures beside them.
+// (the band's middle edge first, then those towards its ends; `walk` is the
+// outline's every step, `walkSplit` the split of each), on either side,
+// moved away from the edge step by step while it covers a name, a figure
+// placed before or an edge (`edges`, each once); where nothing is free in
+// reach, at the nearest place round the band's middle clear of the names and
+// figures only, and failing that at the first place tried. The splits of the
+// longest edges choose first, so the main splits of the picture keep their
+// figures beside them.
 std::vector<SupportLabel> PlaceSupportLabels(const Network& network, const std::vector<std::int32_t>& support,
                                              const std::vector<std::pair<Point, Point>>& edges,
-                                             const std::vector<std::size_t>& edgeSplit,
+                                             const std::vector<std::pair<Point, Point>>& walk,
+                                             const std::vector<std::size_t>& walkSplit,
                                              const std::vector<NameBox>& names) {
   const int n = static_cast<int>(network.order.size());
   std::vector<std::vector<std::size_t>> bands(network.splits.size());
-  for (std::size_t e = 0; e < edges.size(); ++e) {
-    if (edgeSplit[e] < bands.size()) bands[edgeSplit[e]].push_back(e);
+  for (std::size_t e = 0; e < walk.size(); ++e) {
+    if (walkSplit[e] < bands.size()) bands[walkSplit[e]].push_back(e);
   }
   std::vector<std::size_t> turns;
   for (std::size_t k = 0; k < network.splits.size(); ++k) {
@@ -239,50 +246,64 @@ std::vector<SupportLabel> PlaceSupportLabels(const Network& network, const std::
       const std::size_t at = i % 2 == 0 ? middle + i / 2 : middle - (i + 1) / 2;
       if (at < band.size()) edgesTried.push_back(band[at]);
     }
+    // Whether the box is free of the names and figures placed (and of the
+    // edges when they are avoided); if so, it is the figure's.
+    const auto tryBox = [&](const NameBox& box, Point edgePoint, bool avoidingEdges, bool beside) {
+      const Bounds bounds = BoundsOf(box);
+      for (std::size_t t = 0; t < taken.size(); ++t) {
+        if (takenBounds[t].Meets(bounds) && box.Overlaps(taken[t])) return false;
+      }
+      for (std::size_t d = 0; avoidingEdges && d < edges.size(); ++d) {
+        if (edgeBounds[d].Meets(bounds) && box.Crosses(edges[d].first, edges[d].second)) return false;
+      }
+      label.box = box;
+      label.edgePoint = edgePoint;
+      label.beside = beside;
+      return true;
+    };
+    const auto middleOf = [&](std::size_t e) {
+      const auto& [from, to] = walk[e];
+      return Point{(from.x + to.x) / 2, (from.y + to.y) / 2};
+    };
+    // First beside an edge of the band, clear of the edges.
     bool placed = false;
     NameBox first;
-    Point firstPoint;
-    for (int round = 0; round < 2 && !placed; ++round) {
-      const bool avoidingEdges = round == 0;
-      for (int step = 0; step < kLabelSteps && !placed; ++step) {
-        for (std::size_t e = 0; e < edgesTried.size() && !placed; ++e) {
-          const auto& [from, to] = edges[edgesTried[e]];
-          const Point middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
-          const double length = std::hypot(to.x - from.x, to.y - from.y);
-          const Point normal =
-              length > 0 ? Point{-(to.y - from.y) / length, (to.x - from.x) / length} : Point{0, -1};
-          // Far enough that the level box just clears the edge's line.
-          const double clear =
-              (std::abs(normal.x) * label.box.length + std::abs(normal.y) * label.box.height) / 2 + kLabelGap;
-          for (const double side : {1.0, -1.0}) {
-            const double away = clear + kLabelStep * step;
-            NameBox box = label.box;
-            box.start = {middle.x + side * normal.x * away - box.length / 2, middle.y + side * normal.y * away};
-            if (round == 0 && step == 0 && e == 0 && side > 0) {
-              first = box;
-              firstPoint = middle;
-            }
-            const Bounds bounds = BoundsOf(box);
-            bool free = true;
-            for (std::size_t t = 0; free && t < taken.size(); ++t) {
-              free = !takenBounds[t].Meets(bounds) || !box.Overlaps(taken[t]);
-            }
-            for (std::size_t d = 0; free && avoidingEdges && d < edges.size(); ++d) {
-              free = !edgeBounds[d].Meets(bounds) || !box.Crosses(edges[d].first, edges[d].second);
-            }
-            if (!free) continue;
-            label.box = box;
-            label.edgePoint = middle;
-            label.beside = avoidingEdges && step == 0;
+    for (int step = 0; step < kLabelSteps && !placed; ++step) {
+      for (std::size_t e = 0; e < edgesTried.size() && !placed; ++e) {
+        const auto& [from, to] = walk[edgesTried[e]];
+        const Point middle = middleOf(edgesTried[e]);
+        const double length = std::hypot(to.x - from.x, to.y - from.y);
+        const Point normal = length > 0 ? Point{-(to.y - from.y) / length, (to.x - from.x) / length} : Point{0, -1};
+        // Far enough that the level box just clears the edge's line.
+        const double clear =
+            (std::abs(normal.x) * label.box.length + std::abs(normal.y) * label.box.height) / 2 + kLabelGap;
+        for (const double side : {1.0, -1.0}) {
+          const double away = clear + kLabelStep * step;
+          NameBox box = label.box;
+          box.start = {middle.x + side * normal.x * away - box.length / 2, middle.y + side * normal.y * away};
+          if (step == 0 && e == 0 && side > 0) first = box;
+          if (tryBox(box, middle, true, step == 0)) {
             placed = true;
             break;
           }
         }
       }
     }
+    // Else the nearest free place round the middle of the band's middle
+    // edge, over edges if need be, with a thin line back to it.
+    const Point centre = middleOf(edgesTried.front());
+    for (int ring = 1; ring <= kFarRings && !placed; ++ring) {
+      const double radius = kLabelStep * ring;
+      for (int place = 0; place < kRingPlaces && !placed; ++place) {
+        const double angle = 2 * std::numbers::pi * place / kRingPlaces;
+        NameBox box = label.box;
+        box.start = {centre.x + radius * std::cos(angle) - box.length / 2, centre.y + radius * std::sin(angle)};
+        placed = tryBox(box, centre, false, false);
+      }
+    }
     if (!placed) {
       label.box = first;
-      label.edgePoint = firstPoint;
+      label.edgePoint = centre;
       label.beside = true;
     }
     taken.push_back(label.box);
@@ -325,7 +346,6 @@ std::string NetworkPicture(const Network& network, const std::vector<std::string
   // compatible the walk goes out and back along the same edge): edges that
   // are drawn the same, to the picture's tenths, are one.
   std::vector<std::pair<Point, Point>> edges;
-  std::vector<std::size_t> edgeSplit;  // the split each edge belongs to
   {
     std::set<std::string> seen;
     for (std::size_t i = 1; i < outline.corners.size(); ++i) {
@@ -338,10 +358,7 @@ std::string NetworkPicture(const Network& network, const std::vector<std::string
         std::swap(a, b);
         std::swap(from, to);
       }
-      if (seen.insert(a + " " + b).second) {
-        edges.push_back({from, to});
-        edgeSplit.push_back(outline.cornerSplit[i]);
-      }
+      if (seen.insert(a + " " + b).second) edges.push_back({from, to});
     }
   }
 
@@ -382,8 +399,17 @@ std::string NetworkPicture(const Network& network, const std::vector<std::string
     pushes.push_back(pushed);
   }
 
-  const std::vector<SupportLabel> supportLabels =
-      support.empty() ? std::vector<SupportLabel>{} : PlaceSupportLabels(network, support, edges, edgeSplit, boxes);
+  // The figures of the support go by the walk's every step, so that a split
+  // too slight to show an edge still has its place.
+  std::vector<SupportLabel> supportLabels;
+  if (!support.empty()) {
+    std::vector<std::pair<Point, Point>> walk;
+    for (std::size_t i = 1; i < outline.corners.size(); ++i) {
+      walk.push_back({px(outline.corners[i - 1]), px(outline.corners[i])});
+    }
+    const std::vector<std::size_t> walkSplit(outline.cornerSplit.begin() + 1, outline.cornerSplit.end());
+    supportLabels = PlaceSupportLabels(network, support, edges, walk, walkSplit, boxes);
+  }
 
   // Everything shifted so that the names and lines begin at the margin,
   // below the title.
