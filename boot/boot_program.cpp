@@ -19,6 +19,7 @@
 #include "net/neighbor_net.h"
 #include "net/network_nexus.h"
 #include "net/network_picture.h"
+#include "net/net_program.h"
 #include "pc/marked_series.h"
 #include "platform/dos_names.h"
 #include "platform/program_frame.h"
@@ -115,31 +116,26 @@ constexpr std::string_view kDatesIsIn = "   The intervals of the dates for FENKT
 constexpr std::string_view kNetworkIsIn = "               The network with its support is in {}";
 constexpr std::string_view kNetworkPictureIsIn = "  A picture of the network with its support is in {}";
 constexpr std::string_view kDatesHeading = "FENKBOOT: dates of the branchings over {} replicates, seed {}";
-// The network's files: the series' name marked "_B" (DATA_B.NEX), since
-// FENKNET's are DATA_.NEX and DATA_.SVG, FENKNEX's DATA.NEX, FENKTREE's
-// picture DATA.SVG.
-constexpr std::string_view kNetworkMark = "_B";
-constexpr std::string_view kNetworkNexusFile = ".NEX";
-constexpr std::string_view kNetworkPictureFile = ".SVG";
+// The network's files (FENKNET's extensions, .NEX and .SVG): the series'
+// name marked "_B" (DATA_B.NEX), since FENKNET's are DATA_.NEX and
+// DATA_.SVG, FENKNEX's DATA.NEX, FENKTREE's picture DATA.SVG.
+constexpr std::string_view kSupportNetworkMark = "_B";
 constexpr std::string_view kNetworkHeading =
     "NeighborNet of the lexical distances from the cognate percentages of {}";
 constexpr std::string_view kNetworkSupportFrom = "Support of its splits from {} replicates, seed {}";
 constexpr std::string_view kNetworkComment =
     "{}, written by FENKBOOT. {}; the confidences: the percentage of the replicates whose network "
     "holds the split";
-constexpr std::string_view kNetworkSplitsKept = "Splits of positive weight: {} (of {} circular splits)";
-constexpr std::string_view kNetworkFit = "Least-squares fit: {:.2f} %";
 constexpr std::string_view kNetworkLegend =
     "(Figures at the splits: the percentage of the replicates whose network holds the split;";
 constexpr std::string_view kNetworkLegendOwn = "a language's own edge carries one only when it is below 100)";
-constexpr std::string_view kScaleUnit = "lexical distance ";
 constexpr std::string_view kNextPurpose =
     "For the percentages, and the tree with the percentages it predicts:";
 constexpr std::string_view kNextPc = "  FENKPC {}";
 constexpr std::string_view kNextTree = "  FENKTREE {}";
 
 // DATA_B for the series named DATA.
-std::string NetworkStem(const std::string& name) { return MarkedName(name, kNetworkMark); }
+std::string SupportNetworkStem(const std::string& name) { return MarkedName(name, kSupportNetworkMark); }
 
 void PrintUsage(std::ostream& out) {
   for (std::string_view line : kUsage) {
@@ -485,11 +481,11 @@ void WriteNetworkFiles(Outputs& outputs, const MarkedSeries& series, const Netwo
   const std::vector<std::string> labels = NetworkLabels(names, n);
   std::vector<std::int32_t> percents;
   for (std::int32_t held : support.splitsHeld) percents.push_back(SupportPercent(held, support.replicates));
-  const std::string stem = NetworkStem(series.name.name);
+  const std::string stem = SupportNetworkStem(series.name.name);
   const std::string heading = fmt::format(kNetworkHeading, series.firstFile);
   const std::string from = fmt::format(kNetworkSupportFrom, support.replicates, seed);
   {
-    TextWriter file(outputs, stem + std::string(kNetworkNexusFile), names.encoding);
+    TextWriter file(outputs, stem + std::string(kNexusFile), names.encoding);
     file.Write(NetworkNexus(network, labels, fmt::format(kNetworkComment, heading, from), percents));
     file.Close();
   }
@@ -497,8 +493,8 @@ void WriteNetworkFiles(Outputs& outputs, const MarkedSeries& series, const Netwo
   texts.title = heading;
   texts.subtitle = from;
   texts.scaleUnit = kScaleUnit;
-  texts.legend = {fmt::format(kNetworkSplitsKept, network.splits.size(), std::int64_t{n} * (n - 1) / 2),
-                  fmt::format(kNetworkFit, network.fitPercent), std::string(kNetworkLegend),
+  texts.legend = {fmt::format(fmt::runtime(kSplitsKept), network.splits.size(), std::int64_t{n} * (n - 1) / 2),
+                  fmt::format(fmt::runtime(kFit), network.fitPercent), std::string(kNetworkLegend),
                   std::string(kNetworkLegendOwn)};
   // A picture for a web browser is UTF-8, whatever the series' encoding.
   TextWriter file(outputs, stem + std::string(kNetworkPictureFile), TextEncoding::kUtf8);
@@ -543,8 +539,8 @@ void PrintClosing(const MarkedSeries& series, const Support& support, const Boot
   out << fmt::format(kJoiningIsIn, name + std::string(kJoiningFile)) << '\n';
   if (support.dating) out << fmt::format(kDatesIsIn, name + std::string(kBootDatesFile)) << '\n';
   if (support.network) {
-    const std::string stem = NetworkStem(name);
-    out << fmt::format(kNetworkIsIn, stem + std::string(kNetworkNexusFile)) << '\n';
+    const std::string stem = SupportNetworkStem(name);
+    out << fmt::format(kNetworkIsIn, stem + std::string(kNexusFile)) << '\n';
     out << fmt::format(kNetworkPictureIsIn, stem + std::string(kNetworkPictureFile)) << '\n';
   }
   out << '\n';

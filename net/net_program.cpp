@@ -47,8 +47,6 @@ constexpr std::string_view kWeights = "Computing the weights of the circular spl
 constexpr std::string_view kDelta = "Computing delta scores...";
 constexpr std::string_view kWriting = "Writing the network...";
 
-constexpr auto kSplitsKept = "Splits of positive weight: {} (of {} circular splits)";
-constexpr auto kFit = "Least-squares fit: {:.2f} %";
 constexpr auto kDeltaWhole = "Delta score of the whole: {:.4f}";
 constexpr std::string_view kLeastTreeLike = "Least tree-like languages (delta score):";
 constexpr auto kListedLanguage = "  {:.4f}  {}";
@@ -58,7 +56,6 @@ constexpr auto kPictureIsIn = "      A picture of the network is in {}";
 constexpr auto kFromCognates = "NeighborNet of the lexical distances from cognate percentages in {}";
 constexpr auto kFromSimilarities = "NeighborNet of the lexical distances from lexicophonological percentages in {}";
 constexpr auto kWrittenBy = "{}, written by FENKNET";
-constexpr std::string_view kScaleUnit = "lexical distance ";
 // The picture's legend names the least tree-like languages on one line.
 constexpr auto kLegendLeast = "Least tree-like languages (delta score): {}";
 constexpr auto kLegendLanguage = "{} {:.4f}";
@@ -137,8 +134,8 @@ int NetStages(Program& program) {
   const std::string pictureFile = stem + kNetworkPictureFile;
   const std::string heading =
       run.FromCognates() ? fmt::format(kFromCognates, input) : fmt::format(kFromSimilarities, input);
-  const std::string splitsKept = fmt::format(kSplitsKept, network.splits.size(), std::int64_t{n} * (n - 1) / 2);
-  const std::string fit = fmt::format(kFit, network.fitPercent);
+  const std::string splitsKept = fmt::format(fmt::runtime(kSplitsKept), network.splits.size(), std::int64_t{n} * (n - 1) / 2);
+  const std::string fit = fmt::format(fmt::runtime(kFit), network.fitPercent);
   const std::string deltaWhole = fmt::format(kDeltaWhole, delta.whole);
   RunStage(out, kWriting, [&] {
     {

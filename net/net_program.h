@@ -19,6 +19,11 @@
 inline constexpr const char* kNexusFile = ".NEX";
 inline constexpr const char* kNetworkPictureFile = ".SVG";
 inline constexpr char kNetworkMark = '_';
+// Figures of a network, on the console and in its picture's legend (also
+// FENKBOOT's, for the same network).
+inline constexpr const char* kSplitsKept = "Splits of positive weight: {} (of {} circular splits)";
+inline constexpr const char* kFit = "Least-squares fit: {:.2f} %";
+inline constexpr const char* kScaleUnit = "lexical distance ";
 
 // The stem of the network's files for the input's directory part and name
 // part: DATA_, URALEX_, WALWORT_ for WALWORTH.
