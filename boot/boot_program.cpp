@@ -378,6 +378,7 @@ struct WholeData {
   JoinedTree joined;
   std::optional<Dates> dates;  // of the branchings, when the run dates them
   std::optional<Network> network;  // with --network: FENKNET's of the same distances
+  DeltaScores delta;               // and their delta scores, for its legend
 };
 
 WholeData TreesOfWholeData(const MarkedItems& items, int threads, Support& support, std::ostream& out) {
@@ -393,6 +394,7 @@ WholeData TreesOfWholeData(const MarkedItems& items, int threads, Support& suppo
     // The network program's steps on the same distances: the same network.
     const SquareTable distances = DistanceTable(whole.tree.distances);
     whole.network = NeighborNetOnOrder(distances, CircularOrder(distances), threads);
+    whole.delta = ComputeDeltaScores(distances, threads);
     support.splits = SplitsOfNetwork(*whole.network);
   }
   if (support.dating) {
@@ -473,8 +475,9 @@ void WriteDatesFile(Outputs& outputs, const MarkedSeries& series, const Support&
 }
 
 // The network of the whole data as FENKNET writes it, with the support of
-// every split: the NEXUS file and the picture.
-void WriteNetworkFiles(Outputs& outputs, const MarkedSeries& series, const Network& network,
+// every split: the NEXUS file and the picture (its legend FENKNET's, then
+// what the figures are).
+void WriteNetworkFiles(Outputs& outputs, const MarkedSeries& series, const Network& network, const DeltaScores& delta,
                        const Support& support, std::uint64_t seed) {
   const LanguageNames& names = series.header.names;
   const int n = series.header.listCount;
@@ -493,9 +496,8 @@ void WriteNetworkFiles(Outputs& outputs, const MarkedSeries& series, const Netwo
   texts.title = heading;
   texts.subtitle = from;
   texts.scaleUnit = kScaleUnit;
-  texts.legend = {fmt::format(fmt::runtime(kSplitsKept), network.splits.size(), std::int64_t{n} * (n - 1) / 2),
-                  fmt::format(fmt::runtime(kFit), network.fitPercent), std::string(kNetworkLegend),
-                  std::string(kNetworkLegendOwn)};
+  texts.legend = NetworkLegend(network, delta, labels);
+  texts.legend.insert(texts.legend.end(), {std::string(kNetworkLegend), std::string(kNetworkLegendOwn)});
   // A picture for a web browser is UTF-8, whatever the series' encoding.
   TextWriter file(outputs, stem + std::string(kNetworkPictureFile), TextEncoding::kUtf8);
   file.Write(NetworkPicture(network, labels, texts, percents));
@@ -522,7 +524,7 @@ void WriteSupportFiles(Outputs& outputs, const MarkedSeries& series, const Whole
   WriteLines(outputs, name + std::string(kJoiningFile), names.encoding,
              {JoiningSupportNewick(whole.joined, names, support, outgroup)});
   if (whole.dates) WriteDatesFile(outputs, series, support, *whole.dates, seed);
-  if (whole.network) WriteNetworkFiles(outputs, series, *whole.network, support, seed);
+  if (whole.network) WriteNetworkFiles(outputs, series, *whole.network, whole.delta, support, seed);
 }
 
 void PrintClosing(const MarkedSeries& series, const Support& support, const BootArguments& boot,

@@ -47,6 +47,8 @@ constexpr std::string_view kWeights = "Computing the weights of the circular spl
 constexpr std::string_view kDelta = "Computing delta scores...";
 constexpr std::string_view kWriting = "Writing the network...";
 
+constexpr auto kSplitsKept = "Splits of positive weight: {} (of {} circular splits)";
+constexpr auto kFit = "Least-squares fit: {:.2f} %";
 constexpr auto kDeltaWhole = "Delta score of the whole: {:.4f}";
 constexpr std::string_view kLeastTreeLike = "Least tree-like languages (delta score):";
 constexpr auto kListedLanguage = "  {:.4f}  {}";
@@ -134,8 +136,8 @@ int NetStages(Program& program) {
   const std::string pictureFile = stem + kNetworkPictureFile;
   const std::string heading =
       run.FromCognates() ? fmt::format(kFromCognates, input) : fmt::format(kFromSimilarities, input);
-  const std::string splitsKept = fmt::format(fmt::runtime(kSplitsKept), network.splits.size(), std::int64_t{n} * (n - 1) / 2);
-  const std::string fit = fmt::format(fmt::runtime(kFit), network.fitPercent);
+  const std::string splitsKept = fmt::format(kSplitsKept, network.splits.size(), std::int64_t{n} * (n - 1) / 2);
+  const std::string fit = fmt::format(kFit, network.fitPercent);
   const std::string deltaWhole = fmt::format(kDeltaWhole, delta.whole);
   RunStage(out, kWriting, [&] {
     {
@@ -147,12 +149,7 @@ int NetStages(Program& program) {
     texts.title = heading;
     texts.subtitle = run.inputKind;
     texts.scaleUnit = kScaleUnit;
-    std::vector<std::string> least;
-    for (int language : leastTreeLike) {
-      least.push_back(fmt::format(kLegendLanguage, labels[static_cast<std::size_t>(language)],
-                                  delta.ofLanguage[static_cast<std::size_t>(language)]));
-    }
-    texts.legend = {splitsKept, fit, deltaWhole, fmt::format(kLegendLeast, fmt::join(least, ", "))};
+    texts.legend = NetworkLegend(network, delta, labels);
     // A picture for a web browser is UTF-8, whatever the matrix's encoding.
     TextWriter file(program.outputs, pictureFile, TextEncoding::kUtf8);
     file.Write(NetworkPicture(network, labels, texts));
@@ -177,6 +174,18 @@ int NetStages(Program& program) {
 }
 
 }  // namespace
+
+std::vector<std::string> NetworkLegend(const Network& network, const DeltaScores& delta,
+                                       const std::vector<std::string>& labels) {
+  const std::int64_t n = static_cast<std::int64_t>(labels.size());
+  std::vector<std::string> least;
+  for (int language : LeastTreeLike(delta)) {
+    least.push_back(fmt::format(kLegendLanguage, labels[static_cast<std::size_t>(language)],
+                                delta.ofLanguage[static_cast<std::size_t>(language)]));
+  }
+  return {fmt::format(kSplitsKept, network.splits.size(), n * (n - 1) / 2), fmt::format(kFit, network.fitPercent),
+          fmt::format(kDeltaWhole, delta.whole), fmt::format(kLegendLeast, fmt::join(least, ", "))};
+}
 
 std::string NetworkStem(const std::string& directory, const std::string& name) {
   return directory + MarkedName(name, kNetworkMark);
