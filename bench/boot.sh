@@ -11,7 +11,9 @@
 # times faster than one thread. The number of cores is nproc's; since a
 # machine may be shared, the script also measures how many cores' worth of
 # work it gets right now (as many busy processes as cores, against one) and
-# prints that beside it. Both runs must write the same files.
+# prints that beside it. Both runs must write the same files. Then the same
+# run with --network on every core, which builds the NeighborNet of every
+# replicate besides its trees: its time beside the run without it.
 #
 #   bench/boot.sh BUILD_DIR      (a release build of everything: make bench)
 set -eu
@@ -44,6 +46,18 @@ one_median=$(median "${one[@]}")
 ratio=$(awk -v a="$one_median" -v b="$all_median" 'BEGIN { printf "%.1f", a / b }')
 goal=$(awk -v c="$cores" 'BEGIN { printf "%.1f", 0.6 * c }')
 
+mkdir "$work/net"
+cp "$work/all/BENCH.S00" "$work/net/"
+net=()
+for ((r = 0; r < runs; r++)); do
+  net+=($(run "$work/net" "$build/boot/FENKBOOT" BENCH.S00 1000 SEED=1 --network))
+  for f in BTR BNW BNJ; do
+    cmp -s "$work/all/BENCH.$f" "$work/net/BENCH.$f" || { echo "FAIL: BENCH.$f differs with --network"; exit 1; }
+  done
+  [ -s "$work/net/BENCH_B.NEX" ] && [ -s "$work/net/BENCH_B.SVG" ] || { cat "$work/net/run.out"; echo "FAIL: no network files"; exit 1; }
+done
+net_median=$(median "${net[@]}")
+
 share=$(cores_of_work "$cores")
 
 printf 'boot: 180 lists x 1000 items, 1000 replicates, %d runs each\n' "$runs"
@@ -51,3 +65,4 @@ printf '  cores: %d (nproc); right now the machine gives about %s cores of work\
 printf '  every core:   median %s s  (%s)\n' "$all_median" "$(verdict "$all_median" "$limit")"
 printf '  --threads 1:  median %s s\n' "$one_median"
 printf '  one thread / every core = %s  (goal: at least %s, 0.6 x %d cores)\n' "$ratio" "$goal" "$cores"
+printf '  --network, every core: median %s s (the network of every replicate besides its trees)\n' "$net_median"

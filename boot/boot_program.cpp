@@ -15,6 +15,11 @@
 #include "boot/support_parts.h"
 #include "common/arithmetic.h"
 #include "common/threads_option.h"
+#include "net/circular_order.h"
+#include "net/neighbor_net.h"
+#include "net/network_nexus.h"
+#include "net/network_picture.h"
+#include "net/net_program.h"
 #include "pc/marked_series.h"
 #include "platform/dos_names.h"
 #include "platform/program_frame.h"
@@ -32,8 +37,10 @@ namespace {
 
 constexpr std::string_view kPartOption = "--part";
 constexpr std::string_view kCombineOption = "--combine";
-constexpr OptionSpec kOptions[] = {kThreadsOptionSpec, {kOutgroupOption, true}, kDateOptionSpec,
-                                   kCalibrateOptionSpec, {kPartOption, true}, {kCombineOption, true}};
+constexpr std::string_view kNetworkOption = "--network";
+constexpr OptionSpec kOptions[] = {kThreadsOptionSpec,   {kOutgroupOption, true}, kDateOptionSpec,
+                                   kCalibrateOptionSpec, {kPartOption, true},     {kCombineOption, true},
+                                   {kNetworkOption, false}};
 constexpr std::string_view kUsage[] = {
     "",
     "Usage:",
@@ -50,6 +57,8 @@ constexpr std::string_view kUsage[] = {
     "--part K/M: only part K of M equal shares of the replicates (M from 1 to {5}),",
     "its counts into MYDATA.B01 for part 1, MYDATA.B02 for part 2 ...; needs SEED=n.",
     "--combine M: the files of the whole run from the counts of its M parts.",
+    "--network: also the network of the whole data, as FENKNET builds it, with the",
+    "support of each split from the same replicates (MYDATA_B.NEX, MYDATA_B.SVG).",
 };
 constexpr std::string_view kSeedWord = "SEED=";
 constexpr std::int32_t kFewestReplicates = 10;
@@ -71,6 +80,9 @@ constexpr std::string_view kReading = "Reading the marked series... ";
 constexpr std::string_view kDone = "Done.";
 constexpr std::string_view kTooFewItems = "Support needs at least {} items to draw from; {} holds {}.";
 constexpr std::string_view kTooFewLanguages = "A tree needs at least {} languages; {} holds {}.";
+constexpr std::string_view kTooFewForNetwork = "A network needs at least {} languages; {} holds {}.";
+// A network of three languages is a star: nothing to support.
+constexpr std::int16_t kFewestNetworkLanguages = 4;
 constexpr std::string_view kWholeTree = "Computing the tree of the whole data... ";
 constexpr std::string_view kSeedGiven = "Seed: {}";
 constexpr std::string_view kSeedFromClock = "Seed from the clock: {0} (SEED={0} repeats this run)";
@@ -101,11 +113,29 @@ constexpr std::string_view kDrawingIsIn = "                  The tree with its s
 constexpr std::string_view kNewickIsIn = "             The same tree in Newick format is in {}";
 constexpr std::string_view kJoiningIsIn = "The neighbour-joining tree with its support is in {}";
 constexpr std::string_view kDatesIsIn = "   The intervals of the dates for FENKTREE are in {}";
+constexpr std::string_view kNetworkIsIn = "               The network with its support is in {}";
+constexpr std::string_view kNetworkPictureIsIn = "  A picture of the network with its support is in {}";
 constexpr std::string_view kDatesHeading = "FENKBOOT: dates of the branchings over {} replicates, seed {}";
+// The network's files (FENKNET's extensions, .NEX and .SVG): the series'
+// name marked "_B" (DATA_B.NEX), since FENKNET's are DATA_.NEX and
+// DATA_.SVG, FENKNEX's DATA.NEX, FENKTREE's picture DATA.SVG.
+constexpr std::string_view kSupportNetworkMark = "_B";
+constexpr std::string_view kNetworkHeading =
+    "NeighborNet of the lexical distances from the cognate percentages of {}";
+constexpr std::string_view kNetworkSupportFrom = "Support of its splits from {} replicates, seed {}";
+constexpr std::string_view kNetworkComment =
+    "{}, written by FENKBOOT. {}; the confidences: the percentage of the replicates whose network "
+    "holds the split";
+constexpr std::string_view kNetworkLegend =
+    "(Figures at the splits: the percentage of the replicates whose network holds the split;";
+constexpr std::string_view kNetworkLegendOwn = "a language's own edge carries one only when it is below 100)";
 constexpr std::string_view kNextPurpose =
     "For the percentages, and the tree with the percentages it predicts:";
 constexpr std::string_view kNextPc = "  FENKPC {}";
 constexpr std::string_view kNextTree = "  FENKTREE {}";
+
+// DATA_B for the series named DATA.
+std::string SupportNetworkStem(const std::string& name) { return MarkedName(name, kSupportNetworkMark); }
 
 void PrintUsage(std::ostream& out) {
   for (std::string_view line : kUsage) {
@@ -121,6 +151,8 @@ constexpr std::string_view kHelp[] = {
     "Options:",
     "  --date RATE, --calibrate \"A,B=YEARS\"  as FENKTREE's: the dates of the",
     "      branchings in every replicate, for FENKTREE with the same option",
+    "  --network  also FENKNET's network of the whole data and of every replicate,",
+    "      for the support of each split of the whole data's network",
     "",
     "Reads:   the series, from the first file on up to the first number missing",
     "         (MYDATA.000 ... with MYDATA.NAM, MYDATA.S00 ..., MYDATA.C00 ...,",
@@ -132,6 +164,8 @@ constexpr std::string_view kHelp[] = {
     "  MYDATA.BNJ   the neighbour-joining tree in Newick, with its support",
     "  MYDATA.ERR   the errors in the series, beside it (only when there are any)",
     "  MYDATA.BDT   when dated: the 95 % intervals of the dates, for FENKTREE",
+    "  MYDATA_B.NEX with --network: the network in NEXUS, the support of its splits",
+    "  MYDATA_B.SVG with --network: a picture of the network with the support",
     "  with --part K/M, instead of the three files of the tree:",
     "  MYDATA.B01   the counts of part 1 (.B02 of part 2 ...), for --combine M",
 };
@@ -149,6 +183,7 @@ struct BootArguments {
   // A part: --part K/M; the run that combines M parts: parts M, part 0.
   std::int32_t part = 0;
   std::int32_t parts = 0;
+  bool network = false;  // --network
 };
 
 // A whole number of at most 10 digits, as written.
@@ -206,6 +241,7 @@ Reading ReadArguments(const CommandLine& line, std::ostream& out, BootArguments&
     if (option.name == kDateOption) boot.datingWords = " " + option.name + " " + *option.value;
     if (option.name == kCalibrateOption) boot.datingWords += " " + option.name + " \"" + *option.value + "\"";
   }
+  boot.network = line.Has(kNetworkOption);
   const Arguments& words = line.words;
   if (words.empty()) return Reading::kUsage;
   boot.series = words[0];
@@ -324,6 +360,10 @@ bool ReadItems(Outputs& outputs, const BootArguments& boot, const Machine& machi
     out << fmt::format(kTooFewLanguages, kFewestLanguages, series->firstFile, items.lists) << '\n';
     return false;
   }
+  if (boot.network && items.lists < kFewestNetworkLanguages) {
+    out << fmt::format(kTooFewForNetwork, kFewestNetworkLanguages, series->firstFile, items.lists) << '\n';
+    return false;
+  }
   if (items.items.size() < static_cast<std::size_t>(kFewestItems)) {
     out << fmt::format(kTooFewItems, kFewestItems, series->firstFile, items.items.size()) << '\n';
     return false;
@@ -337,9 +377,11 @@ struct WholeData {
   PercentageMatrix lengths;
   JoinedTree joined;
   std::optional<Dates> dates;  // of the branchings, when the run dates them
+  std::optional<Network> network;  // with --network: FENKNET's of the same distances
+  DeltaScores delta;               // and their delta scores, for its legend
 };
 
-WholeData TreesOfWholeData(const MarkedItems& items, Support& support, std::ostream& out) {
+WholeData TreesOfWholeData(const MarkedItems& items, int threads, Support& support, std::ostream& out) {
   out << kWholeTree << std::flush;
   WholeData whole;
   whole.tree =
@@ -348,6 +390,13 @@ WholeData TreesOfWholeData(const MarkedItems& items, Support& support, std::ostr
   whole.joined = NeighbourJoin(whole.tree.distances);
   support.groups = GroupsOfTree(whole.tree.groupPaths, items.lists);
   support.divisions = DivisionsOfJoinedTree(whole.joined);
+  if (support.network) {
+    // The network program's steps on the same distances: the same network.
+    const SquareTable distances = DistanceTable(whole.tree.distances);
+    whole.network = NeighborNetOnOrder(distances, CircularOrder(distances), threads);
+    whole.delta = ComputeDeltaScores(distances, threads);
+    support.splits = SplitsOfNetwork(*whole.network);
+  }
   if (support.dating) {
     support.datedSides = BranchingsOf(DrawnTree(whole.lengths, whole.tree.groupPaths, LanguageNames{})).sides;
   }
@@ -396,6 +445,7 @@ void CountPart(Program& program, const BootArguments& boot, const MarkedSeries& 
   std::string command =
       fmt::format(kCombineCommand, EchoArgument(boot.series), boot.replicates, run.seed, boot.parts) +
       boot.datingWords;
+  if (boot.network) command += " " + std::string(kNetworkOption);
   if (const std::optional<std::string> outgroup = program.line.Value(kOutgroupOption)) {
     const bool quoted = outgroup->find(' ') != std::string::npos;
     command += " " + std::string(kOutgroupOption) + (quoted ? " \"" + *outgroup + "\"" : " " + *outgroup);
@@ -424,6 +474,36 @@ void WriteDatesFile(Outputs& outputs, const MarkedSeries& series, const Support&
              BootDatesLines(dates));
 }
 
+// The network of the whole data as FENKNET writes it, with the support of
+// every split: the NEXUS file and the picture (its legend FENKNET's, then
+// what the figures are).
+void WriteNetworkFiles(Outputs& outputs, const MarkedSeries& series, const Network& network, const DeltaScores& delta,
+                       const Support& support, std::uint64_t seed) {
+  const LanguageNames& names = series.header.names;
+  const int n = series.header.listCount;
+  const std::vector<std::string> labels = NetworkLabels(names, n);
+  std::vector<std::int32_t> percents;
+  for (std::int32_t held : support.splitsHeld) percents.push_back(SupportPercent(held, support.replicates));
+  const std::string stem = SupportNetworkStem(series.name.name);
+  const std::string heading = fmt::format(kNetworkHeading, series.firstFile);
+  const std::string from = fmt::format(kNetworkSupportFrom, support.replicates, seed);
+  {
+    TextWriter file(outputs, stem + std::string(kNexusFile), names.encoding);
+    file.Write(NetworkNexus(network, labels, fmt::format(kNetworkComment, heading, from), percents));
+    file.Close();
+  }
+  NetworkPictureTexts texts;
+  texts.title = heading;
+  texts.subtitle = from;
+  texts.scaleUnit = kScaleUnit;
+  texts.legend = NetworkLegend(network, delta, labels);
+  texts.legend.insert(texts.legend.end(), {std::string(kNetworkLegend), std::string(kNetworkLegendOwn)});
+  // A picture for a web browser is UTF-8, whatever the series' encoding.
+  TextWriter file(outputs, stem + std::string(kNetworkPictureFile), TextEncoding::kUtf8);
+  file.Write(NetworkPicture(network, labels, texts, percents));
+  file.Close();
+}
+
 void WriteSupportFiles(Outputs& outputs, const MarkedSeries& series, const WholeData& whole,
                        const Support& support, std::uint64_t seed, const std::vector<int>& outgroup) {
   const std::string& name = series.name.name;
@@ -444,6 +524,7 @@ void WriteSupportFiles(Outputs& outputs, const MarkedSeries& series, const Whole
   WriteLines(outputs, name + std::string(kJoiningFile), names.encoding,
              {JoiningSupportNewick(whole.joined, names, support, outgroup)});
   if (whole.dates) WriteDatesFile(outputs, series, support, *whole.dates, seed);
+  if (whole.network) WriteNetworkFiles(outputs, series, *whole.network, whole.delta, support, seed);
 }
 
 void PrintClosing(const MarkedSeries& series, const Support& support, const BootArguments& boot,
@@ -459,6 +540,11 @@ void PrintClosing(const MarkedSeries& series, const Support& support, const Boot
   out << fmt::format(kNewickIsIn, name + std::string(kNewickFile)) << '\n';
   out << fmt::format(kJoiningIsIn, name + std::string(kJoiningFile)) << '\n';
   if (support.dating) out << fmt::format(kDatesIsIn, name + std::string(kBootDatesFile)) << '\n';
+  if (support.network) {
+    const std::string stem = SupportNetworkStem(name);
+    out << fmt::format(kNetworkIsIn, stem + std::string(kNexusFile)) << '\n';
+    out << fmt::format(kNetworkPictureIsIn, stem + std::string(kNetworkPictureFile)) << '\n';
+  }
   out << '\n';
   out << kNextPurpose << '\n';
   out << fmt::format(kNextPc, EchoArgument(argument)) << '\n';
@@ -481,6 +567,7 @@ int BootStages(Program& program) {
   if (!ReadItems(program.outputs, boot, machine, out, series, items)) return kExitFailure;
   Support support;
   support.replicates = boot.replicates;
+  support.network = boot.network;
   if (boot.dating) {
     if (const std::optional<std::string> unknown =
             FindCalibrated(*boot.dating, series->header.names, items.lists, series->firstFile)) {
@@ -488,7 +575,7 @@ int BootStages(Program& program) {
     }
     support.dating = boot.dating;
   }
-  WholeData whole = TreesOfWholeData(items, support, out);
+  WholeData whole = TreesOfWholeData(items, boot.threads, support, out);
   std::vector<int> outgroup;
   if (program.line.Has(kOutgroupOption)) {
     // Refused before the replicates: names the series does not hold, or a

@@ -12,6 +12,7 @@
 
 #include "boot/boot_fixtures.h"
 #include "common/arithmetic.h"
+#include "net/net_program.h"
 #include "boot/replicates.h"
 #include "pc/marked_series.h"
 #include "pc/pc_program.h"
@@ -60,17 +61,34 @@ std::string WithoutLabels(const std::string& newick) {
   return std::regex_replace(newick, std::regex("\\)[0-9]+"), ")");
 }
 
+// FENKBOOT's network file as FENKNET writes it: without its comment line,
+// the confidences and the support column.
+std::string WithoutSupport(const std::string& nexus) {
+  std::string text = std::regex_replace(nexus, std::regex("\\[NeighborNet[^\r]*\\]\r\n"), "");
+  text = std::regex_replace(text, std::regex("confidences=yes"), "confidences=no");
+  return std::regex_replace(text, std::regex("(\\t[0-9.]+)\\t[0-9]+(\\t[0-9 ]+,\r\n)"), "$1$2");
+}
+
 // The whole data's tree of FENKBOOT against what FENKPC then FENKTREE make
 // of the same series, in the current directory: the percentages, the
-// drawing, and both trees in Newick, byte for byte.
+// drawing, and both trees in Newick, byte for byte; and its network (asked
+// for besides, changing none of the trees) against FENKNET's of FENKPC's
+// percentages: the same order, splits, weights and fit, byte for byte.
 void ExpectTheTreeOfFenkpcAndFenktree(const std::string& seriesFile, const std::string& name) {
   TestConsole pc;
   ASSERT_EQ(RunPc({seriesFile}, MachineWith(), pc.console), 0);
   ASSERT_TRUE(std::filesystem::exists(name + ".PC")) << pc.out.str();
   TestConsole tree;
   ASSERT_EQ(RunTree({name}, MachineWith(), tree.console), 0);
-  const BootRun boot = RunFenkboot({seriesFile, "10", "SEED=1"});
+  TestConsole net;
+  ASSERT_EQ(RunNet({name}, MachineWith(), net.console), 0) << net.out.str();
+  const BootRun boot = RunFenkboot({seriesFile, "10", "SEED=1", "--network"});
   ASSERT_EQ(boot.code, 0) << boot.out;
+  const std::string network = ReadBytes(MarkedName(name, "_B") + ".NEX");
+  const std::string fenknet = ReadBytes(MarkedName(name, '_') + ".NEX");
+  EXPECT_NE(network.find("FORMAT labels=no weights=yes confidences=yes intervals=no;"), std::string::npos);
+  EXPECT_EQ(WithoutSupport(network), std::regex_replace(fenknet, std::regex("\\[NeighborNet[^\r]*\\]\r\n"), ""));
+  EXPECT_NE(WithoutSupport(network), network);
 
   MarkedItems items;
   MarkedSeriesReader reader(AtOnce(), seriesFile);
@@ -158,6 +176,13 @@ TEST(RunBoot, TheSameFilesOnOneThreadAndOnAll) {
   // Another seed draws other replicates.
   ASSERT_EQ(RunFenkboot({"DATA.S00", "60", "SEED=4294967294"}).code, 0);
   EXPECT_NE(ReadBytes("DATA.BNW"), newick);
+  // The network's support too.
+  ASSERT_EQ(RunFenkboot({"DATA.S00", "60", "SEED=9", "--network", "--threads", "1"}).code, 0);
+  const std::string nexus = ReadBytes("DATA_B.NEX");
+  const std::string picture = ReadBytes("DATA_B.SVG");
+  ASSERT_EQ(RunFenkboot({"DATA.S00", "60", "SEED=9", "--network"}, figures).code, 0);
+  EXPECT_EQ(ReadBytes("DATA_B.NEX"), nexus);
+  EXPECT_EQ(ReadBytes("DATA_B.SVG"), picture);
 }
 
 TEST(RunBoot, WithoutASeedTheClocksIsPrintedAndRepeatsTheRun) {
@@ -203,7 +228,9 @@ TEST(RunBoot, RefusalsWriteNothing) {
       "languages instead of its midpoint.\n"
       "--part K/M: only part K of M equal shares of the replicates (M from 1 to 99),\n"
       "its counts into MYDATA.B01 for part 1, MYDATA.B02 for part 2 ...; needs SEED=n.\n"
-      "--combine M: the files of the whole run from the counts of its M parts.\n";
+      "--combine M: the files of the whole run from the counts of its M parts.\n"
+      "--network: also the network of the whole data, as FENKNET builds it, with the\n"
+      "support of each split from the same replicates (MYDATA_B.NEX, MYDATA_B.SVG).\n";
   const std::string replicates = "The number of replicates must be from 10 to 100000.\n";
   const std::string seed = "SEED must be a whole number from 0 to 4294967295.\n";
   const std::string part = "--part must be K/M, part K of M parts: M from 1 to 99, K from 1 to M.\n";
@@ -240,6 +267,11 @@ TEST(RunBoot, RefusalsWriteNothing) {
        "1 item of 2 lists was read from TWO.000.\n"
        "A tree needs at least 3 languages; TWO.000 holds 2.\n",
        false},
+      {{"THREE.S00", "--network"},
+       "\nReading the marked series... Done.\n"
+       "12 items of 3 lists were read from THREE.S00.\n"
+       "A network needs at least 4 languages; THREE.S00 holds 3.\n",
+       false},
       {{"FEW.S00", "10"},
        "\nReading the marked series... Done.\n"
        "9 items of 5 lists were read from FEW.S00.\n"
@@ -273,6 +305,7 @@ TEST(RunBoot, RefusalsWriteNothing) {
   const TestSeries good = GrownFamily(random, 5, 12, 0.3);
   TestSeries few = good;
   few.items.resize(9);
+  const TestSeries three = GrownFamily(random, 3, 12, 0.3);
   for (const Case& c : cases) {
     std::string line;
     for (const std::string& word : c.arguments) line += word + " ";
@@ -284,6 +317,7 @@ TEST(RunBoot, RefusalsWriteNothing) {
     WriteBytes("HEADER.S00", "words\r\n3\r\nA\r\nB\r\nC\r\n");
     WriteBytes("ITEMS.S00", "characters\r\n3\r\nA\r\nB\r\nC\r\nitem a a\r\n");
     WriteBytes("FEW.S00", SeriesText(few));
+    WriteBytes("THREE.S00", SeriesText(three));
     WriteBytes("TWO.NAM", "A\r\nB\r\n");
     WriteBytes("TWO.000", "item #1\r\na\r\na\r\n");
     const std::set<std::string> before = FilesHere();
@@ -519,5 +553,36 @@ TEST(RunBoot, TheConsoleOfAPartAndOfCombining) {
   std::string expected = one.out;
   expected.replace(expected.find(computing), computing.size(), "Combining the counts of 2 parts of 11 replicates... Done.\n");
   EXPECT_EQ(combined.out, expected);
+  for (const auto& [file, bytes] : files) EXPECT_EQ(ReadBytes(file), bytes) << file;
+}
+
+// With the network, the parts carry the counts of its splits: combined,
+// they write what one run writes, the network's files too; combined without
+// --network they are refused, and nothing is written.
+TEST(RunBoot, PartsWithTheNetworkCombineIntoOneRun) {
+  ScratchDir scratch;
+  std::mt19937 random(24);
+  WriteBytes("DATA.S00", SeriesText(GrownFamily(random, 9, 40, 0.3)));
+  const BootRun one = RunFenkboot({"DATA.S00", "13", "SEED=5", "--network"});
+  ASSERT_EQ(one.code, 0) << one.out;
+  std::map<std::string, std::string> files;
+  for (const char* file : {"DATA.BTR", "DATA.BNW", "DATA.BNJ", "DATA_B.NEX", "DATA_B.SVG"}) {
+    files[file] = ReadBytes(file);
+    std::filesystem::remove(file);
+  }
+  for (const char* part : {"1/3", "2/3", "3/3"}) {
+    const BootRun run = RunFenkboot({"DATA.S00", "13", "SEED=5", "--part", part, "--network"});
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("\n  FENKBOOT DATA.S00 13 SEED=5 --combine 3 --network\n"), std::string::npos) << run.out;
+  }
+  EXPECT_NE(ReadBytes("DATA.B02").find("\r\nSplits: "), std::string::npos);
+  const std::set<std::string> parts = FilesHere();
+  const BootRun without = RunFenkboot({"DATA.S00", "13", "SEED=5", "--combine", "3"});
+  EXPECT_EQ(without.code, 1);
+  EXPECT_NE(without.out.find("\nDATA.B01 holds a part of a run with --network, not without it.\n"), std::string::npos)
+      << without.out;
+  EXPECT_EQ(FilesHere(), parts);
+  const BootRun combined = RunFenkboot({"DATA.S00", "13", "SEED=5", "--combine", "3", "--network"});
+  ASSERT_EQ(combined.code, 0) << combined.out;
   for (const auto& [file, bytes] : files) EXPECT_EQ(ReadBytes(file), bytes) << file;
 }

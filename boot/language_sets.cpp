@@ -82,6 +82,17 @@ std::vector<LanguageSet> DivisionsOfJoinedTree(const JoinedTree& tree) {
   return divisions;
 }
 
+std::vector<LanguageSet> SplitsOfNetwork(const Network& network) {
+  const int n = static_cast<int>(network.order.size());
+  std::vector<LanguageSet> splits;
+  for (const NetworkSplit& split : network.splits) {
+    LanguageSet side;
+    for (int language : split.side) side.set(At(language + 1));
+    splits.push_back(DivisionSide(side, n));
+  }
+  return splits;
+}
+
 std::vector<LanguageSet> LanguagesBelow(const RootedTree& tree) {
   std::vector<LanguageSet> below(tree.nodes.size());
   if (!tree.nodes.empty()) AddBelow(tree, 0, below);

@@ -7,13 +7,15 @@
 // some level). The neighbour-joining tree is unrooted (its root is put at a
 // midpoint afterwards): a branch of it divides the languages into two sets,
 // and a tree holds the division whichever side its root falls on, so a
-// division is kept as its side without language 1.
+// division is kept as its side without language 1, and so is a split of a
+// network.
 #pragma once
 
 #include <bitset>
 #include <vector>
 
 #include "common/percentage_matrix.h"
+#include "net/neighbor_net.h"
 #include "tree/neighbour_joining.h"
 #include "tree/rooted_tree.h"
 #include "tree/tree_run.h"
@@ -35,6 +37,10 @@ LanguageSet DivisionSide(const LanguageSet& set, int n);
 // Every division of the joined tree with at least 2 languages on each side,
 // as its side without language 1; none twice.
 std::vector<LanguageSet> DivisionsOfJoinedTree(const JoinedTree& tree);
+
+// Every split of a network of languages 1 .. n (its languages from 0), in
+// its order, as its side without language 1.
+std::vector<LanguageSet> SplitsOfNetwork(const Network& network);
 
 // The languages below every node of a rooted tree, nodes in its order.
 std::vector<LanguageSet> LanguagesBelow(const RootedTree& tree);

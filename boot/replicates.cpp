@@ -10,6 +10,7 @@
 
 #include "boot/resampling.h"
 #include "common/arithmetic.h"
+#include "net/neighbor_net.h"
 
 namespace {
 
@@ -34,24 +35,26 @@ PercentageMatrix PercentagesOfDraw(const MarkedItems& items, const std::vector<s
 }
 
 ReplicateTrees TreesOfReplicate(const MarkedItems& items, std::uint64_t seed, std::int32_t replicate,
-                                const Support* dating) {
+                                const Support* asked) {
   const PercentageMatrix percentages =
       PercentagesOfDraw(items, DrawItems(seed, replicate, items.items.size()));
   const Reconstruction tree = ReconstructShape(percentages);
   ReplicateTrees trees;
   trees.groups = GroupsOfTree(tree.groupPaths, items.lists);
   trees.divisions = DivisionsOfJoinedTree(NeighbourJoin(tree.distances));
-  if (dating != nullptr && dating->dating) {
-    trees.dates.assign(dating->datedSides.size(), NAN);
+  if (asked != nullptr && asked->dating) {
+    trees.dates.assign(asked->datedSides.size(), NAN);
     // A replicate whose calibrations give no rate has no dates.
     std::string refusal;
     if (const std::optional<Dates> dates =
-            DateBranchings(dating->datedSides, tree.distances, *dating->dating, refusal)) {
+            DateBranchings(asked->datedSides, tree.distances, *asked->dating, refusal)) {
       for (std::size_t k = 0; k < dates->years.size(); ++k) {
         if (dates->years[k]) trees.dates[k] = static_cast<float>(*dates->years[k]);
       }
     }
   }
+  // On one thread: the replicates already share the cores.
+  if (asked != nullptr && asked->network) trees.splits = SplitsOfNetwork(NeighborNet(DistanceTable(tree.distances)));
   return trees;
 }
 
@@ -65,6 +68,7 @@ void CountReplicates(const MarkedItems& items, std::uint64_t seed, std::int32_t 
   const std::int32_t replicates = last - first + 1;
   support.groupsHeld.assign(support.groups.size(), 0);
   support.divisionsHeld.assign(support.divisions.size(), 0);
+  support.splitsHeld.assign(support.splits.size(), 0);
   support.dates.assign(support.datedSides.size(),
                        std::vector<float>(support.dating ? static_cast<std::size_t>(replicates) : 0));
 
@@ -77,10 +81,12 @@ void CountReplicates(const MarkedItems& items, std::uint64_t seed, std::int32_t 
   auto work = [&] {
     std::vector<std::int32_t> groupsHeld(support.groups.size(), 0);
     std::vector<std::int32_t> divisionsHeld(support.divisions.size(), 0);
+    std::vector<std::int32_t> splitsHeld(support.splits.size(), 0);
     for (std::int32_t r = next++; r <= last; r = next++) {
       const ReplicateTrees trees = TreesOfReplicate(items, seed, r, &support);
       Tally(support.groups, trees.groups, groupsHeld);
       Tally(support.divisions, trees.divisions, divisionsHeld);
+      Tally(support.splits, trees.splits, splitsHeld);
       // Each replicate's own cells: no other thread writes them.
       for (std::size_t k = 0; k < trees.dates.size(); ++k) {
         support.dates[k][static_cast<std::size_t>(r - first)] = trees.dates[k];
@@ -92,6 +98,7 @@ void CountReplicates(const MarkedItems& items, std::uint64_t seed, std::int32_t 
     std::lock_guard<std::mutex> lock(mutex);
     for (std::size_t k = 0; k < groupsHeld.size(); ++k) support.groupsHeld[k] += groupsHeld[k];
     for (std::size_t k = 0; k < divisionsHeld.size(); ++k) support.divisionsHeld[k] += divisionsHeld[k];
+    for (std::size_t k = 0; k < splitsHeld.size(); ++k) support.splitsHeld[k] += splitsHeld[k];
   };
 
   // Joined when they go out of scope, also when progress raises.

@@ -2,7 +2,8 @@
 // of the marked series, the cognate percentages of the drawn items (an item
 // drawn twice counts twice), and from them the tree of the tree program and
 // the neighbour-joining tree, all in memory. What is kept of a replicate is
-// which groups of the whole data's trees it holds.
+// which groups of the whole data's trees it holds; with the network, also
+// which splits of the whole data's NeighborNet its own NeighborNet holds.
 #pragma once
 
 #include <cstdint>
@@ -40,19 +41,28 @@ struct Support {
   std::optional<DatingRequest> dating;
   std::vector<Sides> datedSides;
   std::vector<std::vector<float>> dates;
+  // With the network (--network): the splits of the whole data's NeighborNet,
+  // each as its side without language 1, and how many replicates hold each
+  // (a replicate holds a split when its own NeighborNet has that very split
+  // with a positive weight).
+  bool network = false;
+  std::vector<LanguageSet> splits;
+  std::vector<std::int32_t> splitsHeld;
 };
 
-// What one replicate holds: its trees' groups and divisions.
+// What one replicate holds: its trees' groups and divisions, and what the
+// run asks besides (`asked`: its dating and its network).
 struct ReplicateTrees {
   std::vector<LanguageSet> groups;
   std::vector<LanguageSet> divisions;
-  std::vector<float> dates;  // of support.datedSides, when the run dates them
+  std::vector<float> dates;         // of support.datedSides, when the run dates them
+  std::vector<LanguageSet> splits;  // of its NeighborNet, when the run asks for the network
 };
 ReplicateTrees TreesOfReplicate(const MarkedItems& items, std::uint64_t seed, std::int32_t replicate,
-                                const Support* dating = nullptr);
+                                const Support* asked = nullptr);
 
 // Replicates 1 .. support.replicates of the run seeded `seed`, on `threads`
-// threads; fills groupsHeld and divisionsHeld, which are the same whatever
+// threads; fills groupsHeld and divisionsHeld (and splitsHeld), which are the same whatever
 // the number of threads. progress hears, on the calling thread, every
 // number of replicates done in turn, 1 .. support.replicates, so that a
 // listener waiting for one count hears it as it is reached.
@@ -60,7 +70,7 @@ void CountSupport(const MarkedItems& items, std::uint64_t seed, int threads,
                   const std::function<void(std::int32_t done)>& progress, Support& support);
 
 // Replicates first .. last of the run, numbered as in the whole run, as
-// CountSupport counts them: groupsHeld and divisionsHeld hold how many of
+// CountSupport counts them: groupsHeld and divisionsHeld (and splitsHeld) hold how many of
 // these replicates held each group (support.replicates stays the run's
 // number), dates[k][r - first] is the date of branching k in replicate r,
 // and progress hears 1 .. last - first + 1. Every replicate draws

@@ -6,6 +6,7 @@
 
 #include "boot/boot_fixtures.h"
 #include "boot/resampling.h"
+#include "net/neighbor_net.h"
 #include "pc/marked_series.h"
 #include "pc/pc_program.h"
 #include "tests/support/outputs_at_once.h"
@@ -27,14 +28,17 @@ MarkedItems ReadItems(const std::string& fileName) {
   return items;
 }
 
+// With `network`, the splits of the whole data's NeighborNet too.
 Support SupportOf(const MarkedItems& items, std::int32_t replicates, int threads,
-                  std::vector<std::int32_t>* told = nullptr) {
+                  std::vector<std::int32_t>* told = nullptr, bool network = false) {
   const Reconstruction tree =
       ReconstructShape(PercentagesOfDraw(items, std::vector<std::uint32_t>(items.items.size(), 1)));
   Support support;
   support.replicates = replicates;
   support.groups = GroupsOfTree(tree.groupPaths, items.lists);
   support.divisions = DivisionsOfJoinedTree(NeighbourJoin(tree.distances));
+  support.network = network;
+  if (network) support.splits = SplitsOfNetwork(NeighborNet(DistanceTable(tree.distances)));
   CountSupport(items, 11, threads, [&](std::int32_t done) { if (told) told->push_back(done); },
                support);
   return support;
@@ -88,9 +92,10 @@ TEST(CountSupport, TheSameCountsOnAnyNumberOfThreads) {
   WriteBytes("DATA.S00", SeriesText(GrownFamily(random, 24, 120, 0.25, 0.05)));
   const MarkedItems items = ReadItems("DATA.S00");
   std::vector<std::int32_t> told;
-  const Support one = SupportOf(items, 40, 1, &told);
+  const Support one = SupportOf(items, 40, 1, &told, true);
   ASSERT_FALSE(one.groups.empty());
   ASSERT_FALSE(one.divisions.empty());
+  ASSERT_FALSE(one.splits.empty());
   // Told as the count grows (several at once when the thread that tells
   // was not quick enough to see each), up to the last.
   ASSERT_FALSE(told.empty());
@@ -99,15 +104,24 @@ TEST(CountSupport, TheSameCountsOnAnyNumberOfThreads) {
   for (int threads : {2, 7, 64}) {
     SCOPED_TRACE(threads);
     told.clear();
-    const Support many = SupportOf(items, 40, threads, &told);
+    const Support many = SupportOf(items, 40, threads, &told, true);
     EXPECT_EQ(many.groupsHeld, one.groupsHeld);
     EXPECT_EQ(many.divisionsHeld, one.divisionsHeld);
+    EXPECT_EQ(many.splitsHeld, one.splitsHeld);
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.back(), 40);
     EXPECT_TRUE(std::adjacent_find(told.begin(), told.end(), std::greater_equal<>()) == told.end());
   }
-  // Not every group of this family is held by every replicate.
+  // Not every group of this family is held by every replicate, nor every
+  // split of its network.
   EXPECT_LT(*std::min_element(one.groupsHeld.begin(), one.groupsHeld.end()), 40);
+  EXPECT_LT(*std::min_element(one.splitsHeld.begin(), one.splitsHeld.end()), 40);
+  // The network's own count is the same without it: the splits are counted
+  // besides, never instead.
+  const Support without = SupportOf(items, 40, 3);
+  EXPECT_EQ(without.groupsHeld, one.groupsHeld);
+  EXPECT_EQ(without.divisionsHeld, one.divisionsHeld);
+  EXPECT_TRUE(without.splitsHeld.empty());
 }
 
 TEST(CountSupport, DesignedData) {
@@ -117,10 +131,13 @@ TEST(CountSupport, DesignedData) {
   TestSeries same = GrownFamily(random, 9, 1, 0.5, 0.1);
   same.items.assign(30, same.items[0]);
   WriteBytes("SAME.S00", SeriesText(same));
-  const Support alike = SupportOf(ReadItems("SAME.S00"), 25, 3);
+  const Support alike = SupportOf(ReadItems("SAME.S00"), 25, 3, nullptr, true);
   ASSERT_FALSE(alike.groups.empty());
   EXPECT_EQ(alike.groupsHeld, std::vector<std::int32_t>(alike.groups.size(), 25));
   EXPECT_EQ(alike.divisionsHeld, std::vector<std::int32_t>(alike.divisions.size(), 25));
+  ASSERT_FALSE(alike.splits.empty());
+  EXPECT_EQ(alike.splitsHeld, std::vector<std::int32_t>(alike.splits.size(), 25));
+
 
   // Two lists the same in every item are together in every replicate's
   // neighbour-joining tree. (With "-" marks they would not be the same: a
@@ -138,6 +155,12 @@ TEST(CountSupport, DesignedData) {
   const Support drawn = SupportOf(ReadItems("TWINS.S00"), 50, 3);
   EXPECT_EQ(HeldBy(drawn.groups, drawn.groupsHeld, {11, 12}), 50);
   EXPECT_EQ(HeldBy(drawn.divisions, drawn.divisionsHeld, {11, 12}), 50);
+
+  // A clean family of two branches of four, many items, few changes: the
+  // split between the branches is in every replicate's network.
+  WriteBytes("CLEAN.S00", SeriesText(GrownFamily(random, 8, 400, 0.1)));
+  const Support clean = SupportOf(ReadItems("CLEAN.S00"), 30, 3, nullptr, true);
+  EXPECT_EQ(HeldBy(clean.splits, clean.splitsHeld, {5, 6, 7, 8}), 30);
 }
 
 TEST(SupportPercent, WholePercentsHalvesUp) {

@@ -29,7 +29,10 @@ constexpr std::string_view kPartLine = "Part: {} of {}";
 constexpr std::string_view kShareLine = "Replicates of the part: {} to {}";
 constexpr std::string_view kGroupsLine = "Groups: {}";
 constexpr std::string_view kDivisionsLine = "Divisions: {}";
+constexpr std::string_view kSplitsLine = "Splits: {}";
+constexpr std::string_view kSplitsKey = "Splits: ";
 constexpr std::string_view kDatesLine = "Dates: {} branchings in each replicate";
+constexpr std::string_view kDatesKey = "Dates: ";
 // A branching a replicate gives no date.
 constexpr std::string_view kNoDate = "-";
 
@@ -48,6 +51,8 @@ constexpr std::string_view kOtherReplicates = "{} holds a part of a run of {} re
 constexpr std::string_view kOtherSeed = "{} holds a part of the run with seed {}, not seed {}.";
 constexpr std::string_view kOtherDating = "{} holds a part of a run whose dating is {}, not {}.";
 constexpr std::string_view kOtherPart = "{} holds part {}, not part {} of {}.";
+constexpr std::string_view kWithoutNetwork = "{} holds a part of a run without --network, not with it.";
+constexpr std::string_view kWithNetwork = "{} holds a part of a run with --network, not without it.";
 
 std::vector<std::string> HeaderLines(const PartRun& run, const PartShare& share) {
   return {
@@ -88,13 +93,10 @@ std::string OtherRun(HeaderLine at, const std::string& file, const std::string& 
   }
 }
 
-// The key's count line, then that many counts of 0 .. most; false when the
-// file holds anything else. `line` counts the lines read.
-bool ReadCounts(TextReader& file, std::string_view key, std::size_t count, std::int32_t most,
-                std::vector<std::int32_t>& held, int& line) {
+// The counts after their count line.
+bool ReadCountLines(TextReader& file, std::size_t count, std::int32_t most, std::vector<std::int32_t>& held,
+                    int& line) {
   std::string text;
-  ++line;
-  if (!file.ReadLine(text) || text != fmt::format(fmt::runtime(key), count)) return false;
   for (std::size_t k = 0; k < count; ++k) {
     ++line;
     std::int32_t value = 0;
@@ -102,6 +104,16 @@ bool ReadCounts(TextReader& file, std::string_view key, std::size_t count, std::
     held[k] += value;
   }
   return true;
+}
+
+// The key's count line, then that many counts of 0 .. most; false when the
+// file holds anything else. `line` counts the lines read.
+bool ReadCounts(TextReader& file, std::string_view key, std::size_t count, std::int32_t most,
+                std::vector<std::int32_t>& held, int& line) {
+  std::string text;
+  ++line;
+  if (!file.ReadLine(text) || text != fmt::format(fmt::runtime(key), count)) return false;
+  return ReadCountLines(file, count, most, held, line);
 }
 
 // A replicate's dates: one per branching, in the shortest figures that
@@ -159,21 +171,42 @@ std::optional<std::string> AddPart(const std::string& file, const PartRun& run, 
       !ReadCounts(reader, kDivisionsLine, support.divisions.size(), most, support.divisionsHeld, line)) {
     return fmt::format(kNotAPart, file, line);
   }
-  if (support.dating) {
-    std::string text;
+  // After the divisions: the splits' section in a part of a run with the
+  // network (and only there), the dates of a dated run, then the end; `text`
+  // holds the line after the last one used, `more` whether there is one.
+  constexpr std::size_t kAnyLength = std::numeric_limits<std::size_t>::max();
+  std::string text;
+  ++line;
+  bool more = reader.ReadLine(text, kAnyLength);
+  const bool splits = more && text.rfind(kSplitsKey, 0) == 0;
+  if (splits && !support.network) return fmt::format(kWithNetwork, file);
+  if (!splits && support.network) {
+    // A part without the network goes on with its dates or ends here.
+    if (!more || text.rfind(kDatesKey, 0) == 0) return fmt::format(kWithoutNetwork, file);
+    return fmt::format(kNotAPart, file, line);
+  }
+  if (splits) {
+    if (text != fmt::format(kSplitsLine, support.splits.size()) ||
+        !ReadCountLines(reader, support.splits.size(), most, support.splitsHeld, line)) {
+      return fmt::format(kNotAPart, file, line);
+    }
     ++line;
-    if (!reader.ReadLine(text) || text != fmt::format(kDatesLine, support.datedSides.size())) {
+    more = reader.ReadLine(text, kAnyLength);
+  }
+  if (support.dating) {
+    if (!more || text != fmt::format(kDatesLine, support.datedSides.size())) {
       return fmt::format(kNotAPart, file, line);
     }
     for (std::int32_t r = share.first; r <= share.last; ++r) {
       ++line;
-      if (!reader.ReadLine(text, std::numeric_limits<std::size_t>::max()) ||
-          !ReadDates(text, support.dates, static_cast<std::size_t>(r - 1))) {
+      if (!reader.ReadLine(text, kAnyLength) || !ReadDates(text, support.dates, static_cast<std::size_t>(r - 1))) {
         return fmt::format(kNotAPart, file, line);
       }
     }
+    ++line;
+    more = !reader.AtEnd();
   }
-  if (!reader.AtEnd()) return fmt::format(kNotAPart, file, line + 1);
+  if (more) return fmt::format(kNotAPart, file, line);
   return std::nullopt;
 }
 
@@ -218,6 +251,10 @@ void WritePartFile(Outputs& outputs, const std::string& fileName, const PartRun&
   for (std::int32_t held : support.groupsHeld) file.WriteLine(std::to_string(held));
   file.WriteLine(fmt::format(kDivisionsLine, support.divisionsHeld.size()));
   for (std::int32_t held : support.divisionsHeld) file.WriteLine(std::to_string(held));
+  if (support.network) {
+    file.WriteLine(fmt::format(kSplitsLine, support.splitsHeld.size()));
+    for (std::int32_t held : support.splitsHeld) file.WriteLine(std::to_string(held));
+  }
   if (support.dating) {
     file.WriteLine(fmt::format(kDatesLine, support.datedSides.size()));
     for (std::int32_t r = share.first; r <= share.last; ++r) {
@@ -231,6 +268,7 @@ std::optional<std::string> CombineParts(const std::string& name, const PartRun& 
                                         Support& support) {
   support.groupsHeld.assign(support.groups.size(), 0);
   support.divisionsHeld.assign(support.divisions.size(), 0);
+  support.splitsHeld.assign(support.splits.size(), 0);
   support.dates.assign(support.datedSides.size(),
                        std::vector<float>(support.dating ? static_cast<std::size_t>(run.replicates) : 0));
   for (std::int32_t part = 1; part <= parts; ++part) {

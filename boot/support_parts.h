@@ -29,6 +29,12 @@
 //   Divisions: 3                      the same for the neighbour-joining
 //   ...                               tree's divisions
 //
+// and, when the run builds the network (--network), the same for the splits
+// of the whole data's network:
+//
+//   Splits: 14
+//   ...
+//
 // and, when the run dates the branchings (--date, --calibrate), since their
 // intervals come from the dates of every replicate:
 //
@@ -84,19 +90,21 @@ struct PartRun {
 std::uint64_t DataCheck(const MarkedItems& items);
 
 // The part's file, one of the outputs, with the counts of support
-// (groupsHeld and divisionsHeld of the share's replicates alone, and its
-// dates when support.dating: dates[k][r - share.first]).
+// (groupsHeld and divisionsHeld of the share's replicates alone, splitsHeld
+// when support.network, and its dates when support.dating:
+// dates[k][r - share.first]).
 void WritePartFile(Outputs& outputs, const std::string& fileName, const PartRun& run,
                    const PartShare& share, const Support& support);
 
 // Reads the files of parts 1 .. parts of the run (named after `name`, in the
 // current directory) and adds their counts into support's groupsHeld and
-// divisionsHeld, whose groups and divisions are the whole data's, and when
-// support.dating their dates into dates[k][r - 1] for every replicate r. Answers
-// the refusal, naming the file, of the first part that is missing, that is
-// not such a file, or that belongs to another series, the same series
-// changed since, another number of replicates or parts, another seed or
-// dating, or is
-// another part than its name says; support's counts are then not to be used.
+// divisionsHeld, whose groups and divisions are the whole data's, when
+// support.network into splitsHeld, and when support.dating their dates into
+// dates[k][r - 1] for every replicate r. Answers the refusal, naming the
+// file, of the first part that is missing, that is not such a file, or that
+// belongs to another series, the same series changed since, another number
+// of replicates or parts, another seed or dating, a run with the network
+// when this one is without it or the other way round, or is another part
+// than its name says; support's counts are then not to be used.
 std::optional<std::string> CombineParts(const std::string& name, const PartRun& run, std::int32_t parts,
                                         Support& support);

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <string_view>
+#include <tuple>
+
+#include <fmt/format.h>
 
 #include "tests/support/outputs_at_once.h"
 #include "tests/support/scratch_dir.h"
@@ -216,4 +220,66 @@ TEST(CombineParts, TheDatesOfEveryReplicateExactly) {
   Support refused = dated();
   EXPECT_EQ(CombineParts("DATA", run, 3, refused),
             "DATA.B02 is not a file of counts as FENKBOOT --part writes it: its line 18 is not.");
+}
+
+// With the network, the splits' counts follow the divisions; a part with
+// them is of a run with the network, one without them of a run without.
+TEST(CombineParts, TheSplitsOfARunWithTheNetworkAndOnlyThere) {
+  const auto withNetwork = [](std::vector<std::int32_t> splitsHeld) {
+    Support support = SmallSupport();
+    support.network = true;
+    support.splits.resize(3);
+    support.splitsHeld = std::move(splitsHeld);
+    support.groupsHeld = {1, 2};
+    support.divisionsHeld = {3};
+    return support;
+  };
+  ScratchDir scratch;
+  for (std::int32_t part = 1; part <= 2; ++part) {
+    WritePartFile(AtOnce(), PartFileName("DATA", part), SmallRun(), ShareOf(10, part, 2),
+                  withNetwork({part, 5, 0}));
+  }
+  const std::string second = ReadBytes("DATA.B02");
+  EXPECT_NE(second.find("Divisions: 1\r\n3\r\nSplits: 3\r\n2\r\n5\r\n0\r\n"), std::string::npos) << second;
+  EXPECT_EQ(second.substr(second.size() - 3), "0\r\n");
+  Support combined = withNetwork({});
+  ASSERT_EQ(CombineParts("DATA", SmallRun(), 2, combined), std::nullopt);
+  EXPECT_EQ(combined.splitsHeld, (std::vector<std::int32_t>{3, 10, 0}));
+  EXPECT_EQ(combined.groupsHeld, (std::vector<std::int32_t>{2, 4}));
+
+  // Combined without the network, or a part of a run without it (undated
+  // or dated) combined with it.
+  Support without = SmallSupport();
+  EXPECT_EQ(CombineParts("DATA", SmallRun(), 2, without),
+            "DATA.B01 holds a part of a run with --network, not without it.");
+  WritePart(SmallRun(), 2, 2, {0, 0}, {0});
+  Support again = withNetwork({});
+  EXPECT_EQ(CombineParts("DATA", SmallRun(), 2, again),
+            "DATA.B02 holds a part of a run without --network, not with it.");
+  PartRun dated = SmallRun();
+  dated.dating = "--date 810";
+  Support datedPart = SmallSupport();
+  datedPart.groupsHeld = {0, 0};
+  datedPart.divisionsHeld = {0};
+  datedPart.dating = DatingRequest{.rate = 810, .calibrations = {}};
+  WritePartFile(AtOnce(), "DATA.B01", dated, ShareOf(10, 1, 2), datedPart);
+  Support datedNetwork = withNetwork({});
+  datedNetwork.dating = datedPart.dating;
+  EXPECT_EQ(CombineParts("DATA", dated, 2, datedNetwork),
+            "DATA.B01 holds a part of a run without --network, not with it.");
+  // Splits of another count, a count missing, or a line where the splits
+  // should be, are no part's file.
+  WritePartFile(AtOnce(), "DATA.B01", SmallRun(), ShareOf(10, 1, 1), withNetwork({0, 0, 0}));
+  const std::string whole = ReadBytes("DATA.B01");
+  for (const auto& [from, to, line] :
+       {std::tuple{"Splits: 3\r\n", "Splits: 4\r\n", 16}, std::tuple{"0\r\n0\r\n0\r\n", "0\r\n0\r\n", 19},
+        std::tuple{"Splits: 3\r\n0\r\n0\r\n0\r\n", "more\r\n", 16}}) {
+    SCOPED_TRACE(to);
+    std::string bytes = whole;
+    bytes.replace(bytes.find(from), std::string_view(from).size(), to);
+    WriteBytes("DATA.B01", bytes);
+    Support refused = withNetwork({});
+    EXPECT_EQ(CombineParts("DATA", SmallRun(), 1, refused),
+              fmt::format("DATA.B01 is not a file of counts as FENKBOOT --part writes it: its line {} is not.", line));
+  }
 }

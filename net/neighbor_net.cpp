@@ -6,6 +6,15 @@
 #include "net/circular_order.h"
 #include "net/split_weights.h"
 
+SquareTable DistanceTable(const PercentageMatrix& distances) {
+  const int n = distances.rows;
+  SquareTable table(n);
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) table(i, j) = distances.Cell(i + 1, j + 1);
+  }
+  return table;
+}
+
 Network NeighborNet(const SquareTable& distances) {
   return NeighborNetOnOrder(distances, CircularOrder(distances));
 }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "common/percentage_matrix.h"
 #include "net/circular_splits.h"
 #include "net/square_table.h"
 
@@ -20,6 +21,10 @@ struct Network {
   std::vector<NetworkSplit> splits;  // of positive weight, by interval (first, then last)
   double fitPercent = 100;
 };
+
+// The lexical distances of the tree program's first stage, languages 1 .. n,
+// as the table of languages 0 .. n-1 that the network is built on.
+SquareTable DistanceTable(const PercentageMatrix& distances);
 
 // The distances between languages 0 .. n-1 (symmetric, 0 on the diagonal).
 Network NeighborNet(const SquareTable& distances);

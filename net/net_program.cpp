@@ -59,7 +59,6 @@ constexpr auto kPictureIsIn = "      A picture of the network is in {}";
 constexpr auto kFromCognates = "NeighborNet of the lexical distances from cognate percentages in {}";
 constexpr auto kFromSimilarities = "NeighborNet of the lexical distances from lexicophonological percentages in {}";
 constexpr auto kWrittenBy = "{}, written by FENKNET";
-constexpr std::string_view kScaleUnit = "lexical distance ";
 // The picture's legend names the least tree-like languages on one line.
 constexpr auto kLegendLeast = "Least tree-like languages (delta score): {}";
 constexpr auto kLegendLanguage = "{} {:.4f}";
@@ -86,22 +85,6 @@ constexpr std::string_view kHelp[] = {
 };
 
 constexpr ProgramFrame kFrame{.name = "FENKNET", .printUsage = PrintUsage, .help = kHelp};
-
-// The names as the Newick files show them (two alike carry their numbers).
-std::vector<std::string> NetworkLabels(const LanguageNames& names, int n) {
-  RootedTree star;
-  star.nodes.emplace_back();
-  for (int i = 1; i <= n; ++i) {
-    TreeNode leaf;
-    leaf.language = i;
-    leaf.name = names[i];
-    star.nodes[0].children.push_back(static_cast<int>(star.nodes.size()));
-    star.nodes.push_back(leaf);
-  }
-  std::vector<std::string> labels = LeafLabels(star);
-  labels.erase(labels.begin());
-  return labels;
-}
 
 // The languages of the highest delta scores, the first in number order
 // among equals.
@@ -136,10 +119,7 @@ int NetStages(Program& program) {
     n = run.distances.rows;
     out << kStageDone << '\n';
   }
-  SquareTable distances(n);
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) distances(i, j) = run.distances.Cell(i + 1, j + 1);
-  }
+  const SquareTable distances = DistanceTable(run.distances);
 
   // The weights and the delta scores share their work among the cores.
   // The delta scores depend on the distances alone: they are worked out on
@@ -175,12 +155,7 @@ int NetStages(Program& program) {
     texts.title = heading;
     texts.subtitle = run.inputKind;
     texts.scaleUnit = kScaleUnit;
-    std::vector<std::string> least;
-    for (int language : leastTreeLike) {
-      least.push_back(fmt::format(kLegendLanguage, labels[static_cast<std::size_t>(language)],
-                                  delta.ofLanguage[static_cast<std::size_t>(language)]));
-    }
-    texts.legend = {splitsKept, fit, deltaWhole, fmt::format(kLegendLeast, fmt::join(least, ", "))};
+    texts.legend = NetworkLegend(network, delta, labels);
     // A picture for a web browser is UTF-8, whatever the matrix's encoding.
     TextWriter file(program.outputs, pictureFile, TextEncoding::kUtf8);
     file.Write(NetworkPicture(network, labels, texts));
@@ -205,6 +180,18 @@ int NetStages(Program& program) {
 }
 
 }  // namespace
+
+std::vector<std::string> NetworkLegend(const Network& network, const DeltaScores& delta,
+                                       const std::vector<std::string>& labels) {
+  const std::int64_t n = static_cast<std::int64_t>(labels.size());
+  std::vector<std::string> least;
+  for (int language : LeastTreeLike(delta)) {
+    least.push_back(fmt::format(kLegendLanguage, labels[static_cast<std::size_t>(language)],
+                                delta.ofLanguage[static_cast<std::size_t>(language)]));
+  }
+  return {fmt::format(kSplitsKept, network.splits.size(), n * (n - 1) / 2), fmt::format(kFit, network.fitPercent),
+          fmt::format(kDeltaWhole, delta.whole), fmt::format(kLegendLeast, fmt::join(least, ", "))};
+}
 
 std::string NetworkStem(const std::string& directory, const std::string& name) {
   return directory + MarkedName(name, kNetworkMark);

@@ -13,12 +13,23 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "net/delta_score.h"
+#include "net/neighbor_net.h"
 #include "platform/program.h"
 
 inline constexpr const char* kNexusFile = ".NEX";
 inline constexpr const char* kNetworkPictureFile = ".SVG";
 inline constexpr char kNetworkMark = '_';
+// The unit of the picture's scale bar.
+inline constexpr const char* kScaleUnit = "lexical distance ";
+
+// The picture's legend, the figures of the console: the splits kept (of
+// all circular splits), the least-squares fit, the delta score of the whole
+// and the five least tree-like languages (labels: by language, from 0).
+std::vector<std::string> NetworkLegend(const Network& network, const DeltaScores& delta,
+                                       const std::vector<std::string>& labels);
 
 // The stem of the network's files for the input's directory part and name
 // part: DATA_, URALEX_, WALWORT_ for WALWORTH.

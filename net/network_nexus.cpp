@@ -13,11 +13,19 @@ constexpr auto kProperties = "PROPERTIES fit={:.2f} cyclic;";
 // The comment, the weight and the languages apart by tabs, as SplitsTree
 // writes them (and readers such as R's phangorn take them).
 constexpr auto kSplitLine = "[{}, size={}]\t{:.6f}\t{}";
+// The same with the split's support after its weight.
+constexpr auto kSupportedSplitLine = "[{}, size={}]\t{:.6f}\t{}\t{}";
 
 }  // namespace
 
+std::vector<std::string> NetworkLabels(const LanguageNames& names, int n) {
+  std::vector<NamedLanguage> languages;
+  for (int i = 1; i <= n; ++i) languages.push_back({names[i], i});
+  return NamesTold(languages);
+}
+
 std::string NetworkNexus(const Network& network, const std::vector<std::string>& labels,
-                         const std::string& comment) {
+                         const std::string& comment, const std::vector<std::int32_t>& support) {
   const std::size_t n = labels.size();
   std::string text;
   text += "#NEXUS";
@@ -45,7 +53,8 @@ std::string NetworkNexus(const Network& network, const std::vector<std::string>&
   text += kLineEnd;
   text += "DIMENSIONS ntax=" + std::to_string(n) + " nsplits=" + std::to_string(network.splits.size()) + ";";
   text += kLineEnd;
-  text += "FORMAT labels=no weights=yes confidences=no intervals=no;";
+  text += support.empty() ? "FORMAT labels=no weights=yes confidences=no intervals=no;"
+                          : "FORMAT labels=no weights=yes confidences=yes intervals=no;";
   text += kLineEnd;
   text += fmt::format(kProperties, network.fitPercent);
   text += kLineEnd;
@@ -59,7 +68,9 @@ std::string NetworkNexus(const Network& network, const std::vector<std::string>&
     const NetworkSplit& split = network.splits[k];
     std::string languages;
     for (int language : split.side) languages += (languages.empty() ? "" : " ") + std::to_string(language + 1);
-    text += fmt::format(kSplitLine, k + 1, split.side.size(), split.weight, languages);
+    text += support.empty()
+                ? fmt::format(kSplitLine, k + 1, split.side.size(), split.weight, languages)
+                : fmt::format(kSupportedSplitLine, k + 1, split.side.size(), split.weight, support.at(k), languages);
     text += ",";
     text += kLineEnd;
   }

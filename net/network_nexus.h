@@ -27,14 +27,30 @@
 //
 // A split is written as its side without language 1, languages by their
 // numbers; the comments in square brackets are for the reader.
+//
+// With the support of every split (FENKBOOT --network), the SPLITS block has
+// a confidence column after the weight, the percentage of the replicates
+// whose network holds the split, as SplitsTree reads confidences:
+//
+//   FORMAT labels=no weights=yes confidences=yes intervals=no;
+//   ...
+//   [1, size=1]<TAB>12.500000<TAB>100<TAB>3,
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "common/percentage_matrix.h"
 #include "net/neighbor_net.h"
 
+// The names of languages 1 .. n as the Newick files show them (two alike
+// carry their numbers), by language from 0: the labels of the network's
+// files.
+std::vector<std::string> NetworkLabels(const LanguageNames& names, int n);
+
 // labels: the name of every language (by language, from 0), quoted here
-// where NEXUS needs it. Answers the text of the file.
+// where NEXUS needs it; support: none, or the support of every split of the
+// network in its order. Answers the text of the file.
 std::string NetworkNexus(const Network& network, const std::vector<std::string>& labels,
-                         const std::string& comment);
+                         const std::string& comment, const std::vector<std::int32_t>& support = {});

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <numbers>
 #include <set>
@@ -24,6 +25,17 @@ constexpr double kPushStep = 2;
 // How far (in steps) a name is pushed to keep clear of the edges as well.
 constexpr int kEdgeTries = 400;
 constexpr double kRow = 18;
+// The support of the splits: a smaller figure beside one edge of its band,
+// tried at up to kLabelEdges of the band's edges and kLabelSteps distances.
+constexpr double kSupportFont = 9;
+constexpr double kLabelGap = 1.5;
+constexpr double kLabelStep = 3;
+constexpr int kLabelSteps = 12;
+constexpr std::size_t kLabelEdges = 3;
+// Where none of those is free: places round the band's middle, kRingPlaces
+// on each ring, rings kLabelStep apart.
+constexpr int kFarRings = 400;
+constexpr int kRingPlaces = 16;
 // The network's extent in pixels: enough room round its rim for a name
 // per leaf, at least kSmallest.
 constexpr double kSmallest = 420;
@@ -40,25 +52,31 @@ double SplitAngle(int n, CircularSplit split) {
 struct Outline {
   std::vector<Point> corners;
   std::vector<std::size_t> leafCorner;  // by position
+  // The split (its index in the network) whose edge ends at each corner;
+  // the first corner has none.
+  std::vector<std::size_t> cornerSplit;
 };
 
 Outline WalkOutline(const Network& network) {
   const int n = static_cast<int>(network.order.size());
-  // The weight of every kept split by its interval.
-  std::map<std::pair<int, int>, double> weights;
-  for (const NetworkSplit& split : network.splits) {
-    weights[{split.interval.first, split.interval.last}] = split.weight;
+  // Every kept split by its interval.
+  std::map<std::pair<int, int>, std::size_t> kept;
+  for (std::size_t k = 0; k < network.splits.size(); ++k) {
+    kept[{network.splits[k].interval.first, network.splits[k].interval.last}] = k;
   }
   Outline outline;
   Point at;
   outline.corners.push_back(at);
+  outline.cornerSplit.push_back(network.splits.size());
   auto move = [&](CircularSplit split, double sign) {
-    const auto found = weights.find({split.first, split.last});
-    if (found == weights.end()) return;
+    const auto found = kept.find({split.first, split.last});
+    if (found == kept.end()) return;
     const double angle = SplitAngle(n, split);
-    at.x += sign * found->second * std::cos(angle);
-    at.y += sign * found->second * std::sin(angle);
+    const double weight = network.splits[found->second].weight;
+    at.x += sign * weight * std::cos(angle);
+    at.y += sign * weight * std::sin(angle);
     outline.corners.push_back(at);
+    outline.cornerSplit.push_back(found->second);
   };
   for (int p = 0; p < n; ++p) {
     outline.leafCorner.push_back(outline.corners.size() - 1);
@@ -141,6 +159,160 @@ struct NameBox {
   }
 };
 
+// The support of a split at one edge of its band: the box of its figure,
+// level, and the point of the edge it belongs to.
+struct SupportLabel {
+  NameBox box;
+  Point edgePoint;  // the middle of the edge
+  bool beside = true;  // next to that edge; else a thin line leads to it
+  std::int32_t percent = 0;
+};
+
+// The bounds of a box or an edge, to rule most pairs out cheaply.
+struct Bounds {
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool Meets(const Bounds& other) const {
+    return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+  }
+};
+
+Bounds BoundsOf(const NameBox& box) {
+  Bounds bounds{1e300, 1e300, -1e300, -1e300};
+  for (const Point& c : box.Corners()) {
+    bounds.left = std::min(bounds.left, c.x);
+    bounds.top = std::min(bounds.top, c.y);
+    bounds.right = std::max(bounds.right, c.x);
+    bounds.bottom = std::max(bounds.bottom, c.y);
+  }
+  return bounds;
+}
+
+Bounds BoundsOf(Point a, Point b) {
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// Whether a split needs its figure: every split but a language's own edge
+// that every replicate holds (as the tree's drawing gives no figure to a
+// single language).
+bool Labelled(const NetworkSplit& split, int n, std::int32_t percent) {
+  const bool own = split.side.size() == 1 || split.side.size() + 1 == static_cast<std::size_t>(n);
+  return !own || percent < 100;
+}
+
+// Each labelled split's figure beside the middle of one edge of its band
+// (the band's middle edge first, then those towards its ends; `walk` is the
+// outline's every step, `walkSplit` the split of each), on either side,
+// moved away from the edge step by step while it covers a name, a figure
+// placed before or an edge (`edges`, each once); where nothing is free in
+// reach, at the nearest place round the band's middle clear of the names and
+// figures only, and failing that at the first place tried. The splits of the
+// longest edges choose first, so the main splits of the picture keep their
+// figures beside them.
+std::vector<SupportLabel> PlaceSupportLabels(const Network& network, const std::vector<std::int32_t>& support,
+                                             const std::vector<std::pair<Point, Point>>& edges,
+                                             const std::vector<std::pair<Point, Point>>& walk,
+                                             const std::vector<std::size_t>& walkSplit,
+                                             const std::vector<NameBox>& names) {
+  const int n = static_cast<int>(network.order.size());
+  std::vector<std::vector<std::size_t>> bands(network.splits.size());
+  for (std::size_t e = 0; e < walk.size(); ++e) {
+    if (walkSplit[e] < bands.size()) bands[walkSplit[e]].push_back(e);
+  }
+  std::vector<std::size_t> turns;
+  for (std::size_t k = 0; k < network.splits.size(); ++k) {
+    if (!bands[k].empty() && Labelled(network.splits[k], n, support.at(k))) turns.push_back(k);
+  }
+  std::stable_sort(turns.begin(), turns.end(), [&](std::size_t a, std::size_t b) {
+    return network.splits[a].weight > network.splits[b].weight;
+  });
+  std::vector<Bounds> edgeBounds;
+  for (const auto& [from, to] : edges) edgeBounds.push_back(BoundsOf(from, to));
+  std::vector<NameBox> taken = names;
+  std::vector<Bounds> takenBounds;
+  for (const NameBox& box : taken) takenBounds.push_back(BoundsOf(box));
+
+  std::vector<SupportLabel> labels;
+  for (const std::size_t k : turns) {
+    SupportLabel label;
+    label.percent = support[k];
+    label.box.u = {1, 0};
+    label.box.length = static_cast<double>(std::to_string(label.percent).size()) * kLetterWidth * kSupportFont + 2;
+    label.box.height = kSupportFont + 2;
+    // The band's edges from its middle outward.
+    const std::vector<std::size_t>& band = bands[k];
+    std::vector<std::size_t> edgesTried;
+    for (std::size_t i = 0; i < band.size() && edgesTried.size() < kLabelEdges; ++i) {
+      const std::size_t middle = band.size() / 2;
+      const std::size_t at = i % 2 == 0 ? middle + i / 2 : middle - (i + 1) / 2;
+      if (at < band.size()) edgesTried.push_back(band[at]);
+    }
+    // Whether the box is free of the names and figures placed (and of the
+    // edges when they are avoided); if so, it is the figure's.
+    const auto tryBox = [&](const NameBox& box, Point edgePoint, bool avoidingEdges, bool beside) {
+      const Bounds bounds = BoundsOf(box);
+      for (std::size_t t = 0; t < taken.size(); ++t) {
+        if (takenBounds[t].Meets(bounds) && box.Overlaps(taken[t])) return false;
+      }
+      for (std::size_t d = 0; avoidingEdges && d < edges.size(); ++d) {
+        if (edgeBounds[d].Meets(bounds) && box.Crosses(edges[d].first, edges[d].second)) return false;
+      }
+      label.box = box;
+      label.edgePoint = edgePoint;
+      label.beside = beside;
+      return true;
+    };
+    const auto middleOf = [&](std::size_t e) {
+      const auto& [from, to] = walk[e];
+      return Point{(from.x + to.x) / 2, (from.y + to.y) / 2};
+    };
+    // First beside an edge of the band, clear of the edges.
+    bool placed = false;
+    NameBox first;
+    for (int step = 0; step < kLabelSteps && !placed; ++step) {
+      for (std::size_t e = 0; e < edgesTried.size() && !placed; ++e) {
+        const auto& [from, to] = walk[edgesTried[e]];
+        const Point middle = middleOf(edgesTried[e]);
+        const double length = std::hypot(to.x - from.x, to.y - from.y);
+        const Point normal = length > 0 ? Point{-(to.y - from.y) / length, (to.x - from.x) / length} : Point{0, -1};
+        // Far enough that the level box just clears the edge's line.
+        const double clear =
+            (std::abs(normal.x) * label.box.length + std::abs(normal.y) * label.box.height) / 2 + kLabelGap;
+        for (const double side : {1.0, -1.0}) {
+          const double away = clear + kLabelStep * step;
+          NameBox box = label.box;
+          box.start = {middle.x + side * normal.x * away - box.length / 2, middle.y + side * normal.y * away};
+          if (step == 0 && e == 0 && side > 0) first = box;
+          if (tryBox(box, middle, true, step == 0)) {
+            placed = true;
+            break;
+          }
+        }
+      }
+    }
+    // Else the nearest free place round the middle of the band's middle
+    // edge, over edges if need be, with a thin line back to it.
+    const Point centre = middleOf(edgesTried.front());
+    for (int ring = 1; ring <= kFarRings && !placed; ++ring) {
+      const double radius = kLabelStep * ring;
+      for (int place = 0; place < kRingPlaces && !placed; ++place) {
+        const double angle = 2 * std::numbers::pi * place / kRingPlaces;
+        NameBox box = label.box;
+        box.start = {centre.x + radius * std::cos(angle) - box.length / 2, centre.y + radius * std::sin(angle)};
+        placed = tryBox(box, centre, false, false);
+      }
+    }
+    if (!placed) {
+      label.box = first;
+      label.edgePoint = centre;
+      label.beside = true;
+    }
+    taken.push_back(label.box);
+    takenBounds.push_back(BoundsOf(label.box));
+    labels.push_back(label);
+  }
+  return labels;
+}
+
 }  // namespace
 
 std::vector<Point> LeafPoints(const Network& network) {
@@ -153,7 +325,7 @@ std::vector<Point> LeafPoints(const Network& network) {
 }
 
 std::string NetworkPicture(const Network& network, const std::vector<std::string>& labels,
-                           const NetworkPictureTexts& texts) {
+                           const NetworkPictureTexts& texts, const std::vector<std::int32_t>& support) {
   const int n = static_cast<int>(network.order.size());
   const Outline outline = WalkOutline(network);
 
@@ -227,6 +399,18 @@ std::string NetworkPicture(const Network& network, const std::vector<std::string
     pushes.push_back(pushed);
   }
 
+  // The figures of the support go by the walk's every step, so that a split
+  // too slight to show an edge still has its place.
+  std::vector<SupportLabel> supportLabels;
+  if (!support.empty()) {
+    std::vector<std::pair<Point, Point>> walk;
+    for (std::size_t i = 1; i < outline.corners.size(); ++i) {
+      walk.push_back({px(outline.corners[i - 1]), px(outline.corners[i])});
+    }
+    const std::vector<std::size_t> walkSplit(outline.cornerSplit.begin() + 1, outline.cornerSplit.end());
+    supportLabels = PlaceSupportLabels(network, support, edges, walk, walkSplit, boxes);
+  }
+
   // Everything shifted so that the names and lines begin at the margin,
   // below the title.
   double left = 0, top = 0, right = 0, bottom = 0;
@@ -234,8 +418,11 @@ std::string NetworkPicture(const Network& network, const std::vector<std::string
     right = std::max(right, px(c).x);
     bottom = std::max(bottom, px(c).y);
   }
-  for (const NameBox& box : boxes) {
-    for (const Point& c : box.Corners()) {
+  std::vector<const NameBox*> placed;
+  for (const NameBox& box : boxes) placed.push_back(&box);
+  for (const SupportLabel& label : supportLabels) placed.push_back(&label.box);
+  for (const NameBox* box : placed) {
+    for (const Point& c : box->Corners()) {
       left = std::min(left, c.x);
       top = std::min(top, c.y);
       right = std::max(right, c.x);
@@ -293,6 +480,29 @@ std::string NetworkPicture(const Network& network, const std::vector<std::string
                      XmlText(labels[At(network.order[At(p)])]), "</text>"});
   }
   AddSvgLine(svg, {"</g>"});
+
+  if (!support.empty()) {
+    // The figures moved off their edges, each with a thin line from the
+    // edge to the nearest point of its box.
+    AddSvgLine(svg, {"<g stroke=\"#c9a08a\" stroke-width=\"0.5\">"});
+    for (const SupportLabel& label : supportLabels) {
+      if (label.beside) continue;
+      const Bounds bounds = BoundsOf(label.box);
+      const Point near{std::clamp(label.edgePoint.x, bounds.left, bounds.right),
+                       std::clamp(label.edgePoint.y, bounds.top, bounds.bottom)};
+      AddSvgLine(svg, {"<path d=\"M", X(label.edgePoint.x), " ", Y(label.edgePoint.y), "L", X(near.x), " ",
+                       Y(near.y), "\"/>"});
+    }
+    AddSvgLine(svg, {"</g>"});
+    AddSvgLine(svg, {"<g id=\"support\" font-size=\"", SvgNumber(kSupportFont),
+                     "\" fill=\"#a03000\" text-anchor=\"middle\">"});
+    for (const SupportLabel& label : supportLabels) {
+      const Point centre = label.box.Centre();
+      AddSvgLine(svg, {"<text x=\"", X(centre.x), "\" y=\"", Y(centre.y), "\" dy=\"0.35em\">",
+                       std::to_string(label.percent), "</text>"});
+    }
+    AddSvgLine(svg, {"</g>"});
+  }
 
   if (longest > 0) {
     const int bar = ScaleBarLength(longest);

@@ -14,6 +14,7 @@
 // the legend go below.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,15 @@ struct NetworkPictureTexts {
   std::vector<std::string> legend;   // lines below the picture
 };
 
-// labels: the name of every language (by language, from 0). Answers the
-// text of the file, lines ended by CR LF.
+// labels: the name of every language (by language, from 0); support: none,
+// or the support of every split of the network in its order (FENKBOOT
+// --network), a percentage. With the support, every split's band of
+// parallel edges carries its figure (a language's own edge only where it is
+// below 100), beside the middle of one of its edges, moved off it (with a
+// thin line back) where it would cover a name, another figure or, where
+// there is room, an edge. Answers the text of the file, lines ended by CR LF.
 std::string NetworkPicture(const Network& network, const std::vector<std::string>& labels,
-                           const NetworkPictureTexts& texts);
+                           const NetworkPictureTexts& texts, const std::vector<std::int32_t>& support = {});
 
 // Where the outline puts the languages' leaves, in the weights' units,
 // the first language of the order at (0, 0) (by language, from 0).

@@ -77,14 +77,12 @@ DosName SplitDosName(std::string_view typed) {
 
 std::string BaseName(const DosName& name) { return name.directory + name.name; }
 
-std::string MarkedName(std::string name, char mark) {
-  if (name.size() < 8) {
-    name += mark;
-  } else {
-    name.back() = mark;
-  }
-  return name;
+std::string MarkedName(std::string_view name, std::string_view mark) {
+  const std::size_t room = kNamePartLength - std::min(CharacterCount(mark), kNamePartLength);
+  return std::string(FirstCharacters(name, room)) + std::string(mark);
 }
+
+std::string MarkedName(std::string_view name, char mark) { return MarkedName(name, std::string_view(&mark, 1)); }
 
 std::string EchoArgument(std::string_view typed) {
   std::size_t rest = 0;

@@ -36,8 +36,12 @@ std::string BaseName(const DosName& name);
 // A name part with a mark after it, for files a program writes beside a
 // study's own: the mark is appended to a name of fewer than 8 characters
 // and takes the place of the 8th ("MYDATA" and '$' give "MYDATA$",
-// "ABCDEFGH" gives "ABCDEFG$").
-std::string MarkedName(std::string name, char mark);
+// "ABCDEFGH" gives "ABCDEFG$"). A longer mark takes as many places at the
+// end as it needs ("MYDATA" and "_B" give "MYDATA_B", "WALWORTH" gives
+// "WALWOR_B"); the places are characters, so a name beyond ASCII keeps
+// whole letters.
+std::string MarkedName(std::string_view name, std::string_view mark);
+std::string MarkedName(std::string_view name, char mark);
 
 // The argument as a program echoes it in a refusal: the directory part as
 // typed, the rest upper-cased but not cut ("mydata.txt" gives MYDATA.TXT).

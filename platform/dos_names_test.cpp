@@ -42,6 +42,13 @@ TEST(MarkedName, TheMarkFollowsAShortNameAndTakesTheEighthCharacter) {
   EXPECT_EQ(MarkedName("MYDATA$", '_'), "MYDATA$_");
   EXPECT_EQ(MarkedName("ABCDEFGH", '$'), "ABCDEFG$");
   EXPECT_EQ(MarkedName("", '_'), "_");
+  // A mark of two, and names beyond ASCII cut by their characters.
+  EXPECT_EQ(MarkedName("MYDATA", "_B"), "MYDATA_B");
+  EXPECT_EQ(MarkedName("WALWORTH", "_B"), "WALWOR_B");
+  EXPECT_EQ(MarkedName("VORO", "_B"), "VORO_B");
+  EXPECT_EQ(MarkedName("ABCDEFÖ", '_'), "ABCDEFÖ_");
+  EXPECT_EQ(MarkedName("ABCDEFGÖ", '$'), "ABCDEFG$");
+  EXPECT_EQ(MarkedName("ÄÖÜABCDE", "_B"), "ÄÖÜABC_B");
 }
 
 TEST(EchoArgument, UpperCasesAllButTheDirectory) {

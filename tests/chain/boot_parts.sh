@@ -3,9 +3,11 @@
 # for K = 1 .. M, then FENKBOOT --combine M must write byte for byte the
 # files one run of the same replicates and seed writes, for M that divides
 # the replicates and M that does not, with --outgroup and with the dating
-# options (whose intervals come from every replicate's dates). Then the combining run's refusals: a
-# missing part, a part of another seed, a part given twice; each names the
-# file and leaves the files of the run before as they were.
+# options (whose intervals come from every replicate's dates), and with
+# --network (the support of the network's splits). Then the combining run's refusals: a
+# missing part, a part of another seed, a part given twice, a part with the
+# network combined without it; each names the file and leaves the files of
+# the run before as they were.
 #
 #   boot_parts.sh FENKBOOT SERIES
 #
@@ -42,10 +44,12 @@ without_count() {
 check() {
   local stem=$1 replicates=$2 parts=$3; shift 3
   "$boot" "$stem.S00" "$replicates" SEED=11 "$@" > one.out || { cat one.out; fail "one run of $stem ended with $?"; }
-  local written=$files
+  local written=$files network=""
   [ ! -f "$stem.BDT" ] || written="$files BDT"
+  [ ! -f "${stem}_B.NEX" ] || network="${stem}_B.NEX ${stem}_B.SVG"
   mkdir -p one
   for f in $written; do mv "$stem.$f" "one/$stem.$f"; done
+  for f in $network; do mv "$f" "one/$f"; done
   parallel --will-cite --halt now,fail=1 "$boot" "$stem.S00" "$replicates" SEED=11 --part {}/"$parts" \
     --threads 2 "$@" ">" part{}.out ::: $(seq 1 "$parts") || fail "a part of $stem in $parts parts failed"
   for ((k = 1; k <= parts; k++)); do
@@ -56,11 +60,15 @@ check() {
   for f in $written; do
     cmp "one/$stem.$f" "$stem.$f" || fail "$stem.$f of $parts parts is not that of one run"
   done
+  for f in $network; do
+    cmp "one/$f" "$f" || fail "$f of $parts parts is not that of one run"
+  done
   # The console too, but for the replicates computed (with the time they
   # will take, on a busy machine) and their combining.
   diff <(without_count one.out) <(without_count combined.out) ||
     fail "the console of combining $parts parts is not that of one run"
-  rm -f "$stem".B[0-9][0-9] part*.out
+  # The files of the options alone, which the next run may not write.
+  rm -f "$stem".B[0-9][0-9] part*.out "$stem.BDT" $network
 }
 check DATA 100 4
 check DATA 100 7 --outgroup ALPHA,BETA
@@ -69,6 +77,8 @@ check MANY 250 3
 check MANY 250 10
 check MANY 250 7 --date 810
 check DATA 100 3 --calibrate ALPHA,GAMMA=1500 --outgroup ZETA
+check MANY 250 4 --network
+check DATA 100 3 --network --date 810
 
 # Refusals. The parts of MANY in 3, then each fault in turn; the files of
 # the last combining run stay as they are.
@@ -89,4 +99,6 @@ cp KEEP.B01 MANY.B02
 refused "MANY.B02 holds part 1 of 3, not part 2 of 3."
 "$boot" MANY.S00 200 SEED=11 --part 2/3 > /dev/null || fail "the part of 200 replicates"
 refused "MANY.B02 holds a part of a run of 200 replicates, not of 250."
+"$boot" MANY.S00 250 SEED=11 --part 2/3 --network > /dev/null || fail "the part with the network"
+refused "MANY.B02 holds a part of a run with --network, not without it."
 echo "PASS"

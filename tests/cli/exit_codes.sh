@@ -109,6 +109,7 @@ run 1    FENKCLDF           golden/cldf/published/in           germanic germanic
 run 1    FENKCLDF           golden/cldf/bad_input/in           data study           # a quote never closed
 run 1    FENKED             golden/tree/six_languages/in       data                 # no terminal
 run 0    FENKBOOT           golden/boot/six_languages/in       data.s00 20 SEED=1
+run 0    FENKBOOT           golden/boot/six_languages/in       data.s00 20 SEED=1 --network
 run 1    FENKBOOT           -
 run 1    FENKBOOT           -                                  data.txt
 run 1    FENKBOOT           -                                  nosuch.s00
