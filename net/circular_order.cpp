@@ -1,7 +1,7 @@
 #include "net/circular_order.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <initializer_list>
 
