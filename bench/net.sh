@@ -1,9 +1,10 @@
 #!/bin/bash
 # Benchmark of FENKNET: the whole run at 180 languages, and the network's
 # core (order, weights and delta scores, the last two on every core) up to
-# 1000 languages, and one whole run at 1000. Where the weights' threads were
-# used, they are worked out a second time on one thread, and must be the
-# same bit for bit.
+# 1000 languages, and one whole run at 1000 (where the delta scores are
+# worked out while the order and the weights are). Where the weights'
+# threads were used, they are worked out a second time on one thread, and
+# must be the same bit for bit.
 #
 #   bench/net.sh BUILD_DIR      (a release build, e.g. build/bench)
 #
@@ -43,8 +44,9 @@ printf 'net: 180 languages, %s, %d runs\n' "$(grep '^Splits' net.out)" "$runs"
 printf '  whole run:  fastest %d.%03d ms, median %d.%03d ms, slowest %d.%03d ms  (%s)\n' \
   $((fastest / 1000)) $((fastest % 1000)) $((median / 1000)) $((median % 1000)) \
   $((slowest / 1000)) $((slowest % 1000)) "$verdict"
-# One whole run at 1000 languages, on every core (the weights and the delta
-# scores use them all): its time, and the time its threads worked.
+# One whole run at 1000 languages, on every core (the delta scores use all
+# but one while the order and the weights are worked out, and the weights'
+# substitutions all): its time, and the time its threads worked.
 cores=$(getconf _NPROCESSORS_ONLN)
 if command -v taskset > /dev/null 2>&1; then taskset -pc "0-$((cores - 1))" $$ > /dev/null; fi
 "$tool" --matrix 1000 "$work/HUGE.PC"

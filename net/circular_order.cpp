@@ -1,16 +1,20 @@
 #include "net/circular_order.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 
 namespace {
 
 std::size_t At(int index) { return static_cast<std::size_t>(index); }
 
-// Whether a criterion beats the best so far. Values within rounding of each
-// other are equal (sums of the same distances in another order), and the
-// pair found first keeps its place.
-bool Below(double criterion, double best) { return criterion < best - 1e-12 * std::abs(best); }
+// Whether a criterion beats the best so far: whether it is under the value
+// BeatenUnder gives. Values within rounding of each other are equal (sums
+// of the same distances in another order), and the pair found first keeps
+// its place.
+double BeatenUnder(double best) { return best - 1e-12 * std::abs(best); }
+bool Below(double criterion, double best) { return criterion < BeatenUnder(best); }
 
 // The table of the nodes still to be placed. A slot holds one node at a
 // time: a reduction of three puts its two new nodes into the slots of the
@@ -70,6 +74,41 @@ struct Agglomeration {
   // of two neighbours).
   bool Leads(int p) const { return active[At(p)] && (partner[At(p)] < 0 || partner[At(p)] > p); }
 
+  // The mean distances of the clusters (ClusterDistance of the lower slot
+  // and the higher), kept by their leading slots in both halves of a table
+  // of slots, 0 in the rows and columns of the slots that lead none: only
+  // the clusters that a step changes are worked out again, each the same
+  // sum as it is from scratch.
+  SquareTable between;
+
+  void SetBetween(int p, int q) {
+    const double value = p < q ? ClusterDistance(p, q) : ClusterDistance(q, p);
+    between(p, q) = between(q, p) = value;
+  }
+
+  void StartBetween() {
+    between = SquareTable(d.size);
+    for (int p = 0; p < d.size; ++p) {
+      for (int q = p + 1; q < d.size; ++q) {
+        if (Leads(p) && Leads(q)) SetBetween(p, q);
+      }
+    }
+  }
+
+  // After a step that changed the clusters of these slots (-1 for none).
+  void RenewBetween(std::initializer_list<int> slots) {
+    for (int s : slots) {
+      if (s < 0) continue;
+      for (int p = 0; p < d.size; ++p) between(s, p) = between(p, s) = 0;
+    }
+    for (int s : slots) {
+      if (s < 0 || !Leads(s)) continue;
+      for (int p = 0; p < d.size; ++p) {
+        if (p != s && Leads(p)) SetBetween(s, p);
+      }
+    }
+  }
+
   // A node's sum of distances over the nodes of the two chosen clusters
   // and the other clusters as wholes (each half of a pair counts half).
   double NodeSum(int z, int c1, int c2) const {
@@ -97,6 +136,9 @@ std::vector<int> CircularOrder(const SquareTable& distances) {
   int activeCount = n;
   int clusters = n;
   std::vector<double> sums(At(n), 0.0);
+  std::vector<int> leads;
+  std::vector<double> criteria(At(n), 0.0);
+  a.StartBetween();
   while (activeCount > 3) {
     if (activeCount == 4 && clusters == 2) {
       // Two pairs are left: the one way of joining them into a chain that
@@ -115,31 +157,48 @@ std::vector<int> CircularOrder(const SquareTable& distances) {
       --activeCount;
       break;
     }
-    // Each cluster's sum of mean distances to the other clusters, kept in
-    // its leading slot.
-    for (int p = 0; p < n; ++p) sums[At(p)] = 0;
+    leads.clear();
     for (int p = 0; p < n; ++p) {
-      if (!a.Leads(p)) continue;
-      for (int q = p + 1; q < n; ++q) {
-        if (!a.Leads(q)) continue;
-        const double between = a.ClusterDistance(p, q);
-        sums[At(p)] += between;
-        sums[At(q)] += between;
-      }
+      if (a.Leads(p)) leads.push_back(p);
     }
+    // Each cluster's sum of mean distances to the other clusters, kept in
+    // its leading slot: the others' in the order of their slots, whole rows
+    // of the table at a time (its 0s add nothing).
+    std::fill(sums.begin(), sums.end(), 0.0);
+    for (int q : leads) {
+      const double* row = &a.between.cells[At(q) * At(n)];
+      for (std::size_t p = 0; p < sums.size(); ++p) sums[p] += row[p];
+    }
+    // The pairs in the table's order, a row of criteria at a time; the
+    // first pair is the best until one is Below it.
     int c1 = -1;
     int c2 = -1;
     double best = 0;
-    for (int p = 0; p < n; ++p) {
-      if (!a.Leads(p)) continue;
-      for (int q = p + 1; q < n; ++q) {
-        if (!a.Leads(q)) continue;
-        const double criterion = (clusters - 2) * a.ClusterDistance(p, q) - sums[At(p)] - sums[At(q)];
-        if (c1 < 0 || Below(criterion, best)) {
-          c1 = p;
-          c2 = q;
-          best = criterion;
-        }
+    double threshold = 0;  // BeatenUnder(best)
+    for (std::size_t i = 0; i + 1 < leads.size(); ++i) {
+      const int p = leads[i];
+      const double* row = &a.between.cells[At(p) * At(n)];
+      const std::size_t count = leads.size() - i - 1;
+      for (std::size_t k = 0; k < count; ++k) {
+        const int q = leads[i + 1 + k];
+        criteria[k] = (clusters - 2) * row[q] - sums[At(p)] - sums[At(q)];
+      }
+      std::size_t k = 0;
+      if (c1 < 0) {
+        c1 = p;
+        c2 = leads[1];
+        best = criteria[0];
+        threshold = BeatenUnder(best);
+        k = 1;
+      }
+      while (true) {
+        while (k < count && !(criteria[k] < threshold)) ++k;
+        if (k == count) break;
+        c1 = p;
+        c2 = leads[i + 1 + k];
+        best = criteria[k];
+        threshold = BeatenUnder(best);
+        ++k;
       }
     }
     // The nodes of the two clusters that join.
@@ -184,6 +243,7 @@ std::vector<int> CircularOrder(const SquareTable& distances) {
       a.ReduceThree(xb, x, y);
       activeCount -= 2;
     }
+    a.RenewBetween({c1, c1b, c2, c2b});
     --clusters;
   }
 

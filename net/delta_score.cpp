@@ -48,7 +48,10 @@ void SumQuartetsFrom(const SquareTable& distances, int i, GroupSums& sums) {
         const double high = ab > c ? ab : c;
         const double aB = a < b ? a : b;
         const double low = aB < c ? aB : c;
-        const double middle = a + b + c - high - low;
+        // The middle of the three by comparisons alone (exact, and two
+        // operations instead of four sums).
+        const double abC = ab < c ? ab : c;
+        const double middle = aB > abC ? aB : abC;
         // Where the three are equal, so are the two largest: 0 / 1.
         const double spread = high - low;
         const double delta = (high - middle) / (spread + (spread == 0 ? 1.0 : 0.0));

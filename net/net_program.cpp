@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <numeric>
 #include <ostream>
 #include <vector>
@@ -121,13 +122,18 @@ int NetStages(Program& program) {
   const SquareTable distances = DistanceTable(run.distances);
 
   // The weights and the delta scores share their work among the cores.
+  // The delta scores depend on the distances alone: they are worked out on
+  // all cores but one while the order and the weights (mostly the work of
+  // one thread) are, and waited for in their turn.
   const int threads = std::max(program.machine.coreCount(), 1);
+  std::future<DeltaScores> deltaScores = std::async(
+      std::launch::async, [&distances, threads] { return ComputeDeltaScores(distances, std::max(threads - 1, 1)); });
   std::vector<int> order;
   RunStage(out, kOrder, [&] { order = CircularOrder(distances); });
   Network network;
   RunStage(out, kWeights, [&] { network = NeighborNetOnOrder(distances, std::move(order), threads); });
   DeltaScores delta;
-  RunStage(out, kDelta, [&] { delta = ComputeDeltaScores(distances, threads); });
+  RunStage(out, kDelta, [&] { delta = deltaScores.get(); });
   const std::vector<int> leastTreeLike = LeastTreeLike(delta);
 
   const std::vector<std::string> labels = NetworkLabels(run.wholeNames, n);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <thread>
 
@@ -20,8 +21,10 @@ std::size_t JoiningCount(std::size_t passive) { return std::max<std::size_t>(1, 
 // of a few thousand rows stay in the nearer caches while the factor streams
 // past.
 constexpr std::size_t kAddedTogether = 8;
+// The columns of the factor that a back substitution takes together.
+constexpr std::size_t kSolvedTogether = 8;
 // The columns that a removal turns together.
-constexpr std::size_t kRotatedTogether = 8;
+constexpr std::size_t kRotatedTogether = 16;
 // The factor's size from which the new columns are shared among threads.
 constexpr std::size_t kSharedFactor = 1024;
 
@@ -46,6 +49,39 @@ double Dot(const double* a, const double* b, std::size_t count) {
   }
   for (; k < count; ++k) sums[0] += a[k] * b[k];
   return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+}
+
+// Two doubles side by side, which the compiler keeps in one vector
+// register where the machine has them: each lane is the plain arithmetic of
+// doubles, so the sums are the same on every machine.
+typedef double Pair __attribute__((vector_size(2 * sizeof(double))));
+
+Pair PairAt(const double* values) {
+  Pair pair;
+  std::memcpy(&pair, values, sizeof pair);
+  return pair;
+}
+
+// Dot of a with each of b0 .. b3 at once (a read once for the four), each
+// summed exactly as Dot sums it: its running sums 0, 1 are the lanes of one
+// pair, 2, 3 those of another.
+void FourDots(const double* a, const double* const b[4], std::size_t count, double* dots) {
+  Pair low[4] = {};
+  Pair high[4] = {};
+  std::size_t k = 0;
+  for (; k + 4 <= count; k += 4) {
+    const Pair aLow = PairAt(a + k);
+    const Pair aHigh = PairAt(a + k + 2);
+    for (std::size_t d = 0; d < 4; ++d) {
+      low[d] += aLow * PairAt(b[d] + k);
+      high[d] += aHigh * PairAt(b[d] + k + 2);
+    }
+  }
+  for (std::size_t d = 0; d < 4; ++d) {
+    double first = low[d][0];
+    for (std::size_t rest = k; rest < count; ++rest) first += a[rest] * b[d][rest];
+    dots[d] = (first + low[d][1]) + (high[d][0] + high[d][1]);
+  }
 }
 
 // Turns (x, y) by the plane rotation of that cosine and sine.
@@ -84,9 +120,7 @@ class PassiveFactor {
         const std::size_t begin = group * kAddedTogether;
         const std::size_t end = std::min(begin + kAddedTogether, splits.size());
         // R^T r = (A^T A)(passive, split), by forward substitution.
-        for (std::size_t i = 0; i < standing; ++i) {
-          for (std::size_t t = begin; t < end; ++t) columns[t][i] = Substituted(i, shapes[t], columns[t]);
-        }
+        for (std::size_t i = 0; i < standing; ++i) SubstituteRow(i, &shapes[begin], &columns[begin], end - begin);
       }
     };
     {
@@ -97,8 +131,13 @@ class PassiveFactor {
       work();
     }
     std::vector<char> added(splits.size(), 0);
+    // Each column added is a row of the substitutions of those after it.
     for (std::size_t t = 0; t < splits.size(); ++t) {
-      added[t] = Append(splits[t], shapes[t], std::move(columns[t]), across[At(splits[t])]) ? 1 : 0;
+      if (!Append(splits[t], shapes[t], std::move(columns[t]), across[At(splits[t])])) continue;
+      added[t] = 1;
+      const std::size_t row = splits_.size() - 1;
+      for (std::size_t u = t + 1; u < splits.size(); ++u) columns[u].push_back(0.0);
+      SubstituteRow(row, &shapes[t + 1], &columns[t + 1], splits.size() - t - 1);
     }
     return added;
   }
@@ -119,9 +158,13 @@ class PassiveFactor {
     std::vector<double> sines;
     for (std::size_t begin = j; begin < columns_.size(); begin += kRotatedTogether) {
       const std::size_t end = std::min(begin + kRotatedTogether, columns_.size());
-      for (std::size_t earlier = j; earlier < begin; ++earlier) {
-        for (std::size_t c = begin; c < end; ++c) {
-          Rotate(cosines[earlier - j], sines[earlier - j], columns_[c][earlier], columns_[c][earlier + 1]);
+      if (end - begin == kRotatedTogether) {
+        RotateBlock(begin, j, cosines.data(), sines.data());
+      } else {
+        for (std::size_t earlier = j; earlier < begin; ++earlier) {
+          for (std::size_t c = begin; c < end; ++c) {
+            Rotate(cosines[earlier - j], sines[earlier - j], columns_[c][earlier], columns_[c][earlier + 1]);
+          }
         }
       }
       for (std::size_t c = begin; c < end; ++c) {
@@ -172,14 +215,32 @@ class PassiveFactor {
     return value / columns_[i][i];
   }
 
-  // The new column of `added` goes last, its rows before the factor's
-  // present ones solved; false, leaving the factor as it was, when it is a
-  // combination of the others.
+  // Row i of the new columns (each solved above row i), as Substituted
+  // makes it, four columns at a time: column i of R is read once for four.
+  void SubstituteRow(std::size_t i, const CircularSplit* shapes, std::vector<double>* columns,
+                     std::size_t count) const {
+    const double* factorColumn = columns_[i].data();
+    std::size_t t = 0;
+    for (; t + 4 <= count; t += 4) {
+      const double* const solved[4] = {columns[t].data(), columns[t + 1].data(), columns[t + 2].data(),
+                                       columns[t + 3].data()};
+      double dots[4];
+      FourDots(factorColumn, solved, i, dots);
+      for (std::size_t u = 0; u < 4; ++u) {
+        double value = PairsSeparatedByBoth(n_, shapes_[i], shapes[t + u]);
+        value -= dots[u];
+        columns[t + u][i] = value / factorColumn[i];
+      }
+    }
+    for (; t < count; ++t) columns[t][i] = Substituted(i, shapes[t], columns[t]);
+  }
+
+  // The new column of `added`, solved against the whole factor, goes last;
+  // false, leaving the factor as it was, when it is a combination of the
+  // others.
   bool Append(std::int64_t split, CircularSplit added, std::vector<double> column, double across) {
     const std::size_t m = splits_.size();
-    const std::size_t solved = column.size();
     column.resize(m + 1, 0.0);
-    for (std::size_t i = solved; i < m; ++i) column[i] = Substituted(i, added, column);
     const double diagonal = PairsSeparatedByBoth(n_, added, added);
     double rest = diagonal;
     rest -= Dot(column.data(), column.data(), m);
@@ -194,14 +255,78 @@ class PassiveFactor {
     return true;
   }
 
-  // R z = y, by back substitution.
+  // The rotations of rows (j, j + 1) .. (begin - 1, begin) on the columns
+  // begin .. begin + kRotatedTogether - 1, in that order: the entry that
+  // one rotation leaves in the lower row is the upper of the next, and it
+  // goes on in a register rather than through the column. Two columns turn
+  // side by side in a pair.
+  void RotateBlock(std::size_t begin, std::size_t j, const double* cosines, const double* sines) {
+    static_assert(kRotatedTogether % 2 == 0);
+    constexpr std::size_t kPairs = kRotatedTogether / 2;
+    double* left[kPairs];
+    double* right[kPairs];
+    Pair carried[kPairs];
+    for (std::size_t t = 0; t < kPairs; ++t) {
+      left[t] = columns_[begin + 2 * t].data();
+      right[t] = columns_[begin + 2 * t + 1].data();
+      carried[t] = Pair{left[t][j], right[t][j]};
+    }
+    for (std::size_t earlier = j; earlier < begin; ++earlier) {
+      const double cosine = cosines[earlier - j];
+      const double sine = sines[earlier - j];
+      for (std::size_t t = 0; t < kPairs; ++t) {
+        const Pair x = carried[t];
+        const Pair y = {left[t][earlier + 1], right[t][earlier + 1]};
+        const Pair turned = cosine * x + sine * y;
+        left[t][earlier] = turned[0];
+        right[t][earlier] = turned[1];
+        carried[t] = -sine * x + cosine * y;
+      }
+    }
+    for (std::size_t t = 0; t < kPairs; ++t) {
+      left[t][begin] = carried[t][0];
+      right[t][begin] = carried[t][1];
+    }
+  }
+
+  // R z = y, by back substitution: z(i) = y(i) / R(i, i), then
+  // R(k, i) z(i) comes off every z(k) above it, i from the last up. The
+  // columns go a few at a time: their rows within the block first, then each
+  // z(k) above it takes the block's terms in turn (the same subtractions, in
+  // the same order, as column by column) while it stays in a register, so
+  // that z is read and written once per block instead of once per column.
   std::vector<double> Backward(std::vector<double> z) const {
-    for (std::size_t i = z.size(); i-- > 0;) {
-      const double value = z[i] / columns_[i][i];
-      z[i] = value;
-      for (std::size_t k = 0; k < i; ++k) z[k] -= columns_[i][k] * value;
+    double* values = z.data();
+    std::size_t end = z.size();
+    while (end > 0) {
+      const std::size_t begin = end >= kSolvedTogether ? end - kSolvedTogether : 0;
+      for (std::size_t i = end; i-- > begin;) {
+        const double* column = columns_[i].data();
+        const double value = values[i] / column[i];
+        values[i] = value;
+        for (std::size_t k = begin; k < i; ++k) values[k] -= column[k] * value;
+      }
+      // Only the first block (begin 0) can be short, and it has no rows above.
+      if (begin > 0) SubtractBlock(begin, values);
+      end = begin;
     }
     return z;
+  }
+
+  // z(k) -= R(k, i) z(i) for k < begin, i from begin + kSolvedTogether - 1
+  // down to begin.
+  void SubtractBlock(std::size_t begin, double* values) const {
+    const double* column[kSolvedTogether];
+    double value[kSolvedTogether];
+    for (std::size_t t = 0; t < kSolvedTogether; ++t) {
+      column[t] = columns_[begin + t].data();
+      value[t] = values[begin + t];
+    }
+    for (std::size_t k = 0; k < begin; ++k) {
+      double sum = values[k];
+      for (std::size_t t = kSolvedTogether; t-- > 0;) sum -= column[t][k] * value[t];
+      values[k] = sum;
+    }
   }
 
   int n_;
