@@ -20,7 +20,7 @@
 #include "tree/rooted_tree.h"
 #include "tree/tree_run.h"
 
-// Languages 1 .. 181; bit 0 unused.
+// Languages 1 .. kMatrixSize; bit 0 unused.
 using LanguageSet = std::bitset<kMatrixSize + 1>;
 
 // Every distinct group of the tree of languages 1 .. n with 2 to n - 1

@@ -18,8 +18,7 @@ namespace {
 constexpr double kMargin = kSvgMargin;
 constexpr double kSubtitleFont = kSvgSubtitleFont;
 constexpr double kNameFont = 12;
-// Wider than the average letter of a proportional font, so names always fit.
-constexpr double kLetterWidth = 0.62;
+constexpr double kLetterWidth = kSvgLetterWidth;
 constexpr double kNameGap = 5;
 constexpr double kPushStep = 2;
 // How far (in steps) a name is pushed to keep clear of the edges as well.

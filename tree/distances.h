@@ -30,7 +30,7 @@ PercentageMatrix SplitTimes(const PercentageMatrix& ancestors);
 // opened and at its start, into the run, and the distances from it. The
 // distances are not written: .D$$, which a run removes again before its
 // files take their names together, could never be seen. Answers false for a
-// matrix of fewer than 3 or more than 181 languages; languages is the number
+// matrix of fewer than 3 or more than kMatrixSize languages; languages is the number
 // the file declares.
 bool ComputeLexicalDistances(TreeRun& run, TextReader& input, std::int32_t& languages);
 // Stage 2: the distances from ancestors, also written to .A$$ in square form.

@@ -12,6 +12,6 @@ struct Reconstruction {
   GroupPaths groupPaths;       // the shape of the tree (stage 4)
 };
 
-// Stages 1 to 4 on an observed matrix of 3 to 181 languages; the lengths of
+// Stages 1 to 4 on an observed matrix of 3 to kMatrixSize languages; the lengths of
 // the branches follow from BranchLengthsOf(ancestors, groupPaths).
 Reconstruction ReconstructShape(const PercentageMatrix& observed);

@@ -57,6 +57,10 @@ std::string XmlText(const std::string& text);
 inline constexpr double kSvgMargin = 20;
 inline constexpr double kSvgTitleFont = 16;
 inline constexpr double kSvgSubtitleFont = 12;
+// The width of a letter, in parts of its font size: wider than the average
+// letter of a proportional font, so that the room measured for a name always
+// holds it.
+inline constexpr double kSvgLetterWidth = 0.62;
 
 // The start of a picture: the XML declaration, the svg element of the
 // size, its title, a white ground, the title and the subtitle above.

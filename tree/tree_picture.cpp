@@ -18,8 +18,7 @@ constexpr double kTitleFont = kSvgTitleFont;
 constexpr double kSubtitleFont = kSvgSubtitleFont;
 constexpr double kNameFont = 13;
 constexpr double kFigureFont = 10;
-// Wider than the average letter of a proportional font, so names always fit.
-constexpr double kLetterWidth = 0.62;
+constexpr double kLetterWidth = kSvgLetterWidth;
 constexpr double kNameGap = 6;
 constexpr double kTreeTop = 72;
 // Where a text reaches above and below its baseline, in parts of its font
